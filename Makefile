@@ -1,0 +1,31 @@
+# `make check` is the project's test command: it installs what the build
+# needs, builds everything and runs every test, then the fuzzing build.
+BUILD ?= build
+FUZZ_BUILD ?= build-fuzz
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build check test fuzz-check clean
+
+all: build
+
+deps:
+	scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS)
+
+test:
+	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" \
+	    ctest --output-on-failure -j $(JOBS) -LE fuzz
+
+fuzz-check: deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVANTREL_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz --no-tests=ignore
+
+check: build test fuzz-check
+
+clean:
+	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -1,0 +1,113 @@
+# Helpers shared by every subsystem, test, benchmark and tool folder.
+
+find_package(PkgConfig REQUIRED)
+
+# Adds every child folder of `top` that has its own CMakeLists.txt.
+function(vantrel_add_subfolders top)
+  file(GLOB children LIST_DIRECTORIES true "${CMAKE_SOURCE_DIR}/${top}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY "${child}" AND EXISTS "${child}/CMakeLists.txt")
+      file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${child}")
+      add_subdirectory("${child}" "${CMAKE_BINARY_DIR}/${rel}")
+    endif()
+  endforeach()
+endfunction()
+
+# A static library of every .cpp/.c/.S file in the calling folder.
+function(vantrel_library name)
+  file(GLOB sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.S")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# Ordinary builds only: a GoogleTest program registered with CTest.
+# vantrel_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...])
+function(vantrel_test name)
+  if(VANTREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  find_package(GTest REQUIRED)
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    VANTREL_TESTROMS="${VANTREL_TESTROMS}"
+    VANTREL_FIXTURES="${CMAKE_BINARY_DIR}/fixtures"
+    VANTREL_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" LABELS "${T_LABELS}")
+endfunction()
+
+# Ordinary builds only: a Google Benchmark program (not run by `make check`).
+function(vantrel_benchmark name)
+  if(VANTREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    VANTREL_TESTROMS="${VANTREL_TESTROMS}"
+    VANTREL_FIXTURES="${CMAKE_BINARY_DIR}/fixtures")
+endfunction()
+
+# Fuzzing builds only: a libFuzzer target. CTest replays its corpus folder
+# (and every saved crash input in it) and then fuzzes for a short while.
+# vantrel_fuzzer(name SOURCES ... LIBS ... [CORPUS dir] [SECONDS n])
+function(vantrel_fuzzer name)
+  if(NOT VANTREL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(F "" "CORPUS;SECONDS" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_SECONDS)
+    set(F_SECONDS 20)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
+  set(args -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 "${work}")
+  if(F_CORPUS)
+    list(APPEND args "${F_CORPUS}")
+  endif()
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+                   sh -c "mkdir -p '${work}' && exec \"$0\" \"$@\"" $<TARGET_FILE:${name}> ${args})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
+
+# Assembles a Z80 fixture with binutils-z80 into a flat binary image placed
+# at `fixtures/<name>.bin` in the build tree; `target` depends on it.
+# Undocumented forms need -march=z80+full (other Debian assemblers mis-encode them).
+find_program(Z80_AS z80-unknown-coff-as)
+find_program(Z80_LD z80-unknown-coff-ld)
+find_program(Z80_OBJCOPY z80-unknown-coff-objcopy)
+function(vantrel_z80_fixture target name source)
+  if(NOT Z80_AS OR NOT Z80_LD OR NOT Z80_OBJCOPY)
+    message(FATAL_ERROR "binutils-z80 is missing: run scripts/install-deps")
+  endif()
+  set(dir "${CMAKE_BINARY_DIR}/fixtures")
+  set(obj "${dir}/${name}.o")
+  set(elf "${dir}/${name}.out")
+  set(bin "${dir}/${name}.bin")
+  add_custom_command(
+    OUTPUT "${bin}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+    COMMAND ${Z80_AS} -march=z80+full -I "${CMAKE_SOURCE_DIR}/tests/fixtures"
+            -o "${obj}" "${source}"
+    COMMAND ${Z80_LD} -Ttext=0 -o "${elf}" "${obj}"
+    COMMAND ${Z80_OBJCOPY} -O binary "${elf}" "${bin}"
+    DEPENDS "${source}"
+    COMMENT "Assembling Z80 fixture ${name}")
+  add_custom_target(${target}_${name} DEPENDS "${bin}")
+  add_dependencies(${target} ${target}_${name})
+endfunction()
