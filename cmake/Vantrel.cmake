@@ -108,6 +108,8 @@ function(vantrel_z80_fixture target name source)
     COMMAND ${Z80_OBJCOPY} -O binary "${elf}" "${bin}"
     DEPENDS "${source}"
     COMMENT "Assembling Z80 fixture ${name}")
-  add_custom_target(${target}_${name} DEPENDS "${bin}")
-  add_dependencies(${target} ${target}_${name})
+  add_custom_target(${target}_${name} ALL DEPENDS "${bin}")
+  if(TARGET ${target})
+    add_dependencies(${target} ${target}_${name})
+  endif()
 endfunction()
