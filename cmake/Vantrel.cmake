@@ -14,13 +14,28 @@ function(vantrel_add_subfolders top)
   endforeach()
 endfunction()
 
-# A static library of every .cpp/.c/.S file in the calling folder.
+# A static library of every .cpp/.c/.S file in the calling folder (an
+# interface library while the folder has only headers). Includes are rooted at
+# the project folder: #include "core/z80/core_z80.h".
+# vantrel_library(name [DEPS target ...])  -- DEPS not yet built are skipped.
 function(vantrel_library name)
+  cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c"
        "${CMAKE_CURRENT_SOURCE_DIR}/*.S")
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} "${CMAKE_SOURCE_DIR}")
+  foreach(dep ${L_DEPS})
+    if(TARGET ${dep} OR dep MATCHES "::")
+      target_link_libraries(${name} ${scope} ${dep})
+    endif()
+  endforeach()
 endfunction()
 
 # Ordinary builds only: a GoogleTest program registered with CTest.

@@ -1,0 +1,42 @@
+// The small codes shared by the core and its callers. They are plain integers
+// whose numbers are part of the interface (hosts and stored settings use them).
+#pragma once
+
+struct Region {
+  enum : int { Usa = 0, Japan = 1, Europe = 2, Auto = 3 };
+};
+
+struct SystemType {
+  enum : int { Sms = 0, GameGear = 1, Sg1000 = 2 };
+};
+
+// Game Gear loads only.
+struct LoadMode {
+  enum : int { Normal = 0, SmsMode = 1, Link = 2 };
+};
+
+struct MemoryKind {
+  enum : int { WorkRam = 0, VideoRam = 1, CartRam = 2 };
+};
+
+struct MapperKind {
+  enum : int { None = 0, Sega = 1, Codemasters = 2, Korean = 3, Korean8k = 4, Sg1000 = 5, FourPak = 6, Auto = 7 };
+};
+
+// What a frame's 16-bit pixel holds.
+struct ColorFormat {
+  enum : int {
+    Sms = 0,       // 6-bit colour --BBGGRR
+    SmsTms = 1,    // TMS9918 colour index 0-15 drawn by the Master System video chip
+    Sg1000 = 2,    // TMS9918 colour index 0-15 of the SG-1000
+    GameGear = 3,  // 12-bit colour ----BBBBGGGGRRRR
+  };
+};
+
+struct DeviceKind {
+  enum : int { None = 0, Joypad = 1, Lightgun = 2, Paddle = 3, SportsPad = 4, TerebiOekaki = 5, Pause = 6 };
+};
+
+struct InputId {
+  enum : int { Up = 0, Down = 1, Left = 2, Right = 3, A = 4, B = 5, Start = 6, XAxis = 7, YAxis = 8, Trigger = 9, Pause = 10 };
+};
