@@ -1,0 +1,41 @@
+// Cheat codes, applied by substituting bytes on every CPU memory read. One
+// table serves both console units; the host refills it between frames.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+class CheatTable {
+ public:
+  static constexpr int kCapacity = 20;
+
+  struct Entry {
+    std::uint32_t address;
+    std::uint8_t value;
+    std::uint8_t compare;
+    std::int32_t kind;  // 1 Game Genie (replaces only a matching byte), 0 Action Replay
+  };
+
+  static CheatTable& instance();
+
+  // False for a 21st code or a text that is not a code; the table is then unchanged.
+  bool add(std::string_view code);
+  void clear() {
+    count_ = 0;
+    enabled_ = false;
+  }
+  static bool decode(std::string_view code, Entry& entry);
+
+  std::uint8_t filter(std::uint32_t address, std::uint8_t byte) const {
+    return enabled_ ? lookup(address, byte) : byte;
+  }
+
+  int count() const { return count_; }
+
+ private:
+  std::uint8_t lookup(std::uint32_t address, std::uint8_t byte) const;
+
+  Entry entries_[kCapacity] = {};
+  std::int32_t count_ = 0;
+  bool enabled_ = false;
+};
