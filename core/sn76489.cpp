@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "core/z80/serializer.h"
+
 namespace {
 constexpr uint32_t noise_white = 4;
 constexpr uint32_t noise_follows_tone2 = 128;
@@ -130,4 +132,17 @@ void SN76489::add_delta(int c, int delta) {
   }
   if (stereo & (1 << c)) synth_right.add_step(cycles_per_step, delta);
   if (stereo & (1 << (c + 4))) synth_left.add_step(cycles_per_step, delta);
+}
+
+void SN76489::serialize(Serializer& s) {
+  for (uint32_t& r : regs) s.uint32(r);
+  for (bool& f : flip_flop) s.boolean(f);
+  for (int32_t& c : counter) s.int32(c);
+  for (int32_t& l : level) s.int32(l);
+  s.ubyte(latch);
+  s.uint32(lfsr);
+  s.uint32(noise_period);
+  s.ubyte(stereo);
+  s.boolean(stereo_mode);
+  s.int32(clock);
 }

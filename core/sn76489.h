@@ -6,10 +6,13 @@
 
 #include <cstdint>
 
+#include "core/processor.h"
 #include "lib/band_buffer/band_buffer.h"
 #include "lib/band_buffer/band_synthesizer.h"
 
-class SN76489 {
+class Serializer;
+
+class SN76489 : public Processor {
  public:
   static constexpr int cycles_per_step = 16;
   static constexpr long sample_rate = 44100;
@@ -30,6 +33,8 @@ class SN76489 {
   void write_stereo(uint8_t byte) { stereo = byte; }
   // Runs one step; true when it finished a sample.
   bool step(int16_t& left, int16_t& right);
+  // The chip's save-state block; the buffers are not part of it.
+  void serialize(Serializer& s);
 
   // Register values: tone periods 0-2, noise control, then the amplitudes of
   // tones 0-2 and of the noise (volume-table values).

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/sn76489.h"
+#include "core/z80/serializer.h"
 #include "tests/sound/spectrum.h"
 
 namespace {
@@ -296,6 +297,44 @@ TEST(SN76489, SamplesPerFrame) {
     // About one step in five yields a sample.
     EXPECT_NEAR(double(steps) / double(out.left.size()), 5.07, 0.05);
   }
+}
+
+TEST(SN76489, SaveStateBlock) {
+  Chip chip;
+  chip.tone(0, 300);
+  chip.tone(2, 77);
+  chip.write({attenuation(0, 2), attenuation(2, 5), 0xE7, 0xF1});
+  chip.run(12345);
+  chip.psg.clock = -96;
+  chip.psg.write_stereo(0x3C);
+
+  Serializer measure(Serializer::Measure);
+  chip.psg.serialize(measure);
+  ASSERT_EQ(measure.position(), 83u);
+  Serializer save(Serializer::Save, 83);
+  chip.psg.serialize(save);
+  const uint8_t* b = save.data();
+  EXPECT_EQ(b[0] | b[1] << 8, 300) << "tone period 0 first";
+  EXPECT_EQ(b[12], 7) << "noise control";
+  EXPECT_EQ(b[16], 39) << "amplitude 0";
+  EXPECT_EQ(b[68], chip.psg.latch);
+  EXPECT_EQ(uint32_t(b[69] | b[70] << 8 | b[71] << 16 | b[72] << 24), chip.psg.lfsr);
+  EXPECT_EQ(b[73], 128) << "noise period";
+  EXPECT_EQ(b[77], 0x3C) << "stereo";
+  EXPECT_EQ(int32_t(b[79] | b[80] << 8 | b[81] << 16 | uint32_t(b[82]) << 24), -96) << "clock last";
+
+  // A fresh chip loaded from the block saves the same block and plays on alike.
+  Chip copy;
+  Serializer load(Serializer::Load, 83);
+  std::copy(b, b + 83, load.data());
+  copy.psg.serialize(load);
+  Serializer again(Serializer::Save, 83);
+  copy.psg.serialize(again);
+  EXPECT_TRUE(std::equal(b, b + 83, again.data()));
+  chip.run(50000);
+  copy.run(50000);
+  EXPECT_EQ(copy.psg.lfsr, chip.psg.lfsr);
+  EXPECT_EQ(copy.psg.level[2], chip.psg.level[2]);
 }
 
 }  // namespace
