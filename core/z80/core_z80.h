@@ -1,0 +1,369 @@
+// The Z80 instruction set, cycle by cycle. The processor owns its registers,
+// interrupt state and opcode table; memory, ports, time and the interrupt lines
+// belong to the derived class through the eight virtual operations below.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "core/z80/flags.h"
+
+class Core_z80 {
+ public:
+  using Handler = void (Core_z80::*)();
+
+  // Operand kinds the handler families are instantiated for.
+  enum class Reg8 : uint8_t { B, C, D, E, H, L, F, A, IXl, IXh, IYl, IYh, R, I };
+  enum class Reg16 : uint8_t { AF, BC, DE, HL, IX, IY, SP };
+  enum class Index : uint8_t { IX = 4, IY = 5 };  // the Reg16 of the index register
+  enum class AluOp : uint8_t { Add, Adc, Sub, Sbc, And, Xor, Or, Cp };
+  enum class RotOp : uint8_t { Rlc, Rrc, Rl, Rr, Sla, Sra, Sll, Srl };
+
+  // One bank of the register file, in storage order.
+  struct Bank {
+    uint16_t af, bc, de, hl, ix, iy, sp, pc;
+  };
+
+  Core_z80();
+  Core_z80(const Core_z80&) = delete;
+  Core_z80& operator=(const Core_z80&) = delete;
+
+  // Slot order matters to the derived class; there is no virtual destructor.
+  virtual uint8_t mem_read(uint16_t address) = 0;
+  virtual void mem_write(uint16_t address, uint8_t value) = 0;
+  virtual uint8_t port_in(uint8_t port) = 0;
+  virtual void port_out(uint8_t port, uint8_t value) = 0;
+  virtual void add_clocks(uint8_t cycles) = 0;
+  virtual bool irq_line() = 0;
+  virtual bool nmi_line() = 0;  // an edge: true once per request
+  virtual uint8_t data_bus();   // the byte an interrupting device supplies
+
+  void reset();
+  void reset_registers();
+
+  // The instruction cycle: service, fetch, then the handler of the key.
+  inline void service_interrupts();
+  inline uint16_t fetch_opcode();
+  void run_instruction() {
+    service_interrupts();
+    const uint16_t k = fetch_opcode();
+    (this->*opcode_table[k])();
+  }
+
+  // ---- State (saved with the unit, so reachable by the derived class) ----
+  Bank regs{};  // the working set
+  Bank alt{};   // AF', BC', DE', HL' and four words no instruction uses
+  uint8_t r = 0;
+  uint8_t i = 0;
+  uint8_t op_data = 0;       // data byte of the current memory or immediate operand
+  int8_t displacement = 0;   // d of (IX+d) or of a relative jump
+  uint16_t op_address = 0;   // immediate address, or the address BIT takes X and Y from
+  uint8_t bus_latch = 0;     // last byte read from memory or a port
+  uint16_t key = 0;          // (prefix << 8) | opcode of the instruction being run
+  uint8_t redispatch = 0;    // non-zero: the low byte of key is the next opcode
+  bool halted = false;
+  bool nmi_pending = false;
+  bool irq_pending = false;
+  uint8_t im = 0;
+  bool hold_off = false;     // skip the next interrupt service
+  bool iff1 = false;
+  bool iff2 = false;
+
+  // Filled at construction; handlers are instantiated per index instead of
+  // reading these, which keep the register model explicit for the derived class.
+  std::array<uint8_t*, 14> reg8_table{};
+  std::array<uint16_t*, 7> reg16_table{};
+
+  // Keyed by (prefix << 8) | opcode; built once, never changed.
+  std::array<Handler, 65536> opcode_table;
+
+ protected:
+  // ---- Timed access, none of it virtual ----
+  void spend(uint8_t n) { add_clocks(n); }
+  void poll_interrupt_lines() {
+    // Both lines are always asked: the NMI answer is consumed by asking.
+    const bool nmi = nmi_line();
+    const bool irq = irq_line();
+    nmi_pending |= nmi;
+    irq_pending |= irq;
+  }
+  uint8_t read(uint16_t address) { return bus_latch = mem_read(address); }
+  uint8_t read_pc() { return read(regs.pc++); }
+  uint8_t read_cycle(uint16_t address, uint8_t n, bool poll) {
+    if (n == 0) return read(address);
+    if (n > 1) spend(n - 1);
+    read(address);
+    if (poll) poll_interrupt_lines();
+    spend(1);
+    return bus_latch;
+  }
+  uint8_t fetch_operand(uint8_t n, bool poll) {
+    const uint8_t v = read_cycle(regs.pc, n, poll);
+    ++regs.pc;
+    return v;
+  }
+  void write_cycle(uint16_t address, uint8_t value, uint8_t n, bool poll) {
+    if (poll) {
+      if (n > 1) spend(n - 1);
+      poll_interrupt_lines();
+      spend(1);
+    } else {
+      spend(n);
+    }
+    mem_write(address, value);
+  }
+  uint8_t in_cycle(uint8_t port, uint8_t n, bool poll) {
+    if (n > 1) spend(n - 1);
+    bus_latch = port_in(port);
+    if (poll) poll_interrupt_lines();
+    spend(1);
+    return bus_latch;
+  }
+  void out_cycle(uint8_t port, uint8_t value, bool poll) {
+    spend(3);
+    if (poll) poll_interrupt_lines();
+    spend(1);
+    port_out(port, value);
+  }
+  void push16(uint16_t value, bool poll) {
+    spend(3);
+    mem_write(--regs.sp, uint8_t(value >> 8));
+    if (poll) {
+      spend(2);
+      poll_interrupt_lines();
+      spend(1);
+    } else {
+      spend(3);
+    }
+    mem_write(--regs.sp, uint8_t(value));
+  }
+  uint16_t pop16() {
+    spend(2);
+    const uint8_t lo = read(regs.sp++);
+    spend(3);
+    const uint8_t hi = read(regs.sp++);
+    poll_interrupt_lines();
+    spend(1);
+    return uint16_t(hi << 8 | lo);
+  }
+  bool condition(int cc) const {
+    const uint8_t f = uint8_t(regs.af);
+    switch (cc) {
+      case 0: return !(f & Flag::Z);
+      case 1: return f & Flag::Z;
+      case 2: return !(f & Flag::C);
+      case 3: return f & Flag::C;
+      case 4: return !(f & Flag::V);
+      case 5: return f & Flag::V;
+      case 6: return !(f & Flag::S);
+      default: return f & Flag::S;
+    }
+  }
+  // R counts in its low seven bits only.
+  void count_r() { r = uint8_t((r & 0x80) | ((r + 1) & 0x7F)); }
+
+  // ---- Registers by operand kind, resolved at compile time ----
+  template <Reg8 x>
+  uint8_t& reg8() {
+    static_assert(std::endian::native == std::endian::little);
+    if constexpr (x == Reg8::R) {
+      return r;
+    } else if constexpr (x == Reg8::I) {
+      return i;
+    } else {
+      // Byte offsets into the working bank: each word's high byte is second.
+      constexpr int offset[] = {3, 2, 5, 4, 7, 6, 0, 1, 8, 9, 10, 11};
+      return reinterpret_cast<uint8_t*>(&regs)[offset[int(x)]];
+    }
+  }
+  template <Reg16 x>
+  uint16_t& reg16() {
+    if constexpr (x == Reg16::AF) return regs.af;
+    else if constexpr (x == Reg16::BC) return regs.bc;
+    else if constexpr (x == Reg16::DE) return regs.de;
+    else if constexpr (x == Reg16::HL) return regs.hl;
+    else if constexpr (x == Reg16::IX) return regs.ix;
+    else if constexpr (x == Reg16::IY) return regs.iy;
+    else return regs.sp;
+  }
+  template <Index x>
+  uint16_t& index_reg() {
+    return reg16<Reg16(x)>();
+  }
+  uint8_t& a() { return reg8<Reg8::A>(); }
+  uint8_t& f() { return reg8<Reg8::F>(); }
+
+  // Reads d at PC and forms the index address.
+  template <Index x>
+  uint16_t index_address() {
+    displacement = int8_t(read_pc());
+    return uint16_t(index_reg<x>() + displacement);
+  }
+
+  // ---- Shared arithmetic ----
+  uint8_t add8(uint8_t x, uint8_t v, uint8_t carry = 0);
+  uint8_t adc8(uint8_t x, uint8_t v) { return add8(x, v, f() & Flag::C); }
+  uint8_t sub8(uint8_t x, uint8_t v, uint8_t carry = 0);
+  uint8_t sbc8(uint8_t x, uint8_t v) { return sub8(x, v, f() & Flag::C); }
+  void adc16(uint16_t v);
+  void sbc16(uint16_t v);
+  template <AluOp op>
+  void alu(uint8_t v);
+  uint8_t inc8(uint8_t v);
+  uint8_t dec8(uint8_t v);
+  uint8_t rlc8(uint8_t v);
+  uint8_t rrc8(uint8_t v);
+  uint8_t rl8(uint8_t v);
+  uint8_t rr8(uint8_t v);
+  uint8_t sra8(uint8_t v);
+  template <RotOp op>
+  uint8_t rot8(uint8_t v);
+  void bit_flags(int b, uint8_t v, uint8_t xy_source);
+  void block_io_flags(uint8_t v, uint8_t addend);
+
+  // ---- Table builder, one part per handler file ----
+  void build_opcode_table();
+  void build_alu_keys();
+  void build_load_keys();
+  void build_control_keys();
+  void build_bit_keys();
+  void build_index_bit_keys();
+  void build_block_io_keys();
+
+  // ---- Handler families ----
+  void op_prefix_fallback();
+
+  template <AluOp op, Reg8 x> void op_alu_r();
+  template <AluOp op> void op_alu_n();
+  template <AluOp op> void op_alu_ihl();
+  template <AluOp op, Index x> void op_alu_idx();
+  template <Reg8 x> void op_inc_r();
+  template <Reg8 x> void op_dec_r();
+  void op_inc_ihl();
+  void op_dec_ihl();
+  template <Index x> void op_inc_idx();
+  template <Index x> void op_dec_idx();
+  template <Reg16 x> void op_inc_rr();
+  template <Reg16 x> void op_dec_rr();
+  template <Reg16 d, Reg16 s> void op_add_hl_rr();
+  template <AluOp op, Reg16 x> void op_adc_sbc_hl_rr();
+  void op_daa();
+  void op_cpl();
+  void op_scf();
+  void op_ccf();
+  void op_neg();
+
+  template <Reg8 d, Reg8 s> void op_ld_r_r();
+  template <Reg8 x> void op_ld_r_n();
+  template <Reg8 x> void op_ld_r_ihl();
+  template <Reg8 x> void op_ld_ihl_r();
+  void op_ld_ihl_n();
+  template <Reg8 d, Index x> void op_ld_r_idx();
+  template <Index x, Reg8 s> void op_ld_idx_r();
+  template <Index x> void op_ld_idx_n();
+  template <Reg16 x> void op_ld_a_ind();
+  template <Reg16 x> void op_ld_ind_a();
+  void op_ld_a_abs();
+  void op_ld_abs_a();
+  template <Reg16 x> void op_ld_rr_nn();
+  template <Reg16 x> void op_ld_rr_abs();
+  template <Reg16 x> void op_ld_abs_rr();
+  template <Reg16 x> void op_ld_sp_rr();
+  void op_ld_a_i();
+  void op_ld_a_r();
+  void op_ld_i_a();
+  void op_ld_r_a();
+  void op_ex_de_hl();
+  void op_ex_af_af();
+  void op_exx();
+  template <Reg16 x> void op_ex_sp_rr();
+
+  void op_jp();
+  template <int cc> void op_jp_cc();
+  template <Reg16 x> void op_jp_rr();
+  void op_jr();
+  template <int cc> void op_jr_cc();
+  void op_djnz();
+  void op_call();
+  template <int cc> void op_call_cc();
+  void op_ret();
+  template <int cc> void op_ret_cc();
+  void op_retn();
+  void op_reti();
+  template <uint8_t vector> void op_rst();
+  template <Reg16 x> void op_push_rr();
+  template <Reg16 x> void op_pop_rr();
+  void op_di();
+  void op_ei();
+  void op_nop();
+  template <int mode> void op_im();
+  void op_halt();
+
+  template <RotOp op> void op_rot_a();
+  template <RotOp op, Reg8 x> void op_rot_r();
+  template <RotOp op> void op_rot_ihl();
+  template <int b, Reg8 x> void op_bit_r();
+  template <int b> void op_bit_ihl();
+  template <int b, Reg8 x> void op_res_r();
+  template <int b> void op_res_ihl();
+  template <int b, Reg8 x> void op_set_r();
+  template <int b> void op_set_ihl();
+  void op_rrd();
+  void op_rld();
+
+  // The operation byte of DDCB/FDCB selects one of 256 of these.
+  using IndexedOp = void (Core_z80::*)(uint16_t address);
+  static constexpr std::array<IndexedOp, 256> indexed_ops();
+  template <Index x> void op_idx_cb();
+  template <int b> void idx_bit(uint16_t address);
+  template <RotOp op, Reg8 t> void idx_shift(uint16_t address);
+  template <int b, bool set, Reg8 t> void idx_res_set(uint16_t address);
+
+  template <int dir, bool repeat> void op_block_ld();
+  template <int dir, bool repeat> void op_block_cp();
+  template <int dir, bool repeat> void op_block_in();
+  template <int dir, bool repeat> void op_block_out();
+  template <Reg8 x> void op_in_r_c();
+  template <Reg8 x> void op_out_c_r();
+  void op_in_a_n();
+  void op_out_n_a();
+
+ private:
+  void service_slow();
+};
+
+inline void Core_z80::service_interrupts() {
+  if (hold_off) {
+    hold_off = false;
+    return;
+  }
+  if (nmi_pending || (iff1 && irq_pending)) {
+    service_slow();
+    return;
+  }
+  nmi_pending = irq_pending = false;
+}
+
+inline uint16_t Core_z80::fetch_opcode() {
+  uint8_t op;
+  if (redispatch) {
+    op = uint8_t(key);
+    redispatch = 0;
+  } else {
+    spend(2);
+    op = read_pc();
+    spend(1);
+    count_r();
+  }
+  key = op;
+  if (op == 0xCB || op == 0xED || (op | 0x20) == 0xFD) {
+    spend(1);  // the fourth cycle of the prefix's opcode read
+    spend(2);
+    const uint8_t second = read_pc();
+    spend(1);
+    count_r();
+    key = uint16_t(op << 8 | second);
+  }
+  return key;
+}

@@ -1,0 +1,205 @@
+// Jumps, calls, returns, restarts, the stack and interrupt control.
+#include "core/z80/core_z80.h"
+#include "core/z80/table_builder.h"
+
+void Core_z80::op_jp() {
+  spend(3);
+  const uint8_t lo = read_pc();
+  spend(3);
+  op_address = uint16_t(read_pc() << 8 | lo);
+  poll_interrupt_lines();
+  spend(1);
+  regs.pc = op_address;
+}
+
+template <int cc>
+void Core_z80::op_jp_cc() {
+  spend(3);
+  const uint8_t lo = read_pc();
+  spend(3);
+  op_address = uint16_t(read_pc() << 8 | lo);
+  poll_interrupt_lines();
+  spend(1);
+  if (condition(cc)) regs.pc = op_address;
+}
+
+template <Core_z80::Reg16 x>
+void Core_z80::op_jp_rr() {
+  poll_interrupt_lines();
+  spend(1);
+  regs.pc = reg16<x>();
+}
+
+void Core_z80::op_jr() {
+  spend(3);
+  displacement = int8_t(read_pc());
+  spend(5);
+  poll_interrupt_lines();
+  spend(1);
+  regs.pc = uint16_t(regs.pc + displacement);
+}
+
+template <int cc>
+void Core_z80::op_jr_cc() {
+  if (condition(cc)) {
+    op_jr();
+    return;
+  }
+  spend(3);
+  displacement = int8_t(read_pc());
+  poll_interrupt_lines();
+  spend(1);
+}
+
+void Core_z80::op_djnz() {
+  uint8_t& b = reg8<Reg8::B>();
+  --b;
+  spend(4);
+  displacement = int8_t(read_pc());
+  if (b != 0) {
+    spend(5);
+    poll_interrupt_lines();
+    spend(1);
+    regs.pc = uint16_t(regs.pc + displacement);
+  } else {
+    poll_interrupt_lines();
+    spend(1);
+  }
+}
+
+void Core_z80::op_call() {
+  spend(3);
+  const uint8_t lo = read_pc();
+  spend(3);
+  op_address = uint16_t(read_pc() << 8 | lo);
+  spend(2);
+  push16(regs.pc, true);
+  regs.pc = op_address;
+}
+
+template <int cc>
+void Core_z80::op_call_cc() {
+  if (condition(cc)) {
+    op_call();
+    return;
+  }
+  spend(3);
+  const uint8_t lo = read_pc();
+  spend(3);
+  op_address = uint16_t(read_pc() << 8 | lo);
+  poll_interrupt_lines();
+  spend(1);
+}
+
+void Core_z80::op_ret() {
+  spend(1);
+  regs.pc = pop16();
+}
+
+template <int cc>
+void Core_z80::op_ret_cc() {
+  if (condition(cc)) {
+    spend(2);
+    regs.pc = pop16();
+  } else {
+    spend(1);
+    poll_interrupt_lines();
+    spend(1);
+  }
+}
+
+void Core_z80::op_retn() {
+  spend(1);
+  regs.pc = pop16();
+  iff1 = iff2;
+}
+
+// Behaves as RETN; the processor gives no outside signal.
+void Core_z80::op_reti() { op_retn(); }
+
+template <uint8_t vector>
+void Core_z80::op_rst() {
+  spend(2);
+  push16(regs.pc, true);
+  regs.pc = vector;
+}
+
+template <Core_z80::Reg16 x>
+void Core_z80::op_push_rr() {
+  spend(2);
+  push16(reg16<x>(), true);
+}
+
+template <Core_z80::Reg16 x>
+void Core_z80::op_pop_rr() {
+  spend(1);
+  reg16<x>() = pop16();
+}
+
+void Core_z80::op_di() {
+  poll_interrupt_lines();
+  spend(1);
+  iff1 = iff2 = false;
+  hold_off = true;
+}
+
+void Core_z80::op_ei() {
+  poll_interrupt_lines();
+  spend(1);
+  iff1 = iff2 = true;
+  hold_off = true;
+}
+
+void Core_z80::op_nop() {
+  poll_interrupt_lines();
+  spend(1);
+}
+
+template <int mode>
+void Core_z80::op_im() {
+  poll_interrupt_lines();
+  spend(1);
+  im = mode;
+}
+
+void Core_z80::build_control_keys() {
+  auto& t = opcode_table;
+  t[0xC3] = &Core_z80::op_jp;
+  t[0x18] = &Core_z80::op_jr;
+  t[0x10] = &Core_z80::op_djnz;
+  t[0xCD] = &Core_z80::op_call;
+  t[0xC9] = &Core_z80::op_ret;
+  static_for<8>([&]<int cc>() {
+    t[0xC2 | cc << 3] = &Core_z80::op_jp_cc<cc>;
+    t[0xC4 | cc << 3] = &Core_z80::op_call_cc<cc>;
+    t[0xC0 | cc << 3] = &Core_z80::op_ret_cc<cc>;
+    t[0xC7 | cc << 3] = &Core_z80::op_rst<uint8_t(cc << 3)>;
+    if constexpr (cc < 4) t[0x20 | cc << 3] = &Core_z80::op_jr_cc<cc>;
+  });
+  t[0xE9] = &Core_z80::op_jp_rr<Reg16::HL>;
+  t[0xDDE9] = &Core_z80::op_jp_rr<Reg16::IX>;
+  t[0xFDE9] = &Core_z80::op_jp_rr<Reg16::IY>;
+  static_for<4>([&]<int p>() {
+    t[0xED45 | p << 4] = &Core_z80::op_retn;
+    t[0xED4D | p << 4] = &Core_z80::op_reti;
+  });
+  t[0xC5] = &Core_z80::op_push_rr<Reg16::BC>;
+  t[0xD5] = &Core_z80::op_push_rr<Reg16::DE>;
+  t[0xE5] = &Core_z80::op_push_rr<Reg16::HL>;
+  t[0xF5] = &Core_z80::op_push_rr<Reg16::AF>;
+  t[0xDDE5] = &Core_z80::op_push_rr<Reg16::IX>;
+  t[0xFDE5] = &Core_z80::op_push_rr<Reg16::IY>;
+  t[0xC1] = &Core_z80::op_pop_rr<Reg16::BC>;
+  t[0xD1] = &Core_z80::op_pop_rr<Reg16::DE>;
+  t[0xE1] = &Core_z80::op_pop_rr<Reg16::HL>;
+  t[0xF1] = &Core_z80::op_pop_rr<Reg16::AF>;
+  t[0xDDE1] = &Core_z80::op_pop_rr<Reg16::IX>;
+  t[0xFDE1] = &Core_z80::op_pop_rr<Reg16::IY>;
+  t[0xF3] = &Core_z80::op_di;
+  t[0xFB] = &Core_z80::op_ei;
+  t[0x00] = &Core_z80::op_nop;
+  t[0x76] = &Core_z80::op_halt;
+  t[0xED46] = t[0xED4E] = t[0xED66] = t[0xED6E] = &Core_z80::op_im<0>;
+  t[0xED56] = t[0xED76] = &Core_z80::op_im<1>;
+  t[0xED5E] = t[0xED7E] = &Core_z80::op_im<2>;
+}

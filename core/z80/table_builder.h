@@ -1,0 +1,50 @@
+// Compile-time loops for the table builder: each key gets the handler
+// instance of its register, condition, bit or operation.
+#pragma once
+
+#include <utility>
+
+#include "core/z80/core_z80.h"
+
+template <int N, class Body>
+constexpr void static_for(Body&& body) {
+  [&]<int... I>(std::integer_sequence<int, I...>) {
+    (body.template operator()<I>(), ...);
+  }(std::make_integer_sequence<int, N>{});
+}
+
+// The register an opcode field 0-7 names (6, the memory operand, excluded);
+// after DD or FD, H and L name the index halves.
+template <int field, int prefix = 0>
+constexpr Core_z80::Reg8 field_reg() {
+  using R = Core_z80::Reg8;
+  if constexpr (prefix == 0xDD && field == 4) return R::IXh;
+  else if constexpr (prefix == 0xDD && field == 5) return R::IXl;
+  else if constexpr (prefix == 0xFD && field == 4) return R::IYh;
+  else if constexpr (prefix == 0xFD && field == 5) return R::IYl;
+  else return R(field);
+}
+
+template <int prefix>
+constexpr Core_z80::Index prefix_index() {
+  return prefix == 0xDD ? Core_z80::Index::IX : Core_z80::Index::IY;
+}
+
+// Pair field (bits 5-4) of the 16-bit loads and arithmetic: BC, DE, HL or SP,
+// with HL replaced by the index register after a prefix.
+template <int field, int prefix = 0>
+constexpr Core_z80::Reg16 pair_reg() {
+  using P = Core_z80::Reg16;
+  if constexpr (field == 0) return P::BC;
+  else if constexpr (field == 1) return P::DE;
+  else if constexpr (field == 3) return P::SP;
+  else if constexpr (prefix == 0xDD) return P::IX;
+  else if constexpr (prefix == 0xFD) return P::IY;
+  else return P::HL;
+}
+
+// True when an index-half register is involved (the 9-cycle forms).
+constexpr bool is_index_half(Core_z80::Reg8 x) {
+  using R = Core_z80::Reg8;
+  return x == R::IXh || x == R::IXl || x == R::IYh || x == R::IYl;
+}
