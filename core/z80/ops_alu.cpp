@@ -99,7 +99,8 @@ template <Core_z80::AluOp op, Core_z80::Index x>
 void Core_z80::op_alu_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
-  spend(8);
+  spend(5);  // no clock call passes more than 7
+  spend(3);
   op_data = read(address);
   poll_interrupt_lines();
   spend(1);

@@ -41,7 +41,8 @@ void Core_z80::op_block_cp() {
   f() = uint8_t((f() & Flag::C) | (sz_xy[res] & (Flag::S | Flag::Z)) | half | (regs.bc ? Flag::V : 0) |
                 Flag::N | (n & Flag::X) | ((n << 4) & Flag::Y));
   if (repeat && regs.bc && res) {
-    spend(10);
+    spend(5);  // no clock call passes more than 7
+    spend(5);
     poll_interrupt_lines();
     spend(1);
     regs.pc = uint16_t(regs.pc - 2);

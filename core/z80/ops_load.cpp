@@ -62,7 +62,8 @@ template <Core_z80::Reg8 d, Core_z80::Index x>
 void Core_z80::op_ld_r_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
-  spend(8);
+  spend(5);  // no clock call passes more than 7
+  spend(3);
   op_data = read(address);
   poll_interrupt_lines();
   spend(1);
@@ -74,7 +75,8 @@ void Core_z80::op_ld_idx_r() {
   spend(3);
   const uint16_t address = index_address<x>();
   op_data = reg8<s>();
-  spend(8);
+  spend(5);  // no clock call passes more than 7
+  spend(3);
   poll_interrupt_lines();
   spend(1);
   mem_write(address, op_data);
