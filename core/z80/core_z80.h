@@ -9,6 +9,8 @@
 
 #include "core/z80/flags.h"
 
+class Serializer;
+
 class Core_z80 {
  public:
   using Handler = void (Core_z80::*)();
@@ -41,6 +43,8 @@ class Core_z80 {
 
   void reset();
   void reset_registers();
+  // The processor's 49-byte save-state block.
+  void serialize(Serializer& stream);
 
   // The instruction cycle: service, fetch, then the handler of the key.
   inline void service_interrupts();
