@@ -87,7 +87,7 @@ class Trace_core final : public Core_z80 {
     budget = UINT64_MAX;
   }
 
-  using Core_z80::opcode_table;
+  static Handler fallback_entry() { return &Trace_core::op_prefix_fallback; }
 
   std::array<uint8_t, 65536> ram{};
   std::array<uint8_t, 256> ports_in{};
