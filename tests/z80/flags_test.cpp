@@ -200,4 +200,104 @@ TEST(Flags, PortInstructions) {
   EXPECT_EQ(c->regs.af >> 8, 0x5A);
 }
 
+struct IndexedCase {
+  const char* name;
+  std::vector<uint8_t> code;  // DD or FD, CB, d, operation
+  uint16_t address;
+  uint8_t before;
+  uint8_t after;
+  uint16_t want_af;
+  uint16_t want_bc = 0x0110;
+  uint16_t want_hl = 0x4000;
+  unsigned cycles = 23;
+};
+
+TEST(Flags, IndexedBitsAndRegisterCopies) {
+  const IndexedCase cases[] = {
+      {"RLC (IX+5)", {0xDD, 0xCB, 0x05, 0x06}, 0x6005, 0x80, 0x01, 0x0001},
+      {"RLC (IX+5),B copies into B", {0xDD, 0xCB, 0x05, 0x00}, 0x6005, 0x80, 0x01, 0x0001, 0x0110 | 0x0100},
+      {"BIT 0,(IX+5) takes X and Y from the address", {0xDD, 0xCB, 0x05, 0x46}, 0x6005, 0x80, 0x80, 0x0074,
+       0x0110, 0x4000, 20},
+      {"BIT 7,(IY-1) t=2", {0xFD, 0xCB, 0xFF, 0x7A}, 0x6FFF, 0x80, 0x80, 0x00B8, 0x0110, 0x4000, 20},
+      {"RES 1,(IY+2),H changes the real H", {0xFD, 0xCB, 0x02, 0x8C}, 0x7002, 0xFF, 0xFD, 0x0000, 0x0110,
+       0xFD00},
+      {"SET 7,(IX-128),L", {0xDD, 0xCB, 0x80, 0xFD}, 0x5F80, 0x00, 0x80, 0x0000, 0x0110, 0x4080},
+      {"SLL (IX+1)", {0xDD, 0xCB, 0x01, 0x36}, 0x6001, 0x40, 0x81, 0x0084},
+      {"SRL (IY+0),A", {0xFD, 0xCB, 0x00, 0x3F}, 0x7000, 0x03, 0x01, 0x0101},
+  };
+  for (const IndexedCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto c = make_core();
+    c->regs.af = 0x0000;
+    c->ram[k.address] = k.before;
+    for (size_t n = 0; n < k.code.size(); ++n) c->ram[n] = k.code[n];
+    c->clear_trace();
+    c->run_instruction();
+    EXPECT_EQ(c->ram[k.address], k.after);
+    EXPECT_EQ(c->regs.af, k.want_af) << std::hex << c->regs.af;
+    EXPECT_EQ(c->regs.bc, k.want_bc) << std::hex << c->regs.bc;
+    EXPECT_EQ(c->regs.hl, k.want_hl) << std::hex << c->regs.hl;
+    EXPECT_EQ(c->regs.ix, 0x6000);
+    EXPECT_EQ(c->regs.iy, 0x7000);
+    EXPECT_EQ(c->regs.pc, 4);
+    EXPECT_EQ(c->r, 2);  // the displacement and operation bytes do not count
+    EXPECT_EQ(c->cycle, k.cycles);
+  }
+  // BIT on (IX+d) with IX = 0 and d = -1 reads 0xFFFF and takes X and Y from 0xFF.
+  auto c = make_core();
+  c->regs.ix = 0x0000;
+  c->ram[0xFFFF] = 0x7F;
+  c->load(0, {0xDD, 0xCB, 0xFF, 0x7E});
+  c->run_instruction();
+  EXPECT_EQ(c->regs.af & 0xFF, 0x7C);
+  EXPECT_EQ(c->op_address, 0xFFFF);
+}
+
+struct RepeatCase {
+  const char* name;
+  std::vector<uint8_t> code;
+  uint16_t bc;
+  uint8_t data;  // the port input or the byte at HL
+  uint16_t want_f;
+  uint16_t want_hl;
+};
+
+// One step of a repeating block I/O instruction: flags, and PC back on it.
+TEST(Flags, BlockIoRepeats) {
+  const RepeatCase cases[] = {
+      {"INIR", {0xED, 0xB2}, 0x0210, 0x80, 0x06, 0x4001},
+      {"INDR carries through C - 1", {0xED, 0xBA}, 0x0200, 0x01, 0x11, 0x3FFF},
+      {"OTIR carries through L", {0xED, 0xB3}, 0x0210, 0xFF, 0x13, 0x4001},
+      {"OTDR", {0xED, 0xBB}, 0x0310, 0x00, 0x04, 0x3FFF},
+  };
+  for (const RepeatCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto c = make_core();
+    c->regs.af = 0;
+    c->regs.bc = k.bc;
+    c->ports_in[k.bc & 0xFF] = k.data;
+    c->ram[0x4000] = k.data;
+    for (size_t n = 0; n < k.code.size(); ++n) c->ram[n] = k.code[n];
+    c->run_instruction();
+    EXPECT_EQ(c->regs.af & 0xFF, k.want_f) << std::hex << (c->regs.af & 0xFF);
+    EXPECT_EQ(c->regs.hl, k.want_hl);
+    EXPECT_EQ(c->regs.bc, k.bc - 0x0100);
+    EXPECT_EQ(c->regs.pc, 0);
+    EXPECT_EQ(c->cycle, 21u);
+  }
+}
+
+TEST(Flags, LdirWithBcZeroRuns65536Times) {
+  // HL = DE, so each byte lands on itself and the code survives the sweep.
+  auto c = make_core();
+  c->regs.bc = 0;
+  c->regs.hl = c->regs.de = 0x4000;
+  c->load(0, {0xED, 0xB0});
+  c->run_to(2, 2'000'000);
+  EXPECT_EQ(c->cycle, 65535u * 21 + 16);
+  EXPECT_EQ(c->regs.bc, 0);
+  EXPECT_EQ(c->regs.hl, 0x4000);
+  EXPECT_EQ(c->regs.de, 0x4000);
+}
+
 }  // namespace
