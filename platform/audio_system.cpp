@@ -1,0 +1,15 @@
+#include "platform/audio_system.h"
+
+#include <SDL2/SDL.h>
+
+bool AudioSystem::open() {
+  if (!open_)
+    open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  return open_;
+}
+
+void AudioSystem::close() {
+  if (open_)
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  open_ = false;
+}

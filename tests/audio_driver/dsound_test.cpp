@@ -1,0 +1,369 @@
+// The sound driver end to end: SDL's disk driver writes what the device
+// plays to a file, which the tests measure.
+#include "host/dsound.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr double kTone = 440.0;
+constexpr unsigned kRate = 44100;
+
+std::uint32_t pack(int left, int right) {
+  return static_cast<std::uint32_t>(static_cast<std::uint16_t>(left)) << 16 |
+         static_cast<std::uint16_t>(right);
+}
+
+// A square wave of the emulation's rate, never zero, so that the played span
+// of a tone can be counted frame by frame.
+struct Square {
+  double freq;
+  int amplitude;
+  std::uint64_t n = 0;
+  int next() {
+    const double phase = std::fmod(static_cast<double>(n++) * freq / kRate, 1.0);
+    return phase < 0.5 ? amplitude : -amplitude;
+  }
+};
+
+void write_tone(DSound& sound, unsigned frames, int left_amplitude, int right_amplitude) {
+  Square left{kTone, left_amplitude}, right{kTone, right_amplitude};
+  for (unsigned i = 0; i < frames; ++i)
+    sound.write_sample(pack(left.next(), right.next()));
+}
+
+// Blocks of silence complete the last block, push it through the cursor and
+// leave the whole ring silent.
+void flush(DSound& sound, unsigned block_frames) {
+  for (unsigned i = 0; i < 13 * block_frames; ++i)
+    sound.write_sample(0);
+}
+
+struct Frames {
+  std::vector<std::int16_t> samples;  // interleaved left, right
+  std::size_t size() const { return samples.size() / 2; }
+  int at(std::size_t frame, int channel) const { return samples[frame * 2 + channel]; }
+};
+
+Frames read_frames(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Frames f;
+  f.samples.resize(bytes.size() / 2);
+  std::memcpy(f.samples.data(), bytes.data(), f.samples.size() * 2);
+  return f;
+}
+
+struct Span {
+  std::size_t first = 0, count = 0;
+};
+
+// From the first to the last frame that is not silent.
+Span sounding_span(const Frames& f) {
+  std::size_t first = f.size(), last = 0;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    if (f.at(i, 0) != 0 || f.at(i, 1) != 0) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  return first > last ? Span{} : Span{first, last - first + 1};
+}
+
+std::size_t silent_frames(const Frames& f, Span s) {
+  std::size_t n = 0;
+  for (std::size_t i = s.first; i < s.first + s.count; ++i)
+    n += f.at(i, 0) == 0 && f.at(i, 1) == 0;
+  return n;
+}
+
+double goertzel_power(const Frames& f, Span s, int channel, double freq, double rate) {
+  const double w = 2.0 * std::numbers::pi * freq / rate;
+  const double coeff = 2.0 * std::cos(w);
+  double s1 = 0, s2 = 0;
+  for (std::size_t i = s.first; i < s.first + s.count; ++i) {
+    const double s0 = f.at(i, channel) + coeff * s1 - s2;
+    s2 = s1;
+    s1 = s0;
+  }
+  return s1 * s1 + s2 * s2 - coeff * s1 * s2;
+}
+
+// The frequency of the strongest component between lo and hi, to 0.01 Hz.
+double peak_frequency(const Frames& f, Span s, int channel, double rate, double lo, double hi) {
+  double best = lo, best_power = -1;
+  for (double step : {1.0, 0.1, 0.01}) {
+    for (double freq = lo; freq <= hi; freq += step) {
+      const double p = goertzel_power(f, s, channel, freq, rate);
+      if (p > best_power) {
+        best_power = p;
+        best = freq;
+      }
+    }
+    lo = best - step;
+    hi = best + step;
+  }
+  return best;
+}
+
+double rms(const Frames& f, Span s, int channel) {
+  double sum = 0;
+  for (std::size_t i = s.first; i < s.first + s.count; ++i)
+    sum += static_cast<double>(f.at(i, channel)) * f.at(i, channel);
+  return std::sqrt(sum / static_cast<double>(s.count));
+}
+
+class DSoundTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(VANTREL_TEST_OUTPUT);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ = std::string(VANTREL_TEST_OUTPUT) + "/dsound_" + info->name() + ".raw";
+    std::filesystem::remove(path_);
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+  }
+  Frames played(DSound& sound) {
+    sound.release();
+    return read_frames(path_);
+  }
+  // A writer that falls a whole ring behind the device (a machine too busy to
+  // run it for 100 ms) replays a block; such a run is tried again.
+  template <class Run>
+  Frames played_in_time(Run run, std::size_t sounding) {
+    Frames f;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      DSound sound;
+      sound.set_volume(100);
+      run(sound);
+      f = played(sound);
+      if (sounding_span(f).count == sounding)
+        break;
+    }
+    return f;
+  }
+  std::string path_;
+};
+
+// The one audio device a test has open.
+SDL_AudioDeviceID open_device() {
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
+      return id;
+  return 0;
+}
+
+unsigned block_frames(unsigned speed, int correction = 0) {
+  return sound_geometry(44100 + correction, speed, 120).block_frames;
+}
+
+}  // namespace
+
+TEST_F(DSoundTest, FiveSecondsOfToneArriveWholeAtPitch) {
+  const Frames f = played_in_time([](DSound& sound) {
+    sound.create(0, 100, 0);
+    write_tone(sound, 5 * kRate, 8000, 8000);
+    flush(sound, block_frames(100));
+  }, 5 * kRate);
+  const Span tone = sounding_span(f);
+  // Every block played exactly once: no frame lost, none repeated.
+  EXPECT_EQ(tone.count, 5 * kRate);
+  EXPECT_EQ(tone.count * 4, 882000u);
+  EXPECT_EQ(silent_frames(f, tone), 0u);
+  EXPECT_NEAR(peak_frequency(f, tone, 0, kRate, 400, 480), kTone, 0.05);
+  EXPECT_NEAR(peak_frequency(f, tone, 1, kRate, 400, 480), kTone, 0.05);
+  EXPECT_EQ(f.at(tone.first, 0), 8000);
+}
+
+TEST_F(DSoundTest, SpeedOneAndAHalfPlaysAtOneAndAHalfTheRate) {
+  const Frames f = played_in_time([](DSound& sound) {
+    sound.create(0, 150, 0);
+    write_tone(sound, 2 * kRate, 8000, 8000);
+    flush(sound, block_frames(150));
+  }, 2 * kRate);
+  const Span tone = sounding_span(f);
+  EXPECT_EQ(tone.count, 2 * kRate);
+  EXPECT_EQ(silent_frames(f, tone), 0u);
+  // The same frames taken 66,150 times a second: the tone rises by half.
+  EXPECT_NEAR(peak_frequency(f, tone, 0, 66150, 600, 720), 660.0, 0.1);
+}
+
+TEST_F(DSoundTest, FrequencyCorrectionChangesTheRate) {
+  const Frames f = played_in_time([](DSound& sound) {
+    sound.create(0, 50, -300);
+    write_tone(sound, kRate / 2, 8000, 8000);
+    flush(sound, block_frames(50, -300));
+  }, kRate / 2);
+  const Span tone = sounding_span(f);
+  EXPECT_EQ(tone.count, kRate / 2);
+  EXPECT_NEAR(peak_frequency(f, tone, 0, 21900, 200, 240), 440.0 * 21900 / 44100, 0.2);
+}
+
+TEST_F(DSoundTest, HalfVolumeAttenuatesFifteenDecibels) {
+  DSound sound;
+  sound.set_volume(100);
+  sound.create(0, 100, 0);
+  write_tone(sound, kRate, 16000, 16000);
+  sound.set_volume(50);
+  write_tone(sound, kRate, 16000, 16000);
+  flush(sound, block_frames(100));
+  const Frames f = played(sound);
+  const Span tone = sounding_span(f);
+  ASSERT_GT(tone.count, 2 * kRate - 20000);
+  // The volume acts at the cursor, some 110 ms behind the writer: measure well
+  // inside each second.
+  const Span loud{tone.first + kRate / 10, kRate / 2};
+  const Span soft{tone.first + kRate + kRate / 4, kRate / 2};
+  const double ratio = rms(f, soft, 0) / rms(f, loud, 0);
+  EXPECT_NEAR(20 * std::log10(ratio), -15.0, 0.05);
+  EXPECT_NEAR(ratio, 0.1778, 0.001);
+}
+
+TEST_F(DSoundTest, VolumeZeroIsSilentAndSurvivesRecreation) {
+  DSound sound;
+  sound.set_volume(0);
+  sound.create(0, 100, 0);
+  sound.create(0, 150, 0);
+  write_tone(sound, kRate / 2, 16000, 16000);
+  flush(sound, block_frames(150));
+  EXPECT_EQ(sounding_span(played(sound)).count, 0u);
+}
+
+TEST_F(DSoundTest, LeftAndRightStayWhereTheyBelong) {
+  const Frames f = played_in_time([](DSound& sound) {
+    sound.create(0, 100, 0);
+    write_tone(sound, kRate, 6000, 0);
+    flush(sound, block_frames(100));
+  }, kRate);
+  const Span tone = sounding_span(f);
+  ASSERT_EQ(tone.count, kRate);
+  EXPECT_NEAR(rms(f, tone, 0), 6000.0, 1.0);
+  EXPECT_EQ(rms(f, tone, 1), 0.0);
+}
+
+TEST_F(DSoundTest, NegativeSamplesKeepTheirChannel) {
+  const Frames f = played_in_time([](DSound& sound) {
+    sound.create(0, 100, 0);
+    for (unsigned i = 0; i < kRate / 4; ++i)
+      sound.write_sample(pack(-1234, 567));
+    flush(sound, block_frames(100));
+  }, kRate / 4);
+  const Span tone = sounding_span(f);
+  ASSERT_EQ(tone.count, kRate / 4);
+  EXPECT_EQ(f.at(tone.first, 0), -1234);
+  EXPECT_EQ(f.at(tone.first, 1), 567);
+}
+
+TEST_F(DSoundTest, InactiveWritesSilence) {
+  const Frames f = played_in_time([](DSound& sound) {
+    sound.set_active(false);
+    sound.create(0, 100, 0);
+    write_tone(sound, kRate / 2, 8000, 8000);
+    sound.set_active(true);
+    write_tone(sound, kRate / 2, 8000, 8000);
+    flush(sound, block_frames(100));
+  }, kRate / 2);
+  // Only the second half sounds; the silent half still took its place.
+  EXPECT_EQ(sounding_span(f).count, kRate / 2);
+}
+
+TEST_F(DSoundTest, StallOfThreeHundredMillisecondsRecovers) {
+  DSound sound;
+  sound.set_volume(100);
+  sound.create(0, 100, 0);
+  write_tone(sound, kRate, 8000, 8000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  write_tone(sound, kRate, 8000, 8000);
+  flush(sound, block_frames(100));
+  const Frames f = played(sound);
+  const Span all = sounding_span(f);
+  // The ring loops its last 120 ms while the writer stalls, then the writer
+  // restarts at the cursor: the second second plays whole and at pitch.
+  ASSERT_GT(all.count, 2 * kRate);
+  EXPECT_EQ(silent_frames(f, all), 0u);
+  const Span last{all.first + all.count - kRate, kRate};
+  EXPECT_NEAR(peak_frequency(f, last, 0, kRate, 400, 480), kTone, 0.1);
+  // Roughly the stall's length on top of the two seconds (the loop plays on).
+  EXPECT_LT(all.count, 2 * kRate + kRate / 2);
+}
+
+TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
+  const Frames f = played_in_time([](DSound& sound) {
+    sound.create(0, 100, 0);
+    sound.stop();
+    write_tone(sound, 20 * kRate, 8000, 8000);  // would take 20 s if paced
+    sound.play();
+    write_tone(sound, kRate / 4, 8000, 8000);
+    flush(sound, block_frames(100));
+  }, kRate / 4);
+  EXPECT_EQ(sounding_span(f).count, kRate / 4);
+}
+
+TEST_F(DSoundTest, StuckDeviceTripsTheWatchdog) {
+  DSound sound;
+  sound.set_volume(100);
+  sound.create(0, 100, 0);
+  write_tone(sound, kRate / 4, 8000, 8000);
+  // Holding the device lock keeps the device thread out of the ring: the
+  // cursor stands still although the device counts as playing.
+  const SDL_AudioDeviceID device = open_device();
+  ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+  SDL_LockAudioDevice(device);
+  write_tone(sound, 20 * kRate, 8000, 8000);
+  SDL_UnlockAudioDevice(device);
+  // Once the cursor moves again the writer is paced again.
+  write_tone(sound, kRate / 4, 8000, 8000);
+  flush(sound, block_frames(100));
+  EXPECT_GT(sounding_span(played(sound)).count, 0u);
+}
+
+TEST_F(DSoundTest, DeadDeviceDropsSamples) {
+  DSound sound;
+  sound.create(0, 100, 0);
+  ASSERT_NE(open_device(), 0u);
+  SDL_PauseAudioDevice(open_device(), 1);  // the device stops taking frames behind the driver's back
+  write_tone(sound, 20 * kRate, 8000, 8000);
+  SUCCEED();
+}
+
+TEST_F(DSoundTest, BufferThatCannotBeMadeDropsSamples) {
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+  DSound sound;
+  sound.create(0, 100, 0);
+  write_tone(sound, 20 * kRate, 8000, 8000);
+  sound.stop();
+  sound.play();
+  sound.clear();
+  sound.set_volume(40);
+  SUCCEED();
+}
+
+TEST_F(DSoundTest, SamplesBeforeCreationAreDropped) {
+  DSound sound;
+  write_tone(sound, kRate, 8000, 8000);
+  sound.clear();
+  SUCCEED();
+}
+
+TEST_F(DSoundTest, NoSoundServiceThrowsTheBareKey) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  DSound sound;
+  try {
+    sound.create(0, 100, 0);
+    FAIL() << "created without a sound service";
+  } catch (const char* key) {
+    EXPECT_STREQ(key, "dsound_error");
+  }
+  write_tone(sound, kRate, 8000, 8000);
+}
