@@ -1,0 +1,170 @@
+#include "platform/video_device.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "platform/video_injection.h"
+
+namespace {
+
+// Call only right before drawing with the texture: SDL's GL renderers bind a
+// texture to change its scale mode without telling their own binding cache,
+// so the next draw of another texture would sample this one.
+void apply_filter_and_blend(SDL_Texture* texture, VideoFilter filter, bool blend) {
+  SDL_ScaleMode mode = filter == VideoFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+  SDL_ScaleMode current;
+  if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != mode) SDL_SetTextureScaleMode(texture, mode);
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+}
+
+VideoCaps own_caps() {
+  // Every SDL renderer scales a texture copy with point and linear filters.
+  VideoCaps caps;
+  caps.dynamic_textures = true;
+  caps.stretch_from_textures = true;
+  caps.stretch_filters = VideoFilterCaps::MinPoint | VideoFilterCaps::MinLinear | VideoFilterCaps::MagPoint |
+                         VideoFilterCaps::MagLinear;
+  return caps;
+}
+
+}  // namespace
+
+VideoDevice::VideoDevice(SDL_Window* window, const VideoPresentParams& params)
+    : window_(window), params_(params), loss_seen_(video_injected_loss_count()) {
+  const VideoCaps* injected = video_injected_caps();
+  caps_ = injected ? *injected : own_caps();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) display_ = info.info.x11.display;
+}
+
+VideoDevice::~VideoDevice() {
+  assert(resources_.empty() && "release the device's resources before the device");
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);  // a foreign window: the X window itself stays
+}
+
+bool VideoDevice::make_renderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, params_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (!renderer_) return false;
+  if (!params_.windowed)
+    SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);
+  return true;
+}
+
+void VideoDevice::attach(VideoResource* resource) { resources_.push_back(resource); }
+
+void VideoDevice::detach(VideoResource* resource) {
+  std::erase(resources_, resource);
+  if (texture_ == resource) texture_ = nullptr;
+  if (stream_ == resource) stream_ = nullptr;
+}
+
+bool VideoDevice::reset(const VideoPresentParams& params) {
+  if (std::any_of(resources_.begin(), resources_.end(),
+                  [](const VideoResource* r) { return r->pool() == VideoPool::Default; }))
+    return false;
+  if (lost_ && failed_resets_left_ > 0) {
+    --failed_resets_left_;
+    return false;
+  }
+  for (VideoResource* r : resources_) r->drop_renderer_objects();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  params_ = params;
+  sampler_filter_ = VideoFilter::Point;
+  alpha_blend_ = false;
+  texture_ = nullptr;
+  stream_ = nullptr;
+  if (!make_renderer()) {
+    lost_ = true;
+    return false;
+  }
+  for (VideoResource* r : resources_) r->restore_renderer_objects();
+  lost_ = false;
+  return true;
+}
+
+std::unique_ptr<VideoSurface> VideoDevice::create_offscreen_surface(int width, int height, VideoFormat format) {
+  auto surface =
+      std::make_unique<VideoSurface>(*this, width, height, format, VideoUsage::Dynamic, VideoPool::Default);
+  if (!surface->texture()) return nullptr;
+  return surface;
+}
+
+std::unique_ptr<VideoTexture> VideoDevice::create_texture(int width, int height, VideoFormat format, unsigned usage,
+                                                          VideoPool pool) {
+  auto texture = std::make_unique<VideoTexture>(*this, width, height, format, usage, pool);
+  if (!texture->texture()) return nullptr;
+  return texture;
+}
+
+std::unique_ptr<VideoVertexBuffer> VideoDevice::create_vertex_buffer(size_t bytes, VideoPool pool) {
+  if (!renderer_) return nullptr;
+  return std::make_unique<VideoVertexBuffer>(*this, bytes, pool);
+}
+
+std::unique_ptr<VideoFont> VideoDevice::create_font(int height, const char* face) {
+  if (!renderer_) return nullptr;
+  return VideoFont::create(*this, height, face);
+}
+
+void VideoDevice::set_stream_source(VideoVertexBuffer* buffer, int stride) {
+  stream_ = buffer;
+  stride_ = stride;
+}
+
+void VideoDevice::draw_quad_strip() {
+  if (!renderer_ || !texture_ || !texture_->texture() || !stream_) return;
+  size_t stride = size_t(std::max(stride_, 0));
+  if (stride < sizeof(VideoVertex) || stream_->size() < 3 * stride + sizeof(VideoVertex)) return;
+  VideoVertex left_top, right_bottom;
+  std::memcpy(&left_top, stream_->data(), sizeof left_top);
+  std::memcpy(&right_bottom, stream_->data() + 3 * stride, sizeof right_bottom);
+  // Pixel centres sit at whole coordinates here and at half ones in SDL.
+  SDL_FRect to{left_top.x + 0.5f, left_top.y + 0.5f, right_bottom.x - left_top.x, right_bottom.y - left_top.y};
+  int u0 = int(std::lround(left_top.u * float(texture_->width())));
+  int v0 = int(std::lround(left_top.v * float(texture_->height())));
+  int u1 = int(std::lround(right_bottom.u * float(texture_->width())));
+  int v1 = int(std::lround(right_bottom.v * float(texture_->height())));
+  SDL_Rect from{u0, v0, u1 - u0, v1 - v0};
+  if (from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
+  apply_filter_and_blend(texture_->texture(), sampler_filter_, alpha_blend_);
+  SDL_RenderCopyF(renderer_, texture_->texture(), &from, &to);
+}
+
+void VideoDevice::stretch_rect(VideoSurface& surface, const VideoRect& from, const VideoRect& to,
+                               VideoFilter filter) {
+  if (!renderer_ || !surface.texture()) return;
+  SDL_Rect source{from.left, from.top, from.right - from.left, from.bottom - from.top};
+  SDL_Rect target{to.left, to.top, to.right - to.left, to.bottom - to.top};
+  if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) return;
+  apply_filter_and_blend(surface.texture(), filter, false);
+  SDL_RenderCopy(renderer_, surface.texture(), &source, &target);
+}
+
+void VideoDevice::begin_scene() { clear(0xFF000000); }
+
+void VideoDevice::clear(uint32_t argb) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
+  SDL_RenderClear(renderer_);
+}
+
+VideoResult VideoDevice::present() {
+  if (video_injected_loss_count() != loss_seen_) {
+    loss_seen_ = video_injected_loss_count();
+    lost_ = true;
+    failed_resets_left_ = video_injected_failed_resets();
+  }
+  if (lost_ || !renderer_) return VideoResult::DeviceLost;
+  SDL_RenderPresent(renderer_);
+  // The frame is on the screen when present returns, not in a client buffer.
+  if (display_) XSync(display_, False);
+  return VideoResult::Ok;
+}

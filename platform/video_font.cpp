@@ -1,0 +1,83 @@
+#include "platform/video_font.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <strings.h>
+
+#include <algorithm>
+
+#include "platform/video_device.h"
+
+namespace {
+
+struct Face {
+  const char* name;
+  const char* file;
+};
+constexpr Face faces[] = {{"Arial", "LiberationSans-Regular.ttf"}};
+constexpr const char* folders[] = {"/usr/share/fonts/truetype/liberation2/", "/usr/share/fonts/truetype/liberation/"};
+
+TTF_Font* open_face(const char* face, int size) {
+  for (const Face& known : faces) {
+    if (strcasecmp(known.name, face) != 0) continue;
+    for (const char* folder : folders) {
+      std::string path = std::string(folder) + known.file;
+      if (TTF_Font* font = TTF_OpenFont(path.c_str(), size)) return font;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoFont> VideoFont::create(VideoDevice& device, int height, const char* face) {
+  if (height <= 0 || TTF_Init() != 0) return nullptr;
+  TTF_Font* font = open_face(face, height);
+  if (!font) {
+    TTF_Quit();
+    return nullptr;
+  }
+  // The cell is taller than the em square the size names.
+  for (int size = height; size > 1 && TTF_FontHeight(font) > height;) TTF_SetFontSize(font, --size);
+  return std::unique_ptr<VideoFont>(new VideoFont(device, font));
+}
+
+VideoFont::VideoFont(VideoDevice& device, _TTF_Font* font) : VideoResource(device, VideoPool::Default), font_(font) {}
+
+VideoFont::~VideoFont() {
+  drop_renderer_objects();
+  TTF_CloseFont(font_);
+  TTF_Quit();
+}
+
+void VideoFont::drop_renderer_objects() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  text_.clear();
+}
+
+void VideoFont::draw_text(const char* text, const VideoRect& rect, VideoTextAlign align, uint32_t argb) {
+  SDL_Renderer* renderer = device().renderer();
+  if (!renderer || !text || !*text) return;
+  if (text_ != text || !texture_) {
+    drop_renderer_objects();
+    text_ = text;
+    if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, text, SDL_Color{255, 255, 255, 255})) {
+      texture_ = SDL_CreateTextureFromSurface(renderer, glyphs);
+      text_width_ = glyphs->w;
+      text_height_ = glyphs->h;
+      SDL_FreeSurface(glyphs);
+    }
+    if (!texture_) return;
+  }
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb));
+  SDL_SetTextureAlphaMod(texture_, Uint8(argb >> 24));
+  int x = align == VideoTextAlign::Right ? rect.right - text_width_ : rect.left;
+  int left = std::max(x, rect.left), right = std::min(x + text_width_, rect.right);
+  int top = rect.top, bottom = std::min(rect.top + text_height_, rect.bottom);
+  if (left >= right || top >= bottom) return;
+  SDL_Rect from{left - x, 0, right - left, bottom - top};
+  SDL_Rect to{left, top, right - left, bottom - top};
+  SDL_RenderCopy(renderer, texture_, &from, &to);
+}

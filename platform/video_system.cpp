@@ -1,0 +1,61 @@
+#include "platform/video_system.h"
+
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+
+#include <cstring>
+
+namespace {
+
+bool x_error_seen = false;
+int record_x_error(Display*, XErrorEvent*) {
+  x_error_seen = true;
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<VideoSystem> VideoSystem::create() {
+  // The program owns its signals and its screen saver; SDL must not take them.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Display* display = driver && std::strcmp(driver, "x11") == 0 ? XOpenDisplay(nullptr) : nullptr;
+  if (!display) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  return std::unique_ptr<VideoSystem>(new VideoSystem(display));
+}
+
+VideoSystem::~VideoSystem() {
+  XCloseDisplay(display_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool VideoSystem::window_exists(VideoWindow window) const {
+  // SDL would take a bad id to Xlib's default handler, which ends the process.
+  if (window == 0) return false;
+  XSync(display_, False);
+  x_error_seen = false;
+  auto previous = XSetErrorHandler(record_x_error);
+  XWindowAttributes attributes;
+  bool found = XGetWindowAttributes(display_, window, &attributes) != 0;
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  return found && !x_error_seen;
+}
+
+std::unique_ptr<VideoDevice> VideoSystem::create_device(const VideoPresentParams& params) {
+  if (!window_exists(params.window)) return nullptr;
+  // A GL renderer needs the window marked for GL before SDL adopts it.
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  bool software = wanted && std::strcmp(wanted, "software") == 0;
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, software ? "0" : "1");
+  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(params.window));
+  if (!window) return nullptr;
+  std::unique_ptr<VideoDevice> device(new VideoDevice(window, params));
+  if (!device->make_renderer()) return nullptr;
+  return device;
+}

@@ -1,0 +1,192 @@
+// Where the picture and its text land, devices on two windows, and failed
+// creations.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/video_driver/frames.h"
+#include "tests/video_driver/x_server.h"
+
+namespace {
+
+// Each column its own red level.
+uint32_t columns(int x, int) { return uint32_t(x) << 16 | 0x4000; }
+
+// Which source column a window column shows at point scaling.
+int shown_column(int x, int destination_x, int destination_width, int source_width) {
+  return int((double(x) + 0.5 - destination_x) * source_width / destination_width);
+}
+
+TEST(DVideoAspect, FullscreenPictureIsCentredAndClipped) {
+  struct Case {
+    int width, height;
+    int destination_width, destination_x;
+  };
+  for (Case c : {Case{800, 600, 800, 0}, Case{1280, 1024, 1364, -42}}) {
+    SCOPED_TRACE(c.width);
+    TestWindow window(0, 0, c.width, c.height);
+    DVideo video;
+    video.create(window.id(), c.width, c.height, false, true);
+    video.set_aspect(true);
+    ASSERT_TRUE(show_frame(video, 256, 192, columns));
+    WindowPixels pixels = read_window(window.id(), c.width, c.height);
+    for (int x : {0, 1, c.width / 3, c.width / 2, c.width - 2, c.width - 1}) {
+      int expected = shown_column(x, c.destination_x, c.destination_width, 256);
+      EXPECT_NEAR(red(pixels.at(x, c.height / 2)), expected, 1) << x;
+      EXPECT_EQ(green(pixels.at(x, c.height / 2)), 0x40) << x;
+    }
+  }
+}
+
+TEST(DVideoAspect, WindowedPictureFillsTheWidth) {
+  TestWindow window(0, 0, 800, 600);
+  DVideo video;
+  video.create(window.id(), 800, 600, false, false);
+  video.set_aspect(true);
+  ASSERT_TRUE(show_frame(video, 256, 192, columns));
+  WindowPixels pixels = read_window(window.id(), 800, 600);
+  EXPECT_EQ(red(pixels.at(0, 300)), 0);
+  EXPECT_EQ(red(pixels.at(799, 300)), 255);
+}
+
+TEST(DVideoAspect, FullscreenBackBufferIsScaledToTheWindow) {
+  // No display-mode switch: a 640 x 480 back buffer on a full-screen window
+  // is doubled, with black bands above and below.
+  TestWindow window(0, 0, test_screen_width, test_screen_height);
+  DVideo video;
+  video.create(window.id(), 640, 480, false, true);
+  video.set_aspect(true);
+  ASSERT_TRUE(show_frame(video, 256, 192, solid(0xFFFFFF)));
+  WindowPixels pixels = read_window(window.id(), test_screen_width, test_screen_height);
+  for (int x : {0, 640, 1279}) {
+    EXPECT_EQ(pixels.at(x, 16), 0x000000u) << x;
+    EXPECT_EQ(pixels.at(x, 40), 0xFFFFFFu) << x;
+    EXPECT_EQ(pixels.at(x, 980), 0xFFFFFFu) << x;
+    EXPECT_EQ(pixels.at(x, 1008), 0x000000u) << x;
+  }
+}
+
+class DVideoText : public ::testing::Test {
+ protected:
+  static constexpr int width = 640, height = 480;
+  DVideoText() : window_(0, 0, width, height) {
+    video_.create(window_.id(), width, height, false, false);
+    video_.set_aspect(false);
+  }
+  WindowPixels present_and_read() {
+    EXPECT_EQ(video_.present(), VideoResult::Ok);
+    return read_window(window_.id(), width, height);
+  }
+  // Left of where the counter goes: only a message reaches there.
+  static int message_pixels(const WindowPixels& p) { return lit_pixels(p, width - 270, height - 20, width - 30, height); }
+  static int counter_pixels(const WindowPixels& p) { return lit_pixels(p, width - 25, height - 20, width, height); }
+
+  TestWindow window_;
+  DVideo video_;
+};
+
+TEST_F(DVideoText, MessageShowsOnItsPresentsThenTheCounter) {
+  video_.set_show_counter(true);
+  video_.set_counter(42);
+  EXPECT_GT(counter_pixels(present_and_read()), 0);
+  video_.show_message("State saved 3", 3, false);
+  for (int frame = 1; frame <= 3; ++frame) {
+    WindowPixels pixels = present_and_read();
+    EXPECT_GT(message_pixels(pixels), 0) << frame;
+  }
+  WindowPixels gap = present_and_read();
+  EXPECT_EQ(lit_pixels(gap, 0, 0, width, height), 0) << "neither message nor counter on the present after";
+  WindowPixels after = present_and_read();
+  EXPECT_EQ(message_pixels(after), 0);
+  EXPECT_GT(counter_pixels(after), 0);
+}
+
+TEST_F(DVideoText, TextIsTranslucentWhiteOrRed) {
+  struct Case {
+    bool error;
+    bool grey;
+  };
+  for (Case c : {Case{false, true}, Case{true, false}}) {
+    video_.show_message("Error loading the state", 1, c.error);
+    WindowPixels pixels = present_and_read();
+    int brightest = 0, wrong = 0;
+    for (int y = height - 20; y < height - 5; ++y)
+      for (int x = width - 270; x < width - 5; ++x) {
+        uint32_t p = pixels.at(x, y);
+        brightest = std::max(brightest, red(p));
+        wrong += c.grey ? red(p) != green(p) || green(p) != blue(p) : green(p) != 0 || blue(p) != 0;
+      }
+    EXPECT_EQ(wrong, 0) << c.error;
+    // Full glyph coverage over black gives the text's alpha, 0x9B.
+    EXPECT_NEAR(brightest, 0x9B, 3) << c.error;
+    EXPECT_EQ(lit_pixels(pixels, 0, 0, width, height - 20), 0) << "text stays inside its rectangle";
+  }
+}
+
+TEST_F(DVideoText, TextIsNoTallerThanItsCell) {
+  video_.show_message("Lg|jq", 1, false);
+  WindowPixels pixels = present_and_read();
+  int top = height, bottom = 0;
+  for (int y = 0; y < height; ++y)
+    if (lit_pixels(pixels, 0, y, width, y + 1) > 0) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  EXPECT_GE(top, height - 20);
+  EXPECT_LE(bottom - top + 1, 14);
+  EXPECT_GE(bottom - top + 1, 10);
+}
+
+TEST(DVideoScreens, SecondDeviceOnASecondWindow) {
+  TestWindow first(0, 0, 400, 300), second(600, 0, 400, 300);
+  DVideo one, two;
+  one.create(first.id(), 400, 300, false, false);
+  one.set_aspect(false);
+  two.create(second.id(), 400, 300, true, false);
+  two.set_aspect(false);
+  ASSERT_TRUE(show_frame(one, 256, 192, solid(0xFF0000)));
+  ASSERT_TRUE(show_frame(two, 160, 144, solid(0x0000FF)));
+  EXPECT_EQ(read_window(first.id(), 400, 300).at(200, 150), 0xFF0000u);
+  EXPECT_EQ(read_window(second.id(), 400, 300).at(200, 150), 0x0000FFu);
+  ASSERT_TRUE(show_frame(one, 256, 192, solid(0x00FF00)));
+  EXPECT_EQ(read_window(first.id(), 400, 300).at(200, 150), 0x00FF00u);
+  EXPECT_EQ(read_window(second.id(), 400, 300).at(200, 150), 0x0000FFu);
+}
+
+TEST(DVideoScreens, CreationClearsTheWindow) {
+  TestWindow window(0, 0, 320, 240);
+  EXPECT_EQ(read_window(window.id(), 320, 240).at(160, 120), 0x808080u);
+  DVideo video;
+  video.create(window.id(), 320, 240, false, false);
+  WindowPixels pixels = read_window(window.id(), 320, 240);
+  EXPECT_EQ(std::count(pixels.rgb.begin(), pixels.rgb.end(), 0u), 320 * 240);
+}
+
+TEST(DVideoCreation, FailureThrowsTheBareKeyAndLeavesNoDevice) {
+  VideoWindow gone;
+  {
+    TestWindow window(0, 0, 64, 64);
+    gone = window.id();
+  }
+  TestWindow window(0, 0, 64, 64);
+  for (VideoWindow bad : {VideoWindow(0), gone}) {
+    DVideo video;
+    video.create(window.id(), 64, 64, false, false);
+    EXPECT_EQ(creation_error(video, bad, 64, 64, false), "d3d_error");
+    uint32_t* pixels;
+    int pitch;
+    EXPECT_FALSE(video.lock(pixels, pitch, 16, 16));
+    EXPECT_EQ(video.present(), VideoResult::Ok);
+  }
+}
+
+TEST(DVideoCreation, FailureWithoutADisplay) {
+  std::string display = std::getenv("DISPLAY");
+  setenv("DISPLAY", ":65000", 1);
+  TestWindow window(0, 0, 64, 64);
+  DVideo video;
+  EXPECT_EQ(creation_error(video, window.id(), 64, 64, false), "d3d_error");
+  setenv("DISPLAY", display.c_str(), 1);
+}
+
+}  // namespace

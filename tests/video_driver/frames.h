@@ -1,0 +1,48 @@
+// Pictures handed to the driver the way the software filters write them,
+// and what the driver's text looks like on a black picture.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "host/dvideo.h"
+#include "tests/video_driver/test_window.h"
+
+using Picture = std::function<uint32_t(int x, int y)>;
+
+// Writes one frame, with the filters' extra column and row, and presents it.
+inline bool show_frame(DVideo& video, int width, int height, const Picture& picture) {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;
+  if (!video.lock(pixels, pitch, width, height)) return false;
+  for (int y = 0; y <= height; ++y)
+    for (int x = 0; x <= width; ++x)
+      pixels[size_t(y) * size_t(pitch / 4) + size_t(x)] = picture(std::min(x, width - 1), std::min(y, height - 1));
+  video.unlock();
+  return video.present() == VideoResult::Ok;
+}
+
+inline Picture solid(uint32_t rgb) {
+  return [rgb](int, int) { return rgb; };
+}
+
+// The key a failed creation threw, or "" when it did not throw.
+inline std::string creation_error(DVideo& video, VideoWindow window, int width, int height, bool fullscreen) {
+  try {
+    video.create(window, width, height, false, fullscreen);
+  } catch (const char* key) {
+    return key;
+  }
+  return "";
+}
+
+inline bool lit(uint32_t rgb) { return std::max({red(rgb), green(rgb), blue(rgb)}) > 40; }
+
+// Lit pixels in [x0, x1) x [y0, y1).
+inline int lit_pixels(const WindowPixels& pixels, int x0, int y0, int x1, int y1) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) count += lit(pixels.at(x, y));
+  return count;
+}
