@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/z80/serializer.h"
+
 namespace {
 
 enum State : uint8_t { Off = 0, Release = 1, Sustain = 2, Decay = 3, Attack = 4, Damp = 5 };
@@ -494,5 +496,102 @@ void YM2413CORE::advance_noise() {
     if (noise & 1) noise ^= 0x800302;
     noise >>= 1;
   }
+  noise_counter &= 0xFFFF;
+}
+
+std::array<YM2413CORE::Rate*, 5> YM2413CORE::rate_pairs(Slot& slot) {
+  return {&slot.damp, &slot.attack, &slot.decay, &slot.release, &slot.sustained_release};
+}
+
+void YM2413CORE::serialize_slot(Serializer& s, Slot& slot) {
+  s.uint32(slot.attack_rate);
+  s.uint32(slot.decay_rate);
+  s.uint32(slot.release_rate);
+  s.ubyte(slot.ksr_shift);
+  s.ubyte(slot.ksl_shift);
+  s.ubyte(slot.key_scale_rate);
+  s.ubyte(slot.multiplier);
+  s.uint32(slot.phase);
+  s.uint32(slot.step);
+  s.ubyte(slot.feedback_shift);
+  s.int32(slot.older_output);
+  s.int32(slot.newer_output);
+  s.ubyte(slot.sustained);
+  s.ubyte(slot.state);
+  s.uint32(slot.total_level);
+  s.int32(slot.level_with_ksl);
+  s.int32(slot.attenuation);
+  s.uint32(slot.sustain_level);
+  for (Rate* rate : rate_pairs(slot)) {
+    s.ubyte(rate->shift);
+    s.ubyte(rate->offset);
+  }
+  s.uint32(slot.key);
+  s.uint32(slot.am_mask);
+  s.ubyte(slot.vibrato);
+  s.uint32(slot.waveform);
+}
+
+void YM2413CORE::serialize(Serializer& s) {
+  for (auto& ch : channels) {
+    for (auto& slot : ch.slot) serialize_slot(s, slot);
+    s.uint32(ch.frequency);
+    s.uint32(ch.frequency_base);
+    s.uint32(ch.ksl_base);
+    s.ubyte(ch.key_code);
+    s.ubyte(ch.sustain);
+  }
+  for (auto& r : instrument_volume) s.ubyte(r);
+  for (uint32_t* v : {&envelope_counter, &envelope_timer, &envelope_timer_step, &envelope_timer_overflow}) s.uint32(*v);
+  s.ubyte(rhythm);
+  for (uint32_t* v : {&lfo_am_counter, &lfo_am_increment, &lfo_pm_counter, &lfo_pm_increment, &noise, &noise_counter,
+                      &noise_increment})
+    s.uint32(*v);
+  s.bytes(instruments, sizeof instruments);
+  for (auto& f : fnum_table) s.uint32(f);
+  s.boolean(output_enable);
+  s.int32(melody_sum);
+  s.int32(rhythm_sum);
+  s.uint32(lfo_am);
+  s.int32(lfo_pm);
+  if (s.mode() == Serializer::Load) settle_loaded_state();
+}
+
+void YM2413CORE::settle_loaded_state() {
+  auto at_most = [](auto& field, auto limit) {
+    if (field > limit) field = limit;
+  };
+  auto within = [](int32_t& field, int32_t low, int32_t high) { field = field < low ? low : field > high ? high : field; };
+  for (auto& ch : channels) {
+    ch.frequency &= 0xFFF;
+    ch.key_code &= 15;
+    at_most(ch.ksl_base, 112u);
+    for (auto& slot : ch.slot) {
+      for (uint32_t* rate : {&slot.attack_rate, &slot.decay_rate, &slot.release_rate}) at_most(*rate, 76u);
+      slot.ksr_shift &= 2;
+      at_most(slot.ksl_shift, uint8_t{31});
+      slot.key_scale_rate &= 15;
+      at_most(slot.feedback_shift, uint8_t{15});
+      within(slot.older_output, -4096, 4096);
+      within(slot.newer_output, -4096, 4096);
+      if (slot.state > Damp) slot.state = Off;
+      at_most(slot.total_level, 255u);
+      within(slot.level_with_ksl, 0, 511);
+      within(slot.attenuation, 0, Silent);
+      at_most(slot.sustain_level, 255u);
+      for (Rate* rate : rate_pairs(slot)) {
+        at_most(rate->shift, uint8_t{13});
+        at_most(rate->offset, StillRow);
+      }
+      slot.waveform &= 1024;
+    }
+  }
+  // Fixed by the chip; only a damaged image holds other values.
+  envelope_timer_step = envelope_timer_overflow = 0x10000;
+  envelope_timer &= 0xFFFF;
+  rhythm &= 0x3F;
+  lfo_am_increment = 0x40000;
+  lfo_pm_increment = 0x4000;
+  noise_increment = 0x10000;
   noise_counter &= 0xFFFF;
 }

@@ -3,7 +3,10 @@
 // instrument. Driven by register writes; produces one sample per call.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+class Serializer;
 
 class YM2413CORE {
 public:
@@ -16,6 +19,11 @@ public:
 
   void set_output_enable(bool on) { output_enable = on; }
   bool output_enabled() const { return output_enable; }
+
+  // The chip's part of a save state. A loaded image is brought into the
+  // ranges the chip itself can reach, so a damaged one never indexes past a
+  // table or stalls the sample loop.
+  void serialize(Serializer& s);
 
   // One envelope rate as the increment table sees it: a step every 2^shift
   // samples, increments from the table row at offset.
@@ -75,6 +83,9 @@ protected:
 
 private:
   void init_tables();
+  static std::array<Rate*, 5> rate_pairs(Slot& slot);
+  void serialize_slot(Serializer& s, Slot& slot);
+  void settle_loaded_state();
 
   bool rhythm_on() const { return rhythm & 0x20; }
   void write_user_instrument(int index, uint8_t value);
