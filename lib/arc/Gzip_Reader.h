@@ -1,0 +1,34 @@
+// A reader of a gzip file's uncompressed bytes; size and CRC come from the
+// file's trailer. A file that is not gzip data reads as itself.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/arc/Data_Reader.h"
+#include "lib/arc/Zlib_Inflater.h"
+
+class Gzip_Reader : public Data_Reader {
+ public:
+  Gzip_Reader() = default;
+  ~Gzip_Reader() override;
+
+  arc_error open(File_Reader* in);
+  void close();
+  bool opened() const { return in_ != nullptr; }
+  int size() const { return size_; }
+  uint32_t crc32() const { return crc_; }
+
+ protected:
+  arc_error read_raw(void* out, int n) override;
+
+ private:
+  arc_error read_trailer();
+
+  File_Reader* in_ = nullptr;
+  uint32_t crc_ = 0;
+  int size_ = 0;
+  Zlib_Inflater inflater_;
+};
+
+// A File_Reader's read_avail in the inflater's callback form.
+arc_error inflater_read_avail(void* file_reader, void* out, int* count);

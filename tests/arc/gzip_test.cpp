@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/arc/arc_test_util.h"
+
+namespace {
+
+const uint32_t image_size = 262144;
+
+struct Gzip_Entry {
+  arc_error open_err = nullptr;
+  arc_error stat_err = nullptr;
+  arc_error data_err = nullptr;
+  std::string name;
+  uint32_t size = 0;
+  uint32_t crc = 0;
+  Bytes contents;
+};
+
+Gzip_Entry take(const std::string& path) {
+  Gzip_Entry e;
+  Open_Archive a(path);
+  if ((e.open_err = a.err)) return e;
+  if ((e.stat_err = arc_stat_entry(a.arc))) return e;
+  e.name = arc_entry_name(a.arc);
+  e.size = arc_entry_size(a.arc);
+  e.crc = arc_entry_crc(a.arc);
+  const void* data = nullptr;
+  if ((e.data_err = arc_entry_data(a.arc, &data))) return e;
+  const unsigned char* bytes = static_cast<const unsigned char*>(data);
+  e.contents.assign(bytes, bytes + e.size);
+  return e;
+}
+
+TEST(Gzip, AnImageComesOutWholeWithTheTrailersCrc) {
+  const Bytes file = read_file(fixture("image.sms.gz"));
+  std::string path = write_temp("image.sms.gz", file);
+  Gzip_Entry e = take(path);
+  ASSERT_STREQ(shown(e.data_err), "(none)");
+  EXPECT_EQ(e.name, path.substr(0, path.size() - 3));
+  EXPECT_EQ(e.size, image_size);
+  EXPECT_EQ(e.crc, le32_at(file, file.size() - 8));
+  EXPECT_EQ(crc32(0, e.contents.data(), image_size), e.crc);
+}
+
+TEST(Gzip, NamesLoseTheirGzEndingInAnyCase) {
+  const Bytes file = read_file(fixture("image.sms.gz"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"image.GZ", "image"}, {"image.tar.gz", "image.tar"}, {"image.tgz", "image.tgz"}};
+  for (const auto& [name, entry] : cases) {
+    std::string path = write_temp(name, file);
+    Gzip_Entry e = take(path);
+    ASSERT_STREQ(shown(e.stat_err), "(none)") << name;
+    EXPECT_EQ(e.name, path.substr(0, path.rfind('/') + 1) + entry);
+  }
+}
+
+TEST(Gzip, PlainBytesNamedGzAreTheirOwnEntry) {
+  Bytes plain(1000, 'p');
+  plain[0] = 0x1F;  // too short a gzip look-alike is plain too
+  const Bytes tiny = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
+  for (const Bytes& bytes : {plain, tiny}) {
+    Gzip_Entry e = take(write_temp("plain.gz", bytes));
+    ASSERT_STREQ(shown(e.data_err), "(none)");
+    EXPECT_EQ(e.size, bytes.size());
+    EXPECT_EQ(e.crc, 0u);
+    EXPECT_EQ(e.contents, bytes);
+  }
+}
+
+TEST(Gzip, DamageAndHostileTrailers) {
+  const Bytes file = read_file(fixture("image.sms.gz"));
+  const size_t trailer = file.size() - 8;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* stat_err;
+    const char* data_err;
+  };
+  Bytes cut(file.begin(), file.begin() + file.size() / 2);
+  cut.insert(cut.end(), file.begin() + trailer, file.end());
+  Bytes huge = file;
+  huge[file.size() - 1] = 0x80;
+  Bytes oversized = file;
+  put_le32(oversized, trailer + 4, 0x7FFFFFF0);
+  Bytes flipped = file;
+  flipped[file.size() / 3] ^= 0x40;
+  Bytes header = file;
+  header[2] = 9;  // no such compression method
+  const Case cases[] = {
+      {"cut short", cut, "(none)", " corrupt file"},
+      {"length with top bit", huge, " unsupported file feature; gzip larger than 2GB", ""},
+      {"length the data cannot hold", oversized, " corrupt file", ""},
+      {"flipped data byte", flipped, "(none)", " corrupt file"},
+      {"bad header", header, "(none)", " corrupt file"},
+  };
+  for (const Case& c : cases) {
+    Gzip_Entry e = take(write_temp("damaged.gz", c.bytes));
+    ASSERT_STREQ(shown(e.open_err), "(none)") << c.what;
+    EXPECT_STREQ(shown(e.stat_err), c.stat_err) << c.what;
+    if (!e.stat_err) {
+      EXPECT_STREQ(shown(e.data_err), c.data_err) << c.what;
+    }
+  }
+  // Wherever the file ends, the reader answers with an error, not a crash.
+  for (size_t length = 18; length < file.size(); length += file.size() / 7) {
+    Gzip_Entry e = take(write_temp("truncated.gz", Bytes(file.begin(), file.begin() + length)));
+    EXPECT_TRUE(e.stat_err || e.data_err) << length;
+  }
+}
+
+TEST(Gzip, RewindStartsDecompressionAgain) {
+  Open_Archive a(fixture("image.sms.gz"));
+  ASSERT_STREQ(shown(a.err), "(none)");
+  unsigned char first[1300], again[1300];
+  ASSERT_STREQ(shown(arc_read(a.arc, first, sizeof first)), "(none)");
+  ASSERT_STREQ(shown(arc_rewind(a.arc)), "(none)");
+  ASSERT_STREQ(shown(arc_read(a.arc, again, sizeof again)), "(none)");
+  EXPECT_EQ(0, std::memcmp(first, again, sizeof first));
+
+  // The whole entry after a partial read; reading then goes on where it was.
+  const void* whole = nullptr;
+  ASSERT_STREQ(shown(arc_entry_data(a.arc, &whole)), "(none)");
+  EXPECT_EQ(0, std::memcmp(whole, first, sizeof first));
+  ASSERT_STREQ(shown(arc_read(a.arc, again, 10)), "(none)");
+  EXPECT_EQ(0, std::memcmp(again, static_cast<const unsigned char*>(whole) + 1300, 10));
+}
+
+}  // namespace
