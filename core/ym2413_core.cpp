@@ -344,16 +344,16 @@ void YM2413CORE::apply_ksl(const Channel& ch, Slot& slot) {
   slot.level_with_ksl = static_cast<int32_t>(slot.total_level + (ch.ksl_base >> slot.ksl_shift));
 }
 
-int32_t YM2413CORE::operate(uint32_t position, uint32_t attenuation, uint32_t waveform) const {
+inline int32_t YM2413CORE::operate(uint32_t position, uint32_t attenuation, uint32_t waveform) const {
   uint32_t index = (attenuation << 5) + waveform_table[waveform + (position & 1023)];
   return index < LevelEntries ? level_table[index] : 0;
 }
 
-uint32_t YM2413CORE::envelope_level(const Slot& slot) const {
+inline uint32_t YM2413CORE::envelope_level(const Slot& slot) const {
   return static_cast<uint32_t>(slot.level_with_ksl + slot.attenuation) + (lfo_am & slot.am_mask);
 }
 
-int32_t YM2413CORE::melody_channel(Channel& ch) {
+inline int32_t YM2413CORE::melody_channel(Channel& ch) {
   Slot& modulator = ch.slot[0];
   uint32_t e = envelope_level(modulator);
   int32_t feedback = modulator.older_output + modulator.newer_output;
@@ -403,32 +403,7 @@ void YM2413CORE::rhythm_channels() {
   if (e < AudibleLimit) rhythm_sum += operate(ring ? 0x300 : 0x100, e, cymbal.waveform);
 }
 
-int YM2413CORE::next_sample() {
-  melody_sum = rhythm_sum = 0;
-  lfo_am_counter += lfo_am_increment;
-  if (lfo_am_counter >= AmWrap) lfo_am_counter -= AmWrap;
-  lfo_am = AmDepths[lfo_am_counter >> 24] >> 1;
-  lfo_pm_counter += lfo_pm_increment;
-  lfo_pm = (lfo_pm_counter >> 24) & 7;
-
-  int melody_channels = rhythm_on() ? 6 : 9;
-  for (int c = 0; c < melody_channels; c++) melody_sum += melody_channel(channels[c]);
-  if (rhythm_on()) rhythm_channels();
-  int result = (melody_sum + 2 * rhythm_sum) * 2 * output_enable;
-
-  envelope_timer += envelope_timer_step;
-  while (envelope_timer >= envelope_timer_overflow) {
-    envelope_timer -= envelope_timer_overflow;
-    envelope_counter++;
-    for (int i = 0; i < 18; i++) step_envelope(channels[i / 2], channels[i / 2].slot[i & 1], i);
-  }
-  for (auto& ch : channels)
-    for (auto& slot : ch.slot) advance_phase(ch, slot);
-  advance_noise();
-  return result;
-}
-
-void YM2413CORE::step_envelope(Channel& ch, Slot& slot, int index) {
+inline void YM2413CORE::step_envelope(Channel& ch, Slot& slot, int index) {
   auto increment = [this](Rate rate) -> int32_t {
     if (envelope_counter & ((1u << rate.shift) - 1)) return -1;
     return EnvelopeIncrements[rate.offset + ((envelope_counter >> rate.shift) & 7)];
@@ -478,7 +453,7 @@ void YM2413CORE::step_envelope(Channel& ch, Slot& slot, int index) {
   }
 }
 
-void YM2413CORE::advance_phase(const Channel& ch, Slot& slot) {
+inline void YM2413CORE::advance_phase(const Channel& ch, Slot& slot) {
   if (slot.vibrato) {
     int32_t offset = VibratoOffsets[((ch.frequency >> 6) & 7) * 8 + lfo_pm];
     if (offset) {
@@ -490,13 +465,38 @@ void YM2413CORE::advance_phase(const Channel& ch, Slot& slot) {
   slot.phase += slot.step;
 }
 
-void YM2413CORE::advance_noise() {
+inline void YM2413CORE::advance_noise() {
   noise_counter += noise_increment;
   for (uint32_t n = noise_counter >> 16; n; n--) {
     if (noise & 1) noise ^= 0x800302;
     noise >>= 1;
   }
   noise_counter &= 0xFFFF;
+}
+
+int YM2413CORE::next_sample() {
+  melody_sum = rhythm_sum = 0;
+  lfo_am_counter += lfo_am_increment;
+  if (lfo_am_counter >= AmWrap) lfo_am_counter -= AmWrap;
+  lfo_am = AmDepths[lfo_am_counter >> 24] >> 1;
+  lfo_pm_counter += lfo_pm_increment;
+  lfo_pm = (lfo_pm_counter >> 24) & 7;
+
+  int melody_channels = rhythm_on() ? 6 : 9;
+  for (int c = 0; c < melody_channels; c++) melody_sum += melody_channel(channels[c]);
+  if (rhythm_on()) rhythm_channels();
+  int result = (melody_sum + 2 * rhythm_sum) * 2 * output_enable;
+
+  envelope_timer += envelope_timer_step;
+  while (envelope_timer >= envelope_timer_overflow) {
+    envelope_timer -= envelope_timer_overflow;
+    envelope_counter++;
+    for (int i = 0; i < 18; i++) step_envelope(channels[i / 2], channels[i / 2].slot[i & 1], i);
+  }
+  for (auto& ch : channels)
+    for (auto& slot : ch.slot) advance_phase(ch, slot);
+  advance_noise();
+  return result;
 }
 
 std::array<YM2413CORE::Rate*, 5> YM2413CORE::rate_pairs(Slot& slot) {
