@@ -3,6 +3,7 @@
 #include <cstring>
 #include <random>
 
+#include "core/ym2413.h"
 #include "core/z80/serializer.h"
 #include "tests/fm/fm_chip.h"
 
@@ -46,6 +47,13 @@ TEST(Ym2413State, MeasuresItsBlock) {
   Serializer s(Serializer::Measure);
   core.serialize(s);
   EXPECT_EQ(s.position(), CoreStateSize);
+}
+
+TEST(Ym2413State, TheChipsBlockAddsLatchAndClock) {
+  YM2413 fm;
+  Serializer s(Serializer::Measure);
+  fm.serialize(s);
+  EXPECT_EQ(s.position(), 5782u);
 }
 
 TEST(Ym2413State, ALoadedChipPlaysOnAsTheSavedOne) {
