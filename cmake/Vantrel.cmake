@@ -39,12 +39,13 @@ function(vantrel_library name)
 endfunction()
 
 # Ordinary builds only: a GoogleTest program registered with CTest.
-# vantrel_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...])
+# vantrel_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...]
+#              [PROPERTIES prop value ...])  -- more CTest properties
 function(vantrel_test name)
   if(VANTREL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   find_package(GTest REQUIRED)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -56,6 +57,9 @@ function(vantrel_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" LABELS "${T_LABELS}")
+  if(T_PROPERTIES)
+    set_tests_properties(${name} PROPERTIES ${T_PROPERTIES})
+  endif()
 endfunction()
 
 # Ordinary builds only: a Google Benchmark program (not run by `make check`).
