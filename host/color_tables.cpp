@@ -29,7 +29,9 @@ constexpr Palette sms_tms_palette[16] = {
 
 constexpr int sms_levels[4] = {0, 85, 170, 255};
 
-// Past the range a host could hand over, the result only clamps.
+// Each step is worked in double and truncated toward zero once, at its end;
+// values past what the settings allow (the library interface passes its
+// callers' on unchecked) only clamp.
 int clamp_channel(double v) {
   if (!(v > 0)) return 0;
   if (v >= 255) return 255;

@@ -199,6 +199,23 @@ TEST(ColorTables, AColourChangeShowsInTheNextFrame) {
   }
 }
 
+// The kernel table is rebuilt at the first rebuild after a change and at no
+// other: a mark left in it survives a rebuild while the tables are valid.
+TEST(ColorTables, AChangeRebuildsTheKernelTableOnce) {
+  ColorTables t;
+  set_neutral(t);
+  t.select_filter(ColorTables::Ntsc, Filter_ntsc::Composite);
+  t.rebuild();
+  auto* table = const_cast<ntsc_signal_table*>(static_cast<Filter_ntsc*>(t.filter())->table());
+  const std::uint32_t value = table->entry[5][0];
+  table->entry[5][0] = ~value;
+  t.rebuild();
+  EXPECT_EQ(table->entry[5][0], ~value) << "valid: nothing rebuilt";
+  t.set_brightness(20);
+  t.rebuild();
+  EXPECT_EQ(table->entry[5][0], value) << "rebuilt in place";
+}
+
 TEST(ColorTables, SelectFilter) {
   const struct { int kind, preset; bool ntsc; int made; } cases[] = {
       {ColorTables::Direct, 0, false, 0},       {ColorTables::Ntsc, 0, true, Filter_ntsc::Composite},
