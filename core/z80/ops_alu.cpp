@@ -78,20 +78,14 @@ void Core_z80::op_alu_r() {
 
 template <Core_z80::AluOp op>
 void Core_z80::op_alu_n() {
-  spend(3);
-  op_data = read_pc();
-  poll_interrupt_lines();
-  spend(1);
+  op_data = fetch_operand(4, true);
   alu<op>(op_data);
 }
 
 template <Core_z80::AluOp op>
 void Core_z80::op_alu_ihl() {
   displacement = 0;
-  spend(3);
-  op_data = read(regs.hl);
-  poll_interrupt_lines();
-  spend(1);
+  op_data = read_cycle(regs.hl, 4, true);
   alu<op>(op_data);
 }
 
@@ -100,10 +94,7 @@ void Core_z80::op_alu_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
   spend(5);  // no clock call passes more than 7
-  spend(3);
-  op_data = read(address);
-  poll_interrupt_lines();
-  spend(1);
+  op_data = read_cycle(address, 4, true);
   alu<op>(op_data);
 }
 
@@ -129,20 +120,14 @@ void Core_z80::op_inc_ihl() {
   displacement = 0;
   spend(4);
   op_data = inc8(read(regs.hl));
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(regs.hl, op_data);
+  write_cycle(regs.hl, op_data, 4, true);
 }
 
 void Core_z80::op_dec_ihl() {
   displacement = 0;
   spend(4);
   op_data = dec8(read(regs.hl));
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(regs.hl, op_data);
+  write_cycle(regs.hl, op_data, 4, true);
 }
 
 template <Core_z80::Index x>

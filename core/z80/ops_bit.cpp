@@ -62,10 +62,7 @@ template <Core_z80::RotOp op>
 void Core_z80::op_rot_ihl() {
   spend(4);
   op_data = rot8<op>(read(regs.hl));
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(regs.hl, op_data);
+  write_cycle(regs.hl, op_data, 4, true);
 }
 
 template <int b, Core_z80::Reg8 x>
@@ -98,10 +95,7 @@ template <int b>
 void Core_z80::op_res_ihl() {
   spend(4);
   op_data = uint8_t(read(regs.hl) & ~(1 << b));
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(regs.hl, op_data);
+  write_cycle(regs.hl, op_data, 4, true);
 }
 
 template <int b, Core_z80::Reg8 x>
@@ -115,10 +109,7 @@ template <int b>
 void Core_z80::op_set_ihl() {
   spend(4);
   op_data = uint8_t(read(regs.hl) | 1 << b);
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(regs.hl, op_data);
+  write_cycle(regs.hl, op_data, 4, true);
 }
 
 void Core_z80::op_rrd() {

@@ -75,10 +75,7 @@ void Core_z80::op_block_in() {
     spend(1);
     regs.pc = uint16_t(regs.pc - 2);
   } else {
-    spend(3);
-    poll_interrupt_lines();
-    spend(1);
-    mem_write(address, op_data);
+    write_cycle(address, op_data, 4, true);
   }
 }
 

@@ -23,39 +23,27 @@ void Core_z80::op_ld_r_n() {
     op_data = read_pc();
     spend(1);
   } else {
-    spend(3);
-    op_data = read_pc();
-    poll_interrupt_lines();
-    spend(1);
+    op_data = fetch_operand(4, true);
   }
   reg8<x>() = op_data;
 }
 
 template <Core_z80::Reg8 x>
 void Core_z80::op_ld_r_ihl() {
-  spend(3);
-  op_data = read(regs.hl);
-  poll_interrupt_lines();
-  spend(1);
+  op_data = read_cycle(regs.hl, 4, true);
   reg8<x>() = op_data;
 }
 
 template <Core_z80::Reg8 x>
 void Core_z80::op_ld_ihl_r() {
   op_data = reg8<x>();
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(regs.hl, op_data);
+  write_cycle(regs.hl, op_data, 4, true);
 }
 
 void Core_z80::op_ld_ihl_n() {
   spend(3);
   op_data = read_pc();
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(regs.hl, op_data);
+  write_cycle(regs.hl, op_data, 4, true);
 }
 
 template <Core_z80::Reg8 d, Core_z80::Index x>
@@ -63,10 +51,7 @@ void Core_z80::op_ld_r_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
   spend(5);  // no clock call passes more than 7
-  spend(3);
-  op_data = read(address);
-  poll_interrupt_lines();
-  spend(1);
+  op_data = read_cycle(address, 4, true);
   reg8<d>() = op_data;
 }
 
@@ -76,10 +61,7 @@ void Core_z80::op_ld_idx_r() {
   const uint16_t address = index_address<x>();
   op_data = reg8<s>();
   spend(5);  // no clock call passes more than 7
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(address, op_data);
+  write_cycle(address, op_data, 4, true);
 }
 
 template <Core_z80::Index x>
@@ -96,20 +78,14 @@ void Core_z80::op_ld_idx_n() {
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_a_ind() {
-  spend(3);
-  op_data = read(reg16<x>());
-  poll_interrupt_lines();
-  spend(1);
+  op_data = read_cycle(reg16<x>(), 4, true);
   a() = op_data;
 }
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_ind_a() {
   op_data = a();
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(reg16<x>(), op_data);
+  write_cycle(reg16<x>(), op_data, 4, true);
 }
 
 void Core_z80::op_ld_a_abs() {
@@ -117,10 +93,7 @@ void Core_z80::op_ld_a_abs() {
   const uint8_t lo = read_pc();
   spend(3);
   op_address = uint16_t(read_pc() << 8 | lo);
-  spend(3);
-  op_data = read(op_address);
-  poll_interrupt_lines();
-  spend(1);
+  op_data = read_cycle(op_address, 4, true);
   a() = op_data;
 }
 
@@ -130,10 +103,7 @@ void Core_z80::op_ld_abs_a() {
   spend(3);
   op_address = uint16_t(read_pc() << 8 | lo);
   op_data = a();
-  spend(3);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(op_address, op_data);
+  write_cycle(op_address, op_data, 4, true);
 }
 
 template <Core_z80::Reg16 x>
