@@ -198,6 +198,14 @@ class Core_z80 {
   uint8_t& a() { return reg8<Reg8::A>(); }
   uint8_t& f() { return reg8<Reg8::F>(); }
 
+  // The two operand bytes of an absolute address, low first: 3 rd PC 3 rd PC+1.
+  uint16_t fetch_address() {
+    spend(3);
+    const uint8_t lo = read_pc();
+    spend(3);
+    op_address = uint16_t(read_pc() << 8 | lo);
+    return op_address;
+  }
   // Reads d at PC and forms the index address.
   template <Index x>
   uint16_t index_address() {

@@ -3,10 +3,7 @@
 #include "core/z80/table_builder.h"
 
 void Core_z80::op_jp() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   poll_interrupt_lines();
   spend(1);
   regs.pc = op_address;
@@ -14,10 +11,7 @@ void Core_z80::op_jp() {
 
 template <int cc>
 void Core_z80::op_jp_cc() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   poll_interrupt_lines();
   spend(1);
   if (condition(cc)) regs.pc = op_address;
@@ -68,10 +62,7 @@ void Core_z80::op_djnz() {
 }
 
 void Core_z80::op_call() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   spend(2);
   push16(regs.pc, true);
   regs.pc = op_address;
@@ -83,10 +74,7 @@ void Core_z80::op_call_cc() {
     op_call();
     return;
   }
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   poll_interrupt_lines();
   spend(1);
 }

@@ -89,29 +89,20 @@ void Core_z80::op_ld_ind_a() {
 }
 
 void Core_z80::op_ld_a_abs() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   op_data = read_cycle(op_address, 4, true);
   a() = op_data;
 }
 
 void Core_z80::op_ld_abs_a() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   op_data = a();
   write_cycle(op_address, op_data, 4, true);
 }
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_rr_nn() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   poll_interrupt_lines();
   spend(1);
   reg16<x>() = op_address;
@@ -119,10 +110,7 @@ void Core_z80::op_ld_rr_nn() {
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_rr_abs() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   spend(3);
   const uint8_t vlo = read(op_address);
   spend(3);
@@ -134,10 +122,7 @@ void Core_z80::op_ld_rr_abs() {
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_abs_rr() {
-  spend(3);
-  const uint8_t lo = read_pc();
-  spend(3);
-  op_address = uint16_t(read_pc() << 8 | lo);
+  fetch_address();
   const uint16_t v = reg16<x>();
   spend(4);
   mem_write(op_address, uint8_t(v));
