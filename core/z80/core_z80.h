@@ -83,6 +83,9 @@ class Core_z80 {
   std::array<Handler, 65536> opcode_table;
 
  protected:
+  // Not virtual, so never destroyed through a Core_z80 pointer.
+  ~Core_z80() = default;
+
   // ---- Timed access, none of it virtual ----
   void spend(uint8_t n) { add_clocks(n); }
   void poll_interrupt_lines() {
