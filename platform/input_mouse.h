@@ -24,7 +24,7 @@ public:
   // False when there is no X server with XInput 2.1.
   bool open(unsigned long window);
   void close();
-  bool is_open() const { return worker_ != nullptr; }
+  bool is_open() const { return connection_ != nullptr; }
 
   // Shared use reads at any time. Exclusive use reads only once acquired.
   void set_exclusive(bool exclusive) { exclusive_ = exclusive; }
@@ -37,11 +37,8 @@ public:
   // focus); what moved meanwhile is not reported later.
   bool read(MouseReading& out);
 
-  // Whether the pointer is grabbed now.
-  bool grabbed();
-
 private:
-  class Worker;
-  std::unique_ptr<Worker> worker_;
+  class Connection;
+  std::unique_ptr<Connection> connection_;
   bool exclusive_ = false;
 };

@@ -19,6 +19,21 @@ namespace {
 
 using State = std::vector<std::int16_t>;
 
+// An X server whose last client leaves starts over (a third of a second):
+// one connection held for the whole program keeps it up between tests.
+class KeepServerUp : public ::testing::Environment {
+public:
+  void SetUp() override { display_ = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr; }
+  void TearDown() override {
+    if (display_)
+      XCloseDisplay(display_);
+  }
+
+private:
+  Display* display_ = nullptr;
+};
+const auto* const keep_server_up = ::testing::AddGlobalTestEnvironment(new KeepServerUp);
+
 class DInputX11Test : public ::testing::Test {
 protected:
   void SetUp() override {
