@@ -74,8 +74,8 @@ class Core_z80 {
   bool iff1 = false;
   bool iff2 = false;
 
-  // Filled at construction; handlers are instantiated per index instead of
-  // reading these, which keep the register model explicit for the derived class.
+  // Pointers into the register file by Reg8 and Reg16 number, for code that
+  // picks a register at run time; the handlers are instantiated per register.
   std::array<uint8_t*, 14> reg8_table{};
   std::array<uint16_t*, 7> reg16_table{};
 
