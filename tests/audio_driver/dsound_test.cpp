@@ -139,11 +139,17 @@ protected:
     return read_frames(path_);
   }
   // A writer that falls a whole ring behind the device (a machine too busy to
-  // run it for 100 ms) replays a block; such a run is tried again.
+  // run it for 100 ms) replays a block; such a run is tried again with the
+  // disk device taking its periods more slowly, which leaves the writer more
+  // time while changing nothing of what is played.
   template <class Run>
   Frames played_in_time(Run run, std::size_t sounding) {
     Frames f;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (const char* period_ms : {"", "30", "60"}) {
+      if (*period_ms)
+        setenv("SDL_DISKAUDIODELAY", period_ms, 1);
+      else
+        unsetenv("SDL_DISKAUDIODELAY");
       DSound sound;
       sound.set_volume(100);
       run(sound);
@@ -151,6 +157,7 @@ protected:
       if (sounding_span(f).count == sounding)
         break;
     }
+    unsetenv("SDL_DISKAUDIODELAY");
     return f;
   }
   std::string path_;
