@@ -31,7 +31,15 @@ struct FmChip {
     write(0x20 + channel, 0x10 | (sustain ? 0x20 : 0) | (block << 1) | (fnum >> 8));
   }
   void key_off(int channel, int fnum, int block, bool sustain = false) {
+    write(0x10 + channel, fnum & 0xFF);
     write(0x20 + channel, (sustain ? 0x20 : 0) | (block << 1) | (fnum >> 8));
+  }
+
+  // Channels 6-8 ready for the drums: frequencies set, keys up.
+  void rhythm_frequencies() {
+    key_off(6, 0x120, 2);
+    key_off(7, 0x150, 2);
+    key_off(8, 0x1C0, 0);
   }
 };
 

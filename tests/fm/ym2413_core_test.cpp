@@ -246,21 +246,11 @@ TEST(Ym2413Core, ResetLeavesTheUserInstrumentOnEveryChannel) {
   EXPECT_NEAR(tone::peak_frequency(tone, expected) / expected, 1.0, 0.002);
 }
 
-// Channels 6-8 ready for rhythm: frequencies set, keys up.
-void rhythm_frequencies(FmChip& chip) {
-  chip.write(0x16, 0x20);
-  chip.write(0x26, 0x05);
-  chip.write(0x17, 0x50);
-  chip.write(0x27, 0x05);
-  chip.write(0x18, 0xC0);
-  chip.write(0x28, 0x01);
-}
-
 class Ym2413RhythmVoice : public testing::TestWithParam<int> {};
 
 TEST_P(Ym2413RhythmVoice, SoundsWhenKeyedAndStopsWhenReleased) {
   FmChip chip;
-  rhythm_frequencies(chip);
+  chip.rhythm_frequencies();
   chip.write(0x0E, 0x20);
   EXPECT_EQ(peak(chip.render(2000)), 0);
   chip.write(0x0E, 0x20 | GetParam());
@@ -276,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, Ym2413RhythmVoice, testing::Values(0x10, 0x02, 0x
 TEST(Ym2413Rhythm, SwitchingOffRestoresTheChannelsInstruments) {
   FmChip toggled, plain;
   for (FmChip* chip : {&toggled, &plain}) {
-    rhythm_frequencies(*chip);
+    chip->rhythm_frequencies();
     chip->write(0x36, 0x31);
     chip->write(0x37, 0x52);
     chip->write(0x38, 0x74);
@@ -296,7 +286,7 @@ TEST(Ym2413Rhythm, SwitchingOffRestoresTheChannelsInstruments) {
 
 TEST(Ym2413Rhythm, RegisterWrittenDuringRhythmNamesTheInstrumentAfterwards) {
   FmChip toggled, plain;
-  for (FmChip* chip : {&toggled, &plain}) rhythm_frequencies(*chip);
+  for (FmChip* chip : {&toggled, &plain}) chip->rhythm_frequencies();
   toggled.write(0x0E, 0x20);
   toggled.write(0x37, 0x50);
   toggled.write(0x0E, 0x00);
@@ -319,7 +309,7 @@ TEST_P(Ym2413DrumVolume, FollowsItsNibble) {
   double level[2];
   for (int quiet = 0; quiet < 2; quiet++) {
     FmChip chip;
-    rhythm_frequencies(chip);
+    chip.rhythm_frequencies();
     int value = quiet ? (d.high ? 0xA0 : 0x0A) : 0x00;
     if (d.before) chip.write(d.reg, value);
     chip.write(0x0E, 0x20);

@@ -32,12 +32,7 @@ void play_something(FmChip& chip) {
     chip.write(0x30 + c, c << 4 | c);
     chip.key_on(c, 0x100 + 31 * c, 3 + c % 3, c & 1);
   }
-  chip.write(0x16, 0x20);
-  chip.write(0x26, 0x05);
-  chip.write(0x17, 0x50);
-  chip.write(0x27, 0x05);
-  chip.write(0x18, 0xC0);
-  chip.write(0x28, 0x01);
+  chip.rhythm_frequencies();
   chip.write(0x0E, 0x3F);
   chip.render(12345);
 }
