@@ -1,0 +1,129 @@
+// Everything between the CPU's address and data lines and the unit's memories
+// and I/O chips: 256 pages of 256 bytes, each pointing at a cartridge-side and
+// a console-side region, rebuilt only when a mapper register or the memory
+// control port changes, and the port decoder of each system.
+#pragma once
+
+#include <cstdint>
+
+#include "core/cheat_table.h"
+#include "core/eeprom.h"
+#include "core/mem_map.h"
+#include "core/mmio.h"
+
+class System;
+class Cart;
+
+class Bus {
+ public:
+  // Port-device indices of the decoder.
+  enum : unsigned {
+    MemoryControl = 0, IoControl = 1, VCounter = 2, HCounter = 3, VideoData = 4, VideoControl = 5,
+    PortA = 6, PortB = 7, GgStart = 8, GgLink = 9, GgStereo = 14, NoDevice = 15, FmAddress = 16,
+    FmData = 17, FmControl = 18, DeviceCount = 19
+  };
+
+  struct Registers {
+    MemMap* region;
+    std::uint8_t control, bank0, bank1, bank2, reg4, reg5;
+    int mapper;
+  };
+
+  struct Page {
+    MemMap* cartridge;
+    MemMap* console;
+    std::uint32_t cartridge_offset;
+    std::uint32_t console_offset;
+  };
+
+  Bus(System& unit, Cart& cart, MemMap& work_ram, MemMap& sg_ram, MemMap& rom, MemMap& battery_ram,
+      MemSystem& bios, MemMap& extra_ram);
+
+  void attach_port(unsigned device, Mmio* handler) { ports_[device] = handler; }
+  // Every port without a device of its own reaches `fallback` (open bus).
+  void attach_unused_ports(Mmio* fallback);
+
+  std::uint8_t read(std::uint16_t address) {
+    if (eeprom_active && eeprom.mapped() && address >= 0x8000 && address < 0x8088) {
+      if (address == 0x8000) return eeprom.read_pins();
+      if (address >= 0x8008 && address < 0x8088) return eeprom.raw_read(address - 0x8008u);
+    }
+    const Page& page = pages_[address >> 8];
+    const std::uint32_t low = address & 0xFF;
+    std::uint8_t byte = page.cartridge->read(page.cartridge_offset | low);
+    if (page.console != &unmapped_) byte &= page.console->read(page.console_offset | low);
+    return cheats->filter(address, byte);
+  }
+  void write(std::uint16_t address, std::uint8_t value);
+
+  std::uint8_t port_read(std::uint8_t port) {
+    const unsigned device = decode_port(port);
+    return ports_[device]->read(device);
+  }
+  void port_write(std::uint8_t port, std::uint8_t value) {
+    const unsigned device = decode_port(port);
+    ports_[device]->write(device, value);
+  }
+  unsigned decode_port(std::uint8_t port) const;
+  unsigned decode_port_sms(std::uint8_t port) const;
+  unsigned decode_port_gg(std::uint8_t port) const;
+  unsigned decode_port_sg(std::uint8_t port) const;
+
+  void power();
+  void remap();
+  // Forgets every page (a new cartridge is being mapped).
+  void clear_pages();
+
+  void write_memory_control(std::uint8_t value);
+  void write_mapper(std::uint16_t address, std::uint8_t value);
+  void map_range(unsigned first, unsigned last, MemMap& region, std::uint32_t start);
+  static std::uint32_t fold(std::uint32_t offset, std::uint32_t size);
+
+  const Page& page(unsigned number) const { return pages_[number]; }
+
+  bool bios_present = false;
+  bool cartridge_present = false;
+  CheatTable* cheats;
+  bool eeprom_active = false;
+  Eeprom eeprom;
+  std::uint8_t memory_control = 0;
+  Registers sets[2];
+
+ private:
+  void refresh_regions();
+  void unmap(unsigned first, unsigned last, bool console);
+  void page_work_ram();
+  void page_bios_sms();
+  void page_cartridge_sms();
+  void page_bios_overlay_gg();
+  void page_cartridge_ram();
+  void map_bios_first_kib();
+  void page_set(int set, std::uint8_t written);
+  void write_control(int set, std::uint8_t value);
+  void write_register(std::uint8_t& reg, int slot, std::uint8_t value);
+  void write_bios_mapper(std::uint16_t address, std::uint8_t value);
+  void mark_all_dirty() { dirty_[0] = dirty_[1] = dirty_[2] = true; }
+
+  // Device 0, the memory control port $3E; a member of its own, so that the
+  // bus's memory and port operations never share a name.
+  struct ControlPort final : Mmio {
+    explicit ControlPort(Bus& owner) : bus(owner) {}
+    std::uint8_t read(unsigned) override { return bus.ports_[NoDevice]->read(NoDevice); }
+    void write(unsigned, std::uint8_t value) override { bus.write_memory_control(value); }
+    Bus& bus;
+  };
+
+  System& unit_;
+  Cart& cart_;
+  ControlPort control_port_{*this};
+  Mmio* ports_[DeviceCount] = {};
+  MemMap& work_ram_;
+  MemMap& sg_ram_;
+  MemMap& rom_;
+  MemMap& battery_ram_;
+  MemSystem& bios_;
+  MemMap& extra_ram_;
+  bool dirty_[3] = {};
+  Page pages_[256];
+  MemUnmapped unmapped_;
+};

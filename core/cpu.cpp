@@ -1,0 +1,164 @@
+#include "core/cpu.h"
+
+#include "core/bus.h"
+#include "core/controllers_standin.h"
+#include "core/sn76489.h"
+#include "core/system.h"
+#include "core/vdp_standin.h"
+
+namespace {
+
+// A co-thread entry takes no argument: one per unit, each finding its CPU here.
+Cpu* running_cpu[2];
+[[noreturn]] void cpu_entry_unit1() { running_cpu[0]->main(); }
+[[noreturn]] void cpu_entry_unit2() { running_cpu[1]->main(); }
+
+// Line positions of the timing events, in clock units.
+constexpr unsigned kFrameIrqPosition = 634;
+constexpr unsigned kLineEndPosition = 636;
+constexpr unsigned kLineIrqPosition = 638;
+constexpr unsigned kLineLength = 684;
+
+}  // namespace
+
+Cpu::Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, Controllers& controllers)
+    : unit_(unit), vdp_(vdp), bus_(bus), psg_(psg), controllers_(controllers) {
+  for (unsigned device : {Bus::IoControl, Bus::VCounter, Bus::HCounter, Bus::PortA, Bus::PortB, Bus::GgStart,
+                          Bus::NoDevice})
+    bus.attach_port(device, this);
+}
+
+std::uint8_t Cpu::mem_read(std::uint16_t address) { return bus_.read(address); }
+void Cpu::mem_write(std::uint16_t address, std::uint8_t value) { bus_.write(address, value); }
+std::uint8_t Cpu::port_in(std::uint8_t port) { return bus_.port_read(port); }
+void Cpu::port_out(std::uint8_t port, std::uint8_t value) { bus_.port_write(port, value); }
+
+bool Cpu::power() {
+  const int unit = unit_.id == 2 ? 1 : 0;
+  running_cpu[unit] = this;
+  const bool made = create(unit ? cpu_entry_unit2 : cpu_entry_unit1, 3);
+  reset();
+  im = 1;
+  h_position = 0;
+  line = 0;
+  io_control = port_a = port_b = 0xFF;
+  frame_irq = {};
+  line_irq = {};
+  nmi = {};
+  h_latch = 0;
+  visible_lines = 0;
+  pause_level = true;
+  half_unit = false;
+  lines_per_frame_ = unit_.european_layout() ? 313 : 262;
+  return made;
+}
+
+void Cpu::main() {
+  for (;;) {
+    unit_.schedule.cpu_boundary();
+    run_instruction();
+  }
+}
+
+void Cpu::synchronize_vdp() { vdp_.catch_up(); }
+void Cpu::synchronize_psg() { psg_.catch_up(); }
+
+void Cpu::step(unsigned cycles) {
+  const std::int32_t units = static_cast<std::int32_t>(cycles * 3);
+  vdp_.clock -= units;
+  psg_.clock -= units;
+}
+
+void Cpu::add_clocks(std::uint8_t cycles) {
+  if (!cycles) return;
+  step(cycles);
+  const unsigned units = cycles * 3u + half_unit;
+  half_unit = units & 1;
+  unsigned dots = units >> 1;
+  // Most calls end before the first event of the line: no dot needs a look.
+  if (!controllers_.per_dot && h_position + 2 * dots < kFrameIrqPosition) {
+    h_position = std::uint16_t(h_position + 2 * dots);
+    return;
+  }
+  for (; dots; --dots) {
+    if (controllers_.per_dot) controllers_.step_dot(*this);
+    h_position += 2;
+    if (h_position >= kFrameIrqPosition) dot_event();
+  }
+}
+
+void Cpu::dot_event() {
+  switch (h_position) {
+    case kFrameIrqPosition: frame_irq_poll(); break;
+    case kLineEndPosition: line_end(); break;
+    case kLineIrqPosition:
+      if (unit_.system_type != SystemType::Sg1000) line_irq_poll();
+      break;
+    case kLineLength:
+      synchronize_psg();
+      h_position = 0;
+      break;
+    default: break;
+  }
+}
+
+void Cpu::frame_irq_poll() {
+  const unsigned height = vdp_.height;
+  if (!active_height(height) || line != height) return;
+  frame_irq.pending = true;
+  synchronize_vdp();
+  vdp_.status |= 0x80;
+  if (frame_irq.enabled) frame_irq.asserted = true;
+}
+
+void Cpu::line_end() {
+  synchronize_vdp();
+  if (vdp_.line_region(line) == 2)
+    visible_lines = 0;
+  else
+    ++visible_lines;
+  if (++line == lines_per_frame_) {
+    port_b |= 0x10;  // RESET released
+    if (unit_.id == 1) unit_.yield_to_host();
+    line = 0;
+  }
+  if (line == lines_per_frame_ - 1) nmi_poll();
+}
+
+void Cpu::line_irq_poll() {
+  const unsigned height = vdp_.height;
+  if (active_height(height) && line <= height) {
+    if (line_irq.counter-- != 0) return;
+    synchronize_vdp();
+    line_irq.counter = vdp_.reg[10];
+    line_irq.pending = true;
+    if (line_irq.enabled) line_irq.asserted = true;
+    return;
+  }
+  synchronize_vdp();
+  line_irq.counter = vdp_.reg[10];
+}
+
+void Cpu::nmi_poll() {
+  if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return;
+  const bool level = !(unit_.host().input_state(2, DeviceKind::Pause, InputId::Pause) & 1);
+  if (!level && pause_level) nmi.pending = true;
+  pause_level = level;
+}
+
+bool Cpu::irq_line() {
+  synchronize_vdp();
+  return frame_irq.asserted || line_irq.asserted;
+}
+
+bool Cpu::nmi_line() {
+  if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return false;
+  const bool request = nmi.pending;
+  nmi.pending = false;
+  return request;
+}
+
+void Cpu::press_reset() {
+  if (unit_.system_type == SystemType::Sg1000 || (unit_.system_type == SystemType::Sms && unit_.revision == 0))
+    port_b &= ~0x10;
+}

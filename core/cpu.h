@@ -1,0 +1,98 @@
+// The unit's Z80 with everything it times: memory and port access through the
+// bus, the master clock (dots, lines, frames), the frame, line and pause
+// interrupts, the H latch and the console's own I/O ports.
+#pragma once
+
+#include <cstdint>
+
+#include "core/mmio.h"
+#include "core/processor.h"
+#include "core/z80/core_z80.h"
+
+class System;
+class Bus;
+class Vdp;
+class SN76489;
+class Controllers;
+
+// The port-device base comes first: behind the processor's 1 MiB opcode table
+// it would sit too far from the object's start for the sanitizers' type checks.
+class Cpu final : public Mmio, public Processor, public Core_z80 {
+ public:
+  // One interrupt source. The video chip writes `enabled` (asserted follows
+  // it while pending) and clears pending and asserted when its status is read.
+  struct Interrupt {
+    bool pending = false;
+    bool enabled = false;
+    bool asserted = false;
+    void set_enabled(bool on) {
+      enabled = on;
+      if (pending) asserted = on;
+    }
+    void acknowledge() { pending = asserted = false; }
+  };
+  struct LineIrq : Interrupt {
+    std::uint8_t counter = 0xFF;
+  };
+
+  Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, Controllers& controllers);
+
+  std::uint8_t mem_read(std::uint16_t address) override;
+  void mem_write(std::uint16_t address, std::uint8_t value) override;
+  std::uint8_t port_in(std::uint8_t port) override;
+  void port_out(std::uint8_t port, std::uint8_t value) override;
+  void add_clocks(std::uint8_t cycles) override;
+  bool irq_line() override;
+  bool nmi_line() override;
+
+  std::uint8_t read(unsigned device) override;
+  void write(unsigned device, std::uint8_t value) override;
+
+  // False when the co-thread's stack cannot be had.
+  bool power();
+  void press_reset();
+  void set_th_input(unsigned port, bool high);
+  std::uint8_t open_bus() const;
+  [[noreturn]] void main();
+
+  void synchronize_vdp();
+  void synchronize_psg();
+
+  std::uint16_t lines_per_frame() const { return lines_per_frame_; }
+
+  std::uint16_t visible_lines = 0;
+  bool pause_level = true;  // true: released
+  std::uint16_t line = 0;
+  std::uint16_t h_position = 0;  // clock units, 0-682 in steps of 2
+  bool half_unit = false;
+  std::uint8_t io_control = 0xFF;
+  std::uint8_t port_a = 0xFF;
+  std::uint8_t port_b = 0xFF;
+  std::uint8_t h_latch = 0;
+  Interrupt frame_irq;
+  LineIrq line_irq;
+  Interrupt nmi;
+
+ private:
+  void step(unsigned cycles);
+  void dot_event();
+  void frame_irq_poll();
+  void line_end();
+  void line_irq_poll();
+  void nmi_poll();
+  void latch_h_counter();
+  void write_io_control(std::uint8_t value);
+  std::uint8_t read_port_a();
+  std::uint8_t read_port_b();
+  std::uint8_t read_gg_start();
+  int own_port() const;
+  int pad(unsigned port, int input) const;
+  bool active_height(unsigned height) const { return height == 192 || height == 224 || height == 240; }
+
+  System& unit_;
+  Vdp& vdp_;
+  Bus& bus_;
+  SN76489& psg_;
+  Controllers& controllers_;
+  std::uint16_t lines_per_frame_ = 262;
+};

@@ -1,0 +1,46 @@
+// The core's in-process interface for its hosts: a set of free functions over
+// the two console units. Unless noted, each acts on unit 1.
+#pragma once
+
+#include <cstdint>
+
+#include "core/interface.h"
+
+namespace Emulator {
+
+constexpr std::uint32_t kStateVersion = 323003;
+
+std::uint32_t state_version();
+void set_audio_callback(UserInterface::AudioFn function);
+void set_video_callback(UserInterface::VideoFn function);
+void set_poll_callback(UserInterface::PollFn function);
+void set_input_callback(UserInterface::InputFn function);
+// Both units; ports other than 0 and 1 are ignored.
+void set_port_device(unsigned port, int device);
+void power();  // unit 1, then unit 2
+void reset();  // unit 1, then unit 2
+void run_frame();
+void load_sms(std::uint8_t* image, std::uint32_t size);
+void load_sg1000(std::uint8_t* image, std::uint32_t size);
+void load_gg(std::uint8_t* image, std::uint32_t size, int mode);
+// The cartridge as the caller identified it; the caller keeps both buffers.
+void load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size, int mapper,
+                     int region, std::uint32_t revision);
+// After the cartridge load, which empties the BIOS region.
+std::uint32_t load_bios(std::uint8_t* image, std::uint32_t size);
+void unload();  // unit 1, then unit 2
+void set_region(int region);  // both units, from the next load
+int region();
+void set_sms_revision(std::uint32_t revision);
+void set_disable_3d(bool disable);
+void set_fm(bool fitted);
+void clear_cheats();
+bool add_cheat(const char* code);
+std::uint32_t state_size();
+std::int64_t state_time(const std::uint8_t* image);
+bool save_state(std::uint8_t* buffer, std::uint32_t capacity);
+bool load_state(const std::uint8_t* image, std::uint32_t size);
+std::uint8_t* memory_data(int kind);
+std::uint32_t memory_size(int kind);
+
+}  // namespace Emulator

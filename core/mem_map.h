@@ -1,0 +1,78 @@
+// The memory regions the bus's pages point at. Every access is bounded by the
+// region's size, so a region of any length (a short ROM, a caller's RAM) is
+// never read or written past its end; outside it reads 0xFF.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class MemMap {
+ public:
+  // Region ids; 0, 1 and 4 sit on the console side of the slot, 3, 5 and 6
+  // on the cartridge side, video RAM is not in the CPU's address space.
+  enum : std::int32_t { WorkRam = 0, Sg1000Ram = 1, VideoRam = 2, Rom = 3, Bios = 4, ExtraRam = 5, BatteryRam = 6, Unmapped = 8 };
+
+  explicit MemMap(std::int32_t region_id) : id(region_id) {}
+  MemMap(const MemMap&) = delete;
+  MemMap& operator=(const MemMap&) = delete;
+
+  virtual std::uint32_t size() const { return 0; }
+  virtual std::uint8_t read(std::uint32_t offset) = 0;
+  virtual void write(std::uint32_t offset, std::uint8_t value) = 0;
+
+  bool console_side() const { return id == WorkRam || id == Sg1000Ram || id == Bios; }
+  bool cartridge_side() const { return id == Rom || id == ExtraRam || id == BatteryRam; }
+
+  std::int32_t id;
+  std::uint8_t* data = nullptr;
+  std::uint32_t bytes = 0;
+
+ protected:
+  ~MemMap() = default;
+  std::uint8_t load(std::uint32_t offset) const { return offset < bytes ? data[offset] : 0xFF; }
+  void store(std::uint32_t offset, std::uint8_t value) {
+    if (offset < bytes) data[offset] = value;
+  }
+};
+
+// A region that owns its buffer.
+class MemStatic final : public MemMap {
+ public:
+  MemStatic(std::int32_t region_id, std::uint32_t size)
+      : MemMap(region_id), buffer_(std::make_unique<std::uint8_t[]>(size)) {
+    data = buffer_.get();
+    bytes = size;
+  }
+  std::uint32_t size() const override { return bytes; }
+  std::uint8_t read(std::uint32_t offset) override { return load(offset); }
+  void write(std::uint32_t offset, std::uint8_t value) override { store(offset, value); }
+
+ private:
+  std::unique_ptr<std::uint8_t[]> buffer_;
+};
+
+// A view of memory owned elsewhere (the host's ROM and BIOS images, the
+// cartridge's RAM); empty until pointed at a buffer.
+class MemSystem final : public MemMap {
+ public:
+  MemSystem(std::int32_t region_id, bool protect) : MemMap(region_id), write_protect(protect) {}
+  void view(std::uint8_t* buffer, std::uint32_t size) {
+    data = buffer;
+    bytes = buffer ? size : 0;
+  }
+  std::uint32_t size() const override { return bytes; }
+  std::uint8_t read(std::uint32_t offset) override { return load(offset); }
+  void write(std::uint32_t offset, std::uint8_t value) override {
+    if (!write_protect) store(offset, value);
+  }
+
+  bool write_protect;
+};
+
+// The bus's own empty region: reads 0xFF, ignores writes.
+class MemUnmapped final : public MemMap {
+ public:
+  MemUnmapped() : MemMap(Unmapped) {}
+  std::uint8_t read(std::uint32_t) override { return 0xFF; }
+  void write(std::uint32_t, std::uint8_t) override {}
+};

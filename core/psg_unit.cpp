@@ -1,0 +1,45 @@
+#include "core/psg_unit.h"
+
+#include "core/bus.h"
+#include "core/cpu.h"
+#include "core/sn76489.h"
+#include "core/system.h"
+
+namespace {
+
+PsgUnit* running_psg[2];
+[[noreturn]] void psg_entry_unit1() { running_psg[0]->main(); }
+[[noreturn]] void psg_entry_unit2() { running_psg[1]->main(); }
+
+constexpr std::int32_t kStepCost = SN76489::cycles_per_step * 3;
+
+}  // namespace
+
+PsgUnit::PsgUnit(System& unit, Cpu& cpu, Bus& bus, SN76489& chip) : unit_(unit), cpu_(cpu), chip_(chip) {
+  bus.attach_port(Bus::GgStereo, this);
+}
+
+std::uint8_t PsgUnit::read(unsigned) { return cpu_.open_bus(); }
+
+void PsgUnit::write(unsigned, std::uint8_t value) {
+  cpu_.synchronize_psg();
+  chip_.write_stereo(value);
+}
+
+bool PsgUnit::power() {
+  const int unit = unit_.id == 2 ? 1 : 0;
+  running_psg[unit] = this;
+  const bool made = chip_.create(unit ? psg_entry_unit2 : psg_entry_unit1, 3);
+  const bool stereo = unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms();
+  const bool buffers = chip_.set_up(stereo, unit_.european_layout() ? SN76489::pal_clock : SN76489::ntsc_clock);
+  return made && buffers;
+}
+
+void PsgUnit::main() {
+  const int source = unit_.id == 2 ? 2 : 0;
+  for (;;) {
+    std::int16_t left, right;
+    if (chip_.step(left, right)) unit_.host().audio_sample(left, right, source);
+    chip_.add_cost(kStepCost, cpu_.thread);
+  }
+}

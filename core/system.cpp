@@ -1,0 +1,100 @@
+#include "core/system.h"
+
+// Unit 1 first, then unit 2; both after the constant-initialised interface.
+System System::unit1{1};
+System System::unit2{2};
+
+System::System(int unit_id)
+    : bus(*this, cart, work_ram, sg_ram, rom, battery_ram, bios, extra_ram),
+      cpu(*this, bus, vdp, psg, controllers),
+      vdp(*this, cpu, bus, video_ram),
+      psg_unit(*this, cpu, bus, psg),
+      id(unit_id),
+      gg_buffer(std::make_unique<std::uint16_t[]>(160 * 240)) {
+  bus.attach_unused_ports(&cpu);
+}
+
+// Every load replaces the cartridge: the old pages and co-threads must not
+// run on into the new one before it is powered.
+void System::begin_load(int type) {
+  schedule.stop();
+  bus.clear_pages();
+  system_type = type;
+}
+
+void System::map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size) {
+  rom.view(image, size);
+  battery_ram.view(ram, ram_size);
+  bios.view(nullptr, 0);
+  extra_ram.view(nullptr, 0);
+}
+
+void System::load_sms(std::uint8_t* image, std::uint32_t size) {
+  begin_load(SystemType::Sms);
+  cart.load(*this, image, size, false);
+}
+
+void System::load_sg1000(std::uint8_t* image, std::uint32_t size) {
+  begin_load(SystemType::Sg1000);
+  cart.load(*this, image, size, false);
+}
+
+void System::load_gg(std::uint8_t* image, std::uint32_t size, int mode) {
+  begin_load(SystemType::GameGear);
+  cart.load(*this, image, size, mode == LoadMode::SmsMode);
+  link_mode = mode == LoadMode::Link;
+}
+
+void System::load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size,
+                             int mapper, int new_region, std::uint32_t new_revision) {
+  begin_load(SystemType::Sms);
+  cart.unload();
+  cart.mapper = mapper;
+  cart.region = new_region;
+  cart.runs_as_sms = false;
+  cart.work_ram_fill = 0x00;
+  region = new_region;
+  revision = new_revision;
+  game_3d = false;
+  map_cartridge(image, size, ram, ram_size);
+  cart.loaded = true;
+}
+
+std::uint32_t System::load_bios(std::uint8_t* image, std::uint32_t size) {
+  bios.view(image, size);
+  return bios.size();
+}
+
+void System::power() {
+  if (!cart.loaded) return;
+  bus.power();
+  bool ready = cpu.power();
+  ready = vdp.power() && ready;
+  ready = psg_unit.power() && ready;
+  controllers.power();
+  init_threads();
+  // A chip without its co-thread or buffers cannot run: the unit stays off.
+  if (!ready) schedule.stop();
+}
+
+void System::reset() {
+  if (!cart.loaded) return;
+  if (system_type == SystemType::Sg1000 || (system_type == SystemType::Sms && revision == 0))
+    cpu.press_reset();
+  else
+    power();
+}
+
+void System::run_frame() {
+  if (!powered()) return;
+  if (id == 1) {
+    host().input_poll();
+    controllers.update();
+  }
+  schedule.run();
+}
+
+void System::unload() {
+  link_mode = game_3d = fm = disable_3d = false;
+  cart.unload();
+}

@@ -1,0 +1,100 @@
+// One emulated console unit: a Master System, Game Gear or SG-1000 with its
+// cartridge, bus, chips, controller ports and memory. The core has exactly
+// two, unit 1 (the console the player sees) and unit 2 (the second Game Gear
+// of a link), reached by the host only through the Emulator facade.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/bus.h"
+#include "core/cart_standin.h"
+#include "core/codes.h"
+#include "core/controllers_standin.h"
+#include "core/cpu.h"
+#include "core/gear2gear_standin.h"
+#include "core/interface.h"
+#include "core/mem_map.h"
+#include "core/psg_unit.h"
+#include "core/sn76489.h"
+#include "core/unit_schedule.h"
+#include "core/vdp_standin.h"
+
+class System {
+ public:
+  static System unit1;
+  static System unit2;
+
+  explicit System(int unit_id);
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  void set_interface(_Interface* host) { interface = host; }
+  _Interface& host() { return interface ? *interface : silent_host_; }
+
+  void load_sms(std::uint8_t* image, std::uint32_t size);
+  void load_sg1000(std::uint8_t* image, std::uint32_t size);
+  void load_gg(std::uint8_t* image, std::uint32_t size, int mode);
+  void load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size,
+                       int mapper, int region, std::uint32_t revision);
+  std::uint32_t load_bios(std::uint8_t* image, std::uint32_t size);
+
+  void power();
+  void reset();
+  void run_frame();
+  void unload();
+
+  void set_port_device(unsigned port, int device) { controllers.set_device(port, device); }
+  bool add_cheat(const char* code) { return CheatTable::instance().add(code); }
+  void clear_cheats() { CheatTable::instance().clear(); }
+
+  void resolve_region(int detected) {
+    if (region == Region::Auto) region = detected;
+  }
+  void map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size);
+  void map_extra_ram(std::uint8_t* ram, std::uint32_t size) { extra_ram.view(ram, size); }
+
+  void init_threads() { schedule.init_threads(cpu.thread); }
+  void yield_to_host() { schedule.yield_to_host(); }
+  bool run_to_save_point() { return schedule.run_to_save_point(cpu.thread, vdp.thread, vdp.stop_at_column); }
+
+  bool runs_as_sms() const { return cart.runs_as_sms; }
+  // 313 lines: a European console that is not a Game Gear.
+  bool european_layout() const { return region == Region::Europe && system_type != SystemType::GameGear; }
+  bool powered() const { return cart.loaded && schedule.runnable(); }
+
+  UnitSchedule schedule;  // sync state, host and resume threads
+  Cart cart;
+  MemStatic video_ram{MemMap::VideoRam, 16384};
+  MemStatic work_ram{MemMap::WorkRam, 8192};
+  MemStatic sg_ram{MemMap::Sg1000Ram, 1024};
+  MemSystem rom{MemMap::Rom, true};
+  MemSystem battery_ram{MemMap::BatteryRam, false};
+  MemSystem bios{MemMap::Bios, true};
+  MemSystem extra_ram{MemMap::ExtraRam, false};
+  Bus bus;
+  SN76489 psg;
+  Controllers controllers;
+  Gear2Gear link;
+  Cpu cpu;
+  Vdp vdp;
+  PsgUnit psg_unit;
+  _Interface* interface = nullptr;
+  int system_type = SystemType::Sms;
+  std::uint32_t revision = 1;
+  int region = Region::Usa;
+  bool link_mode = false;
+  bool game_3d = false;
+  bool disable_3d = false;
+  bool fm = false;
+  System* partner = nullptr;
+  int id;
+  std::unique_ptr<std::uint16_t[]> gg_buffer;
+  std::uint32_t state_size = 0;
+
+ private:
+  void begin_load(int type);
+
+  struct SilentHost final : _Interface {};
+  SilentHost silent_host_;
+};
