@@ -3,7 +3,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "tests/video_driver/x_server.h"
+
+namespace {
+
+// Opened at first use, once the private server's DISPLAY is set; the process
+// ends with it.
+Display* test_display() {
+  static Display* display = XOpenDisplay(nullptr);
+  return display;
+}
+
+}  // namespace
 
 TestWindow::TestWindow(int x, int y, int width, int height) : width_(width), height_(height) {
   Display* display = test_display();

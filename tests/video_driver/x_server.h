@@ -1,11 +1,28 @@
-// A private X server for the picture tests: windows of other test programs
-// running at the same time can never cover ours, and the screen is known.
+// A private X server for the picture tests and benchmarks: windows of other
+// programs running at the same time can never cover ours, and the screen is
+// known.
 #pragma once
 
-struct _XDisplay;
+#include <string>
 
-// Our connection to the private server (started before the first test).
-_XDisplay* test_display();
+#include <sys/types.h>
 
 constexpr int test_screen_width = 1280;
 constexpr int test_screen_height = 1024;
+
+// Starts Xvfb on a free display number with a 1280 x 1024 x 24 screen and
+// points DISPLAY at it; stops it again when destroyed.
+class PrivateXServer {
+ public:
+  PrivateXServer();
+  ~PrivateXServer();
+  PrivateXServer(const PrivateXServer&) = delete;
+  PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+  bool running() const { return !name_.empty(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
