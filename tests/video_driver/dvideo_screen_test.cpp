@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "tests/video_driver/frames.h"
-#include "tests/video_driver/x_server.h"
 
 namespace {
 
@@ -50,14 +49,14 @@ TEST(DVideoAspect, WindowedPictureFillsTheWidth) {
 }
 
 TEST(DVideoAspect, FullscreenBackBufferIsScaledToTheWindow) {
-  // No display-mode switch: a 640 x 480 back buffer on a full-screen window
-  // is doubled, with black bands above and below.
-  TestWindow window(0, 0, test_screen_width, test_screen_height);
+  // No display-mode switch: a 640 x 480 back buffer on a 1280 x 1024 window
+  // made fullscreen is doubled, with black bands above and below.
+  TestWindow window(0, 0, 1280, 1024);
   DVideo video;
   video.create(window.id(), 640, 480, false, true);
   video.set_aspect(true);
   ASSERT_TRUE(show_frame(video, 256, 192, solid(0xFFFFFF)));
-  WindowPixels pixels = read_window(window.id(), test_screen_width, test_screen_height);
+  WindowPixels pixels = read_window(window.id(), 1280, 1024);
   for (int x : {0, 640, 1279}) {
     EXPECT_EQ(pixels.at(x, 16), 0x000000u) << x;
     EXPECT_EQ(pixels.at(x, 40), 0xFFFFFFu) << x;
@@ -160,6 +159,22 @@ TEST(DVideoScreens, CreationClearsTheWindow) {
   video.create(window.id(), 320, 240, false, false);
   WindowPixels pixels = read_window(window.id(), 320, 240);
   EXPECT_EQ(std::count(pixels.rgb.begin(), pixels.rgb.end(), 0u), 320 * 240);
+}
+
+TEST(DVideoScreens, RecreationAppliesTheNewSize) {
+  TestWindow first(0, 0, 640, 480), second(700, 0, 320, 240);
+  DVideo video;
+  video.create(first.id(), 640, 480, false, false);
+  video.set_aspect(false);
+  ASSERT_TRUE(show_frame(video, 256, 192, solid(0xFF0000)));
+  video.set_scanlines(true, 100);
+  video.create(second.id(), 320, 240, true, false);
+  video.set_aspect(false);
+  ASSERT_TRUE(show_frame(video, 256, 192, solid(0x00FF00)));
+  WindowPixels pixels = read_window(second.id(), 320, 240);
+  EXPECT_EQ(pixels.at(319, 238), 0x00FF00u);
+  EXPECT_EQ(pixels.at(319, 239), 0x000000u) << "scanlines built for the new height";
+  EXPECT_EQ(read_window(first.id(), 640, 480).at(320, 240), 0xFF0000u) << "the old window is left alone";
 }
 
 TEST(DVideoCreation, FailureThrowsTheBareKeyAndLeavesNoDevice) {

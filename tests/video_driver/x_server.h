@@ -7,10 +7,7 @@
 
 #include <sys/types.h>
 
-constexpr int test_screen_width = 1280;
-constexpr int test_screen_height = 1024;
-
-// Starts Xvfb on a free display number with a 1280 x 1024 x 24 screen and
+// Starts Xvfb on a free display number with a 1920 x 1200 x 24 screen and
 // points DISPLAY at it; stops it again when destroyed.
 class PrivateXServer {
  public:
