@@ -4,21 +4,10 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "platform/native_canvas.h"
 #include "tests/video_driver/frames.h"
 
 namespace {
-
-// A widget Qt never paints, so the driver owns its pixels.
-class Canvas : public QWidget {
- public:
-  explicit Canvas(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_NativeWindow);
-    setAttribute(Qt::WA_PaintOnScreen);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
-  QPaintEngine* paintEngine() const override { return nullptr; }
-};
-
 
 uint32_t pattern(int x, int y) { return uint32_t(x) << 16 | uint32_t(y) << 8 | 0x55; }
 
@@ -29,7 +18,7 @@ TEST(QtCanvas, DriverDrawsIntoANativeChildWidget) {
   QApplication app(argc, argv);
   QWidget top;
   top.resize(640, 480);
-  Canvas canvas(&top);
+  NativeCanvas canvas(&top);
   canvas.setGeometry(64, 48, 512, 384);
   top.show();
   for (int i = 0; i < 10; ++i) app.processEvents();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/dvideo.h"
+#include "platform/native_canvas.h"
 #include "tools/video_demo/screenshot.h"
 #include "tools/video_demo/test_card.h"
 
@@ -55,17 +56,6 @@ bool parse(int argc, char** argv, Options& options) {
   return options.width > 0 && options.height > 0;
 }
 
-// A native child widget Qt never paints: the driver owns its pixels.
-class Canvas : public QWidget {
- public:
-  explicit Canvas(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_NativeWindow);
-    setAttribute(Qt::WA_PaintOnScreen);
-    setAttribute(Qt::WA_NoSystemBackground);
-  }
-  QPaintEngine* paintEngine() const override { return nullptr; }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +69,7 @@ int main(int argc, char** argv) {
   QWidget top;
   top.setWindowTitle("Vantrel video demo");
   top.setFixedSize(options.width, options.height);
-  Canvas canvas(&top);
+  NativeCanvas canvas(&top);
   canvas.setGeometry(0, 0, options.width, options.height);
   top.show();
   app.processEvents();
