@@ -17,7 +17,8 @@ PrivateXServer server;
 
 constexpr int source_width = 256, source_height = 192;
 
-// Arguments: linear filter, scanlines, textured quad instead of the scaled copy.
+// Arguments: linear filter, scanlines, textured quad instead of the scaled
+// copy, present (0: only lock, write and unlock).
 void BM_Frame1024x768(benchmark::State& state) {
   if (!server.running()) {
     state.SkipWithError("Xvfb did not start");
@@ -49,15 +50,16 @@ void BM_Frame1024x768(benchmark::State& state) {
       std::memcpy(pixels + size_t(y) * size_t(pitch / 4), &picture[size_t(y) * (source_width + 1)],
                   (source_width + 1) * sizeof(uint32_t));
     video.unlock();
-    benchmark::DoNotOptimize(video.present());
+    if (state.range(3)) benchmark::DoNotOptimize(video.present());
   }
 }
 BENCHMARK(BM_Frame1024x768)
-    ->ArgNames({"linear", "scanlines", "quad"})
-    ->Args({0, 0, 0})
-    ->Args({1, 0, 0})
-    ->Args({1, 1, 0})
-    ->Args({1, 1, 1})
+    ->ArgNames({"linear", "scanlines", "quad", "present"})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 0, 0, 1})
+    ->Args({1, 0, 0, 1})
+    ->Args({1, 1, 0, 1})
+    ->Args({1, 1, 1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
