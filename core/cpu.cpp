@@ -5,6 +5,7 @@
 #include "core/sn76489.h"
 #include "core/system.h"
 #include "core/vdp_standin.h"
+#include "core/ym2413.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ constexpr unsigned kLineLength = 684;
 
 }  // namespace
 
-Cpu::Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, Controllers& controllers)
-    : unit_(unit), vdp_(vdp), bus_(bus), psg_(psg), controllers_(controllers) {
+Cpu::Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, YM2413& fm, Controllers& controllers)
+    : unit_(unit), vdp_(vdp), bus_(bus), psg_(psg), fm_(fm), controllers_(controllers) {
   for (unsigned device : {Bus::IoControl, Bus::VCounter, Bus::HCounter, Bus::PortA, Bus::PortB, Bus::GgStart,
                           Bus::NoDevice})
     bus.attach_port(device, this);
@@ -62,11 +63,14 @@ void Cpu::main() {
 
 void Cpu::synchronize_vdp() { vdp_.catch_up(); }
 void Cpu::synchronize_psg() { psg_.catch_up(); }
+void Cpu::synchronize_fm() { fm_.catch_up(); }
 
 void Cpu::step(unsigned cycles) {
   const std::int32_t units = static_cast<std::int32_t>(cycles * 3);
   vdp_.clock -= units;
   psg_.clock -= units;
+  // The FM chip is clocked only while fitted, and only unit 1 has one.
+  if (unit_.fm && fm_.thread) fm_.clock -= units;
 }
 
 void Cpu::add_clocks(std::uint8_t cycles) {
@@ -96,6 +100,7 @@ void Cpu::dot_event() {
       break;
     case kLineLength:
       synchronize_psg();
+      synchronize_fm();
       h_position = 0;
       break;
     default: break;

@@ -13,6 +13,7 @@ class System;
 class Bus;
 class Vdp;
 class SN76489;
+class YM2413;
 class Controllers;
 
 // The port-device base comes first: behind the processor's 1 MiB opcode table
@@ -35,7 +36,7 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
     std::uint8_t counter = 0xFF;
   };
 
-  Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, Controllers& controllers);
+  Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, YM2413& fm, Controllers& controllers);
 
   std::uint8_t mem_read(std::uint16_t address) override;
   void mem_write(std::uint16_t address, std::uint8_t value) override;
@@ -57,6 +58,7 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
 
   void synchronize_vdp();
   void synchronize_psg();
+  void synchronize_fm();
 
   std::uint16_t lines_per_frame() const { return lines_per_frame_; }
 
@@ -93,6 +95,7 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
   Vdp& vdp_;
   Bus& bus_;
   SN76489& psg_;
+  YM2413& fm_;
   Controllers& controllers_;
   std::uint16_t lines_per_frame_ = 262;
 };

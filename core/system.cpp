@@ -6,9 +6,10 @@ System System::unit2{2};
 
 System::System(int unit_id)
     : bus(*this, cart, work_ram, sg_ram, rom, battery_ram, bios, extra_ram),
-      cpu(*this, bus, vdp, psg, controllers),
+      cpu(*this, bus, vdp, psg, ym2413, controllers),
       vdp(*this, cpu, bus, video_ram),
       psg_unit(*this, cpu, bus, psg),
+      fm_unit(*this, cpu, bus, ym2413),
       id(unit_id),
       gg_buffer(std::make_unique<std::uint16_t[]>(160 * 240)) {
   bus.attach_unused_ports(&cpu);
@@ -71,6 +72,7 @@ void System::power() {
   bool ready = cpu.power();
   ready = vdp.power() && ready;
   ready = psg_unit.power() && ready;
+  ready = fm_unit.power() && ready;
   controllers.power();
   init_threads();
   // A chip without its co-thread or buffers cannot run: the unit stays off.

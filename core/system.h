@@ -12,6 +12,7 @@
 #include "core/codes.h"
 #include "core/controllers_standin.h"
 #include "core/cpu.h"
+#include "core/fm_unit.h"
 #include "core/gear2gear_standin.h"
 #include "core/interface.h"
 #include "core/mem_map.h"
@@ -19,6 +20,7 @@
 #include "core/sn76489.h"
 #include "core/unit_schedule.h"
 #include "core/vdp_standin.h"
+#include "core/ym2413.h"
 
 class System {
  public:
@@ -74,11 +76,13 @@ class System {
   MemSystem extra_ram{MemMap::ExtraRam, false};
   Bus bus;
   SN76489 psg;
+  YM2413 ym2413;
   Controllers controllers;
   Gear2Gear link;
   Cpu cpu;
   Vdp vdp;
   PsgUnit psg_unit;
+  FmUnit fm_unit;
   _Interface* interface = nullptr;
   int system_type = SystemType::Sms;
   std::uint32_t revision = 1;

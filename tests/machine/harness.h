@@ -16,6 +16,7 @@ namespace harness {
 
 inline int polls = 0;
 inline long samples = 0;
+inline long samples_by_source[3] = {};
 inline int pause_held_frames = 0;  // frames left with the pause button down
 inline std::uint16_t joypad = 0;   // bit n: InputId n pressed
 
@@ -23,7 +24,10 @@ inline void on_poll() {
   ++polls;
   if (pause_held_frames > 0) --pause_held_frames;
 }
-inline void on_audio(std::int32_t, std::int32_t, int) { ++samples; }
+inline void on_audio(std::int32_t, std::int32_t, int source) {
+  ++samples;
+  if (source >= 0 && source < 3) ++samples_by_source[source];
+}
 inline std::int16_t on_input(int port, int device, int input) {
   if (device == DeviceKind::Pause) return pause_held_frames > 0;
   return port == 0 && (joypad >> input) & 1;
@@ -32,6 +36,7 @@ inline std::int16_t on_input(int port, int device, int input) {
 inline void install_callbacks() {
   polls = 0;
   samples = 0;
+  for (long& n : samples_by_source) n = 0;
   pause_held_frames = 0;
   joypad = 0;
   Emulator::set_poll_callback(on_poll);

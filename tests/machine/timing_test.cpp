@@ -162,3 +162,29 @@ TEST(CpuTiming, ResetByRevision) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CpuTiming, FmUnitIsClockedAndDecodedOnlyWhenFitted) {
+  for (bool fitted : {true, false}) {
+    harness::install_callbacks();
+    Emulator::set_fm(fitted);
+    Emulator::load_sms_mapped(nop_sled.data(), std::uint32_t(nop_sled.size()), nullptr, 0, MapperKind::Sega,
+                              Region::Japan, 1);
+    Emulator::power();
+    harness::run_frames(10);
+    // One FM sample every 72 cycles: 59,736 x 10 / 72 = 8,296.7.
+    EXPECT_NEAR(harness::samples_by_source[1], fitted ? 8296 : 0, 2);
+    EXPECT_NEAR(harness::samples_by_source[0], 10 * 735, 10);
+    // (A port access from the host lets the unit run on: checked last.)
+    if (fitted) {
+      unit().bus.port_write(0xF2, 0x01);
+      EXPECT_EQ(unit().bus.port_read(0xF2), 0xF9);
+    } else {
+      EXPECT_EQ(unit().bus.port_read(0xF2), unit().bus.port_read(0xDC));
+    }
+    Emulator::unload();  // clears the FM flag
+  }
+}
+
+}  // namespace
