@@ -187,10 +187,11 @@ void DVideo::draw_text() {
   int right = destination_x_ + destination_width_;
   if (message_on_) {
     // A message given n frames is drawn on exactly n presents.
-    if (frames_left_-- <= 0) {
+    if (frames_left_ <= 0) {
       message_on_ = false;
       return;
     }
+    --frames_left_;
     if (font_)
       font_->draw_text(message_text_.c_str(), VideoRect{right - 270, height_ - 20, right - 5, height_ - 5},
                        VideoTextAlign::Right, message_error_ ? message_red : message_white);

@@ -12,6 +12,7 @@ struct Road {
   bool stretch;
   bool dynamic_textures;
 };
+void PrintTo(const Road& road, std::ostream* out) { *out << road.name; }
 
 class DVideoRoad : public ::testing::TestWithParam<Road> {
  protected:
@@ -130,6 +131,27 @@ TEST_P(DVideoRoad, RecoversAfterADeviceLoss) {
   WindowPixels after = read_window(window.id(), 640, 480);
   EXPECT_EQ(after.at(320, 100), 0x0000FFu);
   EXPECT_EQ(after.at(320, 101), 0x000000u) << "scanlines come back with the device";
+}
+
+TEST_P(DVideoRoad, FullscreenAspectCentresAndClipsThePicture) {
+  struct Case {
+    int width, height;
+    int destination_width, destination_x;
+  };
+  for (Case c : {Case{800, 600, 800, 0}, Case{1280, 1024, 1364, -42}}) {
+    SCOPED_TRACE(c.width);
+    TestWindow window(0, 0, c.width, c.height);
+    DVideo video;
+    video.create(window.id(), c.width, c.height, false, true);
+    video.set_aspect(true);
+    ASSERT_TRUE(show_frame(video, 256, 192, columns));
+    WindowPixels pixels = read_window(window.id(), c.width, c.height);
+    for (int x : {0, 1, c.width / 3, c.width / 2, c.width - 2, c.width - 1}) {
+      int expected = shown_column(x, c.destination_x, c.destination_width, 256);
+      EXPECT_NEAR(red(pixels.at(x, c.height / 2)), expected, 1) << x;
+      EXPECT_EQ(green(pixels.at(x, c.height / 2)), 0x40) << x;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, DVideoRoad,

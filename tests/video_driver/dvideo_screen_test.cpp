@@ -2,40 +2,12 @@
 // creations.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 
 #include "tests/video_driver/frames.h"
 
 namespace {
-
-// Each column its own red level.
-uint32_t columns(int x, int) { return uint32_t(x) << 16 | 0x4000; }
-
-// Which source column a window column shows at point scaling.
-int shown_column(int x, int destination_x, int destination_width, int source_width) {
-  return int((double(x) + 0.5 - destination_x) * source_width / destination_width);
-}
-
-TEST(DVideoAspect, FullscreenPictureIsCentredAndClipped) {
-  struct Case {
-    int width, height;
-    int destination_width, destination_x;
-  };
-  for (Case c : {Case{800, 600, 800, 0}, Case{1280, 1024, 1364, -42}}) {
-    SCOPED_TRACE(c.width);
-    TestWindow window(0, 0, c.width, c.height);
-    DVideo video;
-    video.create(window.id(), c.width, c.height, false, true);
-    video.set_aspect(true);
-    ASSERT_TRUE(show_frame(video, 256, 192, columns));
-    WindowPixels pixels = read_window(window.id(), c.width, c.height);
-    for (int x : {0, 1, c.width / 3, c.width / 2, c.width - 2, c.width - 1}) {
-      int expected = shown_column(x, c.destination_x, c.destination_width, 256);
-      EXPECT_NEAR(red(pixels.at(x, c.height / 2)), expected, 1) << x;
-      EXPECT_EQ(green(pixels.at(x, c.height / 2)), 0x40) << x;
-    }
-  }
-}
 
 TEST(DVideoAspect, WindowedPictureFillsTheWidth) {
   TestWindow window(0, 0, 800, 600);
@@ -98,6 +70,16 @@ TEST_F(DVideoText, MessageShowsOnItsPresentsThenTheCounter) {
   WindowPixels after = present_and_read();
   EXPECT_EQ(message_pixels(after), 0);
   EXPECT_GT(counter_pixels(after), 0);
+}
+
+TEST_F(DVideoText, MessageWithoutFramesIsNeverDrawn) {
+  video_.set_show_counter(true);
+  video_.set_counter(7);
+  for (int frames : {0, -1, INT_MIN}) {
+    video_.show_message("Never shown", frames, false);
+    EXPECT_EQ(lit_pixels(present_and_read(), 0, 0, width, height), 0) << frames;
+    EXPECT_GT(counter_pixels(present_and_read()), 0) << frames;
+  }
 }
 
 TEST_F(DVideoText, TextIsTranslucentWhiteOrRed) {

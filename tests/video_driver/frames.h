@@ -27,6 +27,14 @@ inline Picture solid(uint32_t rgb) {
   return [rgb](int, int) { return rgb; };
 }
 
+// Each column its own red level.
+inline uint32_t columns(int x, int) { return uint32_t(x) << 16 | 0x4000; }
+
+// Which source column a window column shows at point scaling.
+inline int shown_column(int x, int destination_x, int destination_width, int source_width) {
+  return int((double(x) + 0.5 - destination_x) * source_width / destination_width);
+}
+
 // The key a failed creation threw, or "" when it did not throw.
 inline std::string creation_error(DVideo& video, VideoWindow window, int width, int height, bool fullscreen) {
   try {
