@@ -8,6 +8,8 @@
 
 #include "lib/arc/Binary_Extractor.h"
 #include "lib/arc/Gzip_Extractor.h"
+#include "lib/arc/Rar_Extractor.h"
+#include "lib/arc/Zip7_Extractor.h"
 #include "lib/arc/Zip_Extractor.h"
 
 namespace {
@@ -17,8 +19,12 @@ arc_error init_zlib_crc() {
   return nullptr;
 }
 
+arc_error init_unrar_crc() { return unrar_init() ? arc_err_internal : nullptr; }
+
 const arc_kind* const kinds[] = {
+    &arc_7z_kind,
     &arc_gz_kind,
+    &arc_rar_kind,
     &arc_zip_kind,
     &arc_bin_kind,
     nullptr,
@@ -41,7 +47,9 @@ const int header_read_size = 16;
 
 }  // namespace
 
+const arc_kind arc_7z_kind = {".7z", Zip7_Extractor::create, "7-zip archive", nullptr};
 const arc_kind arc_gz_kind = {".gz", Gzip_Extractor::create, "gzipped file", init_zlib_crc};
+const arc_kind arc_rar_kind = {".rar", Rar_Extractor::create, "RAR archive", init_unrar_crc};
 const arc_kind arc_zip_kind = {".zip", Zip_Extractor::create, "ZIP archive", init_zlib_crc};
 const arc_kind arc_bin_kind = {"", Binary_Extractor::create, "file", nullptr};
 

@@ -15,7 +15,9 @@ struct arc_kind {
   arc_error (*init)();    // once per process; may be null
 };
 
+extern const arc_kind arc_7z_kind;
 extern const arc_kind arc_gz_kind;
+extern const arc_kind arc_rar_kind;
 extern const arc_kind arc_zip_kind;
 extern const arc_kind arc_bin_kind;
 

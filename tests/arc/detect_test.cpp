@@ -13,8 +13,8 @@ TEST(ArcDetect, KindFromName) {
       {"game.ZIP", ".zip"},      {"game.zip", ".zip"},     {"a.tar.gz", ".gz"},
       {"a.Gz", ".gz"},           {"a.bin", ""},            {"", ""},
       {"a.tgz", ""},             {"a.lzh", "(refused)"},   {"a.bz2", "(refused)"},
-      {"a.z", "(refused)"},      {"a.sitx", "(refused)"},  {"a.rar", "(refused)"},
-      {"a.7z", "(refused)"},     {"zip", ""},
+      {"a.z", "(refused)"},      {"a.sitx", "(refused)"},  {"a.rar", ".rar"},
+      {"a.7z", ".7z"},     {"zip", ""},
   };
   for (const auto& [name, extension] : cases) {
     EXPECT_EQ(kind_extension(arc_type_for_name(name)), extension) << name;
@@ -66,6 +66,7 @@ TEST(ArcDetect, OpensByNameAndContents) {
       {"bzip_head.bin", padded({0x42, 0x5A, 0x68, 0x39}, 64), " wrong file type"},
       {"game.tgz", gzip_file, ".gz"},
       {"rar_named.rar", padded({0x52, 0x61, 0x72, 0x21}, 64), " wrong file type"},
+      {"rar_inside.bin", read_file(VANTREL_TESTROMS "/archives/rar.rar"), ".rar"},
       {"plain.sms", padded({}, 1000), ""},
   };
   for (const File_Case& c : cases) {
@@ -93,7 +94,7 @@ TEST(ArcDetect, KindsTableAndPreparation) {
   const arc_kind* const* kinds = arc_kind_list();
   std::string order;
   for (; *kinds; ++kinds) order += std::string("[") + arc_kind_name(*kinds) + "]";
-  EXPECT_EQ(order, "[gzipped file][ZIP archive][file]");
+  EXPECT_EQ(order, "[7-zip archive][gzipped file][RAR archive][ZIP archive][file]");
   EXPECT_STREQ(shown(arc_init_kinds()), "(none)");
   EXPECT_STREQ(shown(arc_init_kinds()), "(none)");
 }

@@ -22,6 +22,8 @@ void replay(const arc_kind& kind, const char* folder, const char* path) {
 TEST(FuzzFindings, ReplayWithoutFault) {
   replay(arc_zip_kind, "zip", "fuzz.zip");
   replay(arc_gz_kind, "gzip", "fuzz.gz");
+  replay(arc_rar_kind, "rar", "fuzz.rar");
+  replay(arc_7z_kind, "7z", "fuzz.7z");
 }
 
 }  // namespace

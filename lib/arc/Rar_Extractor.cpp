@@ -1,0 +1,105 @@
+#include "lib/arc/Rar_Extractor.h"
+
+#include <new>
+
+#include "lib/arc/arc.h"
+
+namespace {
+
+const char err_encrypted[] = " unsupported file feature; RAR encryption not supported";
+const char err_segmented[] = " unsupported file feature; RAR segmentation not supported";
+const char err_huge[] = " unsupported file feature; Huge RAR files not supported";
+const char err_old_algo[] = " unsupported file feature; Old RAR compression not supported";
+const char err_new_algo[] = " unsupported file feature; RAR uses unknown newer compression";
+const char err_generic[] = " internal bug; RAR archive";
+
+unrar_err_t rar_read(void* data, void* out, int* count, int64_t pos) {
+  Rar_Extractor::read_state_t& state = *static_cast<Rar_Extractor::read_state_t*>(data);
+  if (pos != state.pos) {
+    if ((state.err = state.in->seek(pos))) return unrar_next_err;
+    state.pos = pos;
+  }
+  if ((state.err = state.in->read_avail(out, count))) return unrar_next_err;
+  state.pos += *count;
+  return unrar_ok;
+}
+
+}  // namespace
+
+Rar_Extractor::Rar_Extractor() : arc_t(&arc_rar_kind) {}
+
+Rar_Extractor::~Rar_Extractor() { close(); }
+
+arc_t* Rar_Extractor::create() { return new (std::nothrow) Rar_Extractor; }
+
+arc_error Rar_Extractor::convert_err(unrar_err_t err) {
+  arc_error reader_err = reader_.err;
+  reader_.err = nullptr;
+  switch (err) {
+    case unrar_ok: return nullptr;
+    case unrar_err_memory: return arc_err_memory;
+    case unrar_err_open: return arc_err_file_open;
+    case unrar_err_not_arc: return arc_err_file_type;
+    case unrar_err_corrupt: return arc_err_file_corrupt;
+    case unrar_err_io: return arc_err_file_io;
+    case unrar_err_arc_eof: return arc_err_internal;
+    case unrar_err_encrypted: return err_encrypted;
+    case unrar_err_segmented: return err_segmented;
+    case unrar_err_huge: return err_huge;
+    case unrar_err_old_algo: return err_old_algo;
+    case unrar_err_new_algo: return err_new_algo;
+  }
+  return reader_err ? reader_err : err_generic;
+}
+
+arc_error Rar_Extractor::open_reader() {
+  reader_ = {nullptr, 0, &reader()};
+  ARC_RETURN_ERR(reader().seek(0));
+  ARC_RETURN_ERR(convert_err(unrar_open(&unrar_, rar_read, &reader_)));
+  return skip_unextractables();
+}
+
+// Encrypted, split, too old or too new entries never become current.
+arc_error Rar_Extractor::skip_unextractables() {
+  while (!unrar_done(unrar_) && unrar_check(unrar_) != unrar_ok) {
+    ARC_RETURN_ERR(convert_err(unrar_next(unrar_)));
+  }
+  if (unrar_done(unrar_)) return nullptr;
+  const unrar_info_t* info = unrar_info(unrar_);
+  set_name(info->name, *info->name_w ? info->name_w : nullptr);
+  set_info(static_cast<int>(info->size), info->dos_date, info->is_crc32 ? info->crc : 0);
+  return nullptr;
+}
+
+arc_error Rar_Extractor::next_entry() {
+  ARC_RETURN_ERR(convert_err(unrar_next(unrar_)));
+  return skip_unextractables();
+}
+
+arc_error Rar_Extractor::rewind_entries() {
+  ARC_RETURN_ERR(convert_err(unrar_rewind(unrar_)));
+  return skip_unextractables();
+}
+
+arc_error Rar_Extractor::seek_entry(arc_pos_t pos) {
+  ARC_RETURN_ERR(convert_err(unrar_seek(unrar_, pos)));
+  return skip_unextractables();
+}
+
+arc_pos_t Rar_Extractor::tell_entry() const { return unrar_tell(unrar_); }
+
+void Rar_Extractor::close_archive() {
+  unrar_close(unrar_);
+  unrar_ = nullptr;
+  reader_ = {nullptr, 0, nullptr};
+}
+
+arc_error Rar_Extractor::entry_data(const void** out) {
+  return convert_err(unrar_extract_mem(unrar_, out));
+}
+
+arc_error Rar_Extractor::extract_bytes(void* out, int n) {
+  ARC_REQUIRE(stat_called());
+  if (n == size()) return convert_err(unrar_extract(unrar_, out, n));
+  return arc_t::extract_bytes(out, n);
+}

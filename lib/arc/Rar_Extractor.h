@@ -1,0 +1,37 @@
+// The extractor of RAR archives, driving the RAR decoder adapter.
+#pragma once
+
+#include <cstdint>
+
+#include "lib/arc/Archive_Extractor.h"
+#include "lib/unrar/unrar.h"
+
+class Rar_Extractor : public arc_t {
+ public:
+  Rar_Extractor();
+  ~Rar_Extractor() override;
+  static arc_t* create();
+
+  struct read_state_t {
+    arc_error err;
+    int64_t pos;
+    File_Reader* in;
+  };
+
+ protected:
+  arc_error open_reader() override;
+  arc_error next_entry() override;
+  arc_error rewind_entries() override;
+  void close_archive() override;
+  arc_pos_t tell_entry() const override;
+  arc_error seek_entry(arc_pos_t pos) override;
+  arc_error entry_data(const void** out) override;
+  arc_error extract_bytes(void* out, int n) override;
+
+ private:
+  arc_error convert_err(unrar_err_t err);
+  arc_error skip_unextractables();
+
+  unrar_t* unrar_ = nullptr;
+  read_state_t reader_ = {nullptr, 0, nullptr};
+};

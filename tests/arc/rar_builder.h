@@ -1,0 +1,31 @@
+// Stored RAR 4 archives built from the documented block layout, with
+// whatever header flags a test wants to see handled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/arc/arc_test_util.h"
+
+struct Rar_Member {
+  std::string name;
+  Bytes data;
+  uint32_t flags = 0;        // file header flags (split 0x01/0x02, encrypted 0x04, ...)
+  unsigned unp_ver = 20;
+  uint32_t high_unp_size = 0;  // with flag 0x100
+  bool bad_crc = false;      // a FILE_CRC that does not match the data
+  bool bad_header_crc = false;
+};
+
+enum : uint32_t {
+  rar_split_before = 0x01,
+  rar_split_after = 0x02,
+  rar_encrypted = 0x04,
+  rar_solid = 0x10,
+  rar_directory = 0xE0,
+  rar_large = 0x100,
+  rar_main_locked_headers = 0x80,
+};
+
+Bytes build_rar(const std::vector<Rar_Member>& members, uint32_t main_flags = 0);

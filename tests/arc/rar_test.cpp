@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/arc/arc_test_util.h"
+#include "tests/arc/rar_builder.h"
+
+namespace {
+
+typedef std::vector<std::string> Names;
+
+std::string testrom(const std::string& name) {
+  return std::string(VANTREL_TESTROMS) + "/archives/" + name;
+}
+
+Bytes payload(size_t size, unsigned char seed) {
+  Bytes b(size);
+  for (size_t i = 0; i < size; ++i) b[i] = static_cast<unsigned char>(seed + i * 7 + (i >> 5));
+  return b;
+}
+
+struct Rom_Case {
+  const char* file;
+  const char* open_err;
+  Names names;
+};
+
+TEST(Rar, ListsOnlyWhatCanBeExtracted) {
+  const Rom_Case cases[] = {
+      {"rar.rar", "(none)", {"test.txt", "testlink", "testdir/test.txt"}},
+      {"rar_compress_normal.rar", "(none)",
+       {"LibarchiveAddingTest.html", "testlink", "testdir/test.txt", "testdir/LibarchiveAddingTest.html"}},
+      {"rar_windows.rar", "(none)", {"testdir/test.txt", "test.txt", "testshortcut.lnk"}},
+      {"rar_subblock.rar", "(none)", {"test.txt"}},
+      {"rar_noeof.rar", "(none)", {"test.txt"}},
+      {"rar_unicode.rar", "(none)",
+       {"表だよ/新しいフォルダ/新規テキスト ドキュメント.txt", "表だよ/漢字長いファイル名long-filename-in-漢字.txt",
+        "表だよ/ファイル", "abcdefghijklmnopqrsテスト.txt"}},
+      {"rar_encryption_data.rar", "(none)", {}},
+      {"rar_encryption_partially.rar", "(none)", {"bar.txt"}},
+      {"rar4_solid_encrypted.rar", "(none)", {}},
+      {"rar_encryption_header.rar", " unsupported file feature; RAR encryption not supported", {}},
+      {"rar5_stored.rar", " wrong file type", {}},
+      {"rar5_solid.rar", " wrong file type", {}},
+  };
+  for (const Rom_Case& c : cases) {
+    Open_Archive a(testrom(c.file));
+    EXPECT_STREQ(shown(a.err), c.open_err) << c.file;
+    if (a.err) continue;
+    std::vector<Entry_Info> entries;
+    EXPECT_STREQ(shown(walk(a.arc, &entries)), "(none)") << c.file;
+    EXPECT_EQ(names_of(entries), c.names) << c.file;
+  }
+}
+
+struct Extract_Case {
+  const char* file;
+  const char* name;
+  uint32_t size;
+  uint32_t crc;
+  const char* err;
+};
+
+// Every compression the RAR 4 decoder meets, each checked against the CRC in
+// its header.
+TEST(Rar, ExtractsEveryMethodCheckedByCrc) {
+  const Extract_Case cases[] = {
+      {"rar.rar", "testdir/test.txt", 20, 0xbec8a242, "(none)"},
+      {"rar_compress_normal.rar", "LibarchiveAddingTest.html", 20111, 0x5e05a663, "(none)"},
+      {"rar_compress_best.rar", "testdir/LibarchiveAddingTest.html", 20111, 0x5e05a663, "(none)"},
+      {"rar_filter.rar", "bsdcat.exe", 204288, 0x4db10349, "(none)"},
+      {"rar_multi_lzss_blocks.rar", "multi_lzss_blocks_test.txt", 20131111, 0x6ba21570, "(none)"},
+      {"rar_ppmd_lzss_conversion.rar", "ppmd_lzss_conversion_test.txt", 241647978, 0xf72b4477, "(none)"},
+      {"rar_unicode.rar", "abcdefghijklmnopqrsテスト.txt", 16, 0x15b6d005, "(none)"},
+      {"rar_windows.rar", "testshortcut.lnk", 441, 0x5b5cd737, "(none)"},
+      {"rar_encryption_partially.rar", "bar.txt", 16, 0xcd90e2be, "(none)"},
+      {"rar_invalid1.rar", "test", 3, 0xf007732d, " corrupt file"},
+  };
+  for (const Extract_Case& c : cases) {
+    Open_Archive a(testrom(c.file));
+    ASSERT_STREQ(shown(a.err), "(none)") << c.file;
+    while (!arc_at_end(a.arc) && std::string(arc_entry_name(a.arc)) != c.name) {
+      ASSERT_STREQ(shown(arc_next_entry(a.arc)), "(none)") << c.file;
+    }
+    ASSERT_FALSE(arc_at_end(a.arc)) << c.file;
+    ASSERT_STREQ(shown(arc_stat_entry(a.arc)), "(none)");
+    EXPECT_EQ(arc_entry_size(a.arc), c.size) << c.file;
+    EXPECT_EQ(arc_entry_crc(a.arc), c.crc) << c.file;
+    const void* data = nullptr;
+    EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), c.err) << c.file;
+    if (!data) continue;
+    EXPECT_EQ(crc32(0, static_cast<const Bytef*>(data), c.size), c.crc) << c.file;
+  }
+}
+
+TEST(Rar, UnicodeNamesComeWithTheirWideForm) {
+  Open_Archive a(testrom("rar_unicode.rar"));
+  ASSERT_STREQ(shown(a.err), "(none)");
+  ASSERT_NE(arc_entry_wide_name(a.arc), nullptr);
+  EXPECT_EQ(std::u16string(arc_entry_wide_name(a.arc)), u"表だよ/新しいフォルダ/新規テキスト ドキュメント.txt");
+  Open_Archive plain(testrom("rar.rar"));
+  EXPECT_EQ(arc_entry_wide_name(plain.arc), nullptr);
+}
+
+struct Built_Case {
+  const char* what;
+  std::vector<Rar_Member> members;
+  Names names;
+};
+
+TEST(Rar, HeaderFlagsOfStoredArchives) {
+  const Bytes a = payload(5000, 1);
+  const Bytes b = payload(300, 2);
+  const Built_Case cases[] = {
+      {"plain and backslash names", {{"a.sms", a}, {"roms\\b.sms", b}}, {"a.sms", "roms/b.sms"}},
+      {"directory", {{"roms", {}, rar_directory}, {"roms\\b.sms", b}}, {"roms/b.sms"}},
+      {"split before", {{"a.sms", a, rar_split_before}, {"b.sms", b}}, {"b.sms"}},
+      {"split after", {{"a.sms", a, rar_split_after}, {"b.sms", b}}, {"b.sms"}},
+      {"encrypted", {{"a.sms", a, rar_encrypted}, {"b.sms", b}}, {"b.sms"}},
+      {"too old", {{"a.sms", a, 0, 12}, {"b.sms", b}}, {"b.sms"}},
+      {"too new", {{"a.sms", a, 0, 37}, {"b.sms", b}}, {"b.sms"}},
+      {"4 GiB or more", {{"a.sms", a, rar_large, 20, 1}, {"b.sms", b}}, {"b.sms"}},
+      {"large flag, small size", {{"a.sms", a, rar_large}}, {"a.sms"}},
+      {"solid flag", {{"a.sms", a}, {"b.sms", b, rar_solid}}, {"a.sms", "b.sms"}},
+      {"nothing extractable", {{"a.sms", a, rar_encrypted}, {"b.sms", b, rar_split_after}}, {}},
+  };
+  for (const Built_Case& c : cases) {
+    Open_Archive arc(write_temp("built.rar", build_rar(c.members)));
+    ASSERT_STREQ(shown(arc.err), "(none)") << c.what;
+    std::vector<Entry_Info> entries;
+    EXPECT_STREQ(shown(walk(arc.arc, &entries)), "(none)") << c.what;
+    EXPECT_EQ(names_of(entries), c.names) << c.what;
+    // Everything listed extracts to the bytes stored.
+    ASSERT_STREQ(shown(arc_rewind(arc.arc)), "(none)");
+    for (const Entry_Info& e : entries) {
+      ASSERT_STREQ(shown(arc_seek_entry(arc.arc, e.pos)), "(none)") << c.what;
+      ASSERT_STREQ(shown(arc_stat_entry(arc.arc)), "(none)");
+      const void* data = nullptr;
+      ASSERT_STREQ(shown(arc_entry_data(arc.arc, &data)), "(none)") << c.what << " " << e.name;
+      const Bytes& expected = e.name == "a.sms" ? a : b;
+      ASSERT_EQ(e.size, expected.size());
+      EXPECT_EQ(0, std::memcmp(data, expected.data(), expected.size())) << c.what;
+    }
+  }
+}
+
+TEST(Rar, DamagedStoredArchives) {
+  const Bytes a = payload(5000, 1);
+  Rar_Member bad_crc{"a.sms", a};
+  bad_crc.bad_crc = true;
+  {
+    Open_Archive arc(write_temp("bad_crc.rar", build_rar({bad_crc})));
+    ASSERT_STREQ(shown(arc.err), "(none)");
+    const void* data = nullptr;
+    ASSERT_STREQ(shown(arc_stat_entry(arc.arc)), "(none)");
+    EXPECT_STREQ(shown(arc_entry_data(arc.arc, &data)), " corrupt file");
+  }
+  Rar_Member bad_header{"b.sms", a};
+  bad_header.bad_header_crc = true;
+  {
+    Open_Archive arc(write_temp("bad_header.rar", build_rar({{"a.sms", a}, bad_header})));
+    ASSERT_STREQ(shown(arc.err), "(none)");
+    EXPECT_STREQ(shown(arc_next_entry(arc.arc)), " corrupt file");
+    EXPECT_TRUE(arc_at_end(arc.arc));
+  }
+  EXPECT_STREQ(shown(Open_Archive(write_temp("locked.rar", build_rar({{"a.sms", a}}, rar_main_locked_headers))).err),
+               " unsupported file feature; RAR encryption not supported");
+  EXPECT_STREQ(shown(Open_Archive(write_temp("not.rar", Bytes(100, 'x'))).err), " wrong file type");
+  // Cut anywhere: an error or a shorter listing, never a fault.
+  Bytes whole = build_rar({{"a.sms", a}, {"b.sms", a}});
+  for (size_t length = 0; length < whole.size(); length += 613) {
+    Open_Archive arc(write_temp("cut.rar", Bytes(whole.begin(), whole.begin() + length)));
+    if (arc.err) continue;
+    std::vector<Entry_Info> entries;
+    (void) walk(arc.arc, &entries);
+    EXPECT_LE(entries.size(), 2u);
+  }
+}
+
+TEST(Rar, WholeEntryIntoABufferOfItsSizeOrInTwoHalves) {
+  const Bytes a = payload(5000, 1);
+  Open_Archive arc(write_temp("halves.rar", build_rar({{"a.sms", a}, {"b.sms", payload(10, 3)}})));
+  ASSERT_STREQ(shown(arc.err), "(none)");
+  Bytes out(5000);
+  ASSERT_STREQ(shown(arc_read(arc.arc, out.data(), 5000)), "(none)");
+  EXPECT_EQ(out, a);
+  ASSERT_STREQ(shown(arc_rewind(arc.arc)), "(none)");
+  ASSERT_STREQ(shown(arc_read(arc.arc, out.data(), 2500)), "(none)");
+  ASSERT_STREQ(shown(arc_read(arc.arc, out.data() + 2500, 2500)), "(none)");
+  EXPECT_EQ(out, a);
+  arc_pos_t first = arc_entry_pos(arc.arc);
+  ASSERT_STREQ(shown(arc_next_entry(arc.arc)), "(none)");
+  EXPECT_STREQ(arc_entry_name(arc.arc), "b.sms");
+  ASSERT_STREQ(shown(arc_seek_entry(arc.arc, first)), "(none)");
+  EXPECT_STREQ(arc_entry_name(arc.arc), "a.sms");
+}
+
+// A file reader that fails every read that reaches a given offset.
+struct Failing_Source {
+  Bytes bytes;
+  int fail_at;
+};
+
+arc_error failing_read(void* data, void* out, int count, int pos) {
+  Failing_Source& s = *static_cast<Failing_Source*>(data);
+  if (pos + count > s.fail_at) return arc_err_file_io;
+  std::memcpy(out, s.bytes.data() + pos, count);
+  return nullptr;
+}
+
+TEST(Rar, AFailingReaderGivesItsOwnText) {
+  Failing_Source source{build_rar({{"a.sms", payload(5000, 1)}, {"b.sms", payload(300, 2)}}), 0};
+  for (int fail_at : {10, 60, 3000, 5100}) {
+    source.fail_at = fail_at;
+    Callback_File_Reader in(failing_read, static_cast<long>(source.bytes.size()), &source);
+    std::unique_ptr<arc_t> arc(arc_rar_kind.create());
+    arc_error err = arc->open(&in, "fail.rar");
+    if (!err) {
+      while (!err && !arc->done()) err = arc->next();
+      if (!err) {
+        err = arc->rewind();
+        const void* data = nullptr;
+        if (!err) err = arc->stat();
+        if (!err) err = arc->data(&data);
+      }
+    }
+    EXPECT_STREQ(shown(err), " read/write error") << fail_at;
+  }
+}
+
+}  // namespace
