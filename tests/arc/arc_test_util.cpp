@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -57,4 +58,11 @@ std::vector<std::string> names_of(const std::vector<Entry_Info>& entries) {
   std::vector<std::string> names;
   for (const Entry_Info& e : entries) names.push_back(e.name);
   return names;
+}
+
+arc_error failing_read(void* source, void* out, int count, int pos) {
+  Failing_Source& s = *static_cast<Failing_Source*>(source);
+  if (pos + count > s.fail_at) return arc_err_file_io;
+  std::memcpy(out, s.bytes.data() + pos, count);
+  return nullptr;
 }

@@ -21,6 +21,13 @@ void put_le16(Bytes& bytes, size_t offset, uint32_t value);
 // Offset of the first occurrence of a 4-byte signature (little-endian).
 size_t find_signature(const Bytes& bytes, uint32_t signature, size_t from = 0);
 
+// Bytes behind a Callback_File_Reader that fails every read reaching fail_at.
+struct Failing_Source {
+  Bytes bytes;
+  int fail_at;
+};
+arc_error failing_read(void* source, void* out, int count, int pos);
+
 // "(none)" for success, so that EXPECT_STREQ prints something readable.
 inline const char* shown(arc_error err) { return err ? err : "(none)"; }
 

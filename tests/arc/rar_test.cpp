@@ -198,19 +198,6 @@ TEST(Rar, WholeEntryIntoABufferOfItsSizeOrInTwoHalves) {
   EXPECT_STREQ(arc_entry_name(arc.arc), "a.sms");
 }
 
-// A file reader that fails every read that reaches a given offset.
-struct Failing_Source {
-  Bytes bytes;
-  int fail_at;
-};
-
-arc_error failing_read(void* data, void* out, int count, int pos) {
-  Failing_Source& s = *static_cast<Failing_Source*>(data);
-  if (pos + count > s.fail_at) return arc_err_file_io;
-  std::memcpy(out, s.bytes.data() + pos, count);
-  return nullptr;
-}
-
 TEST(Rar, AFailingReaderGivesItsOwnText) {
   Failing_Source source{build_rar({{"a.sms", payload(5000, 1)}, {"b.sms", payload(300, 2)}}), 0};
   for (int fail_at : {10, 60, 3000, 5100}) {

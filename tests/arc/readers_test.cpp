@@ -102,21 +102,9 @@ TEST(DataReaders, SubsetAndRemainingReaders) {
   EXPECT_EQ(out[4], 21);
 }
 
-struct Callback_Source {
-  std::vector<unsigned char> bytes;
-  int fail_at;
-};
-
-arc_error read_at(void* data, void* out, int count, int pos) {
-  Callback_Source& source = *static_cast<Callback_Source*>(data);
-  if (pos + count > source.fail_at) return arc_err_file_io;
-  std::memcpy(out, source.bytes.data() + pos, count);
-  return nullptr;
-}
-
 TEST(DataReaders, CallbackFileReaderPassesItsPositionAndErrors) {
-  Callback_Source source{counting_bytes(64), 40};
-  Callback_File_Reader in(read_at, 64, &source);
+  Failing_Source source{counting_bytes(64), 40};
+  Callback_File_Reader in(failing_read, 64, &source);
   unsigned char out[8];
   ASSERT_STREQ(shown(in.seek(30)), "(none)");
   ASSERT_STREQ(shown(in.read(out, 8)), "(none)");
