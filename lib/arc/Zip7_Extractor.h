@@ -22,6 +22,8 @@ class Zip7_Extractor : public arc_t {
   arc_error entry_data(const void** out) override;
 
  private:
+  arc_error check_headers();
+
   impl_t* impl_ = nullptr;
   int index_ = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,20 @@ TEST(SevenZip, DamageEncryptionAndCuts) {
   for (size_t length = 0; length < solid.size(); length += 97) {
     Open_Archive cut(write_temp("cut.7z", Bytes(solid.begin(), solid.begin() + length)));
     EXPECT_NE(cut.err, nullptr) << length;
+  }
+}
+
+TEST(SevenZip, AFailingReaderGivesItsOwnText) {
+  Failing_Source source{read_file(fixture("solid.7z")), 0};
+  for (int fail_at : {4, 100, 1600}) {
+    source.fail_at = fail_at;
+    Callback_File_Reader in(failing_read, static_cast<long>(source.bytes.size()), &source);
+    std::unique_ptr<arc_t> arc(arc_7z_kind.create());
+    arc_error err = arc->open(&in, "fail.7z");
+    const void* data = nullptr;
+    if (!err) err = arc->stat();
+    if (!err) err = arc->data(&data);
+    EXPECT_STREQ(shown(err), " read/write error") << fail_at;
   }
 }
 
