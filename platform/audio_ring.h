@@ -40,9 +40,6 @@ public:
   // paused behind our back, closed).
   bool device_alive() const;
 
-  // The device id, for tests that hold the device to simulate a stuck one.
-  std::uint32_t device() const { return device_; }
-
 private:
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);

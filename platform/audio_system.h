@@ -12,7 +12,6 @@ public:
   // False when no audio back end can be started.
   bool open();
   void close();
-  bool is_open() const { return open_; }
 
 private:
   bool open_ = false;

@@ -26,7 +26,6 @@ public:
 
   bool open();
   void close();
-  bool is_open() const { return open_; }
 
   // Controllers attached now, in enumeration order.
   int count() const;
@@ -47,7 +46,6 @@ public:
   // The controller at `index` of the enumeration; false when it cannot be opened.
   bool open(int index);
   void close();
-  bool is_open() const { return joystick_ != nullptr; }
 
   std::string name() const;
   // False once the controller is gone.

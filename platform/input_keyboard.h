@@ -17,7 +17,6 @@ public:
   // False when there is no X server or it cannot name its keys.
   bool open();
   void close();
-  bool is_open() const { return display_ != nullptr; }
 
   // One byte per scan code, bit 7 set while the key is down. False when the
   // keyboard is not open.

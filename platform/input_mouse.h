@@ -24,11 +24,9 @@ public:
   // False when there is no X server with XInput 2.1.
   bool open(unsigned long window);
   void close();
-  bool is_open() const { return connection_ != nullptr; }
 
   // Shared use reads at any time. Exclusive use reads only once acquired.
   void set_exclusive(bool exclusive) { exclusive_ = exclusive; }
-  bool exclusive() const { return exclusive_; }
   // Exclusive use: grabs the pointer, which needs the focus. Shared use: true.
   bool acquire();
   void unacquire();
