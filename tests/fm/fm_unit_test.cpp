@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/machine/harness.h"
+
+namespace {
+
+struct SourceStats {
+  long samples = 0;
+  long loud = 0;  // samples whose left value is not 0
+};
+SourceStats stats[3];
+
+void on_audio(std::int32_t left, std::int32_t, int source) {
+  if (source < 0 || source > 2) return;
+  stats[source].samples++;
+  if (left != 0) stats[source].loud++;
+}
+
+void start(std::vector<std::uint8_t>& image, bool fm, int region = Region::Japan) {
+  harness::install_callbacks();
+  Emulator::set_audio_callback(on_audio);
+  for (auto& s : stats) s = {};
+  Emulator::set_fm(fm);
+  Emulator::load_sms_mapped(image.data(), std::uint32_t(image.size()), nullptr, 0, MapperKind::Sega, region, 1);
+  Emulator::power();
+}
+
+TEST(FmUnit, SilentUntilTheProgramTurnsTheOutputOn) {
+  auto image = harness::fixture("fm_tone", 0x8000);
+  start(image, true);
+  harness::run_frames(20);
+  EXPECT_GT(stats[1].samples, 16000);
+  EXPECT_EQ(stats[1].loud, 0);
+  harness::run_frames(20);
+  EXPECT_GT(stats[1].loud, 1000);
+  EXPECT_EQ(harness::ram(0xC000), 0xF8);
+  EXPECT_EQ(harness::ram(0xC001), 0xF9);
+  Emulator::unload();
+}
+
+TEST(FmUnit, WithoutTheUnitItsPortsAreNotDecoded) {
+  auto image = harness::fixture("fm_tone", 0x8000);
+  start(image, false);
+  harness::run_frames(40);
+  EXPECT_EQ(stats[1].samples, 0);
+  EXPECT_EQ(harness::ram(0xC000), harness::ram(0xC002));  // $F2 reads as $DC
+  EXPECT_EQ(harness::ram(0xC001), harness::ram(0xC002));
+  Emulator::unload();
+}
+
+// 313 lines of 228 cycles a frame, one FM sample per 72 cycles.
+TEST(FmUnit, EuropeanFramesCarryTheirShareOfSamples) {
+  auto image = harness::fixture("fm_tone", 0x8000);
+  start(image, true, Region::Europe);
+  harness::run_frames(10);
+  // The chip catches up at line ends: up to a line's samples still to come.
+  EXPECT_NEAR(double(stats[1].samples), 10 * 313 * 228 / 72.0, 228 / 72.0 + 1);
+  Emulator::unload();
+}
+
+class BanjoTest : public testing::TestWithParam<bool> {};
+
+// The program looks for the FM unit and plays its tune on whichever chip it
+// finds: the FM chip when the unit is fitted, the sound chip otherwise.
+TEST_P(BanjoTest, PlaysOnTheChipItFinds) {
+  const bool fm = GetParam();
+  auto image = harness::read_file(std::string(VANTREL_TESTROMS) + "/sms/banjo_dktest_fm_psg.sms");
+  ASSERT_FALSE(image.empty());
+  start(image, fm);
+  harness::run_frames(300);
+  if (fm) {
+    // Its FM part is a phrase of about a second on one channel, notes and rests.
+    EXPECT_GT(stats[1].loud, 10000);
+  } else {
+    EXPECT_EQ(stats[1].samples, 0);
+    EXPECT_GT(stats[0].loud, stats[0].samples / 4);
+  }
+  Emulator::unload();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fitted, BanjoTest, testing::Bool());
+
+}  // namespace
