@@ -4,15 +4,11 @@
 #include "core/controllers_standin.h"
 #include "core/sn76489.h"
 #include "core/system.h"
+#include "core/unit_entry.h"
 #include "core/vdp_standin.h"
 #include "core/ym2413.h"
 
 namespace {
-
-// A co-thread entry takes no argument: one per unit, each finding its CPU here.
-Cpu* running_cpu[2];
-[[noreturn]] void cpu_entry_unit1() { running_cpu[0]->main(); }
-[[noreturn]] void cpu_entry_unit2() { running_cpu[1]->main(); }
 
 // Line positions of the timing events, in clock units.
 constexpr unsigned kFrameIrqPosition = 634;
@@ -35,9 +31,7 @@ std::uint8_t Cpu::port_in(std::uint8_t port) { return bus_.port_read(port); }
 void Cpu::port_out(std::uint8_t port, std::uint8_t value) { bus_.port_write(port, value); }
 
 bool Cpu::power() {
-  const int unit = unit_.id == 2 ? 1 : 0;
-  running_cpu[unit] = this;
-  const bool made = create(unit ? cpu_entry_unit2 : cpu_entry_unit1, 3);
+  const bool made = create(UnitEntry<Cpu>::bind(*this, unit_.id), 3);
   reset();
   im = 1;
   h_position = 0;

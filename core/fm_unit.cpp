@@ -3,14 +3,8 @@
 #include "core/bus.h"
 #include "core/cpu.h"
 #include "core/system.h"
+#include "core/unit_entry.h"
 #include "core/ym2413.h"
-
-namespace {
-
-FmUnit* running_fm;
-[[noreturn]] void fm_entry_unit1() { running_fm->main(); }
-
-}  // namespace
 
 FmUnit::FmUnit(System& unit, Cpu& cpu, Bus& bus, YM2413& chip) : unit_(unit), cpu_(cpu), chip_(chip) {
   for (unsigned device : {Bus::FmAddress, Bus::FmData, Bus::FmControl}) bus.attach_port(device, this);
@@ -35,8 +29,7 @@ void FmUnit::write(unsigned device, std::uint8_t value) {
 bool FmUnit::power() {
   chip_.reset();
   if (unit_.id != 1) return true;
-  running_fm = this;
-  return chip_.create(fm_entry_unit1, 3);
+  return chip_.create(UnitEntry<FmUnit>::bind(*this, unit_.id), 3);
 }
 
 void FmUnit::main() {

@@ -4,12 +4,9 @@
 #include "core/cpu.h"
 #include "core/sn76489.h"
 #include "core/system.h"
+#include "core/unit_entry.h"
 
 namespace {
-
-PsgUnit* running_psg[2];
-[[noreturn]] void psg_entry_unit1() { running_psg[0]->main(); }
-[[noreturn]] void psg_entry_unit2() { running_psg[1]->main(); }
 
 constexpr std::int32_t kStepCost = SN76489::cycles_per_step * 3;
 
@@ -27,9 +24,7 @@ void PsgUnit::write(unsigned, std::uint8_t value) {
 }
 
 bool PsgUnit::power() {
-  const int unit = unit_.id == 2 ? 1 : 0;
-  running_psg[unit] = this;
-  const bool made = chip_.create(unit ? psg_entry_unit2 : psg_entry_unit1, 3);
+  const bool made = chip_.create(UnitEntry<PsgUnit>::bind(*this, unit_.id), 3);
   const bool stereo = unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms();
   const bool buffers = chip_.set_up(stereo, unit_.european_layout() ? SN76489::pal_clock : SN76489::ntsc_clock);
   return made && buffers;

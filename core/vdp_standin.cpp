@@ -3,12 +3,9 @@
 #include "core/bus.h"
 #include "core/cpu.h"
 #include "core/system.h"
+#include "core/unit_entry.h"
 
 namespace {
-
-Vdp* running_vdp[2];
-[[noreturn]] void vdp_entry_unit1() { running_vdp[0]->main(); }
-[[noreturn]] void vdp_entry_unit2() { running_vdp[1]->main(); }
 
 constexpr std::uint8_t kPowerRegisters[11] = {0x36, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x00, 0x00, 0x00, 0xFF};
 
@@ -20,9 +17,7 @@ Vdp::Vdp(System& unit, Cpu& cpu, Bus& bus, MemMap& video_ram) : unit_(unit), cpu
 }
 
 bool Vdp::power() {
-  const int unit = unit_.id == 2 ? 1 : 0;
-  running_vdp[unit] = this;
-  const bool made = create(unit ? vdp_entry_unit2 : vdp_entry_unit1, 2);
+  const bool made = create(UnitEntry<Vdp>::bind(*this, unit_.id), 2);
   stop_at_column = false;
   for (std::uint32_t i = 0; i < video_ram_.size(); ++i) video_ram_.write(i, 0);
   for (std::uint8_t& c : cram_) c = 0;
