@@ -159,6 +159,26 @@ TEST(BusMappers, FoldMirrorsAnyRegionSize) {
   for (const Row& row : rows) EXPECT_EQ(Bus::fold(row.offset, row.size), row.folded) << std::hex << row.offset;
 }
 
+TEST(BusMappers, ExtraRamOfCodemastersAndSg1000) {
+  std::vector<std::uint8_t> extra(8 * 1024, 0xE5);
+  harness::install_callbacks();
+  Emulator::load_sms_mapped(image.data(), 512 * 1024, nullptr, 0, MapperKind::Codemasters, Region::Usa, 1);
+  unit().map_extra_ram(extra.data(), 8 * 1024);
+  Emulator::power();
+  EXPECT_EQ(peek(0xA000), 1);  // bank 2 = 0 at power: its second 8 KiB
+  poke(0x8000, 0x83);          // bit 7: the extra RAM over 0xA000-0xBFFF
+  EXPECT_EQ(peek(0x8000), 6);
+  EXPECT_EQ(peek(0xA000), 0xE5);
+  poke(0xA010, 0x42);
+  EXPECT_EQ(extra[0x10], 0x42);
+
+  Emulator::load_sms_mapped(image.data(), 48 * 1024, nullptr, 0, MapperKind::Sg1000, Region::Usa, 1);
+  unit().map_extra_ram(extra.data(), 8 * 1024);
+  Emulator::power();
+  EXPECT_EQ(peek(0x8000), 0xE5);  // the RAM takes slot 2
+  EXPECT_EQ(peek(0xA010), 0x42);  // 8 KiB seen twice
+}
+
 TEST(BusMappers, SegaBatteryRamWindows) {
   std::vector<std::uint8_t> ram(8 * 1024);
   for (std::size_t i = 0; i < ram.size(); ++i) ram[i] = std::uint8_t(0xA0 + i / 0x1000);
