@@ -91,6 +91,7 @@ bool VideoDevice::reset(const VideoPresentParams& params) {
 }
 
 std::unique_ptr<VideoSurface> VideoDevice::create_offscreen_surface(int width, int height, VideoFormat format) {
+  if (width <= 0 || height <= 0) return nullptr;
   auto surface =
       std::make_unique<VideoSurface>(*this, width, height, format, VideoUsage::Dynamic, VideoPool::Default);
   if (!surface->texture()) return nullptr;
@@ -99,6 +100,7 @@ std::unique_ptr<VideoSurface> VideoDevice::create_offscreen_surface(int width, i
 
 std::unique_ptr<VideoTexture> VideoDevice::create_texture(int width, int height, VideoFormat format, unsigned usage,
                                                           VideoPool pool) {
+  if (width <= 0 || height <= 0) return nullptr;
   auto texture = std::make_unique<VideoTexture>(*this, width, height, format, usage, pool);
   if (!texture->texture()) return nullptr;
   return texture;

@@ -177,6 +177,18 @@ TEST(DVideoCreation, FailureThrowsTheBareKeyAndLeavesNoDevice) {
   }
 }
 
+TEST(DVideoCreation, EmptySizeDrawsNothingAndDoesNotFail) {
+  TestWindow window(0, 0, 64, 64);
+  for (int size : {0, -5}) {
+    DVideo video;
+    video.set_scanlines(true, 50);
+    video.create(window.id(), size, size, false, false);
+    video.set_aspect(true);
+    video.show_message("Nowhere", 2, false);
+    EXPECT_TRUE(show_frame(video, 16, 16, solid(0xFFFFFF))) << size;
+  }
+}
+
 TEST(DVideoCreation, FailureWithoutADisplay) {
   std::string display = std::getenv("DISPLAY");
   setenv("DISPLAY", ":65000", 1);
