@@ -1,5 +1,8 @@
 #include "lib/arc/Rar_Extractor.h"
 
+#include <archive.h>
+
+#include <cstring>
 #include <new>
 
 #include "lib/arc/arc.h"
@@ -12,6 +15,8 @@ const char err_huge[] = " unsupported file feature; Huge RAR files not supported
 const char err_old_algo[] = " unsupported file feature; Old RAR compression not supported";
 const char err_new_algo[] = " unsupported file feature; RAR uses unknown newer compression";
 const char err_generic[] = " internal bug; RAR archive";
+
+const unsigned char rar5_signature[8] = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x01, 0x00};
 
 unrar_err_t rar_read(void* data, void* out, int* count, int64_t pos) {
   Rar_Extractor::read_state_t& state = *static_cast<Rar_Extractor::read_state_t*>(data);
@@ -26,7 +31,9 @@ unrar_err_t rar_read(void* data, void* out, int* count, int64_t pos) {
 
 }  // namespace
 
-Rar_Extractor::Rar_Extractor() : arc_t(&arc_rar_kind) {}
+// RAR 5 entries that are encrypted are passed over like RAR 4 ones.
+Rar_Extractor::Rar_Extractor()
+    : Libarchive_Extractor(&arc_rar_kind, archive_read_support_format_rar5, true) {}
 
 Rar_Extractor::~Rar_Extractor() { close(); }
 
@@ -54,6 +61,12 @@ arc_error Rar_Extractor::convert_err(unrar_err_t err) {
 
 arc_error Rar_Extractor::open_reader() {
   reader_ = {nullptr, 0, &reader()};
+  unsigned char head[sizeof rar5_signature];
+  int count = sizeof head;
+  ARC_RETURN_ERR(reader().seek(0));
+  ARC_RETURN_ERR(reader().read_avail(head, &count));
+  rar5_ = count == sizeof head && !std::memcmp(head, rar5_signature, sizeof head);
+  if (rar5_) return Libarchive_Extractor::open_reader();
   ARC_RETURN_ERR(reader().seek(0));
   ARC_RETURN_ERR(convert_err(unrar_open(&unrar_, rar_read, &reader_)));
   return skip_unextractables();
@@ -72,34 +85,42 @@ arc_error Rar_Extractor::skip_unextractables() {
 }
 
 arc_error Rar_Extractor::next_entry() {
+  if (rar5_) return Libarchive_Extractor::next_entry();
   ARC_RETURN_ERR(convert_err(unrar_next(unrar_)));
   return skip_unextractables();
 }
 
 arc_error Rar_Extractor::rewind_entries() {
+  if (rar5_) return Libarchive_Extractor::rewind_entries();
   ARC_RETURN_ERR(convert_err(unrar_rewind(unrar_)));
   return skip_unextractables();
 }
 
 arc_error Rar_Extractor::seek_entry(arc_pos_t pos) {
+  if (rar5_) return Libarchive_Extractor::seek_entry(pos);
   ARC_RETURN_ERR(convert_err(unrar_seek(unrar_, pos)));
   return skip_unextractables();
 }
 
-arc_pos_t Rar_Extractor::tell_entry() const { return unrar_tell(unrar_); }
+arc_pos_t Rar_Extractor::tell_entry() const {
+  return rar5_ ? Libarchive_Extractor::tell_entry() : unrar_tell(unrar_);
+}
 
 void Rar_Extractor::close_archive() {
+  Libarchive_Extractor::close_archive();
+  rar5_ = false;
   unrar_close(unrar_);
   unrar_ = nullptr;
   reader_ = {nullptr, 0, nullptr};
 }
 
 arc_error Rar_Extractor::entry_data(const void** out) {
+  if (rar5_) return Libarchive_Extractor::entry_data(out);
   return convert_err(unrar_extract_mem(unrar_, out));
 }
 
 arc_error Rar_Extractor::extract_bytes(void* out, int n) {
   ARC_REQUIRE(stat_called());
-  if (n == size()) return convert_err(unrar_extract(unrar_, out, n));
+  if (!rar5_ && n == size()) return convert_err(unrar_extract(unrar_, out, n));
   return arc_t::extract_bytes(out, n);
 }

@@ -1,12 +1,13 @@
-// The extractor of RAR archives, driving the RAR decoder adapter.
+// The extractor of RAR archives: RAR 4 through the RAR decoder adapter,
+// RAR 5 through libarchive.
 #pragma once
 
 #include <cstdint>
 
-#include "lib/arc/Archive_Extractor.h"
+#include "lib/arc/Libarchive_Extractor.h"
 #include "lib/unrar/unrar.h"
 
-class Rar_Extractor : public arc_t {
+class Rar_Extractor : public Libarchive_Extractor {
  public:
   Rar_Extractor();
   ~Rar_Extractor() override;
@@ -32,6 +33,7 @@ class Rar_Extractor : public arc_t {
   arc_error convert_err(unrar_err_t err);
   arc_error skip_unextractables();
 
+  bool rar5_ = false;
   unrar_t* unrar_ = nullptr;
   read_state_t reader_ = {nullptr, 0, nullptr};
 };

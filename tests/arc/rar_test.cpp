@@ -43,8 +43,9 @@ TEST(Rar, ListsOnlyWhatCanBeExtracted) {
       {"rar_encryption_partially.rar", "(none)", {"bar.txt"}},
       {"rar4_solid_encrypted.rar", "(none)", {}},
       {"rar_encryption_header.rar", " unsupported file feature; RAR encryption not supported", {}},
-      {"rar5_stored.rar", " wrong file type", {}},
-      {"rar5_solid.rar", " wrong file type", {}},
+      {"rar5_stored.rar", "(none)", {"helloworld.txt"}},
+      {"rar5_solid.rar", "(none)",
+       {"test.bin", "test1.bin", "test2.bin", "test3.bin", "test4.bin", "test5.bin", "test6.bin"}},
   };
   for (const Rom_Case& c : cases) {
     Open_Archive a(testrom(c.file));
@@ -60,11 +61,12 @@ struct Extract_Case {
   const char* file;
   const char* name;
   uint32_t size;
-  uint32_t crc;
+  uint32_t crc;  // of the contents; RAR 5 entries show no CRC of their own
   const char* err;
+  bool listed_crc = true;
 };
 
-// Every compression the RAR 4 decoder meets, each checked against the CRC in
+// Every compression the RAR decoders meet, each checked against the CRC in
 // its header.
 TEST(Rar, ExtractsEveryMethodCheckedByCrc) {
   const Extract_Case cases[] = {
@@ -78,6 +80,9 @@ TEST(Rar, ExtractsEveryMethodCheckedByCrc) {
       {"rar_windows.rar", "testshortcut.lnk", 441, 0x5b5cd737, "(none)"},
       {"rar_encryption_partially.rar", "bar.txt", 16, 0xcd90e2be, "(none)"},
       {"rar_invalid1.rar", "test", 3, 0xf007732d, " corrupt file"},
+      {"rar5_stored.rar", "helloworld.txt", 29, 0x95a043b4, "(none)", false},
+      {"rar5_solid.rar", "test6.bin", 4096, 0x36a448ff, "(none)", false},
+      {"rar5_solid.rar", "test.bin", 1200, 0x7cca70cd, "(none)", false},
   };
   for (const Extract_Case& c : cases) {
     Open_Archive a(testrom(c.file));
@@ -88,7 +93,7 @@ TEST(Rar, ExtractsEveryMethodCheckedByCrc) {
     ASSERT_FALSE(arc_at_end(a.arc)) << c.file;
     ASSERT_STREQ(shown(arc_stat_entry(a.arc)), "(none)");
     EXPECT_EQ(arc_entry_size(a.arc), c.size) << c.file;
-    EXPECT_EQ(arc_entry_crc(a.arc), c.crc) << c.file;
+    EXPECT_EQ(arc_entry_crc(a.arc), c.listed_crc ? c.crc : 0) << c.file;
     const void* data = nullptr;
     EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), c.err) << c.file;
     if (!data) continue;

@@ -1,0 +1,34 @@
+// The base of extractors that decode through libarchive over the
+// extractor's own File_Reader: the archive's entries are listed once at
+// open, positions are entry indices, and entries are decoded by a handle that
+// walks forward, so entries taken in order are decoded once. Directories are
+// passed over.
+#pragma once
+
+#include "lib/arc/Archive_Extractor.h"
+
+struct archive;
+
+class Libarchive_Extractor : public arc_t {
+ public:
+  ~Libarchive_Extractor() override;
+
+  struct impl_t;
+
+ protected:
+  Libarchive_Extractor(const arc_kind* kind, int (*support_format)(archive*), bool pass_over_encrypted);
+
+  arc_error open_reader() override;
+  arc_error next_entry() override;
+  arc_error rewind_entries() override;
+  void close_archive() override;
+  arc_pos_t tell_entry() const override;
+  arc_error seek_entry(arc_pos_t pos) override;
+  arc_error entry_data(const void** out) override;
+
+ private:
+  int (*support_format_)(archive*);
+  bool pass_over_encrypted_;
+  impl_t* impl_ = nullptr;
+  int index_ = 0;
+};
