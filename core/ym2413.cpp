@@ -1,6 +1,13 @@
 #include "core/ym2413.h"
 
+#include "core/codes.h"
+#include "core/sn76489.h"
 #include "core/z80/serializer.h"
+
+double YM2413::sample_rate(int region) {
+  const long clock = region == Region::Europe ? SN76489::pal_clock : SN76489::ntsc_clock;
+  return double(clock) / cycles_per_sample;
+}
 
 void YM2413::serialize(Serializer& s) {
   YM2413CORE::serialize(s);

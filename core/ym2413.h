@@ -12,9 +12,10 @@ class YM2413 : public Processor, public YM2413CORE {
   static constexpr int cycles_per_sample = 72;
   static constexpr std::int32_t sample_cost = cycles_per_sample * 3;  // clock units
 
-  // Samples a second at a CPU clock: 49,716 at 3,579,545 Hz, 49,262 at
-  // 3,546,893 Hz (European consoles). The host resamples from this rate.
-  static constexpr double sample_rate(long cpu_clock) { return double(cpu_clock) / cycles_per_sample; }
+  // Samples a second in a unit of `region` (as resolved at load): 49,716 at
+  // 3,579,545 Hz, 49,262 on a European console's 3,546,893 Hz. The host
+  // resamples from this rate, set again at every cartridge start.
+  static double sample_rate(int region);
 
   // The chip's save-state block: the core's fields, then the address latch
   // and the clock.

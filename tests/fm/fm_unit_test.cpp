@@ -50,14 +50,23 @@ TEST(FmUnit, WithoutTheUnitItsPortsAreNotDecoded) {
   Emulator::unload();
 }
 
-// 313 lines of 228 cycles a frame, one FM sample per 72 cycles.
-TEST(FmUnit, EuropeanFramesCarryTheirShareOfSamples) {
-  auto image = harness::fixture("fm_tone", 0x8000);
-  start(image, true, Region::Europe);
-  harness::run_frames(10);
-  // The chip catches up at line ends: up to a line's samples still to come.
-  EXPECT_NEAR(double(stats[1].samples), 10 * 313 * 228 / 72.0, 228 / 72.0 + 1);
-  Emulator::unload();
+// The rate the host resamples from is the one the unit produces: a European
+// console's slower clock gives fewer samples a frame and fewer a second.
+TEST(FmUnit, SampleRateIsTheOneTheUnitProduces) {
+  for (int region : {Region::Japan, Region::Europe}) {
+    auto image = harness::fixture("fm_tone", 0x8000);
+    start(image, true, region);
+    const bool europe = region == Region::Europe;
+    const double cycles_per_frame = (europe ? 313 : 262) * 228.0;
+    const double frames_per_second = (europe ? 3546893 : 3579545) / cycles_per_frame;
+    harness::run_frames(50);
+    // The chip catches up at line ends: up to a line's samples still to come.
+    EXPECT_NEAR(double(stats[1].samples), 50 * cycles_per_frame / YM2413::cycles_per_sample, 228 / 72.0 + 1);
+    EXPECT_NEAR(double(stats[1].samples) / 50 * frames_per_second, YM2413::sample_rate(Emulator::region()), 5);
+    Emulator::unload();
+  }
+  EXPECT_NEAR(YM2413::sample_rate(Region::Europe), 49262.4, 0.1);
+  EXPECT_NEAR(YM2413::sample_rate(Region::Usa), 49716.0, 0.1);
 }
 
 class BanjoTest : public testing::TestWithParam<bool> {};
