@@ -173,6 +173,36 @@ TEST(Ym2413Core, PercussiveToneDecaysWhileHeld) {
   EXPECT_EQ(peak(chip.render(4096)), 0);
 }
 
+// Tremolo runs through 210 steps of 64 samples (3.7 Hz) and reaches 13
+// attenuation units (4.9 dB) halfway, counted from reset.
+TEST(Ym2413Core, TremoloDepthAndRate) {
+  FmChip chip;
+  sine_instrument(chip, 0xA1);  // AM on the carrier
+  chip.key_on(0, 0x100, 5);     // 1/64 cycles per sample
+  auto tone = chip.render(2 * 13440);
+  auto level = [&](size_t from, size_t to) { return tone::rms(tone, from, to); };
+  double loudest = level(128, 384), quietest = level(6847, 7039);
+  EXPECT_NEAR(tone::decibels(loudest / quietest), 13 * DbPerStep, 0.2);
+  EXPECT_NEAR(level(13440 + 128, 13440 + 384) / loudest, 1.0, 0.001);
+  EXPECT_NEAR(level(13440 + 6847, 13440 + 7039) / quietest, 1.0, 0.001);
+}
+
+// Vibrato moves through eight steps of 1,024 samples (6.1 Hz); with F-number
+// bits 6-8 all set it shifts the doubled F-number by +7, +3, 0, -3, -7, ...
+TEST(Ym2413Core, VibratoDepthAndRate) {
+  FmChip chip;
+  sine_instrument(chip, 0x61);  // vibrato on the carrier
+  chip.key_on(0, 0x1C0, 5);
+  auto tone = chip.render(2 * 8192);
+  const int offsets[8] = {7, 3, 0, -3, -7, -3, 0, 3};
+  const double base = expected_frequency(0x1C0, 5, 1);
+  for (int step = 0; step < 16; step++) {
+    std::vector<double> window(tone.begin() + 1024 * step + 64, tone.begin() + 1024 * step + 960);
+    double expected = base * (2 * 0x1C0 + offsets[step % 8]) / (2 * 0x1C0);
+    EXPECT_NEAR(tone::peak_frequency(window, base, 0.02) / expected, 1.0, 0.001) << "step " << step;
+  }
+}
+
 TEST(Ym2413Core, AllNineChannelsInPhaseExceedSixteenBits) {
   FmChip chip;
   sine_instrument(chip, 0x21);
