@@ -3,6 +3,15 @@
 // through the resampler to 44,100 Hz as the host does.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/codes.h"
+#include "core/emulator.h"
+
 #include "core/ym2413_core.h"
 #include "host/resampler.h"
 
@@ -44,5 +53,30 @@ void BM_OneEmulatedSecondOfFmResampled(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneEmulatedSecondOfFmResampled)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One emulated second (60 frames) of the whole unit running the banjo test
+// program, with and without the FM unit: the difference is what FM costs
+// inside the unit, co-thread switches and port accesses included.
+void BM_UnitSecond(benchmark::State& state) {
+  std::ifstream in(std::string(VANTREL_TESTROMS) + "/sms/banjo_dktest_fm_psg.sms", std::ios::binary);
+  std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), {}};
+  if (image.empty()) {
+    state.SkipWithError("test program missing");
+    return;
+  }
+  Emulator::set_audio_callback([](std::int32_t l, std::int32_t, int) { benchmark::DoNotOptimize(l); });
+  Emulator::set_fm(state.range(0) != 0);
+  Emulator::load_sms_mapped(image.data(), std::uint32_t(image.size()), nullptr, 0, MapperKind::Sega, Region::Japan, 1);
+  Emulator::power();
+  for (int i = 0; i < 90; i++) Emulator::run_frame();  // into the FM phrase
+  for (auto _ : state)
+    for (int i = 0; i < 60; i++) Emulator::run_frame();
+  Emulator::unload();
+}
+BENCHMARK(BM_UnitSecond)->ArgName("fm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
