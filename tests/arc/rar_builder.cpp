@@ -39,7 +39,7 @@ Bytes build_rar(const std::vector<Rar_Member>& members, uint32_t main_flags) {
     Bytes fields;
     const uint32_t size = static_cast<uint32_t>(m.data.size());
     put32(fields, size);  // packed: stored data
-    put32(fields, size);
+    put32(fields, m.claimed_size ? m.claimed_size : size);
     fields.push_back(3);  // made on Unix
     uint32_t crc = crc32(0, m.data.data(), size);
     put32(fields, m.bad_crc ? ~crc : crc);

@@ -16,6 +16,7 @@ struct Rar_Member {
   uint32_t high_unp_size = 0;  // with flag 0x100
   bool bad_crc = false;      // a FILE_CRC that does not match the data
   bool bad_header_crc = false;
+  uint32_t claimed_size = 0;  // an unpacked size other than the data's, when not 0
 };
 
 enum : uint32_t {

@@ -163,6 +163,18 @@ TEST(Rar, DamagedStoredArchives) {
     ASSERT_STREQ(shown(arc_stat_entry(arc.arc)), "(none)");
     EXPECT_STREQ(shown(arc_entry_data(arc.arc, &data)), " corrupt file");
   }
+  // A size field of almost 2 GiB over 5,000 stored bytes: refused without
+  // taking the memory the field asks for.
+  Rar_Member oversized{"a.sms", a};
+  oversized.claimed_size = 0x7FFFFFF0;
+  {
+    Open_Archive arc(write_temp("oversized.rar", build_rar({oversized})));
+    ASSERT_STREQ(shown(arc.err), "(none)");
+    ASSERT_STREQ(shown(arc_stat_entry(arc.arc)), "(none)");
+    EXPECT_EQ(arc_entry_size(arc.arc), 0x7FFFFFF0u);
+    const void* data = nullptr;
+    EXPECT_STREQ(shown(arc_entry_data(arc.arc, &data)), " corrupt file");
+  }
   Rar_Member bad_header{"b.sms", a};
   bad_header.bad_header_crc = true;
   {
