@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "core/cart_standin.h"
+#include "core/cart.h"
 #include "core/system.h"
 
 Bus::Bus(System& unit, Cart& cart, MemMap& work_ram, MemMap& sg_ram, MemMap& rom, MemMap& battery_ram,
@@ -37,6 +37,19 @@ void Bus::write(std::uint16_t address, std::uint8_t value) {
   page.console->write(page.console_offset | low, value);
   write_mapper(address, value);
   if (bios_present && !(memory_control & 0x08)) write_bios_mapper(address, value);
+  if (tablet_active && address == 0x6000) unit_.controllers.tablet_select(value);
+}
+
+int Bus::read_window(std::uint16_t address) {
+  if (eeprom_active && eeprom.mapped()) {
+    if (address == 0x8000) return eeprom.read_pins();
+    if (address >= 0x8008 && address < 0x8088) return eeprom.raw_read(address - 0x8008u);
+  }
+  if (tablet_active) {
+    if (address == 0x8000) return unit_.controllers.tablet_pen();
+    if (address == 0xA000) return unit_.controllers.tablet_value();
+  }
+  return -1;
 }
 
 std::uint32_t Bus::fold(std::uint32_t offset, std::uint32_t size) {
@@ -97,7 +110,7 @@ void Bus::refresh_regions() {
 
 void Bus::power() {
   refresh_regions();
-  for (std::uint32_t i = 0; i < work_ram_.size(); ++i) work_ram_.write(i, cart_.work_ram_fill);
+  for (std::uint32_t i = 0; i < work_ram_.size(); ++i) work_ram_.write(i, cart_.work_ram_fill());
   for (std::uint32_t i = 0; i < sg_ram_.size(); ++i) sg_ram_.write(i, 0x00);
   const int kind = cart_.mapper;
   sets[0] = {&rom_, 0, 0, std::uint8_t(kind == MapperKind::Korean8k ? 0 : 1),

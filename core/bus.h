@@ -44,9 +44,10 @@ class Bus {
   void attach_unused_ports(Mmio* fallback);
 
   std::uint8_t read(std::uint16_t address) {
-    if (eeprom_active && eeprom.mapped() && address >= 0x8000 && address < 0x8088) {
-      if (address == 0x8000) return eeprom.read_pins();
-      if (address >= 0x8008 && address < 0x8088) return eeprom.raw_read(address - 0x8008u);
+    // The EEPROM's and the tablet's windows answer ahead of the pages and the cheats.
+    if ((eeprom_active || tablet_active) && (address & 0xC000) == 0x8000) [[unlikely]] {
+      const int answer = read_window(address);
+      if (answer >= 0) return std::uint8_t(answer);
     }
     const Page& page = pages_[address >> 8];
     const std::uint32_t low = address & 0xFF;
@@ -85,11 +86,15 @@ class Bus {
   bool cartridge_present = false;
   CheatTable* cheats;
   bool eeprom_active = false;
+  // Port 0 of a Master System holds the drawing tablet (set by the controllers).
+  bool tablet_active = false;
   Eeprom eeprom;
   std::uint8_t memory_control = 0;
   Registers sets[2];
 
  private:
+  // The byte a special cartridge window answers at `address`, or -1.
+  int read_window(std::uint16_t address);
   void refresh_regions();
   void unmap(unsigned first, unsigned last, bool console);
   void page_work_ram();

@@ -1,7 +1,7 @@
 #include "core/cpu.h"
 
 #include "core/bus.h"
-#include "core/controllers_standin.h"
+#include "core/controllers.h"
 #include "core/sn76489.h"
 #include "core/system.h"
 #include "core/unit_entry.h"

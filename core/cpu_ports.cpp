@@ -1,6 +1,6 @@
 // The console's own I/O ports, answered by the CPU unit.
 #include "core/bus.h"
-#include "core/controllers_standin.h"
+#include "core/controllers.h"
 #include "core/gear2gear_standin.h"
 #include "core/cpu.h"
 #include "core/sn76489.h"
@@ -34,7 +34,7 @@ void Cpu::write(unsigned device, std::uint8_t value) {
 
 int Cpu::own_port() const { return unit_.id == 2 ? 1 : 0; }
 
-int Cpu::pad(unsigned port, int input) const { return controllers_.read(unit_.host(), port, input); }
+int Cpu::pad(unsigned port, int input) const { return controllers_.read(port, input); }
 
 std::uint8_t Cpu::read_port_a() {
   const int own = own_port();

@@ -32,17 +32,17 @@ void System::map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t
 
 void System::load_sms(std::uint8_t* image, std::uint32_t size) {
   begin_load(SystemType::Sms);
-  cart.load(*this, image, size, false);
+  cart.load(image, size, false);
 }
 
 void System::load_sg1000(std::uint8_t* image, std::uint32_t size) {
   begin_load(SystemType::Sg1000);
-  cart.load(*this, image, size, false);
+  cart.load(image, size, false);
 }
 
 void System::load_gg(std::uint8_t* image, std::uint32_t size, int mode) {
   begin_load(SystemType::GameGear);
-  cart.load(*this, image, size, mode == LoadMode::SmsMode);
+  cart.load(image, size, mode == LoadMode::SmsMode);
   link_mode = mode == LoadMode::Link;
 }
 
@@ -52,8 +52,6 @@ void System::load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8
   cart.unload();
   cart.mapper = mapper;
   cart.region = new_region;
-  cart.runs_as_sms = false;
-  cart.work_ram_fill = 0x00;
   region = new_region;
   revision = new_revision;
   game_3d = false;

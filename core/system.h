@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "core/bus.h"
-#include "core/cart_standin.h"
+#include "core/cart.h"
 #include "core/codes.h"
-#include "core/controllers_standin.h"
+#include "core/controllers.h"
 #include "core/cpu.h"
 #include "core/fm_unit.h"
 #include "core/gear2gear_standin.h"
@@ -66,7 +66,7 @@ class System {
   bool powered() const { return cart.loaded && schedule.runnable(); }
 
   UnitSchedule schedule;  // sync state, host and resume threads
-  Cart cart;
+  Cart cart{*this};
   MemStatic video_ram{MemMap::VideoRam, 16384};
   MemStatic work_ram{MemMap::WorkRam, 8192};
   MemStatic sg_ram{MemMap::Sg1000Ram, 1024};
@@ -77,7 +77,7 @@ class System {
   Bus bus;
   SN76489 psg;
   YM2413 ym2413;
-  Controllers controllers;
+  Controllers controllers{*this};
   Gear2Gear link;
   Cpu cpu;
   Vdp vdp;
