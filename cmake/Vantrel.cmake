@@ -93,7 +93,10 @@ function(vantrel_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
   set(work "${CMAKE_CURRENT_BINARY_DIR}/${name}-corpus")
-  set(args -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=10 "${work}")
+  # A fixed seed keeps CI's short runs repeatable; the generous per-input
+  # limit leaves room for inputs that are merely slow under the sanitizers
+  # (some of libarchive's header parsing), while an endless loop still ends the run.
+  set(args -seed=1 -max_total_time=${F_SECONDS} -rss_limit_mb=2048 -timeout=60 "${work}")
   if(F_CORPUS)
     list(APPEND args "${F_CORPUS}")
   endif()

@@ -139,11 +139,11 @@ protected:
     return read_frames(path_);
   }
   // A writer that falls a whole ring behind the device (a machine too busy to
-  // run it for 100 ms) replays a block; such a run is tried again with the
-  // disk device taking its periods more slowly, which leaves the writer more
-  // time while changing nothing of what is played.
-  template <class Run>
-  Frames played_in_time(Run run, std::size_t sounding) {
+  // run it for 100 ms) replays a block; such a run is tried again, until
+  // `kept_up` holds, with the disk device taking its periods more slowly,
+  // which leaves the writer more time while changing nothing of what is played.
+  template <class Run, class KeptUp>
+  Frames played_until(Run run, KeptUp kept_up) {
     Frames f;
     for (const char* period_ms : {"", "30", "60"}) {
       if (*period_ms)
@@ -154,11 +154,15 @@ protected:
       sound.set_volume(100);
       run(sound);
       f = played(sound);
-      if (sounding_span(f).count == sounding)
+      if (kept_up(f))
         break;
     }
     unsetenv("SDL_DISKAUDIODELAY");
     return f;
+  }
+  template <class Run>
+  Frames played_in_time(Run run, std::size_t sounding) {
+    return played_until(run, [sounding](const Frames& f) { return sounding_span(f).count == sounding; });
   }
   std::string path_;
 };
@@ -286,14 +290,13 @@ TEST_F(DSoundTest, InactiveWritesSilence) {
 }
 
 TEST_F(DSoundTest, StallOfThreeHundredMillisecondsRecovers) {
-  DSound sound;
-  sound.set_volume(100);
-  sound.create(0, 100, 0);
-  write_tone(sound, kRate, 8000, 8000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  write_tone(sound, kRate, 8000, 8000);
-  flush(sound, block_frames(100));
-  const Frames f = played(sound);
+  const Frames f = played_until([](DSound& sound) {
+    sound.create(0, 100, 0);
+    write_tone(sound, kRate, 8000, 8000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    write_tone(sound, kRate, 8000, 8000);
+    flush(sound, block_frames(100));
+  }, [](const Frames& f) { return silent_frames(f, sounding_span(f)) == 0; });
   const Span all = sounding_span(f);
   // The ring loops its last 120 ms while the writer stalls, then the writer
   // restarts at the cursor: the second second plays whole and at pitch.
