@@ -45,6 +45,7 @@ bool Cpu::power() {
   pause_level = true;
   half_unit = false;
   lines_per_frame_ = unit_.european_layout() ? 313 : 262;
+  linked_ = unit_.linked();
   return made;
 }
 
@@ -58,13 +59,18 @@ void Cpu::main() {
 void Cpu::synchronize_vdp() { vdp_.catch_up(); }
 void Cpu::synchronize_psg() { psg_.catch_up(); }
 void Cpu::synchronize_fm() { fm_.catch_up(); }
+void Cpu::synchronize_link() { unit_.link.catch_up(); }
 
 void Cpu::step(unsigned cycles) {
   const std::int32_t units = static_cast<std::int32_t>(cycles * 3);
   vdp_.clock -= units;
   psg_.clock -= units;
-  // The FM chip is clocked only while fitted, and only unit 1 has one.
-  if (unit_.fm && fm_.thread) fm_.clock -= units;
+  // A linked Game Gear clocks its link port; otherwise the FM chip is clocked
+  // only while fitted, and only unit 1 has one.
+  if (linked_)
+    unit_.link.clock -= units;
+  else if (unit_.fm && fm_.thread)
+    fm_.clock -= units;
 }
 
 void Cpu::add_clocks(std::uint8_t cycles) {
@@ -111,6 +117,10 @@ void Cpu::frame_irq_poll() {
 }
 
 void Cpu::line_end() {
+  if (linked_) {
+    synchronize_link();
+    unit_.sync_link_partner();
+  }
   synchronize_vdp();
   if (vdp_.line_region(line) == 2)
     visible_lines = 0;
@@ -151,6 +161,10 @@ bool Cpu::irq_line() {
 }
 
 bool Cpu::nmi_line() {
+  if (linked_) {
+    synchronize_link();
+    return unit_.link.take_interrupt();
+  }
   if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return false;
   const bool request = nmi.pending;
   nmi.pending = false;

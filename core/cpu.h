@@ -59,6 +59,7 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
   void synchronize_vdp();
   void synchronize_psg();
   void synchronize_fm();
+  void synchronize_link();
 
   std::uint16_t lines_per_frame() const { return lines_per_frame_; }
 
@@ -98,4 +99,5 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
   YM2413& fm_;
   Controllers& controllers_;
   std::uint16_t lines_per_frame_ = 262;
+  bool linked_ = false;  // the link port, not the FM chip, is clocked
 };

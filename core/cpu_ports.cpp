@@ -1,7 +1,7 @@
 // The console's own I/O ports, answered by the CPU unit.
 #include "core/bus.h"
 #include "core/controllers.h"
-#include "core/gear2gear_standin.h"
+#include "core/gear2gear.h"
 #include "core/cpu.h"
 #include "core/sn76489.h"
 #include "core/system.h"

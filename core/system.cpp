@@ -6,6 +6,7 @@ System System::unit2{2};
 
 System::System(int unit_id)
     : bus(*this, cart, work_ram, sg_ram, rom, battery_ram, bios, extra_ram),
+      link(*this, cpu, bus),
       cpu(*this, bus, vdp, psg, ym2413, controllers),
       vdp(*this, cpu, bus, video_ram),
       psg_unit(*this, cpu, bus, psg),
@@ -21,6 +22,7 @@ void System::begin_load(int type) {
   schedule.stop();
   bus.clear_pages();
   system_type = type;
+  link_mode = false;
 }
 
 void System::map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size) {
@@ -71,10 +73,21 @@ void System::power() {
   ready = vdp.power() && ready;
   ready = psg_unit.power() && ready;
   ready = fm_unit.power() && ready;
+  ready = link.power() && ready;
   controllers.power();
   init_threads();
   // A chip without its co-thread or buffers cannot run: the unit stays off.
   if (!ready) schedule.stop();
+}
+
+// Unit 1 hands over while it has run ahead (the counter below 0), unit 2
+// while it has caught up; each resumes exactly where it last handed over.
+void System::sync_link_partner() {
+  if (!linked() || !partner->linked() || !partner->powered()) return;
+  const bool ahead = id == 1 ? Gear2Gear::link_counter < 0 : Gear2Gear::link_counter >= 0;
+  if (!ahead) return;
+  schedule.resume_thread = cothread_active();
+  cothread_switch(partner->schedule.resume_thread);
 }
 
 void System::reset() {

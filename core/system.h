@@ -13,7 +13,7 @@
 #include "core/controllers.h"
 #include "core/cpu.h"
 #include "core/fm_unit.h"
-#include "core/gear2gear_standin.h"
+#include "core/gear2gear.h"
 #include "core/interface.h"
 #include "core/mem_map.h"
 #include "core/psg_unit.h"
@@ -60,7 +60,15 @@ class System {
   void yield_to_host() { schedule.yield_to_host(); }
   bool run_to_save_point() { return schedule.run_to_save_point(cpu.thread, vdp.thread, vdp.stop_at_column); }
 
+  // Gear-to-Gear: the partner runs whenever this unit is ahead of it.
+  void sync_link_partner();
+  void receive_link_pin(unsigned pin, bool level, bool serial) { link.receive_pin(pin, level, serial); }
+
   bool runs_as_sms() const { return cart.runs_as_sms; }
+  // A Game Gear cartridge on a cable with a partner at the other end.
+  bool linked() const {
+    return link_mode && partner && system_type == SystemType::GameGear && !cart.runs_as_sms;
+  }
   // 313 lines: a European console that is not a Game Gear.
   bool european_layout() const { return region == Region::Europe && system_type != SystemType::GameGear; }
   bool powered() const { return cart.loaded && schedule.runnable(); }
