@@ -43,20 +43,11 @@ struct Chip {
     }
     return out;
   }
-  // The rate the buffer really produces: its 16.16 factor rounds 44,100 Hz.
-  double actual_rate() const {
-    Band_Buffer b;
-    b.set_rate(SN76489::sample_rate, 250);
-    return double(clock) * b.clock_factor(clock) / 65536.0;
-  }
-  double tone_freq(int period) const { return double(clock) / (32.0 * period); }
+  double actual_rate() const { return psg_sample_rate(clock); }
+  double tone_freq(int period) const { return ::tone_freq(clock, period); }
 };
 
 int attenuation(int c, int att) { return 0x90 | (c << 5) | att; }
-
-std::vector<int16_t> tail(const std::vector<int16_t>& s, size_t skip) {
-  return std::vector<int16_t>(s.begin() + std::min(skip, s.size()), s.end());
-}
 
 TEST(SN76489, RegisterWrites) {
   const struct {

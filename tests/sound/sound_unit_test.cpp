@@ -28,18 +28,6 @@ void on_audio(int32_t left, int32_t right, int source) {
   captured.right.push_back(int16_t(right));
 }
 
-double actual_rate(long clock) {
-  Band_Buffer b;
-  b.set_rate(SN76489::sample_rate, 250);
-  return double(clock) * b.clock_factor(clock) / 65536.0;
-}
-
-double tone_freq(long clock, int period) { return double(clock) / (32.0 * period); }
-
-std::vector<int16_t> tail(const std::vector<int16_t>& s, size_t skip) {
-  return std::vector<int16_t>(s.begin() + std::min(skip, s.size()), s.end());
-}
-
 bool silent(const std::vector<int16_t>& s, int limit = 0) {
   return std::all_of(s.begin(), s.end(), [=](int16_t v) { return std::abs(v) <= limit; });
 }
@@ -84,7 +72,7 @@ TEST(SoundUnit, SamplesPerFrameAndPitchOnNtscAndPal) {
     EXPECT_EQ(captured.left, captured.right) << "one channel outside the Game Gear";
 
     const std::vector<int16_t> s = tail(captured.left, 500);
-    const double rate = actual_rate(c.clock);
+    const double rate = psg_sample_rate(c.clock);
     EXPECT_NEAR(pitch_near(s, rate, tone_freq(c.clock, 254), 20), tone_freq(c.clock, 254), 0.5);
     EXPECT_NEAR(pitch_near(s, rate, tone_freq(c.clock, 100), 20), tone_freq(c.clock, 100), 0.5);
   }
@@ -97,7 +85,7 @@ TEST(SoundUnit, GameGearStereoPort) {
   // Tone 0 to the left (bit 4), tone 1 to the right (bit 1).
   start("two_tones", SystemType::GameGear, Region::Usa, 0x12);
   harness::run_frames(30);
-  const double rate = actual_rate(clock);
+  const double rate = psg_sample_rate(clock);
   const std::vector<int16_t> left = tail(captured.left, 500), right = tail(captured.right, 500);
   EXPECT_GT(tone_amplitude(left, low, rate), 1000);
   EXPECT_LT(tone_amplitude(left, high, rate), 50);
@@ -124,7 +112,7 @@ double step_position(const std::vector<int16_t>& s) {
 TEST(SoundUnit, AWriteIsHeardAtItsOwnCycle) {
   // The chip is caught up before the write: the step lands where the write
   // happened, not at the line end where the chip last ran.
-  const double samples_per_cycle = actual_rate(SN76489::ntsc_clock) / SN76489::ntsc_clock;
+  const double samples_per_cycle = psg_sample_rate(SN76489::ntsc_clock) / SN76489::ntsc_clock;
   std::vector<double> offsets;
   for (int count = 1; count <= 52; count += 3) {
     start("timed_write", SystemType::Sms, Region::Usa, uint8_t(count));
@@ -187,8 +175,8 @@ TEST_F(SmsAudio, PlaysTheChosenToneWhileButtonOneIsHeld) {
   harness::joypad = 0;
   const long clock = SN76489::ntsc_clock;
   const std::vector<int16_t> tone = tail(captured.left, 2000);
-  EXPECT_NEAR(strongest_pitch(tone, actual_rate(clock)), tone_freq(clock, period), 0.5) << "period " << period;
-  EXPECT_GT(tone_amplitude(tone, tone_freq(clock, period), actual_rate(clock)), 1000);
+  EXPECT_NEAR(strongest_pitch(tone, psg_sample_rate(clock)), tone_freq(clock, period), 0.5) << "period " << period;
+  EXPECT_GT(tone_amplitude(tone, tone_freq(clock, period), psg_sample_rate(clock)), 1000);
 
   captured.clear();
   harness::run_frames(60);

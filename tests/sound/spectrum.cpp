@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/sn76489.h"
+
 namespace {
 
 std::vector<double> hann(const std::vector<int16_t>& s, size_t n) {
@@ -66,3 +68,15 @@ double strongest_pitch(const std::vector<int16_t>& s, double rate) {
 double pitch_near(const std::vector<int16_t>& s, double rate, double guess, double span) {
   return refine(s, rate, guess - span, guess + span);
 }
+
+std::vector<int16_t> tail(const std::vector<int16_t>& s, std::size_t skip) {
+  return std::vector<int16_t>(s.begin() + std::ptrdiff_t(std::min(skip, s.size())), s.end());
+}
+
+double psg_sample_rate(long clock) {
+  Band_Buffer b;
+  b.set_rate(SN76489::sample_rate, 250);
+  return double(clock) * b.clock_factor(clock) / 65536.0;
+}
+
+double tone_freq(long clock, int period) { return double(clock) / (32.0 * period); }
