@@ -14,18 +14,22 @@ namespace {
 
 struct Capture {
   std::vector<int16_t> left, right;
+  std::vector<int16_t> second_left, second_right;  // source 2: unit 2 of a link
   long other_sources = 0;
   void clear() { *this = Capture(); }
 };
 Capture captured;
 
 void on_audio(int32_t left, int32_t right, int source) {
-  if (source != 0) {
+  if (source == 0) {
+    captured.left.push_back(int16_t(left));
+    captured.right.push_back(int16_t(right));
+  } else if (source == 2) {
+    captured.second_left.push_back(int16_t(left));
+    captured.second_right.push_back(int16_t(right));
+  } else {
     ++captured.other_sources;
-    return;
   }
-  captured.left.push_back(int16_t(left));
-  captured.right.push_back(int16_t(right));
 }
 
 bool silent(const std::vector<int16_t>& s, int limit = 0) {
@@ -69,6 +73,7 @@ TEST(SoundUnit, SamplesPerFrameAndPitchOnNtscAndPal) {
     EXPECT_NEAR(rest, c.per_frame, 0.1) << "region " << c.region;
     for (size_t f = 1; f < per_frame.size(); ++f) EXPECT_NEAR(double(per_frame[f]), c.per_frame, 1.5) << f;
     EXPECT_EQ(captured.other_sources, 0);
+    EXPECT_TRUE(captured.second_left.empty());
     EXPECT_EQ(captured.left, captured.right) << "one channel outside the Game Gear";
 
     const std::vector<int16_t> s = tail(captured.left, 500);
@@ -97,6 +102,25 @@ TEST(SoundUnit, GameGearStereoPort) {
   harness::run_frames(30);
   EXPECT_EQ(captured.left, captured.right);
   EXPECT_GT(tone_amplitude(tail(captured.left, 500), low, rate), 1000);
+}
+
+TEST(SoundUnit, LinkedGameGearsSendSourcesZeroAndTwo) {
+  const long clock = SN76489::ntsc_clock;
+  const double rate = psg_sample_rate(clock);
+  start("two_tones", SystemType::GameGear, Region::Usa, 0x12, LoadMode::Link);
+  harness::run_frames(60);
+  EXPECT_EQ(captured.other_sources, 0);
+  ASSERT_GT(captured.second_left.size(), 40000u);
+  // Unit 2 trails unit 1 by 149,340 CPU cycles.
+  const double behind = 149340 * rate / clock;
+  EXPECT_NEAR(double(captured.left.size() - captured.second_left.size()), behind, 3);
+  // Each unit plays its own copy of the program, in stereo.
+  const std::vector<int16_t> left = tail(captured.second_left, 500), right = tail(captured.second_right, 500);
+  EXPECT_GT(tone_amplitude(left, tone_freq(clock, 254), rate), 1000);
+  EXPECT_LT(tone_amplitude(left, tone_freq(clock, 100), rate), 50);
+  EXPECT_GT(tone_amplitude(right, tone_freq(clock, 100), rate), 1000);
+  EXPECT_LT(tone_amplitude(right, tone_freq(clock, 254), rate), 50);
+  Emulator::unload();
 }
 
 // Where the step of a write shows in the samples, in samples from the first
