@@ -50,8 +50,7 @@ std::uint8_t Cart::work_ram_fill() const {
 }
 
 void Cart::compute_md5() {
-  static const std::uint8_t nothing = 0;
-  digest_ = Md5::hex_digest(rom_ ? rom_ : &nothing, rom_size_);
+  digest_ = Md5::hex_digest(rom_, rom_size_);
 }
 
 void Cart::alloc_battery_ram() {

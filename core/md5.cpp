@@ -56,6 +56,7 @@ void Md5::block(const std::uint8_t* p) {
 }
 
 void Md5::update(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;  // an empty image may come without a buffer
   length_ += size;
   if (pending_size_) {
     const std::size_t take = std::min(size, sizeof pending_ - pending_size_);

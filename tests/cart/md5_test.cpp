@@ -25,6 +25,7 @@ TEST(Md5, Rfc1321TestSuite) {
        "57edf4a22be3c955ac49da2e2107b67a"},
   };
   for (const auto& c : cases) EXPECT_EQ(digest_of(c.message), c.digest) << '"' << c.message << '"';
+  EXPECT_EQ(Md5::hex_digest(nullptr, 0), "d41d8cd98f00b204e9800998ecf8427e");  // an empty image without a buffer
 }
 
 // The padding straddles a block boundary at 56 to 63 bytes; pieces of any size
