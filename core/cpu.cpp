@@ -162,7 +162,10 @@ bool Cpu::irq_line() {
 
 bool Cpu::nmi_line() {
   if (linked_) {
-    synchronize_link();
+    // Only a bit or pin about to leave can hand over to the partner and bring
+    // an interrupt back; an idle port's catch-up changes nothing the line
+    // shows and waits for the next handover point.
+    if (unit_.link.sending()) synchronize_link();
     return unit_.link.take_interrupt();
   }
   if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return false;

@@ -35,6 +35,7 @@ class Gear2Gear final : public Processor, public Mmio {
     return request;
   }
   int pin(int n) const { return (data >> n) & 1; }
+  bool sending() const { return transmit_countdown || parallel_countdown; }
 
   // False when linked and the co-thread could not be had.
   bool power();
