@@ -5,7 +5,7 @@
 #include "core/sn76489.h"
 #include "core/system.h"
 #include "core/unit_entry.h"
-#include "core/vdp_standin.h"
+#include "core/vdp.h"
 #include "core/ym2413.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/cpu.h"
 #include "core/sn76489.h"
 #include "core/system.h"
-#include "core/vdp_standin.h"
+#include "core/vdp.h"
 
 std::uint8_t Cpu::open_bus() const {
   if (unit_.system_type == SystemType::Sms && unit_.revision == 0) return bus_latch;

@@ -19,7 +19,7 @@
 #include "core/psg_unit.h"
 #include "core/sn76489.h"
 #include "core/unit_schedule.h"
-#include "core/vdp_standin.h"
+#include "core/vdp.h"
 #include "core/ym2413.h"
 
 class System {
@@ -63,6 +63,12 @@ class System {
   // Gear-to-Gear: the partner runs whenever this unit is ahead of it.
   void sync_link_partner();
   void receive_link_pin(unsigned pin, bool level, bool serial) { link.receive_pin(pin, level, serial); }
+  // Sends the finished picture of the video chip to the host.
+  void output_frame();
+  // The Game Gear's visible 160 x 144 window of the picture.
+  std::uint16_t* crop_gg_frame();
+  // A Master System picture narrowed onto the Game Gear's 160 columns.
+  std::uint16_t* squeeze_gg_sms_frame();
 
   bool runs_as_sms() const { return cart.runs_as_sms; }
   // A Game Gear cartridge on a cable with a partner at the other end.

@@ -1,0 +1,401 @@
+#include "core/vdp.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/bus.h"
+#include "core/cpu.h"
+#include "core/system.h"
+#include "core/unit_entry.h"
+
+namespace {
+
+constexpr std::uint8_t kPowerRegisters[11] = {0x36, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x00, 0x00, 0x00, 0xFF};
+
+constexpr unsigned kDotsPerLine = 342;
+constexpr unsigned kRowSwitchDot = 271;
+constexpr unsigned kLineEndDot = 318;
+
+}  // namespace
+
+Vdp::Vdp(System& unit, Cpu& cpu, Bus& bus, MemMap& video_ram)
+    : unit_(unit),
+      cpu_(cpu),
+      vram_(video_ram.data),
+      frame_buffer_(std::make_unique<std::uint16_t[]>(frame_width * frame_rows)),
+      scratch_line_(std::make_unique<std::uint16_t[]>(scratch_width)) {
+  bus.attach_port(Bus::VideoData, this);
+  bus.attach_port(Bus::VideoControl, this);
+  out_line = frame_row(0);
+}
+
+bool Vdp::power() {
+  const bool made = create(UnitEntry<Vdp>::bind(*this, unit_.id), 2);
+  column = 0;
+  stop_at_column = false;
+
+  sg1000_ = unit_.system_type == SystemType::Sg1000;
+  game_gear_ = unit_.system_type == SystemType::GameGear;
+  game_gear_mode_ = game_gear_ && !unit_.runs_as_sms();
+  first_revision_ = unit_.system_type == SystemType::Sms && unit_.revision == 0;
+  install(sg1000_ ? graphics2_renderer : mode4_renderer);
+  pixels_suspect_ = true;
+
+  std::memset(vram_, 0, 16384);
+  second_byte = false;
+  command = 0;
+  data = 0;
+  status = 0;
+  pending_access = ready_access = NoAccess;
+  access_countdown = 0;
+  access_addr = 0;
+  gg_cram_latch = 0;
+  access_delay = sg1000_ ? 11 : 7;
+  slot_period = sg1000_ ? 32 : 20;
+  height = 192;
+  mode = sg1000_ ? 2 : 8;
+  update_borders();
+  line = dot = 0;
+  frame_sent = skip_3d = false;
+  vscroll = hscroll = 0;
+  std::fill(std::begin(cram), std::end(cram), std::uint16_t{0});
+  std::copy(std::begin(kPowerRegisters), std::end(kPowerRegisters), reg);
+  backdrop = 0;
+  display_on = false;
+  for (LineEntry& entry : line_buffer) entry = {16, 0, false};
+  std::fill(std::begin(collision), std::end(collision), false);
+  collisions_set_ = false;
+  sprites_found = 0;
+  evaluation_done = false;
+  evaluation_index = 0;
+  evaluation_line = sprite_line(1);
+  out_line = frame_row(0);
+  out_row_count = 1;
+  out_x = 0;
+  h_region = 0;
+  mode_dirty = false;
+  cpu_.line_irq.set_enabled(reg[0] & 0x10);
+  v_region = line_region(0);
+  refresh_backdrop();
+  return made;
+}
+
+void Vdp::install(const Renderer& set) {
+  renderer = set;
+  const int format = color_format();
+  if (format != installed_format_) pixels_suspect_ = true;
+  installed_format_ = format;
+}
+
+// ---------------------------------------------------------------- ports
+
+std::uint8_t Vdp::read(unsigned device) {
+  cpu_.synchronize_vdp();
+  second_byte = false;
+  if (device == Bus::VideoControl) {
+    const std::uint8_t value = (this->*renderer.read_status)();
+    cpu_.frame_irq.acknowledge();
+    cpu_.line_irq.acknowledge();
+    return value;
+  }
+  access_countdown = std::uint8_t(access_delay);
+  pending_access = ReadAccess;
+  return data;
+}
+
+void Vdp::write(unsigned device, std::uint8_t value) {
+  cpu_.synchronize_vdp();
+  if (device == Bus::VideoData) {
+    second_byte = false;
+    access_countdown = std::uint8_t(access_delay);
+    pending_access = command >= 0xC000 ? CramWrite : VramWrite;
+    data = value;
+    return;
+  }
+  if (!second_byte) {
+    command = std::uint16_t((command & 0xFF00) | value);
+    second_byte = true;
+    return;
+  }
+  second_byte = false;
+  command = std::uint16_t(value << 8 | (command & 0xFF));
+  if (value < 0x40) {
+    access_countdown = std::uint8_t(access_delay);
+    pending_access = ReadAccess;
+  } else if (value < 0xC0 && value >= 0x80) {
+    ready_access = RegisterWrite;
+  }
+}
+
+// ------------------------------------------------------- access pipeline
+
+bool Vdp::is_slot(unsigned d) const {
+  if (v_region == Blanking) return true;
+  if (d <= 256) {
+    if (v_region != Active || !display_on) return true;
+    return d > 2 && (d - 3) % slot_period == 0;
+  }
+  return d >= 258 && !(d & 1);
+}
+
+void Vdp::access_step() {
+  if (ready_access != NoAccess && is_slot(dot)) perform_access();
+  if (pending_access == NoAccess || access_countdown == 0 || --access_countdown != 0) return;
+  access_addr = command & 0x3FFF;
+  if (game_gear_mode_ && pending_access == CramWrite && !(access_addr & 1))
+    gg_cram_latch = data;
+  else
+    ready_access = pending_access;
+  pending_access = NoAccess;
+  if (ready_access != RegisterWrite) command = std::uint16_t((command & 0xC000) | ((command + 1) & 0x3FFF));
+}
+
+void Vdp::perform_access() {
+  switch (ready_access) {
+    case ReadAccess: data = vram(access_addr); break;
+    case VramWrite: vram_[access_addr & 0x3FFF] = data; break;
+    case CramWrite:
+      if (game_gear_mode_)
+        cram[(access_addr >> 1) & 31] = std::uint16_t(((data << 8) | gg_cram_latch) & 0x0FFF);
+      else
+        cram[access_addr & 31] = data & 0x3F;
+      refresh_backdrop();
+      break;
+    case RegisterWrite: write_register((command >> 8) & 0x0F, std::uint8_t(command)); break;
+    default: break;
+  }
+  ready_access = NoAccess;
+}
+
+void Vdp::write_register(unsigned number, std::uint8_t value) {
+  if (number > 10) return;
+  reg[number] = value;
+  if (number == 0) cpu_.line_irq.set_enabled(value & 0x10);
+  if (number == 1) cpu_.frame_irq.set_enabled(value & 0x20);
+  if (number <= 1) mode_dirty = true;
+}
+
+// ------------------------------------------------------ modes and layout
+
+void Vdp::update_mode() {
+  const unsigned m4 = sg1000_ ? 0 : (reg[0] >> 2) & 1;
+  const unsigned m = m4 << 3 | ((reg[1] >> 3) & 1) << 2 | ((reg[0] >> 1) & 1) << 1 | ((reg[1] >> 4) & 1);
+  const std::uint8_t old_height = height;
+  const bool tall = game_gear_ || (unit_.system_type == SystemType::Sms && unit_.revision != 0);
+  height = 192;
+  switch (m) {
+    case 0: mode = 0; install(graphics1_renderer); break;
+    case 2: mode = 2; install(graphics2_renderer); break;
+    case 1: case 9: case 13: mode = 1; break;
+    case 3: case 4: case 5: case 6: case 7: mode = std::uint8_t(m); break;
+    case 11: mode = 9; install(mode4_renderer); if (tall) height = 224; break;
+    case 14: mode = 10; install(mode4_renderer); if (tall) height = 240; break;
+    default: mode = 8; install(mode4_renderer); break;
+  }
+  if (height != old_height) update_borders();
+  refresh_backdrop();
+}
+
+void Vdp::update_borders() {
+  blanking_lines = 19;
+  if (game_gear_ || unit_.region != Region::Europe) {
+    switch (height) {
+      case 224: top_border = 11; bottom_border = 8; break;
+      case 240: top_border = 6; bottom_border = 16; blanking_lines = 0; break;
+      default: top_border = 27; bottom_border = 24; break;
+    }
+  } else {
+    switch (height) {
+      case 224: top_border = 38; bottom_border = 32; break;
+      case 240: top_border = 30; bottom_border = 24; break;
+      default: top_border = 54; bottom_border = 48; break;
+    }
+  }
+}
+
+unsigned Vdp::frame_lines() const { return unit_.european_layout() ? 313 : 262; }
+
+int Vdp::line_region(unsigned n) const {
+  if (n < height) return Active;
+  if (n < unsigned(height) + bottom_border) return BottomBorder;
+  if (n < unsigned(height) + bottom_border + blanking_lines) return Blanking;
+  return TopBorder;
+}
+
+// The V counter jumps back once a frame; past the jump the sprite evaluation
+// counts the lines as the negative lines before the picture's top.
+std::uint8_t Vdp::vcounter(unsigned n) const {
+  if (unit_.european_layout()) {
+    const unsigned jump = height == 192 ? 0xF2 : height == 224 ? 0x102 : 0x10A;
+    return std::uint8_t(n > jump ? n - 57 : n);
+  }
+  const unsigned jump = height == 192 ? 0xDA : height == 224 ? 0xEA : 0xFFFF;
+  return std::uint8_t(n > jump ? n - 6 : n);
+}
+
+std::int32_t Vdp::sprite_line(unsigned n) const {
+  unsigned jump;
+  if (unit_.european_layout())
+    jump = height == 192 ? 0xF2 : height == 224 ? 0x102 : 0x10A;
+  else
+    jump = height == 192 ? 0xDA : height == 224 ? 0xEA : 0xFF;
+  return n > jump ? std::int32_t(n) - std::int32_t(frame_lines()) : std::int32_t(n);
+}
+
+// ------------------------------------------------------------ line loop
+
+void Vdp::main() {
+  for (;;) {
+    run_columns();
+    column = 32;
+    run_sprite_phase();
+    run_line_tail();
+    column = 0;
+  }
+}
+
+void Vdp::run_columns() {
+  for (; column < 32; ++column) {
+    unit_.schedule.video_column(stop_at_column);
+    const unsigned n = column;
+    const bool evaluates = n & 3;
+    if (v_region == Active) {
+      if (height != 192 && n == 12) display_on = reg[1] & 0x40;
+      if (display_on) {
+        step_dot();
+        (this->*renderer.name_address)(n);
+        step_dot();
+        (this->*renderer.name_fetch)();
+        step_dot();
+        if (evaluates) (this->*renderer.evaluate_sprites)();
+        step_dot();
+        (this->*renderer.pattern_fetch)();
+        step_dot();
+        (this->*renderer.pattern_decode)();
+        step_dot();
+        step_dot();
+        (this->*renderer.pattern_merge)(n);
+        step_dot();
+        (this->*renderer.output)(n);
+      } else {
+        for (unsigned i = 0; i < 8; ++i) {
+          step_dot();
+          put_pixel(backdrop_value_);
+          if (i == 2 && evaluates) (this->*renderer.evaluate_sprites)();
+        }
+      }
+    } else {
+      step_dot();
+      step_dot();
+      step_dot();
+      if (evaluates && v_region != Blanking) (this->*renderer.evaluate_sprites)();
+      for (unsigned i = 0; i < 5; ++i) step_dot();
+    }
+  }
+}
+
+// Dots 257-326: the sprites found for the next line are drawn.
+void Vdp::run_sprite_phase() {
+  if (v_region == Blanking) {
+    for (unsigned i = 0; i < 70; ++i) step_dot();
+    return;
+  }
+  step_dot();
+  for (unsigned i = 0; i < 4; ++i) {
+    for (unsigned d = 0; d < 15; ++d) step_dot();
+    if (i == 0) {
+      std::fill(std::begin(collision), std::end(collision), false);
+      collisions_set_ = false;
+    }
+    (this->*renderer.draw_sprites)(i);
+  }
+  for (unsigned d = 0; d < 9; ++d) step_dot();
+}
+
+// Dots 327-342: the evaluation for the line after next begins.
+void Vdp::run_line_tail() {
+  step_dot();
+  if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  for (unsigned i = 0; i < 7; ++i) {
+    step_dot();
+    step_dot();
+    if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  }
+  step_dot();
+}
+
+inline void Vdp::step_dot() {
+  const unsigned d = ++dot;
+  h_region = d <= 256 ? 0 : d <= 271 ? 1 : d <= 329 ? 2 : 3;
+  if (ready_access != NoAccess || pending_access != NoAccess) access_step();
+  if (collisions_set_ && d >= 12 && d <= 267 && collision[d - 12]) {
+    if (v_region == Active ? display_on : (v_region != Blanking && height == 192)) status |= 0x20;
+  }
+  if (v_region != Blanking) {
+    if (h_region == 0) {
+      if (v_region != Active) put_pixel(backdrop_value_);
+    } else if (h_region != 2) {
+      put_pixel(backdrop_value_);
+      if (d == kRowSwitchDot) switch_row();
+    } else if (d == kLineEndDot) {
+      line_end_events();
+    }
+  } else if (d == kLineEndDot) {
+    line_end_events();
+  }
+  if (d == kDotsPerLine) dot = 0;
+  clock += 2;
+  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
+}
+
+void Vdp::switch_row() {
+  // The row count never passes the buffer, whatever the layout (a frame has
+  // at most 312 rows) or a loaded state says.
+  out_line = (skip_3d || out_row_count >= frame_rows) ? scratch_line_.get() : frame_row(out_row_count);
+  if (out_row_count <= frame_rows) ++out_row_count;
+  out_x = 0;
+}
+
+void Vdp::line_end_events() {
+  (this->*renderer.sprite_line_end)();
+  end_line();
+  sprites_found = 0;
+  evaluation_done = false;
+  evaluation_index = 0;
+  evaluation_line = sprite_line(line + 1u >= frame_lines() ? 0 : line + 1u);
+  hscroll = reg[8];
+  display_on = reg[1] & 0x40;
+  backdrop = reg[7];
+  refresh_backdrop();
+}
+
+void Vdp::end_line() {
+  if (++line >= frame_lines()) {
+    line = 0;
+    frame_sent = false;
+    vscroll = reg[9];
+    if (mode_dirty) {
+      mode_dirty = false;
+      update_mode();
+    }
+  }
+  v_region = line_region(line);
+  // A layout without blanking lines sends its frame on the first line past
+  // the bottom border instead, so that every layout sends one frame a frame.
+  const bool frame_over =
+      v_region == Blanking || (blanking_lines == 0 && line == unsigned(height) + bottom_border);
+  if (frame_over && !frame_sent) emit_frame();
+}
+
+void Vdp::emit_frame() {
+  unit_.output_frame();
+  skip_3d = unit_.game_3d && unit_.disable_3d ? !skip_3d : false;
+  frame_sent = true;
+}
+
+void Vdp::validate_pixels(std::uint16_t* frame, std::uint32_t count, int format) {
+  std::uint16_t mask = 0x3F;
+  if (format == ColorFormat::SmsTms || format == ColorFormat::Sg1000) mask = 0x0F;
+  if (format == ColorFormat::GameGear) mask = 0x0FFF;
+  for (std::uint32_t i = 0; i < count; ++i) frame[i] &= mask;
+}

@@ -1,0 +1,215 @@
+// The unit's video display processor: Mode 4 of the Master System and Game
+// Gear and the TMS9918 modes of the SG-1000. It runs as its own co-thread one
+// dot at a time (342 dots a line, 2 clock units a dot), reads video RAM
+// through its access pipeline, keeps the raster position and the line layout,
+// calls the renderer set of the current mode at fixed dots of each line and
+// hands the finished picture to the unit.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/mmio.h"
+#include "core/processor.h"
+
+class System;
+class Cpu;
+class Bus;
+class MemMap;
+class Serializer;
+
+class Vdp final : public Mmio, public Processor {
+ public:
+  static constexpr unsigned frame_width = 284;
+  static constexpr unsigned frame_rows = 400;
+  static constexpr unsigned scratch_width = 300;
+  // Pixels of a row before the first active pixel (dots 330-342).
+  static constexpr unsigned left_border = 13;
+
+  enum : int { Active = 0, BottomBorder = 1, Blanking = 2, TopBorder = 3 };
+  enum : std::uint32_t { NoAccess = 0, ReadAccess = 1, VramWrite = 2, CramWrite = 3, RegisterWrite = 4 };
+
+  // The twelve operations of a display mode, called at fixed dots of a line.
+  struct Renderer {
+    void (Vdp::*name_address)(unsigned column);
+    void (Vdp::*name_fetch)();
+    void (Vdp::*pattern_fetch)();
+    void (Vdp::*pattern_decode)();
+    void (Vdp::*pattern_merge)(unsigned column);
+    void (Vdp::*output)(unsigned column);
+    void (Vdp::*evaluate_sprites)();
+    void (Vdp::*draw_sprites)(unsigned step);
+    void (Vdp::*sprite_line_end)();
+    std::uint8_t (Vdp::*read_status)();
+    std::uint16_t (Vdp::*backdrop_pixel)() const;
+    int (Vdp::*frame_format)() const;
+  };
+  static const Renderer mode4_renderer;
+  static const Renderer graphics1_renderer;
+  static const Renderer graphics2_renderer;
+
+  struct LineEntry {
+    std::uint8_t sprite;      // sprite colour, 16 when no sprite pixel is here
+    std::uint8_t background;  // background colour (Mode 4) or pattern bit (TMS)
+    bool priority;
+  };
+
+  Vdp(System& unit, Cpu& cpu, Bus& bus, MemMap& video_ram);
+
+  std::uint8_t read(unsigned device) override;
+  void write(unsigned device, std::uint8_t value) override;
+
+  // False when the co-thread cannot be had.
+  bool power();
+  [[noreturn]] void main();
+
+  std::uint8_t vcounter(unsigned line_number) const;
+  int line_region(unsigned line_number) const;
+  void update_mode();
+  void update_borders();
+  int color_format() const { return (this->*renderer.frame_format)(); }
+  // Brings every sent pixel within the range of `format` when rows drawn
+  // under another mode (or marks drawn over the picture) may be among them.
+  void validate_pixels(std::uint16_t* pixels, std::uint32_t count, int format);
+  void serialize(Serializer& stream);
+
+  std::uint16_t* frame_row(unsigned row) { return frame_buffer_.get() + row * frame_width; }
+  std::uint16_t* frame_buffer() { return frame_buffer_.get(); }
+
+  // Set by the unit while it seeks a save point.
+  bool stop_at_column = false;
+  std::uint32_t column = 0;
+  int v_region = Active;
+  int h_region = 0;
+  Renderer renderer = mode4_renderer;
+  std::uint16_t* out_line = nullptr;
+  std::uint16_t out_row_count = 0;
+  std::uint16_t out_x = 0;
+  std::uint16_t fine_y = 0;
+  bool frame_sent = false;
+  bool skip_3d = false;
+  bool mode_dirty = false;
+  bool second_byte = false;
+  std::uint16_t command = 0;
+  std::uint8_t data = 0;
+  std::uint8_t status = 0;
+  std::uint16_t cram[32] = {};
+  std::uint8_t reg[11] = {};
+
+  // Renderer working fields.
+  std::uint16_t name_addr = 0;
+  std::uint16_t name = 0;
+  std::uint32_t pattern = 0;
+  std::uint16_t third_offset = 0;
+  std::uint16_t color_addr = 0;
+  std::uint8_t pixels[8] = {};
+  LineEntry line_buffer[256] = {};
+  std::uint16_t bg_pos = 0;
+
+  std::uint8_t vscroll = 0;
+  std::uint8_t hscroll = 0;
+  bool display_on = false;
+  std::uint8_t backdrop = 0;
+
+  // Sprite line state.
+  std::uint8_t sprites_found = 0;
+  bool evaluation_done = false;
+  std::uint8_t evaluation_index = 0;
+  std::int32_t evaluation_line = 0;
+  std::uint8_t sprite_height = 8;
+  std::uint8_t sprite_width = 8;
+  std::uint8_t found_sprite[8] = {};
+  std::uint8_t found_row[8] = {};
+  bool collision[256] = {};
+
+  std::uint16_t line = 0;
+  std::uint16_t dot = 0;
+  std::uint8_t bottom_border = 24;
+  std::uint8_t top_border = 27;
+  std::uint8_t blanking_lines = 19;
+  std::uint8_t height = 192;
+  std::uint8_t mode = 8;
+
+  std::uint8_t access_countdown = 0;
+  std::uint32_t access_delay = 7;
+  std::uint32_t slot_period = 20;
+  std::uint32_t pending_access = NoAccess;
+  std::uint32_t ready_access = NoAccess;
+  std::uint16_t access_addr = 0;
+  std::uint8_t gg_cram_latch = 0;
+
+ private:
+  // The line loop, split where a line changes its work.
+  void run_columns();
+  void run_sprite_phase();
+  void run_line_tail();
+  void step_dot();
+  void access_step();
+  void perform_access();
+  void write_register(unsigned number, std::uint8_t value);
+  void line_end_events();
+  void end_line();
+  void emit_frame();
+  void switch_row();
+  void put_pixel(std::uint16_t value) {
+    if (out_x < frame_width) out_line[out_x] = value;
+    ++out_x;
+  }
+  void refresh_backdrop() { backdrop_value_ = (this->*renderer.backdrop_pixel)(); }
+  void install(const Renderer& set);
+  std::int32_t sprite_line(unsigned line_number) const;
+  unsigned frame_lines() const;
+  bool is_slot(unsigned dot_number) const;
+  std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }
+  void clamp_loaded_state();
+
+  // Mode 4 (vdp_mode4.cpp).
+  void m4_name_address(unsigned column_number);
+  void m4_name_fetch();
+  void m4_pattern_fetch();
+  void m4_pattern_decode();
+  void m4_merge(unsigned column_number);
+  void m4_output(unsigned column_number);
+  void m4_evaluate_sprites();
+  void m4_draw_sprites(unsigned step);
+  void draw_sprite(unsigned n);
+  void decode_tile_row(std::uint32_t planes);
+  void m4_line_end();
+  std::uint8_t m4_read_status();
+  std::uint16_t m4_backdrop() const;
+  int m4_format() const;
+
+  // TMS9918 modes (vdp_tms.cpp).
+  void tms_name_address(unsigned column_number);
+  void tms_name_fetch();
+  void g1_pattern_fetch();
+  void g2_pattern_fetch();
+  void g1_color_address();
+  void g2_color_address();
+  void tms_pattern_bits(unsigned column_number);
+  void tms_output(unsigned column_number);
+  void tms_evaluate_sprites();
+  void tms_draw_sprites(unsigned step);
+  void tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magnified);
+  void tms_line_end();
+  std::uint8_t tms_read_status();
+  std::uint16_t tms_backdrop() const;
+  int tms_format() const;
+
+  System& unit_;
+  Cpu& cpu_;
+  std::uint8_t* vram_;
+  std::unique_ptr<std::uint16_t[]> frame_buffer_;
+  std::unique_ptr<std::uint16_t[]> scratch_line_;
+  // Facts fixed from power to power.
+  bool game_gear_mode_ = false;  // a Game Gear not running as a Master System
+  bool game_gear_ = false;
+  bool sg1000_ = false;
+  bool first_revision_ = false;  // a first-revision Master System
+  bool collisions_set_ = false;  // some collision flag of the line is set
+  std::uint16_t backdrop_value_ = 0;
+  int installed_format_ = -1;
+  bool pixels_suspect_ = true;  // the frame may hold pixels of another format
+
+  friend class System;
+};

@@ -1,0 +1,170 @@
+// Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
+// 16-colour palettes, 64 sprites of which 8 a line are shown.
+#include <algorithm>
+
+#include "core/codes.h"
+#include "core/vdp.h"
+
+const Vdp::Renderer Vdp::mode4_renderer = {
+    &Vdp::m4_name_address, &Vdp::m4_name_fetch,   &Vdp::m4_pattern_fetch, &Vdp::m4_pattern_decode,
+    &Vdp::m4_merge,        &Vdp::m4_output,       &Vdp::m4_evaluate_sprites, &Vdp::m4_draw_sprites,
+    &Vdp::m4_line_end,     &Vdp::m4_read_status,  &Vdp::m4_backdrop,      &Vdp::m4_format,
+};
+
+void Vdp::m4_name_address(unsigned n) {
+  if (n == 0) bg_pos = 0;
+  unsigned base = (reg[2] << 10) & 0x3800;
+  if (mode == 9 || mode == 10) base = ((reg[2] << 10) & 0x3000) | 0x0700;
+  fine_y = height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
+  if ((reg[0] & 0x80) && n > 23) {
+    fine_y = line;
+    base = (reg[2] << 10) & 0x3800;
+  }
+  unsigned coarse = 0;
+  unsigned used = n;
+  if (!((reg[0] & 0x40) && line < 16)) {
+    const unsigned g = 256u - hscroll;
+    coarse = g >> 3;
+    if (hscroll & 7) {
+      if (n == 0) {
+        const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
+        for (unsigned i = 0, count = 8 - (g & 7); i < count; ++i) line_buffer[bg_pos + i] = {line_buffer[bg_pos + i].sprite, fill, false};
+        bg_pos = hscroll & 7;
+      }
+      used = n + 1;
+    }
+  }
+  unsigned row = fine_y >> 3;
+  if (first_revision_) row &= (reg[2] & 1) ? 31 : 15;
+  name_addr = std::uint16_t(base + ((coarse + used) & 31) * 2 + row * 64);
+}
+
+void Vdp::m4_name_fetch() { name = std::uint16_t(vram(name_addr) | vram(name_addr + 1u) << 8); }
+
+void Vdp::m4_pattern_fetch() {
+  unsigned r = fine_y & 7;
+  if (name & 0x0400) r = 7 - r;
+  const unsigned at = (name & 0x1FF) * 32u + r * 4;
+  pattern = std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24);
+}
+
+void Vdp::decode_tile_row(std::uint32_t planes) {
+  for (unsigned k = 0; k < 8; ++k) {
+    const unsigned bit = 7 - k;
+    pixels[k] = std::uint8_t(((planes >> bit) & 1) | ((planes >> (bit + 8)) & 1) << 1 |
+                             ((planes >> (bit + 16)) & 1) << 2 | ((planes >> (bit + 24)) & 1) << 3);
+  }
+}
+
+void Vdp::m4_pattern_decode() {
+  if (bg_pos >= 256) return;
+  decode_tile_row(pattern);
+  const bool flip = name & 0x0200;
+  const std::uint8_t palette = (name & 0x0800) ? 16 : 0;
+  const bool priority = name & 0x1000;
+  for (unsigned k = 0; k < 8 && bg_pos + k < 256; ++k) {
+    LineEntry& entry = line_buffer[bg_pos + k];
+    entry.background = std::uint8_t((flip ? pixels[7 - k] : pixels[k]) + palette);
+    entry.priority = priority;
+  }
+  bg_pos = bg_pos + 8 >= 256 ? 256 : bg_pos + 8;
+}
+
+void Vdp::m4_merge(unsigned n) {
+  for (LineEntry* entry = line_buffer + 8 * n, *end = entry + 8; entry != end; ++entry) {
+    if (entry->sprite == 16) continue;
+    if (!entry->priority || (entry->background & 15) == 0) entry->background = entry->sprite;
+  }
+}
+
+void Vdp::m4_output(unsigned n) {
+  const LineEntry* entry = line_buffer + 8 * n;
+  if (out_x + 8u <= frame_width) {
+    std::uint16_t* out = out_line + out_x;
+    for (unsigned k = 0; k < 8; ++k) out[k] = cram[entry[k].background & 31];
+    out_x = std::uint16_t(out_x + 8);
+  } else {
+    for (unsigned k = 0; k < 8; ++k) put_pixel(cram[entry[k].background & 31]);
+  }
+  // The left column blank hides the tile scrolled in from the left edge.
+  if (n == 0 && (reg[0] & 0x20) && !game_gear_) {
+    const std::uint16_t fill = cram[16 + (backdrop & 15)];
+    std::fill(out_line + left_border, out_line + left_border + 8, fill);
+  }
+}
+
+void Vdp::m4_evaluate_sprites() {
+  if (evaluation_done || sprites_found == 9) return;
+  const unsigned zoom = reg[1] & 1;
+  const int h = ((reg[1] & 2) ? 16 : 8) << zoom;
+  const unsigned table = (reg[5] << 7) & 0x3F00;
+  for (unsigned k = 0; k < 2; ++k) {
+    if (evaluation_index >= 64) {
+      evaluation_done = true;
+      return;
+    }
+    const unsigned y = vram(table + evaluation_index);
+    if (height == 192 && y == 0xD0) {
+      evaluation_done = true;
+      return;
+    }
+    const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
+    if (top <= evaluation_line && evaluation_line < top + h) {
+      if (++sprites_found == 9) return;
+      found_sprite[sprites_found - 1] = evaluation_index;
+      found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
+    }
+    ++evaluation_index;
+  }
+}
+
+void Vdp::m4_draw_sprites(unsigned step) {
+  draw_sprite(2 * step);
+  draw_sprite(2 * step + 1);
+}
+
+void Vdp::draw_sprite(unsigned n) {
+  if (n == 0)
+    for (LineEntry& entry : line_buffer) entry.sprite = 16;
+  if (n >= sprites_found) return;
+  const unsigned zoom = reg[1] & 1;
+  sprite_height = std::uint8_t(((reg[1] & 2) ? 16 : 8) << zoom);
+  sprite_width = std::uint8_t(8 << zoom);
+  const unsigned table = (reg[5] << 7) & 0x3F00;
+  const unsigned number = found_sprite[n];
+  const unsigned attributes = first_revision_ ? table + (reg[5] & 1) * 0x80u + 2 * number : table + 0x80 + 2 * number;
+  int x = vram(attributes);
+  unsigned tile = vram(attributes + 1);
+  if (reg[0] & 0x08) x -= 8;
+  if (reg[6] & 0x04) tile += 256;
+  if (reg[1] & 0x02) tile &= 0x1FE;
+  unsigned at = tile * 32 + found_row[n] * 4u;
+  if (first_revision_) at &= 0x27FFu | ((reg[6] & 3u) << 11);
+  decode_tile_row(std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24));
+  const int width = sprite_width;
+  for (int i = std::max(0, -x), last = std::min(width, 256 - x); i < last; ++i) {
+    const std::uint8_t colour = pixels[i >> zoom];
+    if (!colour) continue;
+    LineEntry& entry = line_buffer[x + i];
+    if (entry.sprite == 16) {
+      entry.sprite = std::uint8_t(16 + colour);
+    } else {
+      collision[x + i] = true;
+      collisions_set_ = true;
+    }
+  }
+}
+
+void Vdp::m4_line_end() {
+  if (v_region == Active && sprites_found == 9) status |= 0x40;
+}
+
+std::uint8_t Vdp::m4_read_status() {
+  const std::uint8_t value = status | 0x1F;
+  status &= 0x1F;
+  return value;
+}
+
+std::uint16_t Vdp::m4_backdrop() const { return cram[16 + (backdrop & 15)]; }
+
+int Vdp::m4_format() const { return game_gear_mode_ ? ColorFormat::GameGear : ColorFormat::Sms; }

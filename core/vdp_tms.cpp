@@ -1,0 +1,134 @@
+// The TMS9918 modes: Graphics I and Graphics II with their sprites. Output
+// pixels are colour indices 0-15; the two sets differ only in how the
+// pattern and colour addresses are formed.
+#include <algorithm>
+
+#include "core/codes.h"
+#include "core/vdp.h"
+
+const Vdp::Renderer Vdp::graphics1_renderer = {
+    &Vdp::tms_name_address, &Vdp::tms_name_fetch,   &Vdp::g1_pattern_fetch,     &Vdp::g1_color_address,
+    &Vdp::tms_pattern_bits, &Vdp::tms_output,       &Vdp::tms_evaluate_sprites, &Vdp::tms_draw_sprites,
+    &Vdp::tms_line_end,     &Vdp::tms_read_status,  &Vdp::tms_backdrop,         &Vdp::tms_format,
+};
+
+const Vdp::Renderer Vdp::graphics2_renderer = {
+    &Vdp::tms_name_address, &Vdp::tms_name_fetch,   &Vdp::g2_pattern_fetch,     &Vdp::g2_color_address,
+    &Vdp::tms_pattern_bits, &Vdp::tms_output,       &Vdp::tms_evaluate_sprites, &Vdp::tms_draw_sprites,
+    &Vdp::tms_line_end,     &Vdp::tms_read_status,  &Vdp::tms_backdrop,         &Vdp::tms_format,
+};
+
+void Vdp::tms_name_address(unsigned n) {
+  name_addr = std::uint16_t(((reg[2] & 0x0F) << 10) + n + (line >> 3) * 32u);
+}
+
+void Vdp::tms_name_fetch() { name = vram(name_addr); }
+
+// The pattern byte waits in the low bits of the pattern word.
+void Vdp::g1_pattern_fetch() { pattern = vram((reg[4] & 7) * 2048u + name * 8u + (line & 7u)); }
+
+void Vdp::g2_pattern_fetch() {
+  const unsigned third = (line >> 3) / 8;
+  third_offset = 0;
+  if (third == 1 && (reg[4] & 1)) third_offset = 0x800;
+  if (third == 2 && (reg[4] & 2)) third_offset = 0x1000;
+  pattern = vram(((reg[4] & 4) ? 0x2000u : 0u) + name * 8u + (line & 7u) + third_offset);
+}
+
+void Vdp::g1_color_address() { color_addr = std::uint16_t(reg[3] * 64u + name / 8u); }
+
+void Vdp::g2_color_address() {
+  color_addr = std::uint16_t(((reg[3] & 0x80) ? 0x2000u : 0u) + third_offset + (line & 7u) +
+                             ((((reg[3] << 1) | 1u) & name) * 8u));
+}
+
+void Vdp::tms_pattern_bits(unsigned n) {
+  for (unsigned k = 0; k < 8; ++k) line_buffer[8 * n + k].background = std::uint8_t((pattern >> (7 - k)) & 1);
+}
+
+void Vdp::tms_output(unsigned n) {
+  const std::uint8_t colours = vram(color_addr);
+  const std::uint8_t fill = backdrop & 15;
+  const std::uint8_t fore = (colours >> 4) ? colours >> 4 : fill;
+  const std::uint8_t back = (colours & 15) ? colours & 15 : fill;
+  for (const LineEntry* entry = line_buffer + 8 * n, *end = entry + 8; entry != end; ++entry) {
+    if (entry->sprite != 16 && entry->sprite != 0)
+      put_pixel(entry->sprite);
+    else
+      put_pixel(entry->background ? fore : back);
+  }
+  if (n == 0 && (reg[0] & 0x20)) std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
+}
+
+void Vdp::tms_evaluate_sprites() {
+  if (evaluation_done || sprites_found == 5) return;
+  const unsigned magnify = reg[1] & 1;
+  const int h = ((reg[1] & 2) ? 16 : 8) << magnify;
+  const unsigned table = (reg[5] << 7) & 0x3F80;
+  const unsigned y = vram(table + evaluation_index * 4u);
+  if (y == 0xD0) {
+    evaluation_done = true;
+    return;
+  }
+  const int top = y >= 224 ? int(y) - 255 : int(y) + 1;
+  if (top <= evaluation_line && evaluation_line < top + h) {
+    if (++sprites_found == 5) return;
+    found_sprite[sprites_found - 1] = evaluation_index;
+    found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> magnify);
+  }
+  if (evaluation_index < 31) ++evaluation_index;
+}
+
+void Vdp::tms_draw_sprites(unsigned i) {
+  if (i == 0)
+    for (LineEntry& entry : line_buffer) entry.sprite = 16;
+  if (i >= sprites_found) return;
+  const bool magnified = reg[1] & 1;
+  const unsigned entry = ((reg[5] << 7) & 0x3F80) + found_sprite[i] * 4u;
+  int x = vram(entry + 1);
+  const unsigned pattern_name = vram(entry + 2);
+  const std::uint8_t attribute = vram(entry + 3);
+  if (attribute & 0x80) x -= 32;
+  const unsigned base = (reg[6] & 7u) << 11;
+  const unsigned row = found_row[i];
+  const std::uint8_t colour = attribute & 15;
+  if (!(reg[1] & 2)) {
+    tms_draw_byte(x, vram(base + pattern_name * 8 + row), colour, magnified);
+    return;
+  }
+  const unsigned wide = base + (pattern_name / 4) * 32;
+  tms_draw_byte(x, vram(wide + row), colour, magnified);
+  tms_draw_byte(x + (magnified ? 16 : 8), vram(wide + 16 + row), colour, magnified);
+}
+
+void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magnified) {
+  const int count = magnified ? 16 : 8;
+  for (int i = 0; i < count; ++i) {
+    const int at = x + i;
+    if (at < 0 || at > 255) continue;
+    if (!((bits >> (7 - (magnified ? i / 2 : i))) & 1)) continue;
+    LineEntry& entry = line_buffer[at];
+    if (entry.sprite == 16) {
+      entry.sprite = colour;
+    } else {
+      collision[at] = true;
+      collisions_set_ = true;
+    }
+  }
+}
+
+void Vdp::tms_line_end() {
+  if (v_region != Active) return;
+  status = std::uint8_t((status & 0xE0) | evaluation_index);
+  status = std::uint8_t(sprites_found == 5 ? status | 0x40 : status & ~0x40);
+}
+
+std::uint8_t Vdp::tms_read_status() {
+  const std::uint8_t value = status;
+  status &= std::uint8_t(~0xA0);
+  return value;
+}
+
+std::uint16_t Vdp::tms_backdrop() const { return backdrop & 15; }
+
+int Vdp::tms_format() const { return sg1000_ ? ColorFormat::Sg1000 : ColorFormat::SmsTms; }
