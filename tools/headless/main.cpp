@@ -1,0 +1,103 @@
+// vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]
+//   [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT]
+// Runs the image for N frames (default 600) and writes the last frame as a
+// PNG; with --every K it writes every Kth frame as FILE with the frame number
+// before its extension. Prints the frames per second of the run.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/codes.h"
+#include "tools/headless/session.h"
+#include "tools/headless/wav_writer.h"
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]\n"
+               "       [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT]\n"
+               "SCRIPT: 60-70:start,200:a+right (buttons up down left right a b start pause)\n");
+  return 2;
+}
+
+std::string numbered(const std::string& path, long frame) {
+  const std::size_t dot = path.rfind('.');
+  const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
+  const std::string ext = dot == std::string::npos ? ".png" : path.substr(dot);
+  char number[16];
+  std::snprintf(number, sizeof number, "-%05ld", frame);
+  return stem + number + ext;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  std::string image = argv[1], png, wav, script_text;
+  int system = SystemType::Sms, region = Region::Usa, mode = LoadMode::Normal;
+  long frames = 600, every = 0;
+  for (int i = 2; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (i + 1 >= argc) return usage();
+    const std::string value = argv[++i];
+    if (option == "--system") {
+      if (value == "sms") system = SystemType::Sms;
+      else if (value == "gg") system = SystemType::GameGear;
+      else if (value == "gg-sms") system = SystemType::GameGear, mode = LoadMode::SmsMode;
+      else if (value == "sg") system = SystemType::Sg1000;
+      else return usage();
+    } else if (option == "--region") {
+      if (value == "usa") region = Region::Usa;
+      else if (value == "japan") region = Region::Japan;
+      else if (value == "europe") region = Region::Europe;
+      else return usage();
+    } else if (option == "--frames") {
+      frames = std::atol(value.c_str());
+    } else if (option == "--every") {
+      every = std::atol(value.c_str());
+    } else if (option == "--png") {
+      png = value;
+    } else if (option == "--wav") {
+      wav = value;
+    } else if (option == "--input") {
+      script_text = value;
+    } else {
+      return usage();
+    }
+  }
+
+  headless::Session session;
+  if (!script_text.empty()) {
+    auto script = headless::InputScript::parse(script_text);
+    if (!script) return usage();
+    session.set_input(*script);
+  }
+  session.keep_samples(!wav.empty());
+  if (!session.load_file(image, system, region, mode)) {
+    std::fprintf(stderr, "cannot read %s\n", image.c_str());
+    return 1;
+  }
+  if (every > 0 && !png.empty())
+    session.on_frame([&](const headless::Frame& frame) {
+      if (session.frames_run() % every == 0) headless::write_png(numbered(png, session.frames_run()), frame.image());
+    });
+
+  const auto start = std::chrono::steady_clock::now();
+  session.run_frames(frames);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  const headless::Frame& last = session.last_frame();
+  std::printf("%ld frames in %.3f s: %.1f frames/s; %ld frames sent, last %ux%u format %d\n", frames, seconds,
+              seconds > 0 ? frames / seconds : 0.0, session.frames_sent(), last.width, last.height, last.format);
+  if (!png.empty() && every <= 0 && !headless::write_png(png, last.image())) {
+    std::fprintf(stderr, "cannot write %s\n", png.c_str());
+    return 1;
+  }
+  if (!wav.empty() && !headless::write_wav(wav, session.samples(), 44100)) {
+    std::fprintf(stderr, "cannot write %s\n", wav.c_str());
+    return 1;
+  }
+  return 0;
+}
