@@ -82,6 +82,7 @@ bool Vdp::power() {
 
 void Vdp::install(const Renderer& set) {
   renderer = set;
+  mode4_installed_ = &set == &mode4_renderer;
   const int format = color_format();
   if (format != installed_format_) pixels_suspect_ = true;
   installed_format_ = format;
@@ -244,6 +245,29 @@ std::int32_t Vdp::sprite_line(unsigned n) const {
 
 // ------------------------------------------------------------ line loop
 
+// One dot. Most dots of a line only count: the access pipeline, collision
+// report and border pixels are looked at only when they have work.
+inline void Vdp::step_dot() {
+  const unsigned d = ++dot;
+  if (ready_access != NoAccess || pending_access != NoAccess) access_step();
+  if (collisions_set_ && d >= 12 && d <= 267 && collision[d - 12]) {
+    if (v_region == Active ? display_on : (v_region != Blanking && height == 192)) status |= 0x20;
+  }
+  if (d > 256 || v_region != Active) dot_events(d);
+  clock += 2;
+  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
+}
+
+void Vdp::dot_events(unsigned d) {
+  if (v_region != Blanking) {
+    if (d <= 271 || d >= 330) put_pixel(backdrop_value_);
+    if (d == kRowSwitchDot) switch_row();
+  }
+  if (d == kLineEndDot) line_end_events();
+  if (d == kDotsPerLine) dot = 0;
+}
+
+
 void Vdp::main() {
   for (;;) {
     run_columns();
@@ -258,39 +282,52 @@ void Vdp::run_columns() {
   for (; column < 32; ++column) {
     unit_.schedule.video_column(stop_at_column);
     const unsigned n = column;
-    const bool evaluates = n & 3;
     if (v_region == Active) {
       if (height != 192 && n == 12) display_on = reg[1] & 0x40;
-      if (display_on) {
-        step_dot();
-        (this->*renderer.name_address)(n);
-        step_dot();
-        (this->*renderer.name_fetch)();
-        step_dot();
-        if (evaluates) (this->*renderer.evaluate_sprites)();
-        step_dot();
-        (this->*renderer.pattern_fetch)();
-        step_dot();
-        (this->*renderer.pattern_decode)();
-        step_dot();
-        step_dot();
-        (this->*renderer.pattern_merge)(n);
-        step_dot();
-        (this->*renderer.output)(n);
+      if (!display_on) {
+        run_blank_column(n);
+      } else if (mode4_installed_) {
+        run_display_column<true>(n);
       } else {
-        for (unsigned i = 0; i < 8; ++i) {
-          step_dot();
-          put_pixel(backdrop_value_);
-          if (i == 2 && evaluates) (this->*renderer.evaluate_sprites)();
-        }
+        run_display_column<false>(n);
       }
     } else {
       step_dot();
       step_dot();
       step_dot();
-      if (evaluates && v_region != Blanking) (this->*renderer.evaluate_sprites)();
+      if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
       for (unsigned i = 0; i < 5; ++i) step_dot();
     }
+  }
+}
+
+// Mode 4 is called directly, so that its slots inline into the column.
+template <bool Mode4>
+void Vdp::run_display_column(unsigned n) {
+  step_dot();
+  if constexpr (Mode4) m4_name_address(n); else (this->*renderer.name_address)(n);
+  step_dot();
+  if constexpr (Mode4) m4_name_fetch(); else (this->*renderer.name_fetch)();
+  step_dot();
+  if (n & 3) {
+    if constexpr (Mode4) m4_evaluate_sprites(); else (this->*renderer.evaluate_sprites)();
+  }
+  step_dot();
+  if constexpr (Mode4) m4_pattern_fetch(); else (this->*renderer.pattern_fetch)();
+  step_dot();
+  if constexpr (Mode4) m4_pattern_decode(); else (this->*renderer.pattern_decode)();
+  step_dot();
+  step_dot();
+  if constexpr (Mode4) m4_merge(n); else (this->*renderer.pattern_merge)(n);
+  step_dot();
+  if constexpr (Mode4) m4_output(n); else (this->*renderer.output)(n);
+}
+
+void Vdp::run_blank_column(unsigned n) {
+  for (unsigned i = 0; i < 8; ++i) {
+    step_dot();
+    put_pixel(backdrop_value_);
+    if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
   }
 }
 
@@ -322,30 +359,6 @@ void Vdp::run_line_tail() {
     if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
   }
   step_dot();
-}
-
-inline void Vdp::step_dot() {
-  const unsigned d = ++dot;
-  h_region = d <= 256 ? 0 : d <= 271 ? 1 : d <= 329 ? 2 : 3;
-  if (ready_access != NoAccess || pending_access != NoAccess) access_step();
-  if (collisions_set_ && d >= 12 && d <= 267 && collision[d - 12]) {
-    if (v_region == Active ? display_on : (v_region != Blanking && height == 192)) status |= 0x20;
-  }
-  if (v_region != Blanking) {
-    if (h_region == 0) {
-      if (v_region != Active) put_pixel(backdrop_value_);
-    } else if (h_region != 2) {
-      put_pixel(backdrop_value_);
-      if (d == kRowSwitchDot) switch_row();
-    } else if (d == kLineEndDot) {
-      line_end_events();
-    }
-  } else if (d == kLineEndDot) {
-    line_end_events();
-  }
-  if (d == kDotsPerLine) dot = 0;
-  clock += 2;
-  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
 }
 
 void Vdp::switch_row() {

@@ -67,6 +67,9 @@ class Vdp final : public Mmio, public Processor {
   int line_region(unsigned line_number) const;
   void update_mode();
   void update_borders();
+  // A register write (which may change the interrupt enables) has not yet
+  // been performed.
+  bool register_write_waiting() const { return ready_access == RegisterWrite; }
   int color_format() const { return (this->*renderer.frame_format)(); }
   // Brings every sent pixel within the range of `format` when rows drawn
   // under another mode (or marks drawn over the picture) may be among them.
@@ -80,6 +83,7 @@ class Vdp final : public Mmio, public Processor {
   bool stop_at_column = false;
   std::uint32_t column = 0;
   int v_region = Active;
+  // Follows from the dot; worked out only when saved.
   int h_region = 0;
   Renderer renderer = mode4_renderer;
   std::uint16_t* out_line = nullptr;
@@ -144,6 +148,10 @@ class Vdp final : public Mmio, public Processor {
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();
+  void dot_events(unsigned d);
+  template <bool Mode4>
+  void run_display_column(unsigned n);
+  void run_blank_column(unsigned n);
   void access_step();
   void perform_access();
   void write_register(unsigned number, std::uint8_t value);
@@ -209,6 +217,7 @@ class Vdp final : public Mmio, public Processor {
   bool collisions_set_ = false;  // some collision flag of the line is set
   std::uint16_t backdrop_value_ = 0;
   int installed_format_ = -1;
+  bool mode4_installed_ = true;
   bool pixels_suspect_ = true;  // the frame may hold pixels of another format
 
   friend class System;

@@ -48,12 +48,25 @@ void Vdp::m4_pattern_fetch() {
   pattern = std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24);
 }
 
-void Vdp::decode_tile_row(std::uint32_t planes) {
-  for (unsigned k = 0; k < 8; ++k) {
-    const unsigned bit = 7 - k;
-    pixels[k] = std::uint8_t(((planes >> bit) & 1) | ((planes >> (bit + 8)) & 1) << 1 |
-                             ((planes >> (bit + 16)) & 1) << 2 | ((planes >> (bit + 24)) & 1) << 3);
+namespace {
+
+// A bit-plane byte spread over eight nibbles, leftmost pixel lowest.
+struct PlaneSpread {
+  std::uint32_t of[256];
+  constexpr PlaneSpread() : of() {
+    for (unsigned byte = 0; byte < 256; ++byte)
+      for (unsigned k = 0; k < 8; ++k)
+        if (byte & (0x80 >> k)) of[byte] |= 1u << (4 * k);
   }
+};
+constexpr PlaneSpread kSpread;
+
+}  // namespace
+
+void Vdp::decode_tile_row(std::uint32_t planes) {
+  const std::uint32_t row = kSpread.of[planes & 0xFF] | kSpread.of[(planes >> 8) & 0xFF] << 1 |
+                            kSpread.of[(planes >> 16) & 0xFF] << 2 | kSpread.of[planes >> 24] << 3;
+  for (unsigned k = 0; k < 8; ++k) pixels[k] = std::uint8_t((row >> (4 * k)) & 15);
 }
 
 void Vdp::m4_pattern_decode() {

@@ -57,6 +57,7 @@ void Vdp::serialize(Serializer& s) {
   s.ubyte(access_countdown);
   s.uint32(pending_access);
   s.uint32(ready_access);
+  h_region = dot <= 256 ? 0 : dot <= 271 ? 1 : dot <= 329 ? 2 : 3;
   std::int32_t h = h_region, v = v_region;
   s.int32(h);
   s.int32(v);
