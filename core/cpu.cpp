@@ -156,7 +156,9 @@ void Cpu::nmi_poll() {
 }
 
 bool Cpu::irq_line() {
-  synchronize_vdp();
+  // Only a register write waiting in the video chip's pipeline can change
+  // the line before the next catch-up: otherwise the chip runs on later.
+  if (vdp_.register_write_waiting()) synchronize_vdp();
   return frame_irq.asserted || line_irq.asserted;
 }
 
