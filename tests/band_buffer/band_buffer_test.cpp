@@ -125,7 +125,7 @@ TEST(BandBuffer, StepRisesToAPlateauThenDecaysThroughTheBassFilter) {
 }
 
 TEST(BandBuffer, OutputClampsTo16Bits) {
-  const int deltas[] = {+30000, -30000};
+  const int deltas[] = {+1000, -1000};  // 54,000 at full height, within the 32-bit accumulators
   for (int d : deltas) {
     Channel c(psg_volume);
     c.synth.add_step(0, d);
