@@ -2,15 +2,15 @@
 // and how the two units share unit 1's frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/codes.h"
 #include "core/emulator.h"
 #include "core/system.h"
+#include "tests/machine/harness.h"
 
 namespace {
 
@@ -20,11 +20,17 @@ System& receiver = System::unit2;
 int frames_by_screen[2];
 int screen_order[64];
 int frames_seen;
+int frames_run;
+long first_frame_line[2];  // unit 1's lines since power at each screen's first picture
 long samples_by_source[3];
 long unit1_samples_before_unit2;
 
-void on_video(const std::uint16_t*, std::uint16_t, std::uint16_t, int, int screen) {
-  if (screen == 0 || screen == 1) ++frames_by_screen[screen];
+bool gg_pictures_only;
+
+void on_video(const std::uint16_t*, std::uint16_t width, std::uint16_t height, int format, int screen) {
+  if (screen != 0 && screen != 1) return;
+  if (width != 160 || height != 144 || format != ColorFormat::GameGear) gg_pictures_only = false;
+  if (frames_by_screen[screen]++ == 0) first_frame_line[screen] = frames_run * 262L + System::unit1.cpu.line;
   if (frames_seen < 64) screen_order[frames_seen++] = screen;
 }
 void on_audio(std::int32_t, std::int32_t, int source) {
@@ -38,17 +44,13 @@ std::int16_t on_input(int port, int device, int input) {
   return device == DeviceKind::Joypad && port == 1 && input == InputId::Start;
 }
 
-std::vector<std::uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(VANTREL_FIXTURES) + "/" + name + ".bin", std::ios::binary);
-  std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(in), {}};
-  image.resize(32 * 1024, 0xFF);
-  return image;
-}
+std::vector<std::uint8_t> fixture(const std::string& name) { return harness::fixture(name, 32 * 1024); }
 
 class Link : public ::testing::Test {
  protected:
   void SetUp() override {
-    frames_by_screen[0] = frames_by_screen[1] = frames_seen = 0;
+    frames_by_screen[0] = frames_by_screen[1] = frames_seen = frames_run = 0;
+    gg_pictures_only = true;
     for (long& n : samples_by_source) n = 0;
     unit1_samples_before_unit2 = 0;
     Emulator::set_video_callback(on_video);
@@ -67,7 +69,7 @@ class Link : public ::testing::Test {
     Emulator::set_port_device(1, DeviceKind::None);
   }
   static void run_frames(int count) {
-    for (int i = 0; i < count; ++i) Emulator::run_frame();
+    for (int i = 0; i < count; ++i, ++frames_run) Emulator::run_frame();
   }
   static std::uint8_t ram(System& unit, std::uint16_t address) { return unit.work_ram.data[address & 0x1FFF]; }
 
@@ -115,6 +117,14 @@ TEST_F(Link, UnitTwoTrailsByTwoAndAHalfFrames) {
 
 TEST_F(Link, BothUnitsReachTheHost) {
   run_frames(10);
+  // Screen 1's first picture comes 2.5 frames (655 lines) after screen 0's,
+  // counted on unit 1's clock; then the screens take turns.
+  EXPECT_NEAR(first_frame_line[1] - first_frame_line[0], 655, 2);
+  const int expected[] = {0, 0, 0, 1, 0, 1, 0, 1};
+  EXPECT_TRUE(std::equal(std::begin(expected), std::end(expected), screen_order)) << frames_seen;
+  EXPECT_EQ(frames_by_screen[0], 10);
+  EXPECT_EQ(frames_by_screen[1], 7);
+  EXPECT_TRUE(gg_pictures_only);
   // Unit 1's sound as source 0, unit 2's as source 2, from 2.5 frames on.
   EXPECT_GT(samples_by_source[0], 7000);
   EXPECT_NEAR(double(samples_by_source[2]), samples_by_source[0] - 2.5 * 44100 / 59.92, 100);
