@@ -243,6 +243,17 @@ std::int32_t Vdp::sprite_line(unsigned n) const {
   return n > jump ? std::int32_t(n) - std::int32_t(frame_lines()) : std::int32_t(n);
 }
 
+// The sprite at the evaluation index covers the line being evaluated from
+// `top` for `h` lines: it is counted, and stored while fewer than `limit` are
+// found. False once the limit is reached: the evaluation stops on this sprite.
+bool Vdp::consider_sprite(int top, int h, unsigned zoom, unsigned limit) {
+  if (top > evaluation_line || evaluation_line >= top + h) return true;
+  if (++sprites_found == limit) return false;
+  found_sprite[sprites_found - 1] = evaluation_index;
+  found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
+  return true;
+}
+
 // ------------------------------------------------------------ line loop
 
 // One dot. Most dots of a line only count: the access pipeline, collision

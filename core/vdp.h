@@ -166,6 +166,7 @@ class Vdp final : public Mmio, public Processor {
   void refresh_backdrop() { backdrop_value_ = (this->*renderer.backdrop_pixel)(); }
   void install(const Renderer& set);
   std::int32_t sprite_line(unsigned line_number) const;
+  bool consider_sprite(int top, int h, unsigned zoom, unsigned limit);
   unsigned frame_lines() const;
   bool is_slot(unsigned dot_number) const;
   std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }

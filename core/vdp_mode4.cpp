@@ -121,12 +121,7 @@ void Vdp::m4_evaluate_sprites() {
       evaluation_done = true;
       return;
     }
-    const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
-    if (top <= evaluation_line && evaluation_line < top + h) {
-      if (++sprites_found == 9) return;
-      found_sprite[sprites_found - 1] = evaluation_index;
-      found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
-    }
+    if (!consider_sprite(y >= 240 ? int(y) - 255 : int(y) + 1, h, zoom, 9)) return;
     ++evaluation_index;
   }
 }

@@ -70,12 +70,7 @@ void Vdp::tms_evaluate_sprites() {
     evaluation_done = true;
     return;
   }
-  const int top = y >= 224 ? int(y) - 255 : int(y) + 1;
-  if (top <= evaluation_line && evaluation_line < top + h) {
-    if (++sprites_found == 5) return;
-    found_sprite[sprites_found - 1] = evaluation_index;
-    found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> magnify);
-  }
+  if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, 5)) return;
   if (evaluation_index < 31) ++evaluation_index;
 }
 
