@@ -45,6 +45,26 @@ TEST(VdpFrame, PixelsFitTheirFormatAfterAModeSwitch) {
   }
 }
 
+// The phaser's crosshair is drawn in 6-bit colours (50 for port 0): in a
+// TMS9918 frame it must come out as a valid index.
+TEST(VdpFrame, CrosshairsFitTheFrameFormat) {
+  for (std::uint8_t reg0 : {std::uint8_t(0x06), std::uint8_t(0x02)}) {
+    SCOPED_TRACE(int(reg0));
+    Script s;
+    s.reg(0, reg0).reg(1, 0x40);
+    headless::Session session;
+    session.load(s.image(), SystemType::Sms, Region::Usa);
+    Emulator::set_port_device(0, DeviceKind::Lightgun);
+    session.run_frames(4);
+    const headless::Frame& frame = session.last_frame();
+    const std::uint16_t limit = format_limit(frame.format);
+    EXPECT_TRUE(std::all_of(frame.pixels.begin(), frame.pixels.end(), [&](std::uint16_t p) { return p <= limit; }));
+    if (reg0 == 0x06) {
+      EXPECT_NE(std::find(frame.pixels.begin(), frame.pixels.end(), 50), frame.pixels.end());
+    }
+  }
+}
+
 // Output row 0 of a Game Gear frame is active line 24, output pixel 0 active
 // pixel 48: a solid tile at name-table column 6, row 3 fills the top-left 8 x 8.
 TEST(VdpFrame, GameGearWindow) {
