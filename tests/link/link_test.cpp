@@ -154,6 +154,23 @@ TEST(LinkPort, ReceivedPinsCross) {
     EXPECT_EQ(port.data, 0x7F & ~(1 << arrives[pin])) << pin;
   }
   EXPECT_FALSE(port.take_interrupt());
+  // Pin 6 interrupts on a change of level while armed, and disarms then.
+  struct Row {
+    bool armed, level, interrupt;
+  } rows[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+  for (const Row& row : rows) {
+    port.data = 0x7F;
+    port.pin6_armed = row.armed;
+    port.receive_pin(6, row.level, false);
+    EXPECT_EQ(port.take_interrupt(), row.interrupt) << row.armed << row.level;
+    EXPECT_EQ(port.pin6_armed, row.armed && !row.interrupt);
+    EXPECT_EQ(port.pin(6), row.level);
+  }
+  // A serial bit with reception off lands on pin 5 like a parallel one.
+  port.data = 0x7F;
+  port.receive_pin(4, false, true);
+  EXPECT_EQ(port.data, 0x5F);
+  EXPECT_EQ(port.receive, 0xFF);
   Emulator::unload();
 }
 
