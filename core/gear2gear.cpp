@@ -5,12 +5,9 @@
 #include "core/bus.h"
 #include "core/cpu.h"
 #include "core/system.h"
+#include "core/unit_entry.h"
 
 namespace {
-
-Gear2Gear* running_link[2];
-[[noreturn]] void link_entry_unit1() { running_link[0]->main(); }
-[[noreturn]] void link_entry_unit2() { running_link[1]->main(); }
 
 // Where each pin sent at one end arrives at the other.
 constexpr unsigned kCrossed[7] = {2, 3, 0, 1, 5, 4, 6};
@@ -25,9 +22,7 @@ Gear2Gear::Gear2Gear(System& unit, Cpu& cpu, Bus& bus) : unit_(unit), cpu_(cpu) 
 }
 
 bool Gear2Gear::power() {
-  const int slot = unit_.id == 2 ? 1 : 0;
-  running_link[slot] = this;
-  const bool made = create(slot ? link_entry_unit2 : link_entry_unit1, 3);
+  const bool made = create(UnitEntry<Gear2Gear>::bind(*this, unit_.id), 3);
   transmit_countdown = parallel_countdown = 0;
   bit_period = kBitPeriods[0];
   bits_left = bits_received = 0;
