@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/z80/serializer.h"
+
 void Eeprom::reset() {
   mapped_ = false;
   pins_ = kDo;
@@ -120,4 +122,18 @@ void Eeprom::decode_command() {
       state_ = Standby;
       return;
   }
+}
+
+void Eeprom::serialize(Serializer& s) {
+  s.boolean(mapped_);
+  s.ubyte(pins_);
+  s.int16(command_);
+  s.int32(state_);
+  s.boolean(protected_);
+  s.ubyte(count_);
+  s.int16(data_);
+  if (s.mode() != Serializer::Load) return;
+  // A damaged image must not shift a word by a negative count.
+  if (state_ < Standby || state_ > Writing) state_ = Standby;
+  count_ &= state_ == Command ? 7 : 15;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class Serializer;
+
 class Eeprom {
  public:
   static constexpr int kArraySize = 128;
@@ -18,6 +20,8 @@ class Eeprom {
   std::uint8_t raw_read(unsigned offset) const { return array_[offset & (kArraySize - 1)]; }
   void raw_write(unsigned offset, std::uint8_t v) { array_[offset & (kArraySize - 1)] = v; }
   bool mapped() const { return mapped_; }
+  // The fields below the array, as the bus block of a save state holds them.
+  void serialize(Serializer& s);
 
   enum State : std::int32_t { Standby = 0, Command = 1, Reading = 2, Writing = 3 };
 
