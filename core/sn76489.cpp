@@ -145,4 +145,22 @@ void SN76489::serialize(Serializer& s) {
   s.ubyte(stereo);
   s.boolean(stereo_mode);
   s.int32(clock);
+  if (s.mode() == Serializer::Load) settle_loaded_state();
+}
+
+// Within what the registers can hold: a damaged image must not make steps so
+// large that their differences overflow, nor a noise rate the chip lacks.
+void SN76489::settle_loaded_state() {
+  auto within = [](int32_t& field, int32_t low, int32_t high) { field = field < low ? low : field > high ? high : field; };
+  const int32_t loudest = int32_t(volume_table[0]);
+  for (int c = 0; c < 3; ++c) period(c) &= 0x3FF;
+  regs[3] &= 15;
+  for (int c = 0; c < 4; ++c) {
+    if (amplitude(c) > volume_table[0]) amplitude(c) = volume_table[0];
+    within(counter[c], 0, 0x400);
+    within(level[c], -loudest, loudest);
+  }
+  latch &= 7;
+  lfsr &= 0xFFFF;
+  noise_period = 16u << (regs[3] & 3);
 }

@@ -51,6 +51,7 @@ class SN76489 : public Processor {
  private:
   uint32_t& period(int channel) { return regs[channel]; }
   uint32_t& amplitude(int channel) { return regs[4 + channel]; }
+  void settle_loaded_state();
   void step_noise();
   void step_tone(int channel);
   void add_delta(int channel, int delta);
