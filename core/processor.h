@@ -22,6 +22,7 @@ class Processor {
   bool create(void (*entry)(), std::uint32_t multiplier) {
     cothread_delete(thread);
     thread = cothread_create(stack_size, entry);
+    entry_point = entry;
     frequency = multiplier;
     clock = 0;
     return thread != nullptr;
@@ -39,6 +40,8 @@ class Processor {
   }
 
   cothread_t thread = nullptr;
+  // Where `thread` began: a state load starts the chip there again.
+  void (*entry_point)() = nullptr;
   std::uint32_t frequency = 0;
   std::int32_t clock = 0;
 };
