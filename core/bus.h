@@ -13,6 +13,7 @@
 
 class System;
 class Cart;
+class Serializer;
 
 class Bus {
  public:
@@ -72,6 +73,9 @@ class Bus {
 
   void power();
   void remap();
+  // Memory control, both register sets and the EEPROM; the pages follow from
+  // them through remap().
+  void serialize(Serializer& s);
   // Forgets every page (a new cartridge is being mapped).
   void clear_pages();
 

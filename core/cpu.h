@@ -15,6 +15,7 @@ class Vdp;
 class SN76489;
 class YM2413;
 class Controllers;
+class Serializer;
 
 // The port-device base comes first: behind the processor's 1 MiB opcode table
 // it would sit too far from the object's start for the sanitizers' type checks.
@@ -52,6 +53,8 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
   // False when the co-thread's stack cannot be had.
   bool power();
   void press_reset();
+  // The processor, the line timing, the ports and the interrupt sources.
+  void serialize(Serializer& s);
   void set_th_input(unsigned port, bool high);
   std::uint8_t open_bus() const;
   [[noreturn]] void main();

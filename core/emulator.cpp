@@ -9,7 +9,7 @@ System& first = System::unit1;
 System& second = System::unit2;
 }  // namespace
 
-std::uint32_t state_version() { return kStateVersion; }
+std::uint32_t state_version() { return System::state_version; }
 
 void set_audio_callback(UserInterface::AudioFn function) { user_interface.audio = function; }
 void set_video_callback(UserInterface::VideoFn function) { user_interface.video = function; }
@@ -80,17 +80,9 @@ bool add_cheat(const char* code) { return code && first.add_cheat(code); }
 
 std::uint32_t state_size() { return first.state_size; }
 
-std::int64_t state_time(const std::uint8_t* image) {
-  if (!image) return 0;
-  std::uint64_t stamp = 0;
-  for (int i = 0; i < 8; ++i) stamp |= std::uint64_t{image[4 + i]} << (8 * i);
-  return static_cast<std::int64_t>(stamp);
-}
-
-// The state image is not joined to the unit yet: every save and load is
-// refused, as for a unit that cannot save.
-bool save_state(std::uint8_t*, std::uint32_t) { return false; }
-bool load_state(const std::uint8_t*, std::uint32_t) { return false; }
+std::int64_t state_time(const std::uint8_t* image, std::uint32_t size) { return System::state_time(image, size); }
+bool save_state(std::uint8_t* buffer, std::uint32_t capacity) { return first.save_state(buffer, capacity); }
+bool load_state(const std::uint8_t* image, std::uint32_t size) { return first.load_state(image, size); }
 
 std::uint8_t* memory_data(int kind) {
   if (!first.cart.loaded) return nullptr;

@@ -8,8 +8,6 @@
 
 namespace Emulator {
 
-constexpr std::uint32_t kStateVersion = 323003;
-
 std::uint32_t state_version();
 void set_audio_callback(UserInterface::AudioFn function);
 void set_video_callback(UserInterface::VideoFn function);
@@ -37,7 +35,8 @@ void set_fm(bool fitted);
 void clear_cheats();
 bool add_cheat(const char* code);
 std::uint32_t state_size();
-std::int64_t state_time(const std::uint8_t* image);
+// The time stamp of an image of `size` bytes; 0 when it is shorter than its header.
+std::int64_t state_time(const std::uint8_t* image, std::uint32_t size);
 bool save_state(std::uint8_t* buffer, std::uint32_t capacity);
 bool load_state(const std::uint8_t* image, std::uint32_t size);
 std::uint8_t* memory_data(int kind);

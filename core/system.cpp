@@ -35,17 +35,20 @@ void System::map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t
 void System::load_sms(std::uint8_t* image, std::uint32_t size) {
   begin_load(SystemType::Sms);
   cart.load(image, size, false);
+  measure_state_size();
 }
 
 void System::load_sg1000(std::uint8_t* image, std::uint32_t size) {
   begin_load(SystemType::Sg1000);
   cart.load(image, size, false);
+  measure_state_size();
 }
 
 void System::load_gg(std::uint8_t* image, std::uint32_t size, int mode) {
   begin_load(SystemType::GameGear);
   cart.load(image, size, mode == LoadMode::SmsMode);
   link_mode = mode == LoadMode::Link;
+  measure_state_size();
 }
 
 void System::load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size,
@@ -59,6 +62,7 @@ void System::load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8
   game_3d = false;
   map_cartridge(image, size, ram, ram_size);
   cart.loaded = true;
+  measure_state_size();
 }
 
 std::uint32_t System::load_bios(std::uint8_t* image, std::uint32_t size) {
@@ -110,4 +114,5 @@ void System::run_frame() {
 void System::unload() {
   link_mode = game_3d = fm = disable_3d = false;
   cart.unload();
+  state_size = 0;
 }

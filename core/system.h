@@ -22,8 +22,13 @@
 #include "core/vdp.h"
 #include "core/ym2413.h"
 
+class Serializer;
+
 class System {
  public:
+  static constexpr std::uint32_t state_version = 323003;
+  // Version (4) and time stamp (8).
+  static constexpr std::uint32_t state_header_size = 12;
   static System unit1;
   static System unit2;
 
@@ -70,6 +75,15 @@ class System {
   // A Master System picture narrowed onto the Game Gear's 160 columns.
   std::uint16_t* squeeze_gg_sms_frame();
 
+  // The save-state image of this unit: every block, in order, by the
+  // stream's mode; the sizes, the save and the load with their refusals.
+  void serialize(Serializer& s);
+  void measure_state_size();
+  bool save_state(std::uint8_t* buffer, std::uint32_t capacity);
+  bool load_state(const std::uint8_t* image, std::uint32_t size);
+  // 0 for an image too short to hold a time stamp.
+  static std::int64_t state_time(const std::uint8_t* image, std::uint32_t size);
+
   bool runs_as_sms() const { return cart.runs_as_sms; }
   // A Game Gear cartridge on a cable with a partner at the other end.
   bool linked() const {
@@ -112,6 +126,10 @@ class System {
 
  private:
   void begin_load(int type);
+  void serialize_block(Serializer& s);
+  bool can_save() const;
+  bool sane_state_image(const std::uint8_t* image) const;
+  bool restart_threads();
 
   struct SilentHost final : _Interface {};
   SilentHost silent_host_;

@@ -106,7 +106,9 @@ TEST(Facade, RegionSettingsAndVersion) {
   Emulator::set_region(Region::Usa);
   EXPECT_EQ(Emulator::state_version(), 323003u);
   const std::uint8_t header[12] = {0xBB, 0xED, 0x04, 0x00, 0x10, 0x32, 0x54, 0x76, 0x98, 0xBA, 0xDC, 0x7E};
-  EXPECT_EQ(Emulator::state_time(header), 0x7EDCBA9876543210);
+  EXPECT_EQ(Emulator::state_time(header, 12), 0x7EDCBA9876543210);
+  EXPECT_EQ(Emulator::state_time(header, 11), 0);  // too short for its time stamp
+  EXPECT_EQ(Emulator::state_time(nullptr, 12), 0);
 }
 
 TEST(Facade, LinkLoadGivesBothUnitsTheImage) {

@@ -1,0 +1,238 @@
+// The save-state image of a whole unit: its sizes, save-load-save, the run
+// after a load, the refusals that must leave the game as it was, and the
+// bounds a damaged image is brought within.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/codes.h"
+#include "core/emulator.h"
+#include "core/system.h"
+#include "tests/state/busy_cartridge.h"
+
+namespace {
+
+using Image = std::vector<std::uint8_t>;
+
+// Blocks after the header: System (25,609 plus cartridge RAM), Bus, Cpu,
+// SN76489, YM2413, Vdp, Controllers.
+constexpr std::uint32_t kImageSize = 12 + 25609 + 25 + 75 + 83 + 5782;
+constexpr std::uint32_t kCpuBlock = 12 + 25609 + 25;
+// Behind the three console memories and the cartridge RAM.
+constexpr std::uint32_t kRegionField = 12 + 16384 + 8192 + 1024 + 4;
+
+std::uint64_t frames_hash = 0, samples_hash = 0;
+long sample_count = 0;
+
+void mix(std::uint64_t& hash, std::uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull; }
+
+void on_audio(std::int32_t left, std::int32_t right, int source) {
+  ++sample_count;
+  mix(samples_hash, std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right));
+  mix(samples_hash, std::uint64_t(source));
+}
+void on_video(const std::uint16_t* pixels, std::uint16_t width, std::uint16_t height, int, int screen) {
+  for (int i = 0; i < width * height; ++i) mix(frames_hash, pixels[i]);
+  mix(frames_hash, std::uint64_t(screen));
+}
+std::int16_t on_input(int, int, int) { return 0; }
+
+struct Output {
+  std::uint64_t frames, samples;
+  long count;
+  bool operator==(const Output&) const = default;
+};
+
+Output run_frames(int count) {
+  frames_hash = samples_hash = 0;
+  sample_count = 0;
+  for (int i = 0; i < count; ++i) Emulator::run_frame();
+  return {frames_hash, samples_hash, sample_count};
+}
+
+Image rom = state_test::busy_cartridge();
+Image cart_ram;
+
+void start(std::uint32_t ram_size = 0, int region = Region::Japan) {
+  Emulator::set_audio_callback(on_audio);
+  Emulator::set_video_callback(on_video);
+  Emulator::set_input_callback(on_input);
+  Emulator::set_fm(true);
+  cart_ram.assign(ram_size, 0x5A);
+  Emulator::load_sms_mapped(rom.data(), std::uint32_t(rom.size()), ram_size ? cart_ram.data() : nullptr, ram_size,
+                            MapperKind::Sega, region, 1);
+  Emulator::power();
+}
+
+Image save() {
+  Image image(Emulator::state_size());
+  EXPECT_TRUE(Emulator::save_state(image.data(), std::uint32_t(image.size())));
+  return image;
+}
+
+Image without_stamp(Image image) {
+  std::fill(image.begin() + 4, image.begin() + 12, 0);
+  return image;
+}
+
+TEST(StateImage, SizeIsTheBlocksPlusTheCartridgeRam) {
+  start();
+  EXPECT_EQ(Emulator::state_size(), kImageSize);
+  start(8192);
+  EXPECT_EQ(Emulator::state_size(), kImageSize + 8192);
+  Image sg(48 * 1024, 0x00);
+  Emulator::load_sg1000(sg.data(), std::uint32_t(sg.size()));
+  EXPECT_EQ(Emulator::state_size(), kImageSize);
+  Emulator::unload();
+  EXPECT_EQ(Emulator::state_size(), 0u);
+}
+
+TEST(StateImage, HeaderHoldsVersionAndTime) {
+  start();
+  run_frames(5);
+  const std::int64_t before = std::time(nullptr);
+  const Image image = save();
+  const std::uint32_t version = std::uint32_t(image[0] | image[1] << 8 | image[2] << 16 | image[3] << 24);
+  EXPECT_EQ(version, Emulator::state_version());
+  EXPECT_GE(Emulator::state_time(image.data(), std::uint32_t(image.size())), before);
+  EXPECT_LE(Emulator::state_time(image.data(), std::uint32_t(image.size())), std::time(nullptr));
+}
+
+TEST(StateImage, SaveLoadSaveGivesTheSameImage) {
+  start(8192);
+  run_frames(20);
+  const Image first = save();
+  ASSERT_TRUE(Emulator::load_state(first.data(), std::uint32_t(first.size())));
+  EXPECT_EQ(without_stamp(save()), without_stamp(first));
+}
+
+// Loading an image at once must not disturb anything that follows, samples
+// from the sound chip's buffers included.
+TEST(StateImage, FramesAndSamplesAfterALoadMatchTheSavedRun) {
+  start(8192);
+  run_frames(30);
+  const Image image = save();
+  const Output saved_run = run_frames(40);
+
+  start(8192);
+  run_frames(30);
+  save();
+  ASSERT_TRUE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
+  EXPECT_EQ(run_frames(40), saved_run);
+  EXPECT_GT(saved_run.count, 0);
+}
+
+enum class Refusal { WrongVersion, LoadShort, SaveCapacityShort, BadRegion };
+
+class StateRefusal : public ::testing::TestWithParam<Refusal> {};
+
+// Each refusal is followed by the frames and state of a run that never tried.
+TEST_P(StateRefusal, LeavesTheEmulationAsItWas) {
+  start(8192);
+  run_frames(10);
+  Image image = save();
+  run_frames(7);
+  const Image reference_now = save();
+  const Output reference = run_frames(12);
+  const Image reference_end = save();
+
+  start(8192);
+  run_frames(17);
+  save();
+  Image buffer(image.size() + 1, 0xC3);
+  const Image untouched = buffer;
+  std::uint32_t size = std::uint32_t(image.size());
+  switch (GetParam()) {
+    case Refusal::WrongVersion: image[0] ^= 1; break;
+    case Refusal::LoadShort: --size; break;
+    case Refusal::BadRegion: image[kRegionField + 8192] = Region::Auto; break;
+    case Refusal::SaveCapacityShort:
+      EXPECT_FALSE(Emulator::save_state(buffer.data(), Emulator::state_size() - 1));
+      EXPECT_EQ(buffer, untouched);
+      break;
+  }
+  if (GetParam() != Refusal::SaveCapacityShort) {
+    EXPECT_FALSE(Emulator::load_state(image.data(), size));
+  }
+  EXPECT_EQ(without_stamp(save()), without_stamp(reference_now));
+  EXPECT_EQ(run_frames(12), reference);
+  EXPECT_EQ(without_stamp(save()), without_stamp(reference_end));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StateRefusal,
+                         ::testing::Values(Refusal::WrongVersion, Refusal::LoadShort, Refusal::SaveCapacityShort,
+                                           Refusal::BadRegion));
+
+TEST(StateRefusal, NoCartridge) {
+  start();
+  run_frames(3);
+  const Image image = save();
+  Emulator::unload();
+  Image buffer(image.size(), 0xC3);
+  EXPECT_FALSE(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size())));
+  EXPECT_EQ(buffer, Image(image.size(), 0xC3));
+  const std::uint8_t before = System::unit1.work_ram.data[0];
+  EXPECT_FALSE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
+  EXPECT_EQ(System::unit1.work_ram.data[0], before);
+}
+
+TEST(StateRefusal, LinkedGameGear) {
+  Image gg = rom;
+  Emulator::load_gg(gg.data(), std::uint32_t(gg.size()), LoadMode::Link);
+  Emulator::power();
+  run_frames(3);
+  Image buffer(Emulator::state_size() + 16, 0xC3);
+  const Image untouched = buffer;
+  EXPECT_FALSE(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size())));
+  EXPECT_EQ(buffer, untouched);
+  EXPECT_FALSE(Emulator::load_state(buffer.data(), std::uint32_t(buffer.size())));
+  Emulator::unload();
+}
+
+// Fields a damaged image may hold that would index past a table or keep a
+// frame from ending: the load brings them within bounds and frames still end.
+struct Damage {
+  std::uint32_t offset;
+  std::vector<std::uint8_t> bytes;
+};
+
+class StateDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(StateDamage, LoadsWithinBoundsAndFramesEnd) {
+  start();
+  run_frames(5);
+  Image image = save();
+  const Damage& damage = GetParam();
+  std::copy(damage.bytes.begin(), damage.bytes.end(), image.begin() + damage.offset);
+  ASSERT_TRUE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
+  EXPECT_LT(System::unit1.cpu.line, System::unit1.cpu.lines_per_frame());
+  EXPECT_EQ(System::unit1.cpu.h_position % 2, 0);
+  EXPECT_LT(System::unit1.cpu.h_position, 684);
+  run_frames(3);  // each ends at the frame's last line
+  EXPECT_EQ(System::unit1.cpu.line, System::unit1.cpu.lines_per_frame());
+}
+
+constexpr std::uint32_t kPsgBlock = kCpuBlock + 75;
+constexpr std::uint32_t kFmBlock = kPsgBlock + 83;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StateDamage,
+    ::testing::Values(Damage{kCpuBlock + 52, {0xFF, 0xFF}},                          // line
+                      Damage{kCpuBlock + 54, {0x01, 0x00}},                          // odd horizontal position
+                      Damage{kCpuBlock + 54, {0xFE, 0xFF}},                          // past the line's end
+                      Damage{kCpuBlock + 71, {0x00, 0x00, 0x00, 0x80}},              // CPU clock
+                      Damage{kPsgBlock + 16, {0xFF, 0xFF, 0xFF, 0x7F}},              // amplitude
+                      Damage{kPsgBlock + 52, {0x00, 0x00, 0x00, 0x80}},              // level
+                      Damage{kPsgBlock + 73, {0x03, 0x00, 0x00, 0x00}},              // noise period
+                      Damage{kPsgBlock + 79, {0x00, 0x00, 0x00, 0x80}},              // sound clock
+                      Damage{kFmBlock + 5778, {0xFF, 0xFF, 0xFF, 0x7F}},             // FM clock
+                      Damage{kFmBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},                // FM attack rate
+                      Damage{12 + 25609 + 15, {0xFF, 0xFF}},                         // EEPROM command
+                      Damage{12 + 25609 + 17, {0xFF, 0xFF, 0xFF, 0x7F}},             // EEPROM state
+                      Damage{12 + 25609 + 22, {0xFF}}));                             // EEPROM bit count
+
+}  // namespace
