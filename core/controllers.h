@@ -11,6 +11,7 @@
 
 class System;
 class Cpu;
+class Serializer;
 
 class Controllers {
  public:
@@ -28,6 +29,9 @@ class Controllers {
   int read(unsigned port, int input) const;
 
   void power();
+  // The tablet's and both ports' positions and timing; the devices are not
+  // part of a save state.
+  void serialize(Serializer& s);
   // Once a frame before the unit runs: the analog axes' motion.
   void update();
   // Per dot while `per_dot` is set, before the CPU's position advances.
