@@ -22,6 +22,7 @@ void System::serialize(Serializer& s) {
   cpu.serialize(s);
   psg.serialize(s);
   ym2413.serialize(s);
+  controllers.serialize(s);
 }
 
 void System::serialize_block(Serializer& s) {

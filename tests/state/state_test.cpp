@@ -19,9 +19,10 @@ namespace {
 using Image = std::vector<std::uint8_t>;
 
 // Blocks after the header: System (25,609 plus cartridge RAM), Bus, Cpu,
-// SN76489, YM2413, Vdp, Controllers.
-constexpr std::uint32_t kImageSize = 12 + 25609 + 25 + 75 + 83 + 5782;
-constexpr std::uint32_t kCpuBlock = 12 + 25609 + 25;
+// SN76489, YM2413, Controllers; the Vdp block joins with the video chip.
+constexpr std::uint32_t kImageSize = 12 + 25609 + 25 + 75 + 83 + 5782 + 45;
+constexpr std::uint32_t kBusBlock = 12 + 25609;
+constexpr std::uint32_t kCpuBlock = kBusBlock + 25;
 // Behind the three console memories and the cartridge RAM.
 constexpr std::uint32_t kRegionField = 12 + 16384 + 8192 + 1024 + 4;
 
@@ -203,6 +204,8 @@ struct Damage {
 class StateDamage : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(StateDamage, LoadsWithinBoundsAndFramesEnd) {
+  Emulator::set_port_device(0, DeviceKind::Lightgun);
+  Emulator::set_port_device(1, DeviceKind::SportsPad);
   start();
   run_frames(5);
   Image image = save();
@@ -214,25 +217,32 @@ TEST_P(StateDamage, LoadsWithinBoundsAndFramesEnd) {
   EXPECT_LT(System::unit1.cpu.h_position, 684);
   run_frames(3);  // each ends at the frame's last line
   EXPECT_EQ(System::unit1.cpu.line, System::unit1.cpu.lines_per_frame());
+  Emulator::set_port_device(0, DeviceKind::None);
+  Emulator::set_port_device(1, DeviceKind::None);
 }
 
 constexpr std::uint32_t kPsgBlock = kCpuBlock + 75;
 constexpr std::uint32_t kFmBlock = kPsgBlock + 83;
+constexpr std::uint32_t kControllersBlock = kFmBlock + 5782;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StateDamage,
-    ::testing::Values(Damage{kCpuBlock + 52, {0xFF, 0xFF}},                          // line
-                      Damage{kCpuBlock + 54, {0x01, 0x00}},                          // odd horizontal position
-                      Damage{kCpuBlock + 54, {0xFE, 0xFF}},                          // past the line's end
-                      Damage{kCpuBlock + 71, {0x00, 0x00, 0x00, 0x80}},              // CPU clock
-                      Damage{kPsgBlock + 16, {0xFF, 0xFF, 0xFF, 0x7F}},              // amplitude
-                      Damage{kPsgBlock + 52, {0x00, 0x00, 0x00, 0x80}},              // level
-                      Damage{kPsgBlock + 73, {0x03, 0x00, 0x00, 0x00}},              // noise period
-                      Damage{kPsgBlock + 79, {0x00, 0x00, 0x00, 0x80}},              // sound clock
-                      Damage{kFmBlock + 5778, {0xFF, 0xFF, 0xFF, 0x7F}},             // FM clock
-                      Damage{kFmBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},                // FM attack rate
-                      Damage{12 + 25609 + 15, {0xFF, 0xFF}},                         // EEPROM command
-                      Damage{12 + 25609 + 17, {0xFF, 0xFF, 0xFF, 0x7F}},             // EEPROM state
-                      Damage{12 + 25609 + 22, {0xFF}}));                             // EEPROM bit count
+    ::testing::Values(Damage{kCpuBlock + 52, {0xFF, 0xFF}},                           // line
+                      Damage{kCpuBlock + 54, {0x01, 0x00}},                           // odd horizontal position
+                      Damage{kCpuBlock + 54, {0xFE, 0xFF}},                           // past the line's end
+                      Damage{kCpuBlock + 71, {0x00, 0x00, 0x00, 0x80}},               // CPU clock
+                      Damage{kPsgBlock + 16, {0xFF, 0xFF, 0xFF, 0x7F}},               // amplitude
+                      Damage{kPsgBlock + 52, {0x00, 0x00, 0x00, 0x80}},               // level
+                      Damage{kPsgBlock + 73, {0x03, 0x00, 0x00, 0x00}},               // noise period
+                      Damage{kPsgBlock + 79, {0x00, 0x00, 0x00, 0x80}},               // sound clock
+                      Damage{kFmBlock + 5778, {0xFF, 0xFF, 0xFF, 0x7F}},              // FM clock
+                      Damage{kFmBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},                 // FM attack rate
+                      Damage{kBusBlock + 15, {0xFF, 0xFF}},                           // EEPROM command
+                      Damage{kBusBlock + 17, {0xFF, 0xFF, 0xFF, 0x7F}},               // EEPROM state
+                      Damage{kBusBlock + 22, {0xFF}},                                 // EEPROM bit count
+                      Damage{kControllersBlock + 3, {0xFF, 0xFF, 0xFF, 0x7F}},        // phaser x
+                      Damage{kControllersBlock + 7, {0x00, 0x00, 0x00, 0x80}},        // phaser y
+                      Damage{kControllersBlock + 24 + 18, {0xFF, 0xFF}},              // sports-pad timer
+                      Damage{kControllersBlock + 24 + 17, {0xFF}}));                  // sports-pad nibble
 
 }  // namespace
