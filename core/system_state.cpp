@@ -38,7 +38,11 @@ void System::serialize_block(Serializer& s) {
   if (s.mode() == Serializer::Load) region = int(saved_region);
 }
 
+// A unit that cannot save has no image size: a linked Game Gear must not
+// keep the size of the cartridge before it.
 void System::measure_state_size() {
+  state_size = 0;
+  if (!can_save()) return;
   Serializer s(Serializer::Measure);
   std::uint32_t version = state_version;
   std::int64_t stamp = 0;
