@@ -89,6 +89,8 @@ void Vdp::clamp_loaded_state() {
   collisions_set_ = std::any_of(std::begin(collision), std::end(collision), [](bool flag) { return flag; });
   if (pending_access > RegisterWrite) pending_access = NoAccess;
   if (ready_access > RegisterWrite) ready_access = NoAccess;
+  // A frame never holds more rows than the buffer; the frame output walks them all.
+  out_row_count = std::min<std::uint16_t>(out_row_count, frame_rows + 1);
   out_line = out_row_count > 0 && out_row_count <= frame_rows ? frame_row(out_row_count - 1u) : scratch_line_.get();
   skip_3d = false;
   pixels_suspect_ = true;
