@@ -22,6 +22,7 @@ void System::serialize(Serializer& s) {
   cpu.serialize(s);
   psg.serialize(s);
   ym2413.serialize(s);
+  vdp.serialize(s);
   controllers.serialize(s);
 }
 
@@ -126,6 +127,7 @@ bool System::load_state(const std::uint8_t* image, std::uint32_t size) {
                           static_cast<Processor*>(&ym2413)})
     chip->clock = bounded_clock(chip->clock);
   bus.remap();
+  vdp.update_mode();
   vdp.stop_at_column = false;
   schedule.restart(vdp.thread);
   return true;

@@ -19,8 +19,9 @@ namespace {
 using Image = std::vector<std::uint8_t>;
 
 // Blocks after the header: System (25,609 plus cartridge RAM), Bus, Cpu,
-// SN76489, YM2413, Controllers; the Vdp block joins with the video chip.
-constexpr std::uint32_t kImageSize = 12 + 25609 + 25 + 75 + 83 + 5782 + 45;
+// SN76489, YM2413, Vdp, Controllers.
+constexpr std::uint32_t kImageSize = 12 + 25609 + 25 + 75 + 83 + 5782 + 1202 + 45;
+static_assert(kImageSize == 32833);
 constexpr std::uint32_t kBusBlock = 12 + 25609;
 constexpr std::uint32_t kCpuBlock = kBusBlock + 25;
 // Behind the three console memories and the cartridge RAM.
@@ -49,7 +50,7 @@ struct Output {
 };
 
 Output run_frames(int count) {
-  frames_hash = samples_hash = 0;
+  frames_hash = samples_hash = 0xCBF29CE484222325ull;
   sample_count = 0;
   for (int i = 0; i < count; ++i) Emulator::run_frame();
   return {frames_hash, samples_hash, sample_count};
@@ -125,6 +126,20 @@ TEST(StateImage, FramesAndSamplesAfterALoadMatchTheSavedRun) {
   ASSERT_TRUE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
   EXPECT_EQ(run_frames(40), saved_run);
   EXPECT_GT(saved_run.count, 0);
+  EXPECT_NE(saved_run.frames, 0xCBF29CE484222325ull);
+}
+
+TEST(StateImage, ALoadLaterInTheGameReturnsToTheSavedPoint) {
+  start(8192);
+  run_frames(30);
+  const Image image = save();
+  run_frames(40);
+  const Image after = save();
+
+  run_frames(25);
+  ASSERT_TRUE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
+  run_frames(40);
+  EXPECT_EQ(without_stamp(save()), without_stamp(after));
 }
 
 enum class Refusal { WrongVersion, LoadShort, SaveCapacityShort, BadRegion };
@@ -223,7 +238,8 @@ TEST_P(StateDamage, LoadsWithinBoundsAndFramesEnd) {
 
 constexpr std::uint32_t kPsgBlock = kCpuBlock + 75;
 constexpr std::uint32_t kFmBlock = kPsgBlock + 83;
-constexpr std::uint32_t kControllersBlock = kFmBlock + 5782;
+constexpr std::uint32_t kVdpBlock = kFmBlock + 5782;
+constexpr std::uint32_t kControllersBlock = kVdpBlock + 1202;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StateDamage,
@@ -240,6 +256,21 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{kBusBlock + 15, {0xFF, 0xFF}},                           // EEPROM command
                       Damage{kBusBlock + 17, {0xFF, 0xFF, 0xFF, 0x7F}},               // EEPROM state
                       Damage{kBusBlock + 22, {0xFF}},                                 // EEPROM bit count
+                      Damage{kVdpBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},                // column
+                      Damage{kVdpBlock + 6, {0xFF, 0xFF}},                            // output row count
+                      Damage{kVdpBlock + 16, {0xFF, 0xFF}},                           // colour RAM value
+                      Damage{kVdpBlock + 99, {0xFF, 0xFF}},                           // output x
+                      Damage{kVdpBlock + 885, {0xFF, 0xFF}},                          // background write position
+                      Damage{kVdpBlock + 887, {0xFF}},                                // sprites found
+                      Damage{kVdpBlock + 889, {0xFF}},                                // sprite evaluation index
+                      Damage{kVdpBlock + 890, {0x00, 0x00, 0x00, 0x80}},              // line evaluated
+                      Damage{kVdpBlock + 894, {0xFF, 0xFF}},                          // sprite height and width
+                      Damage{kVdpBlock + 896, {0xFF, 0xFF}},                          // found sprite and its row
+                      Damage{kVdpBlock + 1168, {0xFF, 0xFF, 0xFF, 0xFF}},             // video line and dot
+                      Damage{kVdpBlock + 1172, {0xFF, 0xFF, 0xFF}},                   // borders and blanking
+                      Damage{kVdpBlock + 1176, {0xFF, 0xFF, 0xFF, 0xFF}},             // pending access
+                      Damage{kVdpBlock + 1196, {0xFF, 0x55}},                         // mode and height
+                      Damage{kVdpBlock + 1198, {0x00, 0x00, 0x00, 0x80}},             // video clock
                       Damage{kControllersBlock + 3, {0xFF, 0xFF, 0xFF, 0x7F}},        // phaser x
                       Damage{kControllersBlock + 7, {0x00, 0x00, 0x00, 0x80}},        // phaser y
                       Damage{kControllersBlock + 24 + 18, {0xFF, 0xFF}},              // sports-pad timer
