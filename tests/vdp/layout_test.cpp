@@ -72,8 +72,9 @@ TEST(VdpLayout, FrameSizesAndFormats) {
       // No blanking line: the frame goes out on the first top-border line.
       {{SystemType::Sms, Region::Japan, kMode4, kTaller, 1, 0}, 284, 261, 6, ColorFormat::Sms},
       {{SystemType::Sms, Region::Europe, kMode4, kTaller, 1, 0}, 284, 293, 30, ColorFormat::Sms},
-      // A first-revision console has no tall modes.
+      // A first-revision console has no tall modes; M1 with M3 is no tall mode.
       {{SystemType::Sms, Region::Usa, kMode4, kTall, 0, 0}, 284, 242, 27, ColorFormat::Sms},
+      {{SystemType::Sms, Region::Usa, kMode4, kTall | kTaller, 1, 0}, 284, 242, 27, ColorFormat::Sms},
       {{SystemType::Sms, Region::Usa, kGraphics2, 0, 1, 0}, 284, 242, 27, ColorFormat::SmsTms},
       {{SystemType::Sg1000, Region::Usa, kGraphics2, 0, 1, 0}, 284, 242, 27, ColorFormat::Sg1000},
       {{SystemType::Sg1000, Region::Europe, 0, 0, 1, 0}, 284, 293, 54, ColorFormat::Sg1000},
@@ -107,6 +108,19 @@ TEST(VdpLayout, FirstFrameAfterPowerEndsAtTheBottomBorder) {
     EXPECT_EQ(heights[0], region == Region::Europe ? 192u + 48 : 192u + 24);
     EXPECT_EQ(heights[1], region == Region::Europe ? 293u : 242u);
   }
+}
+
+// A mode written in the middle of a frame takes effect at line 0 of the next.
+TEST(VdpLayout, ModeChangesAtTheNextFrame) {
+  Script script;
+  script.reg(1, 0x40).wait_frame().wait_vcount(100).reg(1, 0x50);
+  headless::Session session;
+  std::vector<unsigned> heights;
+  session.on_frame([&](const headless::Frame&) { heights.push_back(vdp().height); });
+  session.load(script.image(), SystemType::Sms, Region::Usa);
+  session.run_frames(4);
+  EXPECT_EQ(heights, (std::vector<unsigned>{192, 192, 224, 224}));
+  EXPECT_EQ(vdp().mode, 9);
 }
 
 // The 240-line layouts of a Game Gear and of a Usa/Japan console have no
