@@ -11,6 +11,8 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
+#include "core/md5.h"
+#include "core/rom_database.h"
 #include "core/system.h"
 #include "tests/state/busy_cartridge.h"
 
@@ -206,6 +208,23 @@ TEST(StateRefusal, LinkedGameGear) {
   EXPECT_FALSE(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size())));
   EXPECT_EQ(buffer, untouched);
   EXPECT_FALSE(Emulator::load_state(buffer.data(), std::uint32_t(buffer.size())));
+  Emulator::unload();
+}
+
+// On the list of Game Gear cartridges run as a Master System, a link load
+// leaves a unit of its own, which saves and loads like any other.
+TEST(StateImage, LinkedGameGearRunAsMasterSystemSaves) {
+  static Image gg = rom;
+  gg[0x7000] = 0x47;  // a digest of its own
+  static const std::string digest = Md5::hex_digest(gg.data(), gg.size());
+  System::unit1.cart.database.append(RomDatabase::GameGearAsSms, {digest, 0});
+  Emulator::load_gg(gg.data(), std::uint32_t(gg.size()), LoadMode::Link);
+  ASSERT_TRUE(System::unit1.runs_as_sms());
+  EXPECT_EQ(Emulator::state_size(), kImageSize + System::unit1.battery_ram.size());
+  Emulator::power();
+  run_frames(3);
+  const Image image = save();
+  EXPECT_TRUE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
   Emulator::unload();
 }
 
