@@ -28,7 +28,7 @@ TEST(SevenZip, ListsFilesAndPassesOverFolders) {
 }
 
 TEST(SevenZip, EntriesOfOneBlockComeOutInAnyOrder) {
-  const Bytes payload = read_file(fixture("a.sms"));
+  const Bytes payload = read_file(fixture("a.payload"));
   for (const char* file : {"solid.7z", "nonsolid.7z"}) {
     Open_Archive a(fixture(file));
     ASSERT_STREQ(shown(a.err), "(none)");

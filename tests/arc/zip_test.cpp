@@ -50,7 +50,7 @@ TEST(Zip, ListsFilesAndPassesOverDirectoriesAndUnixHiddenNames) {
 }
 
 TEST(Zip, EntriesComeOutWholeAndChecked) {
-  const Bytes payload = read_file(fixture("a.sms"));
+  const Bytes payload = read_file(fixture("a.payload"));
   for (const char* file : {"deflated.zip", "stored.zip", "dirs.zip", "descriptor.zip", "comment_8170.zip"}) {
     Open_Archive a(fixture(file));
     ASSERT_STREQ(shown(a.err), "(none)") << file;
@@ -107,7 +107,7 @@ TEST(Zip, AFlippedByteIsCaughtByTheCrcAtTheEnd) {
 }
 
 TEST(Zip, PositionsAndPartialReads) {
-  const Bytes payload = read_file(fixture("a.sms"));
+  const Bytes payload = read_file(fixture("a.payload"));
   Open_Archive a(fixture("deflated.zip"));
   ASSERT_STREQ(shown(a.err), "(none)");
   std::vector<Entry_Info> entries;
