@@ -179,6 +179,7 @@ bool RomFile::read_archive() {
   if (!err) err = arc_seek_entry(archive.arc, chosen_pos);
   if (!err) err = arc_entry_data(archive.arc, &member);
   if (err) return fail(QString::fromLatin1(arc_error_text(err)));
+  if (arc_entry_size(archive.arc) != chosen_size) return fail(QStringLiteral("the archive changed while it was read"));
   const std::uint8_t* bytes = static_cast<const std::uint8_t*>(member);
   data_.assign(bytes, bytes + chosen_size);
   size_ = chosen_size;
