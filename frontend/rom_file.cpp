@@ -113,6 +113,7 @@ std::uint8_t* RomFile::load() {
 }
 
 bool RomFile::load_by_type() {
+  if (!check_path()) return false;
   switch (type_) {
     case Gzip:
     case Zip:
@@ -132,11 +133,17 @@ bool RomFile::fail(const QString& reason) {
   return false;
 }
 
-bool RomFile::read_plain() {
-  inner_name_ = path_;
+// Checked before any road opens the path: opening a pipe would wait for a writer.
+bool RomFile::check_path() {
   const QFileInfo info(path_);
   if (!info.exists()) return fail(QStringLiteral("the file does not exist"));
   if (info.isDir()) return fail(QStringLiteral("the path is a folder"));
+  if (!info.isFile()) return fail(QStringLiteral("the path is no regular file"));
+  return true;
+}
+
+bool RomFile::read_plain() {
+  inner_name_ = path_;
   QFile file(path_);
   if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open the file: ") + file.errorString());
   const qint64 length = file.size();
@@ -155,7 +162,6 @@ bool RomFile::read_archive() {
   arc_error err = arc_init_kinds();
   if (err) return fail(QString::fromLatin1(arc_error_text(err)));
   const QByteArray native_path = QFile::encodeName(path_);
-  if (QFileInfo(path_).isDir()) return fail(QStringLiteral("the path is a folder"));
   OpenArchive archive;
   err = arc_open_path(&archive.arc, native_path.constData());
   std::uint32_t chosen_size = 0;
@@ -188,9 +194,6 @@ bool RomFile::read_archive() {
 
 bool RomFile::read_bzip2_file() {
   inner_name_ = without_extension(path_);
-  const QFileInfo info(path_);
-  if (!info.exists()) return fail(QStringLiteral("the file does not exist"));
-  if (info.isDir()) return fail(QStringLiteral("the path is a folder"));
   const QString err = read_bzip2(QFile::encodeName(path_), &data_);
   if (!err.isEmpty()) return fail(err);
   size_ = static_cast<std::uint32_t>(data_.size());

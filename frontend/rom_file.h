@@ -71,6 +71,7 @@ class RomFile {
 
  private:
   bool load_by_type();
+  bool check_path();
   bool read_plain();
   bool read_archive();
   bool read_bzip2_file();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <functional>
@@ -135,7 +136,9 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       {"empty.sms", [] { return Bytes(); }, "the file is empty"},
       {"over.sms", [] { return Bytes(max_file_size + 1); }, "the file is larger than 8,389,120 bytes"},
       {"missing.sms", nullptr, "the file does not exist"},
-      {"missing.zip", nullptr, "file not found"},
+      {"missing.zip", nullptr, "the file does not exist"},
+      {"fifo.sms", nullptr, "the path is no regular file"},
+      {"fifo.7z", nullptr, "the path is no regular file"},
       {"missing.bz2", nullptr, "the file does not exist"},
       {"folder.zip", nullptr, "the path is a folder"},
       {"folder.sms", nullptr, "the path is a folder"},
@@ -165,6 +168,8 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       place(c.file, c.contents());
     } else if (std::string(c.file).rfind("folder", 0) == 0) {
       ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
+    } else if (std::string(c.file).rfind("fifo", 0) == 0) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
     RomFile file;
     file.set_path(QString::fromStdString(path));
