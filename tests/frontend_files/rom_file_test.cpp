@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <csignal>
 #include <functional>
 
 #include "frontend/rom_file.h"
@@ -277,6 +279,27 @@ TEST_F(RomFileTest, AFailedWriteIsReportedAndLeavesNothingBehind) {
     EXPECT_EQ(file.error().toStdString().rfind(reason, 0), 0u) << file.error().toStdString();
   }
   EXPECT_EQ(read_all(path_of("blocker")), small);
+}
+
+// A disk that fills up mid-write, as the file-size limit makes it: the write
+// is reported and the earlier file stays whole.
+TEST_F(RomFileTest, AShortWriteIsReportedAndKeepsTheEarlierFile) {
+  const std::string path = place("Game.srm", small);
+  rlimit saved = {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limited = saved;
+  limited.rlim_cur = 1000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  RomFile file;
+  file.set_path(QString::fromStdString(path));
+  const bool written = file.write(cart.data(), static_cast<std::uint32_t>(cart.size()));
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(file.status(), 0);
+  EXPECT_EQ(read_all(path), small);
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files).size(), 1);
 }
 
 }  // namespace
