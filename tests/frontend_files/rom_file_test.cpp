@@ -75,7 +75,7 @@ TEST_F(RomFileTest, LoadsEachKindAndNamesItsCompanions) {
       {"set.tar.bz2", [] { return bzip2_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms", "Big.beta"},
       {"Solo.sms.BZ2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Solo"},
       {"Ünï 日本.sms", [] { return cart; }, [] { return cart; }, "", "Ünï 日本"},
-      {"Ünï 日本.zip", [] { return zip_archive({{"Ünï 日本.sms", cart}}); }, [] { return cart; }, "Ünï 日本.sms", "Ünï 日本"},
+      {"Ünï 日本.zip", [] { return zip_archive({{"Ünï 日本.sms", cart}}, true); }, [] { return cart; }, "Ünï 日本.sms", "Ünï 日本"},
       {"Ünï 日本.sms.bz2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Ünï 日本"},
       {" spaced name .sms", [] { return cart; }, [] { return cart; }, "", " spaced name "},
       // A member with no name of its own takes the archive's.
