@@ -1,5 +1,7 @@
 #include "frontend/system_list.h"
 
+#include "core/codes.h"
+
 namespace {
 
 std::vector<SystemInfo>& rows() {
@@ -7,12 +9,22 @@ std::vector<SystemInfo>& rows() {
   return list;
 }
 
+SystemInfo master_system() { return {SystemType::Sms, "sms", "SMS", true, "SMS (*.sms *.sg *.mv "}; }
+
 }  // namespace
 
 void init_system_list() {
-  rows() = {{0, QStringLiteral("sms"), QStringLiteral("SMS"), true, QStringLiteral("SMS (*.sms *.sg *.mv ")},
-            {1, QStringLiteral("gg"), QStringLiteral("Game Gear"), true, QStringLiteral("Game Gear (*.gg *.sms ")},
-            {2, QStringLiteral("sg"), QStringLiteral("SG-1000"), true, QStringLiteral("SG-1000 (*.sg *.mv ")}};
+  rows() = {
+      master_system(),
+      {SystemType::GameGear, "gg", "Game Gear", true, "Game Gear (*.gg *.sms "},
+      {SystemType::Sg1000, "sg", "SG-1000", true, "SG-1000 (*.sg *.mv "},
+  };
 }
 
 std::vector<SystemInfo> system_list() { return rows(); }
+
+SystemInfo find_system(const QString& key) {
+  for (const SystemInfo& row : rows())
+    if (row.key == key) return row;
+  return rows().empty() ? master_system() : rows().front();
+}

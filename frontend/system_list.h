@@ -19,3 +19,6 @@ struct SystemInfo {
 // Makes the list exactly the three systems, Master System first.
 void init_system_list();
 std::vector<SystemInfo> system_list();
+// The row whose key equals `key` exactly (case counts); the Master System's
+// when none does, so an unknown key from a file loads as a Master System.
+SystemInfo find_system(const QString& key);
