@@ -44,6 +44,7 @@ class RealSound final : public SoundDriver {
     sound.create(window, speed, correction);
   }
   bool has_output() const override { return sound.has_buffer(); }
+  void release() override { sound.release(); }
 
  private:
   DSound sound;

@@ -32,6 +32,8 @@ class SoundDriver : public DrvAudio {
   virtual void create(VideoWindow window, unsigned speed, int correction) = 0;
   // False when the created driver found no device to play on.
   virtual bool has_output() const = 0;
+  // Lets go of the buffer and the sound service.
+  virtual void release() = 0;
 };
 
 class InputDriver : public DrvInput {

@@ -2,6 +2,7 @@
 
 #include "core/emulator.h"
 #include "core/ym2413.h"
+#include "frontend/language.h"
 #include "host/picture_route.h"
 #include "host/sample_pack.h"
 
@@ -13,7 +14,8 @@ constexpr float output_rate = 44100.0f;
 
 EmuHost* EmuHost::instance = nullptr;
 
-EmuHost::EmuHost(HostWindows* windows, EmuDrivers drivers) : windows(windows), drivers(std::move(drivers)) {
+EmuHost::EmuHost(HostWindows* windows, EmuDrivers drivers)
+    : windows(windows), drivers(std::move(drivers)) {
   instance = this;
 }
 
@@ -90,4 +92,10 @@ void EmuHost::stop_audio() {
 
 void EmuHost::clear_audio() {
   for (auto& sound : drivers.sounds) sound->clear();
+}
+
+void EmuHost::show_message(const QString& key, int number, bool error) {
+  const QString text = Language::instance()->translate(key) + QString::number(number);
+  // The driver draws its text as UTF-8, the 8-bit text of this platform.
+  drivers.screens[0]->show_message(text.toStdString(), message_frames, error);
 }

@@ -62,6 +62,7 @@ class FakeSound final : public SoundDriver {
   void set_volume(unsigned percent) override;
   void create(VideoWindow window, unsigned speed, int correction) override;
   bool has_output() const override { return output; }
+  void release() override { log.add(name + ".release"); }
 
   CallLog& log;
   std::string name;
@@ -70,6 +71,8 @@ class FakeSound final : public SoundDriver {
   unsigned volume = 0;
   bool output = true;
   const char* create_throws = nullptr;
+  // Thrown only until the host moves to the silent device.
+  const char* throws_before_fallback = nullptr;
 };
 
 class FakeInput final : public InputDriver {
@@ -104,6 +107,8 @@ struct FakeDrivers {
   // The calendar time every driver set reads, in seconds.
   static std::int64_t now;
   static int silent_audio_calls;
+  // The set made last: the silent-device switch is logged there.
+  static FakeDrivers* current;
 };
 
 #include "frontend/host_windows.h"

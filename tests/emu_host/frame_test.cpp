@@ -5,25 +5,12 @@
 
 #include "core/codes.h"
 #include "core/ym2413.h"
-#include "frontend/emu_host.h"
 #include "host/sample_pack.h"
-#include "tests/emu_host/fake_drivers.h"
+#include "tests/emu_host/host_fixture.h"
 
 namespace {
 
-class FrameTest : public ::testing::Test {
- protected:
-  FakeDrivers fakes;
-  FakeWindows windows;
-  EmuHost host{&windows, fakes.make()};
-
-  FakeScreen& screen(int i) { return *fakes.screens[i]; }
-  FakeSound& sound(int i) { return *fakes.sounds[i]; }
-
-  // A 4 x 3 frame of Master System colours, each pixel its own.
-  std::vector<std::uint16_t> frame = {0, 1, 2, 3, 4, 8, 12, 16, 32, 48, 63, 21};
-  void send(int screen_arg) { host.video_frame(frame.data(), 4, 3, ColorFormat::Sms, screen_arg); }
-};
+using FrameTest = HostTest;
 
 TEST_F(FrameTest, EachScreenArgumentReachesItsDriverAndCounter) {
   struct Case {
@@ -32,14 +19,14 @@ TEST_F(FrameTest, EachScreenArgumentReachesItsDriverAndCounter) {
   } cases[] = {{0, 0}, {1, 1}, {5, 1}};
   for (const Case& c : cases) {
     fakes.log.clear();
-    const std::uint32_t other_before = host.shown_frames(1 - c.driver);
+    const std::uint32_t other_before = host->shown_frames(1 - c.driver);
     FakeDrivers::now += 1;  // every frame closes a second: the counter shows each count
     send(c.screen_arg);
     const std::string name = c.driver == 0 ? "screen1" : "screen2";
     const std::string other = c.driver == 0 ? "screen2" : "screen1";
     EXPECT_EQ(fakes.log.count(name + ".present"), 1) << "screen " << c.screen_arg;
     EXPECT_EQ(fakes.log.count(other), 0) << "screen " << c.screen_arg;
-    EXPECT_EQ(host.shown_frames(1 - c.driver), other_before) << "screen " << c.screen_arg;
+    EXPECT_EQ(host->shown_frames(1 - c.driver), other_before) << "screen " << c.screen_arg;
   }
 }
 
@@ -86,10 +73,10 @@ TEST(SamplePacking, BothChannelsMaskedToSixteenBitsLeftHigh) {
 }
 
 TEST_F(FrameTest, SoundChipsGoToTheirBuffersAndOtherSourcesAreDropped) {
-  host.audio_sample(-1, 2, 0);
-  host.audio_sample(3, -4, 2);
-  host.audio_sample(5, 6, 3);
-  host.audio_sample(7, 8, -1);
+  host->audio_sample(-1, 2, 0);
+  host->audio_sample(3, -4, 2);
+  host->audio_sample(5, 6, 3);
+  host->audio_sample(7, 8, -1);
   EXPECT_EQ(sound(0).frames, (std::vector<std::uint32_t>{0xFFFF0002u}));
   EXPECT_EQ(sound(1).frames, (std::vector<std::uint32_t>{0x0003FFFCu}));
 }
@@ -98,13 +85,13 @@ TEST_F(FrameTest, SoundChipsGoToTheirBuffersAndOtherSourcesAreDropped) {
 TEST_F(FrameTest, OneSecondOfFmGivesOneSecondAtTheBufferRate) {
   for (int region : {Region::Usa, Region::Europe}) {
     sound(1).frames.clear();
-    host.apply_fm_rate(region);
+    host->apply_fm_rate(region);
     const double rate = YM2413::sample_rate(region);
     const long inputs = std::lround(rate);
     EXPECT_NEAR(rate, region == Region::Europe ? 49262 : 49716, 1);
     for (long i = 0; i < inputs; ++i) {
       const int v = static_cast<int>(20000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
-      host.audio_sample(v, v, 1);
+      host->audio_sample(v, v, 1);
     }
     EXPECT_NEAR(static_cast<double>(sound(1).frames.size()), 44100, 2) << "region " << region;
     EXPECT_TRUE(sound(0).frames.empty());
@@ -112,8 +99,8 @@ TEST_F(FrameTest, OneSecondOfFmGivesOneSecondAtTheBufferRate) {
 }
 
 TEST_F(FrameTest, LoudFmIsClampedNotWrapped) {
-  host.apply_fm_rate(Region::Usa);
-  for (int i = 0; i < 16; ++i) host.audio_sample(40000, 40000, 1);
+  host->apply_fm_rate(Region::Usa);
+  for (int i = 0; i < 16; ++i) host->audio_sample(40000, 40000, 1);
   ASSERT_FALSE(sound(1).frames.empty());
   EXPECT_EQ(sound(1).frames.back(), pack_stereo(32767, 32767));
 }
