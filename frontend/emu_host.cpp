@@ -15,7 +15,7 @@ constexpr float output_rate = 44100.0f;
 EmuHost* EmuHost::instance = nullptr;
 
 EmuHost::EmuHost(HostWindows* windows, EmuDrivers drivers)
-    : windows(windows), drivers(std::move(drivers)) {
+    : windows(windows), drivers(std::move(drivers)), input(*this) {
   instance = this;
 }
 
@@ -60,6 +60,11 @@ void EmuHost::audio_sample(std::int32_t left, std::int32_t right, int source) {
     default:
       break;
   }
+}
+
+void EmuHost::input_poll() {
+  input.poll();
+  input.update_values();
 }
 
 void EmuHost::apply_fm_rate(int region) {
