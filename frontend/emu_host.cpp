@@ -3,7 +3,7 @@
 #include "core/emulator.h"
 #include "core/ym2413.h"
 #include "frontend/language.h"
-#include "host/picture_route.h"
+#include "host/frame_present.h"
 #include "host/sample_pack.h"
 
 namespace {
@@ -32,20 +32,20 @@ void EmuHost::video_frame(const std::uint16_t* pixels, int width, int height, in
   const int index = screen == 0 ? 0 : 1;
   ScreenDriver& video = *drivers.screens[index];
   video.set_counter(count_frame(index));
-  show_picture(colors, video, pixels, width, height, format);
+  present_frame(colors, video, pixels, width, height, format);
 }
 
 std::uint32_t EmuHost::count_frame(int index) {
-  return counters[index & 1].tick(static_cast<std::uint32_t>(drivers.clock()));
+  return counters[index & 1].count_frame(drivers.clock());
 }
 
 void EmuHost::audio_sample(std::int32_t left, std::int32_t right, int source) {
   switch (source) {
     case 0:
-      drivers.sounds[0]->write_sample(pack_stereo(left, right));
+      drivers.sounds[0]->write_sample(pack_sample(left, right));
       break;
     case 2:
-      drivers.sounds[1]->write_sample(pack_stereo(left, right));
+      drivers.sounds[1]->write_sample(pack_sample(left, right));
       break;
     case 1: {
       const int in[Resampler::channels] = {left, right};
@@ -53,7 +53,7 @@ void EmuHost::audio_sample(std::int32_t left, std::int32_t right, int source) {
       while (resampler.pending()) {
         int out[Resampler::channels];
         resampler.read(out);
-        drivers.sounds[1]->write_sample(pack_stereo(out[0], out[1]));
+        drivers.sounds[1]->write_sample(pack_sample(out[0], out[1]));
       }
       break;
     }

@@ -66,7 +66,7 @@ void tap_video(const std::uint16_t* pixels, std::uint16_t width, std::uint16_t h
 }
 
 void tap_audio(std::int32_t left, std::int32_t right, int source) {
-  if (source == 0) tap.samples.push_back(pack_stereo(left, right));
+  if (source == 0) tap.samples.push_back(pack_sample(left, right));
   EmuHost::instance->audio_sample(left, right, source);
 }
 
@@ -78,7 +78,7 @@ std::vector<std::uint32_t> read_frames(const std::string& path) {
     std::int16_t left, right;  // the file is left first
     std::memcpy(&left, &bytes[i * 4], 2);
     std::memcpy(&right, &bytes[i * 4 + 2], 2);
-    frames[i] = pack_stereo(left, right);
+    frames[i] = pack_sample(left, right);
   }
   return frames;
 }

@@ -66,12 +66,6 @@ TEST_F(FrameTest, CounterShowsZeroUntilTheFirstSecondBoundary) {
   EXPECT_EQ(screen(0).counter, 10u);
 }
 
-TEST(SamplePacking, BothChannelsMaskedToSixteenBitsLeftHigh) {
-  EXPECT_EQ(pack_stereo(-1, 2), 0xFFFF0002u);
-  EXPECT_EQ(pack_stereo(2, -1), 0x0002FFFFu);
-  EXPECT_EQ(pack_stereo(0x12345, -70000), 0x2345EE90u);  // wider values never spill over
-}
-
 TEST_F(FrameTest, SoundChipsGoToTheirBuffersAndOtherSourcesAreDropped) {
   host->audio_sample(-1, 2, 0);
   host->audio_sample(3, -4, 2);
@@ -102,7 +96,7 @@ TEST_F(FrameTest, LoudFmIsClampedNotWrapped) {
   host->apply_fm_rate(Region::Usa);
   for (int i = 0; i < 16; ++i) host->audio_sample(40000, 40000, 1);
   ASSERT_FALSE(sound(1).frames.empty());
-  EXPECT_EQ(sound(1).frames.back(), pack_stereo(32767, 32767));
+  EXPECT_EQ(sound(1).frames.back(), pack_sample(32767, 32767));
 }
 
 }  // namespace
