@@ -1,0 +1,95 @@
+// The bridge between the emulation core and the rest of the program: owns the
+// two screens, the two sound buffers and the input driver, the colour tables
+// with the current filter, the FM resampler and the input manager; answers
+// the core's callbacks; pushes every setting into the drivers, tables
+// and core at once. There is one, reached by the core's callbacks through
+// `EmuHost::instance`.
+//
+// Driver creation failures are fatal: they leave as an Exception carrying the
+// translated text of the driver's key.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "frontend/emu_drivers.h"
+#include "host/color_tables.h"
+#include "host/frame_counter.h"
+#include "host/resampler.h"
+
+class HostWindows;
+
+class EmuHost final {
+ public:
+  static constexpr int message_frames = 90;
+
+  explicit EmuHost(HostWindows* windows, EmuDrivers drivers = EmuDrivers::real());
+  ~EmuHost();
+  EmuHost(const EmuHost&) = delete;
+  EmuHost& operator=(const EmuHost&) = delete;
+
+  static EmuHost* instance;
+
+  // Start-up, once the settings and the language are read: input, then
+  // sound, then the video settings. The video devices follow with the first
+  // create_video.
+  void init();
+  void init_input();
+  void init_audio();
+  void init_video();
+  void create_input();
+  // Screen 1 on its canvas (windowed or fullscreen); screen 2 only in link mode.
+  void create_video(int width, int height, bool fullscreen);
+
+  // One operation per group of settings: the current values into the drivers,
+  // the colour tables and the core.
+  void apply_audio_rate();
+  void apply_color();
+  void apply_sw_filter();
+  void apply_hw_filter();
+  void apply_scanlines();
+  void apply_ports();
+  // The FM chip of a cartridge of `region` (as the core resolved it) makes
+  // its own number of samples a second; set again at every cartridge start.
+  void apply_fm_rate(int region);
+
+  // One frame of unit 1 (unit 2 runs inside it in link mode).
+  void run_frame();
+  void power();
+  void reset();
+  bool is_running() const { return running; }
+  void set_running(bool on) { running = on; }
+
+  // The core's callbacks. `screen` 0 is unit 1, any other unit 2.
+  void video_frame(const std::uint16_t* pixels, int width, int height, int format, int screen);
+  void audio_sample(std::int32_t left, std::int32_t right, int source);
+  // Counts a frame of screen `index` (0 or 1) and returns the value to show.
+  std::uint32_t count_frame(int index);
+  std::uint32_t shown_frames(int index) const { return counters[index & 1].shown; }
+
+  // Both drivers of a pair, screen 1 or buffer A first.
+  void clear_video();
+  void set_show_fps(bool show);
+  void set_volume(unsigned percent);
+  void set_audio_active(bool active);
+  void play_audio();
+  void stop_audio();
+  void clear_audio();
+
+  // On screen 1 for 90 frames: the translated key followed by `number`.
+  void show_message(const QString& key, int number, bool error);
+
+ private:
+  void create_sound_pair();
+  bool sound_output_ready() const;
+
+  HostWindows* windows;
+  ColorTables colors;
+  EmuDrivers drivers;
+  Resampler resampler;
+  bool running = false;
+  std::array<FrameCounter, 2> counters{};
+  // Sound plays on the silent device since no real one could be opened.
+  bool silent_audio = false;
+};
