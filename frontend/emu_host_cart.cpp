@@ -95,6 +95,8 @@ void EmuHost::unload() {
   save_cheats();
   rom_file.clear();
   bios_file.clear();
+  sram_at_start.clear();
+  sram_read_path.clear();
   Emulator::unload();
   Emulator::clear_cheats();
   running = false;
