@@ -3,7 +3,7 @@
 #include "core/emulator.h"
 #include "core/ym2413.h"
 #include "frontend/language.h"
-#include "host/picture_route.h"
+#include "host/frame_present.h"
 #include "host/sample_pack.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr float output_rate = 44100.0f;
 EmuHost* EmuHost::instance = nullptr;
 
 EmuHost::EmuHost(HostWindows* windows, EmuDrivers drivers)
-    : windows(windows), drivers(std::move(drivers)) {
+    : windows(windows), drivers(std::move(drivers)), input(*this) {
   instance = this;
 }
 
@@ -32,7 +32,7 @@ void EmuHost::video_frame(const std::uint16_t* pixels, int width, int height, in
   const int index = screen == 0 ? 0 : 1;
   ScreenDriver& video = *drivers.screens[index];
   video.set_counter(count_frame(index));
-  show_picture(colors, video, pixels, width, height, format);
+  present_frame(colors, video, pixels, width, height, format);
 }
 
 std::uint32_t EmuHost::count_frame(int index) {
@@ -60,6 +60,11 @@ void EmuHost::audio_sample(std::int32_t left, std::int32_t right, int source) {
     default:
       break;
   }
+}
+
+void EmuHost::input_poll() {
+  input.poll();
+  input.update_values();
 }
 
 void EmuHost::apply_fm_rate(int region) {

@@ -1,7 +1,7 @@
 // The bridge between the emulation core and the rest of the program: owns the
 // two screens, the two sound buffers and the input driver, the colour tables
 // with the current filter, the FM resampler and the input manager; answers
-// the core's callbacks; pushes every setting into the drivers, tables
+// the core's four callbacks; pushes every setting into the drivers, tables
 // and core at once. There is one, reached by the core's callbacks through
 // `EmuHost::instance`.
 //
@@ -12,9 +12,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "frontend/emu_drivers.h"
+#include "frontend/input_host.h"
+#include "frontend/input_manager.h"
+#include "frontend/port_devices.h"
 #include "frontend/rom_file.h"
 #include "frontend/system_list.h"
 #include "host/color_tables.h"
@@ -23,10 +27,11 @@
 
 class HostWindows;
 
-class EmuHost final {
+class EmuHost final : public InputHost, public PortDeviceSource {
  public:
   static constexpr int message_frames = 90;
 
+  // The settings must be registered: the input manager looks up its bindings.
   explicit EmuHost(HostWindows* windows, EmuDrivers drivers = EmuDrivers::real());
   ~EmuHost();
   EmuHost(const EmuHost&) = delete;
@@ -53,6 +58,8 @@ class EmuHost final {
   void apply_hw_filter();
   void apply_scanlines();
   void apply_ports();
+  void update_mouse_need();
+  bool mouse_needed() const { return mouse_needed_; }
   // The FM chip of a cartridge of `region` (as the core resolved it) makes
   // its own number of samples a second; set again at every cartridge start.
   void apply_fm_rate(int region);
@@ -67,6 +74,7 @@ class EmuHost final {
   // The core's callbacks. `screen` 0 is unit 1, any other unit 2.
   void video_frame(const std::uint16_t* pixels, int width, int height, int format, int screen);
   void audio_sample(std::int32_t left, std::int32_t right, int source);
+  void input_poll();
   // Counts a frame of screen `index` (0 or 1) and returns the value to show.
   std::uint32_t count_frame(int index);
   std::uint32_t shown_frames(int index) const { return counters[index & 1].shown; }
@@ -110,16 +118,48 @@ class EmuHost final {
   bool add_cheat(const char* code);
   void clear_cheats();
 
+  // The mouse taken for a light phaser or the like: only while a cartridge
+  // runs and a device on a port is bound to a mouse axis.
+  void capture_mouse();
+  void release_mouse();
+
+  // What the input manager asks of the host.
+  void poll_host_input(std::int16_t* state) override;
+  bool mouse_captured() override;
+  std::string key_name(InputCode code) override;
+  std::string joystick_name(unsigned controller) override;
+  std::vector<PortDevice> port_device_list(unsigned port) override;
+
+  // The input page's questions; a device or binding index out of range
+  // answers the empty value and changes nothing.
+  unsigned device_count() const;
+  unsigned binding_count(unsigned device) const;
+  QString device_name(unsigned device) const;
+  QString device_port_label(unsigned device) const;
+  QString binding_text(unsigned device, unsigned binding) const;
+  QString capture_prompt(unsigned device, unsigned binding) const;
+  void start_capture(unsigned device, unsigned binding);
+  void clear_device(unsigned device);
+
+  // The main loop's work on a tick without a frame: a waiting capture moves
+  // on, then every binding's value is refreshed.
+  void idle_input();
+
+  InputManager& input_manager() { return input; }
+
  private:
+  InputManager::Binding* binding_at(unsigned device, unsigned binding) const;
   void create_sound_pair();
   bool sound_output_ready() const;
 
   HostWindows* windows;
   ColorTables colors;
   EmuDrivers drivers;
+  InputManager input;
   Resampler resampler;
   bool running = false;
   std::array<FrameCounter, 2> counters{};
+  bool mouse_needed_ = false;
   // Sound plays on the silent device since no real one could be opened.
   bool silent_audio = false;
 

@@ -28,4 +28,10 @@ void EmuHost::apply_scanlines() {
 void EmuHost::apply_ports() {
   Emulator::set_port_device(0, Settings::get_int("sms_port_1"));
   Emulator::set_port_device(1, Settings::get_int("sms_port_2"));
+  update_mouse_need();
+}
+
+void EmuHost::update_mouse_need() {
+  mouse_needed_ = input.uses_mouse_axis(0, Settings::get_int("sms_port_1")) ||
+                  input.uses_mouse_axis(1, Settings::get_int("sms_port_2"));
 }

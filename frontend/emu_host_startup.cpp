@@ -19,6 +19,12 @@ void audio_sample_callback(std::int32_t left, std::int32_t right, int source) {
   EmuHost::instance->audio_sample(left, right, source);
 }
 
+void input_poll_callback() { EmuHost::instance->input_poll(); }
+
+std::int16_t input_state_callback(int port, int device, int id) {
+  return EmuHost::instance->input_manager().input_state(static_cast<unsigned>(port), device, id);
+}
+
 // A driver's bare language key as the fatal error the user reads.
 Exception driver_error(const char* key) {
   return Exception(Language::instance()->translate(QString::fromLatin1(key)));
@@ -35,6 +41,8 @@ void EmuHost::init() {
 void EmuHost::init_input() {
   create_input();
   apply_ports();
+  Emulator::set_poll_callback(input_poll_callback);
+  Emulator::set_input_callback(input_state_callback);
 }
 
 void EmuHost::init_audio() {

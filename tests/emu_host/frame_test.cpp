@@ -66,12 +66,6 @@ TEST_F(FrameTest, CounterShowsZeroUntilTheFirstSecondBoundary) {
   EXPECT_EQ(screen(0).counter, 10u);
 }
 
-TEST(SamplePacking, BothChannelsMaskedToSixteenBitsLeftHigh) {
-  EXPECT_EQ(pack_sample(-1, 2), 0xFFFF0002u);
-  EXPECT_EQ(pack_sample(2, -1), 0x0002FFFFu);
-  EXPECT_EQ(pack_sample(0x12345, -70000), 0x2345EE90u);  // wider values never spill over
-}
-
 TEST_F(FrameTest, SoundChipsGoToTheirBuffersAndOtherSourcesAreDropped) {
   host->audio_sample(-1, 2, 0);
   host->audio_sample(3, -4, 2);

@@ -1,5 +1,6 @@
-// The port settings reach the core's controller ports: a running cartridge's
-// frame asks for the devices the settings name.
+// A running cartridge through the host: the port settings reach the core's
+// controller ports (a frame asks for the devices the settings name), and
+// start-up registers the callbacks that carry a frame.
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -19,16 +20,16 @@ std::int16_t record_question(int port, int device, int) {
   return 0;
 }
 
-class PortsTest : public HostTest {
+class CartridgeTest : public HostTest {
  protected:
-  PortsTest() {
+  CartridgeTest() {
     std::ifstream in(VANTREL_TESTROMS "/sms/HelloWorld.sms", std::ios::binary);
     rom.assign(std::istreambuf_iterator<char>(in), {});
     Emulator::load_sms(rom.data(), static_cast<std::uint32_t>(rom.size()));
     Emulator::power();
     Emulator::set_input_callback(record_question);
   }
-  ~PortsTest() override {
+  ~CartridgeTest() override {
     Emulator::unload();
     Emulator::set_input_callback(nullptr);
   }
@@ -40,7 +41,7 @@ class PortsTest : public HostTest {
   std::vector<std::uint8_t> rom;
 };
 
-TEST_F(PortsTest, CoreAsksForTheDevicesThePortSettingsName) {
+TEST_F(CartridgeTest, CoreAsksForTheDevicesThePortSettingsName) {
   ASSERT_FALSE(rom.empty());
   // Analog devices are asked for their axes once at every frame's start.
   Settings::set_int("sms_port_1", DeviceKind::Paddle);
@@ -55,6 +56,20 @@ TEST_F(PortsTest, CoreAsksForTheDevicesThePortSettingsName) {
   questions = one_frame();
   EXPECT_FALSE(questions.count({0, DeviceKind::Paddle}));
   EXPECT_FALSE(questions.count({1, DeviceKind::SportsPad}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CartridgeTest, StartUpRegistersTheCallbacksThatCarryAFrame) {
+  host->init();
+  Emulator::run_frame();
+  EXPECT_EQ(fakes.log.count("input.poll"), 1);
+  EXPECT_EQ(screen(0).presents, 1);
+  EXPECT_EQ(screen(0).locked_width, 284);
+  EXPECT_NEAR(double(sound(0).frames.size()), 44100 / 59.92, 10);
+  EXPECT_TRUE(sound(1).frames.empty());
 }
 
 }  // namespace
