@@ -34,8 +34,6 @@ const char* const container_extensions[] = {
     R"(\.gz$)", R"(\.zip$)", R"(\.rar$)", R"(\.7z$)", R"(\.(tar\.gz|tgz)$)", R"(\.tar$)", "", R"(\.bz2$)", R"(\.tar\.bz2$)",
 };
 
-QString const size_error = QStringLiteral("the file is larger than 8,389,120 bytes");
-
 // Member names are mostly UTF-8 nowadays; older archives store an 8-bit code page.
 QString decode_member_name(const QByteArray& name) {
   QTextCodec::ConverterState state;
@@ -148,7 +146,7 @@ bool RomFile::read_plain() {
   if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open the file: ") + file.errorString());
   const qint64 length = file.size();
   if (length <= 0) return fail(QStringLiteral("the file is empty"));
-  if (length > max_file_size) return fail(size_error);
+  if (length > max_file_size) return fail(QStringLiteral("the file is larger than 8,389,120 bytes"));
   size_ = static_cast<std::uint32_t>(length);
   // A file that shrinks while it is read keeps zeros at its end.
   data_.assign(size_, 0);

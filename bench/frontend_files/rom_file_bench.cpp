@@ -49,6 +49,7 @@ const std::string& folder() {
     write_file(root + "Game.sms", cart);
     write_file(root + "Game.sms.gz", gzip_data(cart));
     write_file(root + "Game.zip", zip_archive({{"Game.sms", cart}}));
+    write_file(root + "Deflated.zip", zip_archive({{"Game.sms", cart}}, true));
     write_file(root + "Game.7z", seven_zip("Game.sms", cart));
     write_file(root + "Game.tar", tar);
     write_file(root + "Game.tar.gz", gzip_data(tar));
@@ -77,6 +78,7 @@ void open_file(benchmark::State& state, const std::string& path) {
 void BM_Plain(benchmark::State& s) { open_file(s, folder() + "Game.sms"); }
 void BM_Gzip(benchmark::State& s) { open_file(s, folder() + "Game.sms.gz"); }
 void BM_ZipStored(benchmark::State& s) { open_file(s, folder() + "Game.zip"); }
+void BM_ZipDeflated(benchmark::State& s) { open_file(s, folder() + "Deflated.zip"); }
 void BM_SevenZip(benchmark::State& s) { open_file(s, folder() + "Game.7z"); }
 // RAR archives cannot be made here; the nearest in size is a 204,288-byte member.
 void BM_Rar200K(benchmark::State& s) { open_file(s, std::string(VANTREL_TESTROMS) + "/archives/rar_filter.rar"); }
@@ -88,6 +90,7 @@ void BM_Bzip2(benchmark::State& s) { open_file(s, folder() + "Game.sms.bz2"); }
 BENCHMARK(BM_Plain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Gzip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ZipStored)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZipDeflated)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SevenZip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rar200K)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tar)->Unit(benchmark::kMicrosecond);

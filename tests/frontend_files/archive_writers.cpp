@@ -66,9 +66,10 @@ Bytes tar_image(const Members& members) {
   return out;
 }
 
-Bytes gzip_data(const Bytes& data) {
+// Window bits 31 for gzip data, -15 for a raw deflate stream.
+Bytes deflated(const Bytes& data, int window_bits) {
   z_stream z = {};
-  if (deflateInit2(&z, 6, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  if (deflateInit2(&z, 6, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
   Bytes out(deflateBound(&z, data.size()) + 64);
   z.next_in = const_cast<Bytef*>(data.data());
   z.avail_in = static_cast<uInt>(data.size());
@@ -80,6 +81,8 @@ Bytes gzip_data(const Bytes& data) {
   if (result != Z_STREAM_END) throw std::runtime_error("deflate");
   return out;
 }
+
+Bytes gzip_data(const Bytes& data) { return deflated(data, 31); }
 
 Bytes bzip2_data(const Bytes& data) {
   unsigned length = static_cast<unsigned>(data.size() + data.size() / 100 + 600);
@@ -94,39 +97,36 @@ Bytes bzip2_data(const Bytes& data) {
   return out;
 }
 
-Bytes zip_archive(const Members& members) {
+Bytes zip_archive(const Members& members, bool deflate) {
   Bytes out, directory;
   for (const auto& [name, data] : members) {
+    const Bytes stored = deflate ? deflated(data, -15) : data;
     const std::uint32_t crc = crc32(0, data.data(), static_cast<uInt>(data.size()));
     const std::uint32_t offset = static_cast<std::uint32_t>(out.size());
+    // The fields a local header and its directory entry share.
+    const auto common = [&](Bytes& to) {
+      put16(to, 20);  // version needed
+      put16(to, 0);   // flags
+      put16(to, deflate ? 8 : 0);
+      put32(to, 0);  // time and date
+      put32(to, crc);
+      put32(to, static_cast<std::uint32_t>(stored.size()));
+      put32(to, static_cast<std::uint32_t>(data.size()));
+      put16(to, static_cast<std::uint32_t>(name.size()));
+      put16(to, 0);  // extra field
+    };
     put32(out, 0x04034B50);
-    put16(out, 10);  // version needed
-    put16(out, 0);   // flags
-    put16(out, 0);   // stored
-    put32(out, 0);   // time and date
-    put32(out, crc);
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    put32(out, static_cast<std::uint32_t>(data.size()));
-    put16(out, static_cast<std::uint32_t>(name.size()));
-    put16(out, 0);
+    common(out);
     out.insert(out.end(), name.begin(), name.end());
-    out.insert(out.end(), data.begin(), data.end());
+    out.insert(out.end(), stored.begin(), stored.end());
 
     put32(directory, 0x02014B50);
     put16(directory, 0x0014);  // made on DOS, where names starting with "." are not hidden
-    put16(directory, 10);
-    put16(directory, 0);
-    put16(directory, 0);
-    put32(directory, 0);
-    put32(directory, crc);
-    put32(directory, static_cast<std::uint32_t>(data.size()));
-    put32(directory, static_cast<std::uint32_t>(data.size()));
-    put16(directory, static_cast<std::uint32_t>(name.size()));
-    put16(directory, 0);
-    put16(directory, 0);
-    put16(directory, 0);
-    put16(directory, 0);
-    put32(directory, 0);
+    common(directory);
+    put16(directory, 0);  // comment
+    put16(directory, 0);  // disk
+    put16(directory, 0);  // internal attributes
+    put32(directory, 0);  // external attributes
     put32(directory, offset);
     directory.insert(directory.end(), name.begin(), name.end());
   }

@@ -18,8 +18,8 @@ Bytes payload(std::size_t size, unsigned seed);
 Bytes tar_image(const Members& members);
 Bytes gzip_data(const Bytes& data);
 Bytes bzip2_data(const Bytes& data);
-// Stored (uncompressed) members.
-Bytes zip_archive(const Members& members);
+// Stored or deflated members.
+Bytes zip_archive(const Members& members, bool deflate = false);
 void write_file(const std::string& path, const Bytes& data);
 
 }  // namespace files_test

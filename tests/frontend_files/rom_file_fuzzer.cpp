@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 
@@ -14,12 +15,21 @@
 
 namespace {
 
+char folder[] = "/tmp/rom_file_fuzz_XXXXXX";
+std::string path;
+
+void remove_input() {
+  unlink(path.c_str());
+  rmdir(folder);
+}
+
+// One scratch file per process, removed when it ends.
 const std::string& input_path() {
-  static const std::string path = [] {
-    char folder[] = "/tmp/rom_file_fuzz_XXXXXX";
+  if (path.empty()) {
     if (!mkdtemp(folder)) std::abort();
-    return std::string(folder) + "/input" ROM_FUZZ_EXTENSION;
-  }();
+    path = std::string(folder) + "/input" ROM_FUZZ_EXTENSION;
+    std::atexit(remove_input);
+  }
   return path;
 }
 

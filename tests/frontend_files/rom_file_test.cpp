@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 
 #include "frontend/rom_file.h"
@@ -74,7 +75,7 @@ TEST_F(RomFileTest, LoadsEachKindAndNamesItsCompanions) {
       {"set.tar.bz2", [] { return bzip2_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms", "Big.beta"},
       {"Solo.sms.BZ2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Solo"},
       {"Ünï 日本.sms", [] { return cart; }, [] { return cart; }, "", "Ünï 日本"},
-      {"Ünï 日本.zip", [] { return zip_archive({{"Ünï 日本.sms", cart}}); }, [] { return cart; }, "Ünï 日本.sms", "Ünï 日本"},
+      {"Ünï 日本.zip", [] { return zip_archive({{"Ünï 日本.sms", cart}}, true); }, [] { return cart; }, "Ünï 日本.sms", "Ünï 日本"},
       {"Ünï 日本.sms.bz2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Ünï 日本"},
       {" spaced name .sms", [] { return cart; }, [] { return cart; }, "", " spaced name "},
       // A member with no name of its own takes the archive's.
@@ -128,6 +129,14 @@ Bytes cut(Bytes data, std::size_t size) {
   return data;
 }
 
+// A first member that claims 4 GiB: counted in 32 bits its end would wrap
+// onto the next header.
+Bytes wrapping_tar() {
+  Bytes image = tar_image({{"big.bin", {}}, {"a.sms", cart}});
+  std::memcpy(image.data() + 124, "40000000000", 11);
+  return image;
+}
+
 Bytes damaged(Bytes data) {
   for (std::size_t i = data.size() / 2; i < data.size() / 2 + 16; ++i) data[i] ^= 0x5A;
   return data;
@@ -150,6 +159,7 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
        "the archive holds no member of 1 to 8,389,120 bytes"},
       {"headerless.tar", [] { return cut(tar_image(tar_set), 300); }, "the tar image holds no member of 1 to 8,389,120 bytes"},
       {"zeros.tar", [] { return Bytes(4096); }, "the tar image holds no member of 1 to 8,389,120 bytes"},
+      {"wrap.tar", wrapping_tar, "the tar image holds no member of 1 to 8,389,120 bytes"},
       {"cut.tar", [] { return cut(tar_image({{"a.sms", cart}}), 512 + 1000); },
        "a tar member runs past the end of the image"},
       {"cut.tar.gz", [] { return gzip_data(cut(tar_image({{"a.sms", small}, {"b.sms", cart}}), 512 * 8 + 512 + 100)); },
@@ -180,6 +190,20 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
     EXPECT_EQ(file.status(), 0);
     EXPECT_EQ(file.error().toStdString(), c.reason);
   }
+}
+
+// Header fields filled to their last byte, with digits right behind them: the
+// name is read within its 100 bytes and the size within its 12.
+TEST_F(RomFileTest, TarFieldsAreReadWithinTheirWidth) {
+  const std::string long_name = std::string(96, 'n') + ".sms";
+  Bytes image = tar_image({{long_name, cart}});
+  std::memcpy(image.data() + 124, "000000116100", 12);  // 40,000, no closing NUL
+  std::memcpy(image.data() + 136, "77777777777", 11);   // digits right after it
+  RomFile file;
+  file.set_path(QString::fromStdString(place("full_fields.tar", image)));
+  ASSERT_NE(file.load(), nullptr) << file.error().toStdString();
+  EXPECT_EQ(loaded(file), cart);
+  EXPECT_EQ(file.inner_name().toStdString(), long_name);
 }
 
 TEST_F(RomFileTest, ABzip2StreamOfExactlyEightMebibytesLoads) {
