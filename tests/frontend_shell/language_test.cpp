@@ -153,7 +153,7 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
     ids.insert(id);
   }
   const char* const keys[] = {
-      "cfg_load", "cfg_save", "ok", "dsound_error", "din_error", "d3d_error", "load_error",
+      "cfg_load", "cfg_save", "ok", "dsound_error", "din_error", "d3d_error", "dsound_silent", "load_error",
       "slot_changed", "state_loaded", "state_incompatible", "state_error_load", "state_saved",
       "state_error_save", "press_key", "move_mouse", "about_desc", "file", "load", "unload",
       "load_state", "save_state", "change_slot", "cheat_codes", "power", "reset", "recent_roms",
