@@ -98,11 +98,11 @@ void EmuHost::create_sound_pair() {
   }
 }
 
-bool EmuHost::sound_output_ready() const {
-  for (const auto& sound : drivers.sounds)
-    if (!sound->has_output()) return false;
-  return true;
-}
+// Buffer A carries the sound chip that paces every frame. A device that
+// opens only one stream (the silent one among them) leaves buffer B without
+// output: the FM and linked sound are then lost, but the emulation keeps
+// real time and buffer A's sound plays.
+bool EmuHost::sound_output_ready() const { return drivers.sounds[0]->has_output(); }
 
 // Without a usable sound device (a desktop without one, a build machine) the
 // program still runs: once, the sound moves to a device that plays nothing but
