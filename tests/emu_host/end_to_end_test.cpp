@@ -21,7 +21,7 @@
 
 #include "core/emulator.h"
 #include "frontend/emu_host.h"
-#include "frontend/host_windows.h"
+#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/settings.h"
 #include "host/sample_pack.h"
@@ -33,24 +33,6 @@ namespace {
 
 constexpr int kFrames = 300;
 constexpr int kScale = 2;
-
-class CanvasWindows final : public HostWindows {
- public:
-  CanvasWindows(QWidget& top, NativeCanvas& canvas) : top(top), canvas(canvas) {}
-  VideoWindow main_window() override { return top.winId(); }
-  VideoWindow screen_window() override { return canvas.winId(); }
-  VideoWindow screen2_window() override { return 0; }
-  void refresh_input_page() override {}
-  void set_title(const QString&) override {}
-  void set_slot_label(int, std::int64_t) override {}
-  void change_slot(int) override {}
-  void refresh_cheats_page() override {}
-  void enable_cheat_edits(bool) override {}
-
- private:
-  QWidget& top;
-  NativeCanvas& canvas;
-};
 
 // What the core sent, recorded on its way to the host.
 struct Tap {

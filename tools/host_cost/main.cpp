@@ -20,26 +20,13 @@
 #include "core/emulator.h"
 #include "frontend/config_file.h"
 #include "frontend/emu_host.h"
-#include "frontend/host_windows.h"
+#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/msg_box.h"
 #include "frontend/settings.h"
 #include "platform/native_canvas.h"
 
 namespace {
-
-class CanvasWindows final : public HostWindows {
- public:
-  CanvasWindows(QWidget& top, NativeCanvas& canvas) : top(top), canvas(canvas) {}
-  VideoWindow main_window() override { return top.winId(); }
-  VideoWindow screen_window() override { return canvas.winId(); }
-  VideoWindow screen2_window() override { return 0; }
-  void refresh_input_page() override {}
-
- private:
-  QWidget& top;
-  NativeCanvas& canvas;
-};
 
 double process_cpu_seconds() {
   rusage usage{};
