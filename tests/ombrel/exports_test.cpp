@@ -130,6 +130,22 @@ TEST_F(Exports, DriverSetUpRefusesBadArguments) {
   api.test();
 }
 
+TEST_F(Exports, DriverCallsBeforeTheirSetUpDoNothing) {
+  api.pauseAudio();
+  api.playAudio();
+  api.clearAudio();
+  api.clearVideo();
+  api.setHWFilter(1);
+  api.setScanlines(1, 50);
+  api.setCounter(1);
+  api.setDisplayMes("message", 90, 1);
+  api.power();
+  api.reset();
+  api.enter();
+  EXPECT_FALSE(api.pollInput());
+  SUCCEED();
+}
+
 TEST_F(Exports, FramesRunWithoutAnyDriver) {
   // No picture device: pictures are dropped; no sound buffer: samples are
   // dropped and nothing waits.
@@ -280,6 +296,58 @@ TEST_F(LibraryTest, CaptureByController) {
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
+
+std::vector<std::uint8_t> reset_probe() {
+  std::vector<std::uint8_t> image;
+  std::FILE* f = std::fopen(VANTREL_FIXTURES "/reset_probe.bin", "rb");
+  if (f) {
+    for (int c; (c = std::fgetc(f)) != EOF;) image.push_back(std::uint8_t(c));
+    std::fclose(f);
+  }
+  image.resize(0x8000, 0xFF);
+  return image;
+}
+
+TEST_F(WindowExports, ResetPressesTheButtonForOneFrameOnTheFirstModelOnly) {
+  image_ = reset_probe();
+  api.setCartMemory(image_.data(), int(image_.size()), nullptr, 0, nullptr, 0);
+  for (int model : {0, 1}) {
+    api.map(11, 1, model);  // Japanese console
+    api.power();
+    enter(3);
+    EXPECT_EQ(pixel(140, 120), kGreen) << "model " << model;
+    api.reset();
+    enter(1);
+    EXPECT_EQ(pixel(140, 120), model == 0 ? kRed : kGreen) << "model " << model;
+    enter(1);
+    EXPECT_EQ(pixel(140, 120), kGreen) << "released at the end of the frame; model " << model;
+  }
+}
+
+TEST_F(WindowExports, TheBiosRunsFirstUnlessTheRomIsTheBios) {
+  image_ = reset_probe();
+  std::vector<std::uint8_t> hello = read_rom("HelloWorld.sms");
+  api.setCartMemory(image_.data(), int(image_.size()), nullptr, 0, hello.data(), int(hello.size()));
+  api.map(14, 0, 1);  // the ROM buffer runs as the BIOS; the stored BIOS is not used
+  api.power();
+  enter(3);
+  EXPECT_EQ(pixel(140, 120), kGreen);
+  api.map(11, 0, 1);  // power starts in the stored BIOS
+  api.power();
+  enter(3);
+  EXPECT_NE(pixel(140, 120), kGreen);
+  api.setCartMemory(nullptr, 0, nullptr, 0, image_.data(), int(image_.size()));
+  api.map(12, 0, 1);  // a BIOS alone runs with an empty slot
+  api.power();
+  enter(3);
+  EXPECT_EQ(pixel(140, 120), kGreen);
 }
 
 }  // namespace
