@@ -1,0 +1,3 @@
+#include "frontend/base_path.h"
+
+QString base_path;
