@@ -1,5 +1,6 @@
 // The exports over their edge cases, reached through dlsym as a host does.
 #include "tests/ombrel/library_fixture.h"
+#include "tests/input_driver/virtual_controller.h"
 
 #include <SDL2/SDL.h>
 #include <X11/extensions/XTest.h>
@@ -266,16 +267,8 @@ TEST_F(WindowExports, CaptureByKeyboard) {
 
 TEST_F(LibraryTest, CaptureByController) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-  SDL_VirtualJoystickDesc desc{};
-  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-  desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-  desc.naxes = 6;
-  desc.nbuttons = 8;
-  desc.nhats = 1;
-  desc.name = "Test Pad";
-  const int index = SDL_JoystickAttachVirtualEx(&desc);
-  ASSERT_GE(index, 0) << SDL_GetError();
-  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  SDL_Joystick* pad = attach_virtual_controller("Test Pad", 6, 8, 1);
+  ASSERT_TRUE(pad) << SDL_GetError();
   if (open_window()) {
     api.setHwnd(reinterpret_cast<void*>(std::uintptr_t(window_)));
     ASSERT_TRUE(api.initInput());
@@ -294,7 +287,7 @@ TEST_F(LibraryTest, CaptureByController) {
   }
   ombrel_close(&api);  // before the controller goes
   SDL_JoystickClose(pad);
-  SDL_JoystickDetachVirtual(index);
+  while (SDL_NumJoysticks() > 0) SDL_JoystickDetachVirtual(0);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
