@@ -8,8 +8,6 @@ namespace {
 
 // Beyond 0x6FFF either way: a deliberate push, not a resting stick's drift.
 constexpr int kAxisCaptureThreshold = 0x7000;
-// A controller axis reads its position in sixteen steps.
-constexpr int kAxisStep = 4096;
 // Longest texts of an entry: a controller's product name and a key name.
 constexpr std::size_t kMaxKindText = 259;
 constexpr std::size_t kMaxInputText = 99;
@@ -70,19 +68,8 @@ Object* InputMap::object(int device_id, int object_id) {
   return d ? d->object(object_id) : nullptr;
 }
 
-int InputMap::code_class(int code) {
-  if (code < 0 || code >= HostInput::Count) return -1;
-  if (code < HostInput::MouseX) return Keyboard;
-  if (code < HostInput::MouseButtons) return MouseAxis;
-  if (code < HostInput::Controllers) return MouseButton;
-  const int element = (code - HostInput::Controllers) % HostInput::ControllerCodes;
-  return element >= ControllerInput::Axes && element < ControllerInput::Buttons ? ControllerAxis : ControllerButton;
-}
-
 bool InputMap::fits(const Object& object, int code) {
-  const int c = code_class(code);
-  if (object.kind == Analog) return c == MouseAxis || c == ControllerAxis;
-  return c == Keyboard || c == MouseButton || c == ControllerButton;
+  return input_code_in_range(code) && is_axis_kind(input_code_kind(code)) == (object.kind == Analog);
 }
 
 bool InputMap::poll() {
@@ -101,10 +88,10 @@ bool InputMap::capture_step() {
   for (int code = 0; code < HostInput::Count; ++code) {
     const int value = now[static_cast<unsigned>(code)];
     if (value == before[static_cast<unsigned>(code)]) continue;
-    const int c = code_class(code);
-    const bool pass = target_->kind == Analog
-                          ? c == ControllerAxis && (value >= kAxisCaptureThreshold || value <= -kAxisCaptureThreshold)
-                          : (c == Keyboard || c == MouseButton || c == ControllerButton) && value != 0;
+    const int kind = input_code_kind(code);
+    const bool pass = target_->kind == Analog ? kind == CodeKind::ControllerAxis && (value >= kAxisCaptureThreshold ||
+                                                                                      value <= -kAxisCaptureThreshold)
+                                              : !is_axis_kind(kind) && value != 0;
     if (!pass) continue;
     target_->code = static_cast<std::uint32_t>(code);
     capturing_ = false;
@@ -117,17 +104,9 @@ bool InputMap::capture_step() {
 void InputMap::update_values() {
   const auto& now = states_[current_];
   const bool mouse_moves = input_.mouse_captured();
-  for (Device& d : devices_) {
-    for (unsigned i = 0; i < d.count; ++i) {
-      Object& o = d.objects[i];
-      const std::int16_t raw = now[o.code];
-      switch (code_class(static_cast<int>(o.code))) {
-        case MouseAxis: o.value = mouse_moves ? raw : std::int16_t{0}; break;
-        case ControllerAxis: o.value = static_cast<std::int16_t>(raw / kAxisStep); break;
-        default: o.value = raw; break;
-      }
-    }
-  }
+  for (Device& d : devices_)
+    for (unsigned i = 0; i < d.count; ++i)
+      d.objects[i].value = binding_reading(now.data(), static_cast<int>(d.objects[i].code), mouse_moves);
 }
 
 void InputMap::start_capture(int device_id, int object_id) {
@@ -140,22 +119,7 @@ void InputMap::start_capture(int device_id, int object_id) {
 
 std::string InputMap::input_text(int code) {
   if (code < HostInput::MouseX) return input_.key_name(static_cast<InputCode>(code)).substr(0, kMaxInputText);
-  switch (code) {
-    case HostInput::MouseX: return "X-Axis";
-    case HostInput::MouseY: return "Y-Axis";
-    case HostInput::MouseWheel: return "Z-Axis";
-  }
-  if (code < HostInput::Controllers) return "Button: " + std::to_string(code - HostInput::MouseWheel);
-  const int k = (code - HostInput::Controllers) % HostInput::ControllerCodes;
-  if (k < ControllerInput::Axes) {
-    static const char* const directions[4] = {": Up", ": Right", ": Down", ": Left"};
-    return "hat" + std::to_string(k / 4) + directions[k % 4];
-  }
-  if (k < ControllerInput::Buttons) {
-    static const char* const axes[6] = {"X-Axis", "Y-Axis", "Z-Axis", "X-Axis rot", "Y-Axis rot", "Z-Axis rot"};
-    return axes[k - ControllerInput::Axes];
-  }
-  return "Button: " + std::to_string(k - ControllerInput::Buttons + 1);
+  return input_element_name(code);
 }
 
 std::string InputMap::entry_text(Object& o) {

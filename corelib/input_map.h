@@ -10,12 +10,12 @@
 #include <string>
 
 #include "host/drv_input.h"
+#include "host/input_classes.h"
 #include "host/input_codes.h"
 
 class InputMap {
  public:
   enum ObjectKind : std::uint32_t { Digital = 0, Analog = 1 };
-  enum CodeClass : int { Keyboard = 0, MouseAxis = 1, MouseButton = 2, ControllerAxis = 3, ControllerButton = 4 };
   static constexpr unsigned kDevices = 5;
   static constexpr unsigned kMaxObjects = 6;
   static constexpr unsigned kEntryCapacity = 368;  // the longest entry text and its terminating zero
@@ -48,8 +48,8 @@ class InputMap {
   Object* object(int device, int object);
   const std::array<Device, kDevices>& devices() const { return devices_; }
 
-  // -1 for codes above the last one.
-  static int code_class(int code);
+  // Whether the object may be bound to the code: keys and buttons to a
+  // digital object, axes to an analog one.
   static bool fits(const Object& object, int code);
 
   // A fresh reading of every device; true when it completed a capture.

@@ -82,18 +82,14 @@ TEST_F(InputMapTest, AnUnfitBindingReadsNoneAndIsCleared) {
   EXPECT_EQ(map.object(3, 6)->code, 0u);
 }
 
-TEST_F(InputMapTest, CodeClassesAndFits) {
-  const struct { int code, cls; bool digital, analog; } cases[] = {
-      {0, InputMap::Keyboard, true, false},          {255, InputMap::Keyboard, true, false},
-      {256, InputMap::MouseAxis, false, true},       {258, InputMap::MouseAxis, false, true},
-      {259, InputMap::MouseButton, true, false},     {266, InputMap::MouseButton, true, false},
-      {267, InputMap::ControllerButton, true, false}, {283, InputMap::ControllerAxis, false, true},
-      {288, InputMap::ControllerAxis, false, true},  {289, InputMap::ControllerButton, true, false},
-      {2154, InputMap::ControllerButton, true, false}, {2155, -1, false, false},
-      {-1, -1, false, false},
+TEST_F(InputMapTest, ObjectsTakeOnlyCodesOfTheirKind) {
+  const struct { int code; bool digital, analog; } cases[] = {
+      {0, true, false},     {255, true, false},    {256, false, true},   {258, false, true},
+      {259, true, false},   {266, true, false},    {267, true, false},   {283, false, true},
+      {288, false, true},   {289, true, false},    {2154, true, false},  {2155, false, false},
+      {-1, false, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(InputMap::code_class(c.code), c.cls) << c.code;
     EXPECT_EQ(InputMap::fits(*map.object(1, 0), c.code), c.digital) << c.code;
     EXPECT_EQ(InputMap::fits(*map.object(3, 6), c.code), c.analog) << c.code;
   }
