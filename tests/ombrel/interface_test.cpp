@@ -67,9 +67,9 @@ TEST_F(OmbrelLifetime, LoadingTouchesNoSdlAndUnloadingKeepsTheHostsOwn) {
   }
 }
 
-// The picture device is left out: SDL's video subsystem, made and taken down
-// again in every cycle, keeps some tens of KiB of its own (its GL and X
-// libraries) each time.
+// The picture device is left out: making and taking down SDL's video
+// subsystem and the GL driver it loads grows the heap by tens of KiB a cycle
+// without a leak of the library's, which would hide one.
 TEST_F(OmbrelLifetime, HundredLoadCyclesKeepMemoryFlat) {
   const std::vector<std::uint8_t> rom = read_rom("HelloWorld.sms");
   ASSERT_FALSE(rom.empty());
