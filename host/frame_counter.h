@@ -16,7 +16,8 @@ struct FrameCounter {
   std::uint32_t count_frame(std::time_t now) {
     ++count;
     reading = static_cast<std::uint32_t>(now);
-    if (reading != last_second) {
+    // The very first frame has no previous second to close.
+    if (reading != last_second && last_second != 0) {
       shown = count;
       count = 0;
     }

@@ -24,10 +24,10 @@ TEST(SamplePack, KeepsTheLowSixteenBitsOfEachChannelInItsHalf) {
 
 TEST(FrameCounter, ShowsTheFramesOfThePreviousSecond) {
   FrameCounter counter;
-  // Start-up second 100: the first frame already sees a new reading (the
-  // stored one is 0) and shows its count of 1 once; the rest of the second 0.
+  // 0 through the start-up second; the frame that first sees a new second
+  // is counted with the old one.
   const struct { std::time_t now; std::uint32_t shown; } frames[] = {
-      {100, 1}, {100, 1}, {100, 1}, {101, 3}, {101, 3}, {101, 3}, {101, 3}, {103, 4}, {103, 4},
+      {100, 0}, {100, 0}, {100, 0}, {101, 4}, {101, 4}, {101, 4}, {101, 4}, {103, 4}, {103, 4},
   };
   for (const auto& f : frames) EXPECT_EQ(counter.count_frame(f.now), f.shown) << f.now;
   EXPECT_EQ(counter.count, 1u);
