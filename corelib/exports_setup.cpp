@@ -21,7 +21,9 @@ ombrel_bool created(Create create) {
 
 }  // namespace
 
-OMBREL_EXPORT void setHwnd(void* window) { library.window = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window)); }
+OMBREL_EXPORT void setHwnd(void* window) {
+  library.window = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window));
+}
 
 OMBREL_EXPORT ombrel_bool initVideo(void* window, int width, int height, ombrel_bool vsync, ombrel_bool fullscreen) {
   if (!within(width, 1, kMaxScreen) || !within(height, 1, kMaxScreen)) return 0;

@@ -122,9 +122,10 @@ TEST_F(Exports, BindingsRefuseWhatCannotWork) {
 
 TEST_F(Exports, DriverSetUpRefusesBadArguments) {
   EXPECT_FALSE(api.initVideo(nullptr, 284, 242, 0, 0)) << "no such window";
-  for (auto [w, h] : {std::pair{0, 242}, {284, 0}, {-5, 242}, {284, 16385}}) EXPECT_FALSE(api.initVideo(nullptr, w, h, 0, 0));
-  for (auto [speed, offset, volume] : {std::tuple{0, 300, 50}, {501, 300, 50}, {100, -1, 50}, {100, 601, 50}, {100, 300, 101},
-                                       {100, 300, -1}})
+  for (auto [w, h] : {std::pair{0, 242}, {284, 0}, {-5, 242}, {284, 16385}})
+    EXPECT_FALSE(api.initVideo(nullptr, w, h, 0, 0));
+  for (auto [speed, offset, volume] :
+       {std::tuple{0, 300, 50}, {501, 300, 50}, {100, -1, 50}, {100, 601, 50}, {100, 300, 101}, {100, 300, -1}})
     EXPECT_FALSE(api.initSound(1, speed, offset, volume)) << speed << " " << offset << " " << volume;
   api.setDisplayMes(nullptr, 90, 0);
   api.setDisplayMes("fine", -1, 0);
