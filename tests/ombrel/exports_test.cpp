@@ -120,13 +120,9 @@ TEST_F(Exports, BindingsRefuseWhatCannotWork) {
   for (int port : {-1, 0, 3, 256 + 1}) api.setInputPort(port, 1);  // ignored
 }
 
-TEST_F(Exports, DriverSetUpRefusesBadArguments) {
+TEST_F(Exports, DriverSetUpFailsWithoutAWindow) {
   EXPECT_FALSE(api.initVideo(nullptr, 284, 242, 0, 0)) << "no such window";
-  for (auto [w, h] : {std::pair{0, 242}, {284, 0}, {-5, 242}, {284, 16385}})
-    EXPECT_FALSE(api.initVideo(nullptr, w, h, 0, 0));
-  for (auto [speed, offset, volume] :
-       {std::tuple{0, 300, 50}, {501, 300, 50}, {100, -1, 50}, {100, 601, 50}, {100, 300, 101}, {100, 300, -1}})
-    EXPECT_FALSE(api.initSound(1, speed, offset, volume)) << speed << " " << offset << " " << volume;
+  EXPECT_FALSE(api.initVideo(reinterpret_cast<void*>(std::uintptr_t(0x7FFFFFF)), 284, 242, 0, 0));
   api.setDisplayMes(nullptr, 90, 0);
   api.setDisplayMes("fine", -1, 0);
   api.test();
@@ -192,8 +188,33 @@ TEST_F(SoundExports, TheBufferIsMadeAgainOnlyWhenSpeedRateOrVolumeChange) {
   EXPECT_TRUE(made_buffer("volume", 100, 300, 60));
   EXPECT_TRUE(made_buffer("speed", 150, 300, 60));
   EXPECT_TRUE(made_buffer("rate", 150, 310, 60));
-  EXPECT_FALSE(api.initSound(1, 150, 310, 160)) << "refused";
   EXPECT_FALSE(made_buffer("same_after_refusal", 150, 310, 60));
+}
+
+TEST_F(SoundExports, ArgumentsOutOfRangeAreRefused) {
+  const std::string path = kOutput + "/refused.raw";
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  for (auto [speed, offset, volume] :
+       {std::tuple{0, 300, 50}, {501, 300, 50}, {100, -1, 50}, {100, 601, 50}, {100, 300, 101}, {100, 300, -1}}) {
+    std::filesystem::remove(path);
+    EXPECT_FALSE(api.initSound(1, speed, offset, volume)) << speed << " " << offset << " " << volume;
+    EXPECT_FALSE(std::filesystem::exists(path)) << speed << " " << offset << " " << volume;
+  }
+  EXPECT_TRUE(api.initSound(1, 500, 600, 100)) << "the ends of the ranges";
+  EXPECT_TRUE(api.initSound(1, 1, 0, 0));
+}
+
+constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
+
+std::vector<std::uint8_t> reset_probe() {
+  std::vector<std::uint8_t> image;
+  std::FILE* f = std::fopen(VANTREL_FIXTURES "/reset_probe.bin", "rb");
+  if (f) {
+    for (int c; (c = std::fgetc(f)) != EOF;) image.push_back(std::uint8_t(c));
+    std::fclose(f);
+  }
+  image.resize(0x8000, 0xFF);
+  return image;
 }
 
 class WindowExports : public LibraryTest {
@@ -209,29 +230,15 @@ class WindowExports : public LibraryTest {
   void* window = nullptr;
 };
 
-// Hello World's backdrop fills the left border.
-TEST_F(WindowExports, ColourSettingsAndTheirRefusals) {
-  run(read_rom("HelloWorld.sms"), 11, 30);
-  const std::uint32_t neutral = pixel(4, 120);
-  api.updateColor(100, 100, 0, 0, 0);  // darkest
-  enter(1);
-  EXPECT_EQ(pixel(4, 120), 0u);
-  const struct { int contrast, gamma, brightness, filter, preset; } refused[] = {
-      {201, 100, 100, 0, 0}, {-1, 100, 100, 0, 0}, {100, 49, 100, 0, 0}, {100, 351, 100, 0, 0},
-      {100, 100, 201, 0, 0}, {100, 100, 100, 2, 0}, {100, 100, 100, -1, 0}, {100, 100, 100, 1, 3},
-  };
-  for (const auto& r : refused) {
-    api.updateColor(r.contrast, r.gamma, r.brightness, r.filter, (unsigned char)r.preset);
-    enter(1);
-    EXPECT_EQ(pixel(4, 120), 0u) << r.contrast << " " << r.gamma << " " << r.brightness << " " << r.filter;
-  }
-  api.updateColor(100, 100, 100, 0, 0);
-  enter(1);
-  EXPECT_EQ(pixel(4, 120), neutral) << "100, 100, 100 is neutral";
+TEST_F(WindowExports, PictureSizesOutOfRangeAreRefused) {
+  for (auto [w, h] : {std::pair{0, 242}, {284, 0}, {-5, 242}, {284, 16385}, {16385, 242}})
+    EXPECT_FALSE(api.initVideo(window, w, h, 0, 0)) << w << "x" << h;
+  EXPECT_TRUE(api.initVideo(window, 284, 242, 0, 0));
 }
 
 TEST_F(WindowExports, MappingNothingUnloadsTheCartridge) {
-  run(read_rom("HelloWorld.sms"), 11, 30);
+  run(reset_probe(), 11, 3);
+  ASSERT_EQ(pixel(140, 120), kGreen);
   api.setCartMemory(nullptr, 0, nullptr, -4, nullptr, 0);
   api.map(11, 0, 1);
   image_.clear();
@@ -292,23 +299,6 @@ TEST_F(LibraryTest, CaptureByController) {
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
-}  // namespace
-
-namespace {
-
-constexpr std::uint32_t kRed = 0xFF0000, kGreen = 0x00FF00;
-
-std::vector<std::uint8_t> reset_probe() {
-  std::vector<std::uint8_t> image;
-  std::FILE* f = std::fopen(VANTREL_FIXTURES "/reset_probe.bin", "rb");
-  if (f) {
-    for (int c; (c = std::fgetc(f)) != EOF;) image.push_back(std::uint8_t(c));
-    std::fclose(f);
-  }
-  image.resize(0x8000, 0xFF);
-  return image;
-}
-
 TEST_F(WindowExports, ResetPressesTheButtonForOneFrameOnTheFirstModelOnly) {
   image_ = reset_probe();
   api.setCartMemory(image_.data(), int(image_.size()), nullptr, 0, nullptr, 0);
@@ -323,6 +313,42 @@ TEST_F(WindowExports, ResetPressesTheButtonForOneFrameOnTheFirstModelOnly) {
     enter(1);
     EXPECT_EQ(pixel(140, 120), kGreen) << "released at the end of the frame; model " << model;
   }
+}
+
+TEST_F(WindowExports, ColourSettingsAndTheirRefusals) {
+  image_ = reset_probe();
+  run(image_, 11, 3);
+  ASSERT_EQ(pixel(140, 120), kGreen);
+  api.updateColor(100, 100, 0, 0, 0);  // brightness -100: 255 becomes 155
+  enter(1);
+  const std::uint32_t darker = 0x009B00;
+  EXPECT_EQ(pixel(140, 120), darker);
+  const struct { int contrast, gamma, brightness, filter, preset; } refused[] = {
+      {201, 100, 100, 0, 0}, {-1, 100, 100, 0, 0}, {100, 49, 100, 0, 0}, {100, 351, 100, 0, 0},
+      {100, 100, 201, 0, 0}, {100, 100, 100, 2, 0}, {100, 100, 100, -1, 0}, {100, 100, 100, 1, 3},
+  };
+  for (const auto& r : refused) {
+    api.updateColor(r.contrast, r.gamma, r.brightness, r.filter, (unsigned char)r.preset);
+    enter(1);
+    EXPECT_EQ(pixel(140, 120), darker) << r.contrast << " " << r.gamma << " " << r.brightness << " " << r.filter;
+  }
+  api.updateColor(100, 100, 100, 0, 0);
+  enter(1);
+  EXPECT_EQ(pixel(140, 120), kGreen) << "100, 100, 100 is neutral";
+}
+
+TEST_F(WindowExports, ScanlinesAndTheirRefusals) {
+  image_ = reset_probe();
+  run(image_, 11, 3);
+  for (int intensity : {101, -1}) {
+    api.setScanlines(1, intensity);
+    enter(1);
+    EXPECT_EQ(pixel(140, 121), kGreen) << intensity;
+  }
+  api.setScanlines(1, 100);
+  enter(1);
+  EXPECT_EQ(pixel(140, 120), kGreen);
+  EXPECT_EQ(pixel(140, 121), 0u) << "every other line darkened fully";
 }
 
 TEST_F(WindowExports, TheBiosRunsFirstUnlessTheRomIsTheBios) {
