@@ -19,6 +19,8 @@
 #include "frontend/input_host.h"
 #include "frontend/input_manager.h"
 #include "frontend/port_devices.h"
+#include "frontend/rom_file.h"
+#include "frontend/system_list.h"
 #include "host/color_tables.h"
 #include "host/frame_counter.h"
 #include "host/resampler.h"
@@ -89,6 +91,33 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   // On screen 1 for 90 frames: the translated key followed by `number`.
   void show_message(const QString& key, int number, bool error);
 
+  // Cartridge start and stop. A failed start shows its own error box and
+  // leaves nothing running; a cartridge that ran before has been stopped and
+  // its battery RAM and cheats written.
+  bool load_cart(const QString& path, const SystemInfo& system);
+  void unload();
+  void load_master_system();
+  void load_game_gear();
+  void load_sg1000();
+
+  // Battery RAM in "<folder>/<base name>.srm", read at the start and written
+  // at the stop whenever the game changed it.
+  QString sram_path(const QString& base_name) const;
+  void save_sram();
+  void load_sram();
+
+  // The ten state slots of the running cartridge; all do nothing in link mode.
+  void scan_state_slots();
+  void save_state();
+  void load_state();
+  void show_slot_changed(int slot);
+
+  // The cartridge's cheat list, and the core's table it fills.
+  void save_cheats();
+  void load_cheats();
+  bool add_cheat(const char* code);
+  void clear_cheats();
+
   // The mouse taken for a light phaser or the like: only while a cartridge
   // runs and a device on a port is bound to a mouse axis.
   void capture_mouse();
@@ -133,4 +162,12 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   bool mouse_needed_ = false;
   // Sound plays on the silent device since no real one could be opened.
   bool silent_audio = false;
+
+  SystemInfo current_system;
+  RomFile rom_file;
+  RomFile bios_file;
+  // Battery RAM as the start left it and where it was read from: unchanged
+  // RAM is not written back, so a file the RAM does not cover stays whole.
+  std::vector<std::uint8_t> sram_at_start;
+  QString sram_read_path;
 };

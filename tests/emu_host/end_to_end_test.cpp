@@ -41,6 +41,11 @@ class CanvasWindows final : public HostWindows {
   VideoWindow screen_window() override { return canvas.winId(); }
   VideoWindow screen2_window() override { return 0; }
   void refresh_input_page() override {}
+  void set_title(const QString&) override {}
+  void set_slot_label(int, std::int64_t) override {}
+  void change_slot(int) override {}
+  void refresh_cheats_page() override {}
+  void enable_cheat_edits(bool) override {}
 
  private:
   QWidget& top;
@@ -258,6 +263,37 @@ TEST_F(EndToEnd, PictureThroughTheNtscFilterReachesTheWindow) {
   const Outcome run = run_cartridge(app, "HelloWorld.sms", 60, output("emu_host_hello.raw"));
   EXPECT_EQ(tap.frames, 60);
   EXPECT_EQ(run.wrong_pixels, 0) << "frame " << tap.width << "x" << tap.height;
+}
+
+}  // namespace
+
+namespace {
+
+// Last in this program: the silent device stays chosen for the process.
+TEST_F(EndToEnd, WithoutASoundDeviceTheSilentDeviceStillPacesTheFrames) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  QWidget top;
+  NativeCanvas canvas(&top);
+  CanvasWindows windows(top, canvas);  // no picture device is made: the frames are dropped
+  EmuHost host(&windows);
+  host.init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+
+  std::ifstream in(VANTREL_TESTROMS "/sms/banjo_dktest_fm_psg.sms", std::ios::binary);
+  std::vector<std::uint8_t> rom((std::istreambuf_iterator<char>(in)), {});
+  Emulator::load_sms(rom.data(), static_cast<std::uint32_t>(rom.size()));
+  host.power();
+  host.clear_audio();
+  const auto wall_start = std::chrono::steady_clock::now();
+  const double cpu_start = cpu_seconds();
+  for (int i = 0; i < 120; ++i) host.run_frame();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  const double cpu = cpu_seconds() - cpu_start;
+  Emulator::unload();
+  EXPECT_GT(wall, 1.5) << "120 frames are two seconds of sound";
+  EXPECT_LT(cpu, 0.5 * wall) << cpu << " s of processor in " << wall << " s";
+  EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
 }  // namespace

@@ -121,5 +121,16 @@ class FakeWindows final : public HostWindows {
   VideoWindow screen_window() override { return screen_id; }
   VideoWindow screen2_window() override { return screen2_id; }
   void refresh_input_page() override { ++input_page_refreshes; }
+  void set_title(const QString& text) override { title = text; }
+  void set_slot_label(int slot, std::int64_t time_stamp) override { slot_stamps[slot] = time_stamp; ++slot_labels; }
+  void change_slot(int slot) override { slot_changes.push_back(slot); }
+  void refresh_cheats_page() override { ++cheat_page_refreshes; }
+  void enable_cheat_edits(bool enabled) override { cheat_edits = enabled; }
   int input_page_refreshes = 0;
+  QString title;
+  std::int64_t slot_stamps[10] = {};
+  int slot_labels = 0;
+  std::vector<int> slot_changes;
+  int cheat_page_refreshes = 0;
+  bool cheat_edits = false;
 };
