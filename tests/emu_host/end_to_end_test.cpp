@@ -27,30 +27,13 @@
 #include "host/sample_pack.h"
 #include "platform/native_canvas.h"
 #include "tests/frontend_shell/shell_test_util.h"
+#include "tests/emu_host/canvas_windows.h"
 #include "tests/video_driver/frames.h"
 
 namespace {
 
 constexpr int kFrames = 300;
 constexpr int kScale = 2;
-
-class CanvasWindows final : public HostWindows {
- public:
-  CanvasWindows(QWidget& top, NativeCanvas& canvas) : top(top), canvas(canvas) {}
-  VideoWindow main_window() override { return top.winId(); }
-  VideoWindow screen_window() override { return canvas.winId(); }
-  VideoWindow screen2_window() override { return 0; }
-  void refresh_input_page() override {}
-  void set_title(const QString&) override {}
-  void set_slot_label(int, std::int64_t) override {}
-  void change_slot(int) override {}
-  void refresh_cheats_page() override {}
-  void enable_cheat_edits(bool) override {}
-
- private:
-  QWidget& top;
-  NativeCanvas& canvas;
-};
 
 // What the core sent, recorded on its way to the host.
 struct Tap {
