@@ -27,7 +27,6 @@
 #include "host/sample_pack.h"
 #include "platform/native_canvas.h"
 #include "tests/frontend_shell/shell_test_util.h"
-#include "tests/support/canvas_windows.h"
 #include "tests/video_driver/frames.h"
 
 namespace {

@@ -35,7 +35,6 @@
 #include "frontend/language.h"
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
-#include "tests/support/canvas_windows.h"
 #include "tests/frontend_shell/shell_test_util.h"
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
