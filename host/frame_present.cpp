@@ -1,0 +1,16 @@
+#include "host/frame_present.h"
+
+bool present_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
+                   int format) {
+  colors.rebuild();
+  Filter& filter = *colors.filter();
+  int out_width = 0, out_height = 0;
+  filter.output_size(out_width, out_height, width, height);
+  std::uint32_t* surface = nullptr;
+  int pitch = 0;
+  if (!video.lock(surface, pitch, out_width, out_height)) return false;
+  filter.render(format, surface, pitch, pixels, width, height);
+  video.unlock();
+  video.present();
+  return true;
+}
