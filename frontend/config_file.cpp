@@ -78,21 +78,23 @@ void register_input_codes() {
   for (const auto& code : codes) add_input_code(code[0], code[1]);
 }
 
-void register_paths(const char* system) {
-  const QString prefix = QString::fromLatin1(system) + QStringLiteral("_path_");
-  const auto add = [&](const char* what, const QString& description) {
-    Settings::add_text(prefix + QString::fromLatin1(what), description, QString());
+// The folders and BIOS files of one system, in the order of the file.
+void register_paths(const QString& system) {
+  const auto add = [&](const char* what, const char* description) {
+    Settings::add_text(system + QStringLiteral("_path_") + QString::fromLatin1(what),
+                       QString::fromLatin1(description), QString());
   };
-  add("rom", QStringLiteral("setup standard path for rom (game) files"));
-  add("sram", QStringLiteral("setup path for sram (battery) files\nno path means sram folder relative to app"));
+  add("rom", "setup standard path for rom (game) files");
+  add("sram", "setup path for sram (battery) files\nno path means sram folder relative to app");
   if (system == QLatin1String("sms")) {
-    add("jp_bios", QStringLiteral("japanese/korean Bios file for SMS"));
-    add("us_bios", QStringLiteral("us/eu Bios file for SMS"));
+    add("jp_bios", "japanese/korean Bios file for SMS");
+    add("us_bios", "us/eu Bios file for SMS");
   } else if (system == QLatin1String("gg")) {
-    add("jp_bios", QStringLiteral("Bios file for GG"));
+    add("jp_bios", "Bios file for GG");
   }
-  add("savestate", QStringLiteral("setup path for savestate files\nno path means savestate folder relative to app"));
-  add("cheat", QStringLiteral("setup path for cheat files\nno path means cheat folder relative to app"));
+  add("savestate",
+      "setup path for savestate files\nno path means savestate folder relative to app");
+  add("cheat", "setup path for cheat files\nno path means cheat folder relative to app");
 }
 
 }  // namespace
@@ -161,9 +163,9 @@ void ConfigFile::register_settings() {
               "Select Controller for Port 2\n  0 = None\n  1 = Joypad\n  2 = LightGun\n  3 = Paddle\n"
               "  4 = SportsPad",
               0, 0, 4);
-  register_paths("sms");
-  register_paths("gg");
-  register_paths("sg");
+  register_paths(QStringLiteral("sms"));
+  register_paths(QStringLiteral("gg"));
+  register_paths(QStringLiteral("sg"));
   add_integer("sms_revision", "Select SMS Base Revision\n  0 = SMS Revision 1\n  1 = SMS Revision 2",
               1, 0, 1);
   add_boolean("sms_use_bios", "Use prepared Bios files", true);

@@ -5,6 +5,7 @@
 #include "frontend/settings.h"
 
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -32,7 +33,9 @@ std::string port_prefix(const char* device, unsigned port) {
   return std::string("sms_") + device + "_" + std::to_string(port + 1) + "_";
 }
 
+// A hat's four codes, in this order.
 const char* const kHatDirections[] = {"Up", "Right", "Down", "Left"};
+constexpr int kDirections = int(std::size(kHatDirections));
 const char* const kAxisNames[] = {"X-Axis", "Y-Axis", "Z-Axis", "X-Axis rot", "Y-Axis rot", "Z-Axis rot"};
 
 std::string mouse_object(int code) {
@@ -42,7 +45,7 @@ std::string mouse_object(int code) {
 
 std::string controller_object(int element) {
   if (element < ControllerInput::Axes)
-    return "hat" + std::to_string(element / 4) + ": " + kHatDirections[element % 4];
+    return "hat" + std::to_string(element / kDirections) + ": " + kHatDirections[element % kDirections];
   if (element < ControllerInput::Buttons) return kAxisNames[element - ControllerInput::Axes];
   return "Button: " + std::to_string(element - ControllerInput::Buttons + 1);
 }

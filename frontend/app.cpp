@@ -1,0 +1,93 @@
+#include "frontend/app.h"
+
+#include <QFile>
+#include <QIcon>
+
+#include "frontend/base_path.h"
+#include "frontend/exception.h"
+#include "frontend/msg_box.h"
+#include "frontend/settings.h"
+#include "frontend/system_list.h"
+
+// Resources live in the front-end library, which keeps them only when asked.
+static void init_resources() { Q_INIT_RESOURCE(vantrel); }
+
+App::App(int& argc, char** argv, const QString& base)
+    : QApplication(argc, argv), mgui(&cgui), cgui(&mgui), emu_host(&mgui, &cgui) {
+  init_resources();
+  setWindowIcon(QIcon(QStringLiteral(":/vnt.ico")));
+  base_path = base.isEmpty() ? choose_base_path(applicationDirPath()) : base;
+  language.set_path(base_path);
+  language.set_file(Language::default_file);
+  apply_style_sheet();
+}
+
+void App::apply_style_sheet() {
+  QFile sheet(QStringLiteral(":/vantrel.qss"));
+  if (sheet.open(QIODevice::ReadOnly)) setStyleSheet(QString::fromUtf8(sheet.readAll()));
+}
+
+QString App::config_path() const { return base_path + QStringLiteral("config.ini"); }
+
+void App::init() {
+  init_system_list();
+  load_config();
+  load_language();
+  mgui.build();
+  cgui.build();
+  emu_host.init();
+  mgui.apply_settings();
+  cgui.load_pages();
+  mgui.init_geometry();
+}
+
+// Until the configured language is applied this translates through the
+// default file.
+void App::load_config() {
+  if (!ConfigFile::load(config_path()))
+    MsgBox::warning(language.translate(QStringLiteral("cfg_load")), QString());
+}
+
+void App::load_language() {
+  language.set_file(Settings::get_string(QStringLiteral("language_file")));
+  language.translate(QStringLiteral("ok"));  // loads, falling back if need be
+  // A file that could not be used is replaced by the default in the
+  // configuration too.
+  if (language.is_default())
+    Settings::set_string(QStringLiteral("language_file"), Language::default_file);
+}
+
+int App::run() {
+  connect(&timer, &QTimer::timeout, this, &App::Loop);
+  timer.start(start_interval_ms);
+  const int code = exec();
+  timer.stop();
+  if (emu_host.is_running()) emu_host.unload();
+  if (!ConfigFile::save(config_path()))
+    MsgBox::warning(language.translate(QStringLiteral("cfg_save")), QString());
+  return code;
+}
+
+// Frames run only while the main window has the focus and is shown; the
+// speed comes from the sound driver's wait and vsync, not from the timer.
+void App::Loop() {
+  processEvents();
+  if (emu_host.is_running() && mgui.isActiveWindow() && !mgui.isMinimized()) {
+    emu_host.run_frame();
+    processEvents();
+    timer.setInterval(frame_interval_ms);
+    return;
+  }
+  timer.setInterval(idle_interval_ms);
+  emu_host.idle_input();
+}
+
+bool App::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const Exception& e) {
+    e.show();
+    closeAllWindows();
+    return false;
+  }
+}

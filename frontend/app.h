@@ -1,0 +1,54 @@
+// The application object: owns every long-lived part of the front end,
+// builds and starts them in order, runs one emulated frame per tick of its
+// frame timer, turns a fatal Exception during event dispatch into an error
+// box and an orderly shut-down, and writes "config.ini" at the end.
+#pragma once
+
+#include <QApplication>
+#include <QTimer>
+
+#include "frontend/cgui.h"
+#include "frontend/config_file.h"
+#include "frontend/emu_host.h"
+#include "frontend/language.h"
+#include "frontend/mgui.h"
+
+class App : public QApplication {
+  Q_OBJECT
+
+ public:
+  // Frame-timer intervals: the first tick, while frames run, while idle.
+  static constexpr int start_interval_ms = 20;
+  static constexpr int frame_interval_ms = 0;
+  static constexpr int idle_interval_ms = 10;
+
+  // `base` is the folder for "config.ini" and "language/"; empty chooses it
+  // from the program's own place (tests give a scratch folder).
+  App(int& argc, char** argv, const QString& base = QString());
+
+  // Start-up: the system list, "config.ini", the language, the windows and
+  // the drivers. Throws Exception when the program cannot start.
+  void init();
+  // The event loop, then the shut-down; returns the loop's exit code.
+  int run();
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  const QTimer& frame_timer() const { return timer; }
+
+ public slots:
+  void Loop();
+
+ private:
+  void apply_style_sheet();
+  void load_config();
+  void load_language();
+  QString config_path() const;
+
+  QTimer timer;
+  Language language;
+  ConfigFile config;
+  MGui mgui;
+  CGui cgui;
+  EmuHost emu_host;
+};

@@ -1,0 +1,13 @@
+// Decompresses the first bzip2 stream of a file into memory, at most
+// max_bzip2_output bytes. A damaged stream or one that would decompress to
+// more fails as a whole: no partial image is ever returned.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+
+// `path` is in the file system's own encoding. Returns the error text, empty on success.
+QString read_bzip2(const QByteArray& path, std::vector<std::uint8_t>* out);

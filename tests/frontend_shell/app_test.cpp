@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <functional>
+
+#include "frontend/app.h"
+#include "frontend/base_path.h"
+#include "frontend/exception.h"
+#include "frontend/settings.h"
+#include "tests/frontend_shell/shell_test_util.h"
+
+namespace {
+
+using shell_test::BaseFolder;
+using shell_test::BoxRecorder;
+
+const char* const style_sheet =
+    "QMenuBar::item {background-color: rgb(255,255,255);}QMenuBar::item:selected {border: 1px "
+    "solid rgb(121,152,241);}QMenu::item {padding: 2px 25px 2px 20px;background: #FFFFFF;border: "
+    "1px solid transparent;}QMenu::item:selected  {border: 1px solid rgb(121,152,241);"
+    "background-color: rgb(226,233,254);color: #000000;}QMenu::separator { width: 1px; height: "
+    "1px;}";
+
+// An App over a scratch base folder with the shipped english.xml.
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell_test::fresh_settings();
+    base.add_english();
+  }
+
+  App& make_app() {
+    app = std::make_unique<App>(argc, argv, base.path());
+    return *app;
+  }
+  // Runs the event loop, calling `step` every 5 ms until it returns true
+  // (or 5 s have passed), then closes the windows as a user would.
+  int run_until(const std::function<bool()>& step) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (step() || ++polls > 1000) {
+        poll.stop();
+        QApplication::closeAllWindows();
+      }
+    });
+    poll.start(5);
+    return app->run();
+  }
+  static MGui* main_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<MGui*>(w)) return m;
+    return nullptr;
+  }
+  QString english(const char* key) {
+    Language reader;
+    reader.set_path(base.path());
+    return reader.translate(key);
+  }
+
+  int argc = 1;
+  char name[8] = "vantrel";
+  char* argv[2] = {name, nullptr};
+  int polls = 0;
+  BaseFolder base;
+  BoxRecorder boxes;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(AppTest, FirstStartWarnsOnceAndWritesACompleteConfig) {
+  App& a = make_app();
+  EXPECT_EQ(base_path, base.path());
+  EXPECT_EQ(a.styleSheet(), style_sheet);
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  a.init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+  EXPECT_EQ(boxes.boxes[0].title, "Vantrel Warning");
+  EXPECT_EQ(boxes.boxes[0].text, english("cfg_load"));
+  EXPECT_NE(boxes.boxes[0].text, "cfg_load");
+  EXPECT_EQ(run_until([] { return true; }), 0);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
+            shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+}
+
+TEST_F(AppTest, ConfigIsReadAtStartAndChangesAreWrittenAtExit) {
+  base.write("config.ini", "audio_volume = 80\nlanguage_file = english.xml\n");
+  App& a = make_app();
+  a.init();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(Settings::get_int("audio_volume"), 80);
+  Settings::set_int("audio_volume", 20);
+  EXPECT_EQ(run_until([] { return true; }), 0);
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 20\n"));
+}
+
+TEST_F(AppTest, AnUnusableLanguageFileIsReplacedByEnglish) {
+  base.write("config.ini", "language_file = ../../etc/passwd\n");
+  App& a = make_app();
+  a.init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text,
+            "language plugin not found, try switching to standard language");
+  EXPECT_EQ(Settings::get_string("language_file"), "english.xml");
+  run_until([] { return true; });
+  EXPECT_TRUE(
+      shell_test::read_file(base.path() + "config.ini").contains("\nlanguage_file = english.xml\n"));
+}
+
+TEST_F(AppTest, MissingEnglishEndsTheStart) {
+  QFile::remove(base.path() + "language/english.xml");
+  base.write("config.ini", "\n");
+  App& a = make_app();
+  try {
+    a.init();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), "standard language plugin not found");
+  }
+}
+
+TEST_F(AppTest, FramesRunOnlyWhileTheMainWindowIsActiveAndShown) {
+  base.write("config.ini", "\n");
+  make_app().init();
+  EmuHost* host = EmuHost::instance;
+  MGui* main = main_window();
+  ASSERT_TRUE(main);
+  const QTimer& timer = app->frame_timer();
+  enum { idle, running, minimised, done } phase = idle;
+  int frames_when_minimised = 0;
+  std::vector<int> seen;
+  run_until([&] {
+    switch (phase) {
+      case idle:  // no cartridge: idle work every 10 ms
+        if (host->idle_ticks < 3) return false;
+        EXPECT_EQ(host->frames, 0);
+        EXPECT_EQ(timer.interval(), App::idle_interval_ms);
+        host->running = true;
+        main->activateWindow();
+        phase = running;
+        return false;
+      case running:  // a frame at every tick, as fast as the loop turns
+        if (host->frames < 20) return false;
+        EXPECT_EQ(timer.interval(), App::frame_interval_ms);
+        main->showMinimized();
+        phase = minimised;
+        return false;
+      case minimised:
+        if (!main->isMinimized()) return false;
+        if (!frames_when_minimised) {
+          frames_when_minimised = host->frames;
+          host->idle_ticks = 0;
+        }
+        if (host->idle_ticks < 3) return false;
+        EXPECT_EQ(timer.interval(), App::idle_interval_ms);
+        EXPECT_LE(host->frames, frames_when_minimised + 1);
+        phase = done;
+        return true;
+      case done:
+        return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(phase, done);
+  EXPECT_EQ(host->unloads, 1) << "a running cartridge is stopped at exit";
+}
+
+TEST_F(AppTest, AnExceptionInASlotShowsOneBoxAndStillSavesTheConfig) {
+  base.write("config.ini", "\n");
+  make_app().init();
+  EmuHost::instance->running = true;
+  Settings::set_int("video_gamma", 300);
+  QTimer::singleShot(20, [] { throw Exception("Setting name: nothing is not found"); });
+  QTimer::singleShot(5000, [] { QApplication::exit(2); });  // never reached when it works
+  EXPECT_EQ(app->run(), 0);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Error);
+  EXPECT_EQ(boxes.boxes[0].title, "Vantrel Error");
+  EXPECT_EQ(boxes.boxes[0].text, "Setting name: nothing is not found");
+  EXPECT_FALSE(main_window()->isVisible());
+  EXPECT_EQ(EmuHost::instance->unloads, 1);
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\nvideo_gamma = 300\n"));
+}
+
+TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
+  base.write("config.ini/in_the_way", "");  // a folder where the file should be
+  make_app().init();
+  boxes.boxes.clear();
+  run_until([] { return true; });
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+  EXPECT_EQ(boxes.boxes[0].text, english("cfg_save"));
+}
+
+TEST(BasePath, ADataFolderGetsTheShippedLanguageFiles) {
+  BaseFolder program, data;
+  program.write("language/english.xml", "<a/>");
+  program.write("language/german.xml", "<b/>");
+  data.write("vantrel/language/german.xml", "<edited/>");
+  {
+    QFile edited(data.path() + "vantrel/language/german.xml");
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    edited.setFileTime(
+        QFileInfo(program.path() + "language/german.xml").lastModified().addSecs(60),
+        QFileDevice::FileModificationTime);
+  }
+  const QByteArray old_home = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  const QString chosen = data_base_path(program.path().chopped(1));
+  qputenv("XDG_DATA_HOME", old_home);
+  EXPECT_EQ(chosen, data.path() + "vantrel/");
+  EXPECT_EQ(shell_test::read_file(chosen + "language/english.xml"), "<a/>");
+  EXPECT_EQ(shell_test::read_file(chosen + "language/german.xml"), "<edited/>") << "newer kept";
+  EXPECT_EQ(choose_base_path(program.path().chopped(1)), program.path());
+}
+
+}  // namespace
