@@ -14,6 +14,11 @@ class CGui : public QWidget {
 
   void build();
   void load_pages();
+  // Shows the window on one page: 0 input, 1 cheats, 2 paths, 3 video,
+  // 4 audio, 5 options.
+  void open_page(int page);
+  // The input page shows a newly captured binding.
+  void refresh_input_page();
 
  private:
   [[maybe_unused]] MGui* main_window;
