@@ -14,6 +14,10 @@
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
 
+// The icons live in this static library; the linker keeps them only when
+// something refers to them.
+static void init_menu_icons() { Q_INIT_RESOURCE(menu_icons); }
+
 MGui::MGui(CGui* config_window, MainWindowHost* host)
     : QMainWindow(nullptr),
       language_(Language::instance()),
@@ -23,6 +27,7 @@ MGui::MGui(CGui* config_window, MainWindowHost* host)
 MGui::~MGui() = default;
 
 void MGui::build() {
+  init_menu_icons();
   setWindowTitle(title);
   // A title bar without a maximise button: the window's size is the mode's.
   own_flags_ = (windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
