@@ -44,12 +44,14 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   // devices; last at start-up.
   void init_geometry();
 
-  void set_title(const QString& text);
-  void set_slot_label(int slot, std::int64_t stamp);
+  void set_title(const QString& text) override;
+  void set_slot_label(int slot, std::int64_t stamp) override;
   VideoWindow main_window() override;
   VideoWindow screen_window() override;
   VideoWindow screen2_window() override;
   void refresh_input_page() override;
+  void refresh_cheats_page() override;
+  void enable_cheat_edits(bool enabled) override;
   bool is_fullscreen() const override;
   bool cart_running() const;
   void pause_audio() override;
@@ -73,7 +75,7 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void unload_cart();
   void load_state();
   void save_state();
-  void change_slot(int pos);
+  void change_slot(int pos) override;
   void change_slot_up();
   void change_slot_down();
   void power();
@@ -100,6 +102,8 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void mousePressEvent(QMouseEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  // A language change re-translates the window.
+  void changeEvent(QEvent* event) override;
 
  private:
   struct Entry;  // a keyed action or submenu and its language key

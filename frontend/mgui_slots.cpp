@@ -9,6 +9,7 @@
 #include "frontend/language.h"
 #include "frontend/main_window_host.h"
 #include "frontend/mgui.h"
+#include "frontend/mgui_entry.h"
 #include "frontend/screen_modes.h"
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
@@ -118,6 +119,14 @@ void MGui::refresh_input_page() {
   if (config_window_) config_window_->refresh_input_page();
 }
 
+void MGui::refresh_cheats_page() {
+  if (config_window_) config_window_->refresh_cheats_page();
+}
+
+void MGui::enable_cheat_edits(bool enabled) {
+  if (config_window_) config_window_->enable_cheat_edits(enabled);
+}
+
 void MGui::openCfgWindow(int panel) {
   if (config_window_) config_window_->open_page(panel);
 }
@@ -175,6 +184,11 @@ void MGui::gear2gear() {
 
 void MGui::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) host_->capture_mouse();
+}
+
+void MGui::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange && !entries_.empty()) retranslate();
+  QMainWindow::changeEvent(event);
 }
 
 void MGui::closeEvent(QCloseEvent* event) {
