@@ -40,7 +40,7 @@ start_and_quit() {
     [ -n "$box" ] || fail "no cfg_load warning box"
     xdotool windowactivate --sync "$box" key Return
   fi
-  main=$(window "Vantrel")
+  main=$(window "Vantrel 1\.0\.3")
   [ -n "$main" ] || fail "no main window"
   if [ "$1" = none ] && [ -n "$(xdotool search --onlyvisible --name '^Vantrel Warning$')" ]; then
     fail "a warning box with a readable config.ini"

@@ -24,7 +24,7 @@
 #include "frontend/language.h"
 #include "frontend/msg_box.h"
 #include "frontend/settings.h"
-#include "platform/native_canvas.h"
+#include "frontend/canvas.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
   const int width = 284 * 2, height = 242 * 2;
   QWidget top;
   top.resize(width, height);
-  NativeCanvas canvas(&top);
+  Canvas canvas(nullptr, &top);
   canvas.setGeometry(0, 0, width, height);
   top.show();
   for (int i = 0; i < 10; ++i) app.processEvents();
