@@ -12,8 +12,8 @@
 // Resources live in the front-end library, which keeps them only when asked.
 static void init_resources() { Q_INIT_RESOURCE(vantrel); }
 
-App::App(int& argc, char** argv, const QString& base)
-    : QApplication(argc, argv), mgui(&cgui), cgui(&mgui), emu_host(&mgui, &cgui) {
+App::App(int& argc, char** argv, const QString& base, EmuDrivers drivers)
+    : QApplication(argc, argv), mgui(&cgui), cgui(&mgui), emu_host(&mgui, std::move(drivers)) {
   init_resources();
   setWindowIcon(QIcon(QStringLiteral(":/vnt.ico")));
   base_path = base.isEmpty() ? choose_base_path(applicationDirPath()) : base;

@@ -1,7 +1,116 @@
 #include "frontend/cgui.h"
 
-CGui::CGui(MGui* main) : main_window(main) {}
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QStackedLayout>
 
-void CGui::build() {}
+#include "frontend/audio_gui.h"
+#include "frontend/language.h"
+#include "frontend/options_gui.h"
+#include "frontend/paths_gui.h"
+#include "frontend/video_gui.h"
 
-void CGui::load_pages() {}
+namespace {
+
+constexpr int list_width = 100;
+
+// The pages go onto the stack in creation order (paths, video, audio, input,
+// cheats, options); the list shows them in panel order.
+constexpr std::array<int, CGui::panel_count> stack_position = {3, 4, 0, 1, 2, 5};
+
+}  // namespace
+
+CGui::CGui(QWidget* main_window) : main_window(main_window), language(Language::instance()) {}
+
+void CGui::build() {
+  setWindowFlags(Qt::Window);
+  build_page_list();
+  page_area = new QWidget;
+  page_area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  layout = new QHBoxLayout;
+  layout->addWidget(list, 0);
+  layout->addWidget(page_area, 0);
+  setLayout(layout);
+  create_pages();
+  retranslate();
+}
+
+void CGui::build_page_list() {
+  list = new QListWidget;
+  for (auto& item : items) {
+    item = new QListWidgetItem;
+    list->addItem(item);
+  }
+  list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  list->setFixedWidth(list_width);
+  connect(list, &QListWidget::currentRowChanged, this, &CGui::slot_list_update);
+}
+
+void CGui::create_pages() {
+  paths = new PathsGui;
+  paths->build();
+  video = new VideoGui;
+  video->build();
+  audio = new AudioGui;
+  audio->build();
+  input_page = new QWidget;
+  cheats_page = new QWidget;
+  options = new OptionsGui(this);
+  options->build();
+  // The page objects live as long as the window; their widgets go to the stack.
+  for (QObject* page : std::initializer_list<QObject*>{paths, video, audio, options}) page->setParent(this);
+  stack = new QStackedLayout(page_area);
+  for (QWidget* page :
+       {paths->widget(), video->widget(), audio->widget(), input_page, cheats_page, options->widget()})
+    stack->addWidget(page);
+}
+
+void CGui::load_pages() {
+  audio->load();
+  video->load();
+}
+
+// Changing the window flags of a shown window hides it, so they are set only
+// when they differ; an open window just comes to the front.
+void CGui::open_page(int panel) {
+  if (panel >= 0 && panel < panel_count) list->setCurrentItem(items[panel]);
+  if (windowType() != Qt::Window) setWindowFlags(Qt::Window);
+  show();
+  raise();
+  activateWindow();
+}
+
+void CGui::slot_list_update() {
+  const int row = list->currentRow();
+  if (row >= 0 && row < panel_count) stack->setCurrentIndex(stack_position[row]);
+}
+
+QWidget* CGui::current_page() const { return stack->currentWidget(); }
+
+void CGui::retranslate() {
+  setWindowTitle(language->translate(QStringLiteral("config")));
+  items[Input]->setText(language->translate(QStringLiteral("input")));
+  items[Cheats]->setText(QStringLiteral("Cheats"));
+  items[Paths]->setText(language->translate(QStringLiteral("paths")));
+  items[Video]->setText(QStringLiteral("Video"));
+  items[Audio]->setText(QStringLiteral("Audio"));
+  items[Options]->setText(language->translate(QStringLiteral("options")));
+}
+
+// The main window re-translates itself on Qt's language-change event, which
+// arrives before this call returns.
+void CGui::retranslate_all() {
+  retranslate();
+  QEvent change(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(main_window, &change);
+  paths->retranslate();
+  video->retranslate();
+  audio->retranslate();
+  options->retranslate();
+}
+
+void CGui::refresh_input_page() {}
+void CGui::refresh_cheats_page() {}
+void CGui::enable_cheat_edits(bool) {}

@@ -1,22 +1,106 @@
 #include "frontend/emu_host.h"
 
+#include "core/emulator.h"
+#include "core/ym2413.h"
+#include "frontend/language.h"
+#include "host/frame_present.h"
+#include "host/sample_pack.h"
+
+namespace {
+
+constexpr float output_rate = 44100.0f;
+
+}  // namespace
+
 EmuHost* EmuHost::instance = nullptr;
 
-EmuHost::EmuHost(MGui* main, CGui* config) : main_window(main), config_window(config) {
+EmuHost::EmuHost(HostWindows* windows, EmuDrivers drivers)
+    : windows(windows), drivers(std::move(drivers)), input(*this) {
   instance = this;
 }
 
 EmuHost::~EmuHost() {
-  if (instance == this) instance = nullptr;
+  if (instance == this)
+    instance = nullptr;
 }
 
-void EmuHost::init() {}
+void EmuHost::run_frame() { Emulator::run_frame(); }
+void EmuHost::power() { Emulator::power(); }
+void EmuHost::reset() { Emulator::reset(); }
 
-void EmuHost::run_frame() { ++frames; }
+void EmuHost::video_frame(const std::uint16_t* pixels, int width, int height, int format, int screen) {
+  const int index = screen == 0 ? 0 : 1;
+  ScreenDriver& video = *drivers.screens[index];
+  video.set_counter(count_frame(index));
+  present_frame(colors, video, pixels, width, height, format);
+}
 
-void EmuHost::idle_input() { ++idle_ticks; }
+std::uint32_t EmuHost::count_frame(int index) {
+  return counters[index & 1].count_frame(drivers.clock());
+}
 
-void EmuHost::unload() {
-  ++unloads;
-  running = false;
+void EmuHost::audio_sample(std::int32_t left, std::int32_t right, int source) {
+  switch (source) {
+    case 0:
+      drivers.sounds[0]->write_sample(pack_sample(left, right));
+      break;
+    case 2:
+      drivers.sounds[1]->write_sample(pack_sample(left, right));
+      break;
+    case 1: {
+      const int in[Resampler::channels] = {left, right};
+      resampler.write(in);
+      while (resampler.pending()) {
+        int out[Resampler::channels];
+        resampler.read(out);
+        drivers.sounds[1]->write_sample(pack_sample(out[0], out[1]));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void EmuHost::input_poll() {
+  input.poll();
+  input.update_values();
+}
+
+void EmuHost::apply_fm_rate(int region) {
+  resampler.set_rates(static_cast<float>(YM2413::sample_rate(region)), output_rate);
+}
+
+void EmuHost::clear_video() {
+  for (auto& screen : drivers.screens) screen->clear();
+}
+
+void EmuHost::set_show_fps(bool show) {
+  for (auto& screen : drivers.screens) screen->set_show_counter(show);
+}
+
+void EmuHost::set_volume(unsigned percent) {
+  for (auto& sound : drivers.sounds) sound->set_volume(percent);
+}
+
+void EmuHost::set_audio_active(bool active) {
+  for (auto& sound : drivers.sounds) sound->set_active(active);
+}
+
+void EmuHost::play_audio() {
+  for (auto& sound : drivers.sounds) sound->play();
+}
+
+void EmuHost::stop_audio() {
+  for (auto& sound : drivers.sounds) sound->stop();
+}
+
+void EmuHost::clear_audio() {
+  for (auto& sound : drivers.sounds) sound->clear();
+}
+
+void EmuHost::show_message(const QString& key, int number, bool error) {
+  const QString text = Language::instance()->translate(key) + QString::number(number);
+  // The driver draws its text as UTF-8, the 8-bit text of this platform.
+  drivers.screens[0]->show_message(text.toStdString(), message_frames, error);
 }

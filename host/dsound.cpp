@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -9,11 +10,10 @@ namespace {
 // twice the ring, far beyond any device period.
 constexpr std::chrono::milliseconds kWatchdog{240};
 
-inline void cpu_relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
+// The cursor moves a device period (about 10 ms) at a time; looking again a
+// millisecond later costs no real-time precision (the ring holds 110 ms) and
+// leaves the processor free while the emulation waits.
+constexpr std::chrono::milliseconds kPoll{1};
 
 int attenuation(unsigned percent) {
   return percent == 0 ? -10000 : static_cast<int>(percent) * 30 - 3000;
@@ -102,9 +102,9 @@ void DSound::write_sample(std::uint32_t frame) {
   buffer_.write(block * block_bytes, staging_.get(), block_bytes);
 }
 
-// Spins on the play cursor until a block is free. Without a buffer, with
-// playback stopped or with a device that no longer plays, the block is
-// dropped instead: nothing would ever free one.
+// Waits on the play cursor, sleeping between looks, until a block is free.
+// Without a buffer, with playback stopped or with a device that no longer
+// plays, the block is dropped instead: nothing would ever free one.
 bool DSound::wait_for_room(unsigned block_bytes) {
   if (!buffer_.is_open() || !buffer_.playing())
     return false;
@@ -114,7 +114,7 @@ bool DSound::wait_for_room(unsigned block_bytes) {
     stalled_ = false;
   }
   auto since = std::chrono::steady_clock::now();
-  for (unsigned spins = 1; ring_.full(); ++spins) {
+  while (ring_.full()) {
     const std::uint64_t played = buffer_.played();
     const std::uint64_t cursor = played / block_bytes;
     if (cursor != ring_.last_play()) {
@@ -123,13 +123,14 @@ bool DSound::wait_for_room(unsigned block_bytes) {
       since = std::chrono::steady_clock::now();
       continue;
     }
-    if (spins % 1024 == 0 &&
-        (!buffer_.device_alive() || std::chrono::steady_clock::now() - since > kWatchdog)) {
+    if (!buffer_.device_alive() || std::chrono::steady_clock::now() - since > kWatchdog) {
       stalled_ = true;
       stalled_at_ = played;
       return false;
     }
-    cpu_relax();
+    std::this_thread::sleep_for(kPoll);
   }
   return true;
 }
+
+void DSound::use_silent_device() { AudioSystem::use_silent_device(); }

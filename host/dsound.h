@@ -31,6 +31,12 @@ public:
   void create(unsigned long window, unsigned speed, int correction);
   void create_buffer(unsigned long window);
   void release();
+  // False when the sound service found no device to play on: samples are
+  // then dropped and nothing paces the writer.
+  bool has_buffer() const { return buffer_.is_open(); }
+  // Every later creation plays on a device that discards the sound but takes
+  // it in real time, so the wait for room still paces the emulation.
+  static void use_silent_device();
 
   void stop() override;
   void play() override;

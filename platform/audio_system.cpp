@@ -13,3 +13,7 @@ void AudioSystem::close() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   open_ = false;
 }
+
+void AudioSystem::use_silent_device() {
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+}

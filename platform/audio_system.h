@@ -12,6 +12,10 @@ public:
   // False when no audio back end can be started.
   bool open();
   void close();
+  // Later opens start the silent back end (it discards what it plays, in
+  // real time) whatever the environment asks for; takes effect once no
+  // holder keeps the service open.
+  static void use_silent_device();
 
 private:
   bool open_ = false;

@@ -153,7 +153,7 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
     ids.insert(id);
   }
   const char* const keys[] = {
-      "cfg_load", "cfg_save", "ok", "dsound_error", "din_error", "d3d_error", "load_error",
+      "cfg_load", "cfg_save", "ok", "dsound_error", "din_error", "d3d_error", "dsound_silent", "load_error",
       "slot_changed", "state_loaded", "state_incompatible", "state_error_load", "state_saved",
       "state_error_save", "press_key", "move_mouse", "about_desc", "file", "load", "unload",
       "load_state", "save_state", "change_slot", "cheat_codes", "power", "reset", "recent_roms",
@@ -163,7 +163,7 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "empty", "map", "device", "register_input", "clear_port", "none", "yes", "no",
       "cheat_select", "cheat_invalid", "cheat_limit", "cheat_add_code", "cheat_delete_code",
       "cheat_code", "cheat_description", "cheat_active_code", "cheat_edit_code", "cheat_active",
-      "cheat_save", "language", "glasses", "sms_use_bios", "sms_use_fm", "sms_use_glasses",
+      "cheat_save", "sram_save", "language", "glasses", "sms_use_bios", "sms_use_fm", "sms_use_glasses",
       "sms_unit", "rom_path", "sram_path", "state_path", "cheat_path", "bios_jp", "bios_us",
       "select", "default", "brightness", "contrast", "gamma", "volume", "frequency_correction",
       // the folder dialogs' titles: "<kind>_path"

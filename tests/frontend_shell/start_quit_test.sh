@@ -7,6 +7,9 @@
 # language folder shows the fatal error box and exits with 1.
 # Run as: xvfb-run -a start_quit_test.sh <build folder>
 set -u
+# A build machine has no sound device: without this the program would also
+# (rightly) tell the user that it runs without sound.
+export SDL_AUDIODRIVER=dummy
 build=$1
 cd "$build" || exit 1
 saved=""

@@ -1,0 +1,19 @@
+// The frame every configuration page shares: a page widget without parent
+// (the configuration window's stacked layout takes it), one vertical layout
+// with no margin or spacing, a minimum width, and a filler at the end that
+// keeps the controls at their natural heights at the top.
+#pragma once
+
+class QVBoxLayout;
+class QWidget;
+
+namespace page_layout {
+
+constexpr int min_page_width = 400;
+
+// A new page widget; `layout` receives its vertical layout.
+QWidget* new_page(QVBoxLayout*& layout);
+// The minimum width and the closing filler; call after the last control.
+void finish_page(QWidget* page, QVBoxLayout* layout);
+
+}  // namespace page_layout
