@@ -14,10 +14,21 @@ function(vantrel_add_subfolders top)
   endforeach()
 endfunction()
 
+# Links `name` to each of `deps`, which must all be targets already.
+function(vantrel_link_targets name scope)
+  foreach(dep ${ARGN})
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "${name}: '${dep}' is not a target (misspelled, or defined after ${name})")
+    endif()
+    target_link_libraries(${name} ${scope} ${dep})
+  endforeach()
+endfunction()
+
 # A static library of every .cpp/.c/.S file in the calling folder (an
 # interface library while the folder has only headers). Includes are rooted at
 # the project folder: #include "core/z80/core_z80.h".
-# vantrel_library(name [DEPS target ...])  -- DEPS not yet built are skipped.
+# vantrel_library(name [DEPS target ...])  -- every DEP must already be a
+# target: a misspelled or later-defined name stops the configure.
 function(vantrel_library name)
   cmake_parse_arguments(L "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -31,11 +42,19 @@ function(vantrel_library name)
     set(scope INTERFACE)
   endif()
   target_include_directories(${name} ${scope} "${CMAKE_SOURCE_DIR}")
-  foreach(dep ${L_DEPS})
-    if(TARGET ${dep} OR dep MATCHES "::")
-      target_link_libraries(${name} ${scope} ${dep})
-    endif()
-  endforeach()
+  vantrel_link_targets(${name} ${scope} ${L_DEPS})
+endfunction()
+
+# An ordinary-build program of `sources` linked to `libs` and `framework`,
+# with the folders of the test data compiled in.
+function(vantrel_data_program name sources libs framework)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libs} ${framework})
+  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE
+    VANTREL_TESTROMS="${VANTREL_TESTROMS}"
+    VANTREL_FIXTURES="${CMAKE_BINARY_DIR}/fixtures"
+    VANTREL_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
 endfunction()
 
 # Ordinary builds only: a GoogleTest program registered with CTest.
@@ -47,13 +66,7 @@ function(vantrel_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   find_package(GTest REQUIRED)
-  add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-  target_compile_definitions(${name} PRIVATE
-    VANTREL_TESTROMS="${VANTREL_TESTROMS}"
-    VANTREL_FIXTURES="${CMAKE_BINARY_DIR}/fixtures"
-    VANTREL_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
+  vantrel_data_program(${name} "${T_SOURCES}" "${T_LIBS}" "GTest::gtest;GTest::gtest_main")
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" LABELS "${T_LABELS}")
@@ -69,12 +82,7 @@ function(vantrel_benchmark name)
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   find_package(benchmark REQUIRED)
-  add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main)
-  target_include_directories(${name} PRIVATE "${CMAKE_SOURCE_DIR}")
-  target_compile_definitions(${name} PRIVATE
-    VANTREL_TESTROMS="${VANTREL_TESTROMS}"
-    VANTREL_FIXTURES="${CMAKE_BINARY_DIR}/fixtures")
+  vantrel_data_program(${name} "${B_SOURCES}" "${B_LIBS}" "benchmark::benchmark;benchmark::benchmark_main")
 endfunction()
 
 # Fuzzing builds only: a libFuzzer target. CTest replays its corpus folder

@@ -26,7 +26,6 @@ class Cart {
   void unload();
 
   std::uint32_t rom_size() const { return rom_size_; }
-  std::uint32_t battery_ram_size() const { return battery_ram_size_; }
   std::uint8_t* battery_ram_data() { return battery_ram_size_ ? battery_ram_.get() : nullptr; }
   // The byte the work RAM holds at power; 0 for an unlisted cartridge.
   std::uint8_t work_ram_fill() const;

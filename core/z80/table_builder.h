@@ -25,11 +25,6 @@ constexpr Core_z80::Reg8 field_reg() {
   else return R(field);
 }
 
-template <int prefix>
-constexpr Core_z80::Index prefix_index() {
-  return prefix == 0xDD ? Core_z80::Index::IX : Core_z80::Index::IY;
-}
-
 // Pair field (bits 5-4) of the 16-bit loads and arithmetic: BC, DE, HL or SP,
 // with HL replaced by the index register after a prefix.
 template <int field, int prefix = 0>

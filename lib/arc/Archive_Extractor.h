@@ -52,7 +52,6 @@ struct arc_t : public Data_Reader {
   void set_info(int size, uint32_t date = 0, uint32_t crc = 0);
   arc_error open_own_file(bool unbuffered = false);
   File_Reader& reader() { return *reader_; }
-  bool has_reader() const { return reader_ != nullptr; }
   const char* path() const { return path_.size() ? reinterpret_cast<const char*>(path_.begin()) : ""; }
   bool stat_called() const { return stat_called_; }
 

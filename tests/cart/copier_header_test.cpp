@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 #include "tools/headless/session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/md5.h"
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

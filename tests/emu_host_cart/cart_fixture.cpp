@@ -8,7 +8,7 @@
 #include "frontend/base_path.h"
 #include "frontend/cheat_list.h"
 #include "frontend/system_list.h"
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 std::vector<std::uint8_t> sram_game(bool erase) {
   std::vector<std::uint8_t> image = harness::fixture("sram_game", 32 * 1024);

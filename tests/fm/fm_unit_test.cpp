@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
-// The headless runner on paths it cannot use and counts it cannot read: a
-// clear message and a non-zero exit, never an abort or a run without end.
+// The headless runner on paths it cannot use and counts or scripts it cannot
+// take: a clear message and a non-zero exit, never an abort, a run without
+// end or a success that wrote nothing; and its numbered pictures.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,7 @@ struct Case {
   std::string arguments;
   int status;
   const char* says;
+  std::vector<std::string> writes = {};  // files the run leaves in the output folder
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
@@ -52,6 +56,7 @@ TEST_P(HeadlessRunner, ExitsWithItsStatusAndSaysWhy) {
   const Outcome outcome = run(c.arguments);
   EXPECT_EQ(outcome.status, c.status) << outcome.output;
   EXPECT_NE(outcome.output.find(c.says), std::string::npos) << outcome.output;
+  for (const std::string& file : c.writes) EXPECT_TRUE(std::filesystem::exists(kFolder + "/" + file)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +68,34 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"count too large", kGame + " --frames 99999999999999999999", 2, "usage"},
                       Case{"count with letters", kGame + " --frames 12x", 2, "usage"},
                       Case{"no count", kGame + " --every ''", 2, "usage"},
+                      Case{"negative count", kGame + " --frames -5", 2, "whole number from 1"},
+                      Case{"no frames", kGame + " --frames 0", 2, "whole number from 1"},
+                      Case{"every nothing", kGame + " --every 0 --png x.png", 2, "whole number from 1"},
+                      Case{"reversed range", kGame + " --input 20-10:a", 2, "input script"},
+                      Case{"unknown button", kGame + " --input 5:x", 2, "input script"},
+                      Case{"numbered into no folder", kGame + " --frames 2 --every 1 --png '" + kFolder + "/none/f.png'",
+                           1, "cannot write"},
+                      Case{"numbered pictures", kGame + " --frames 7 --every 3 --png '" + kFolder + "/every.png'", 0,
+                           "7 frames sent", {"every-00003.png", "every-00006.png", "every-00007.png"}},
                       Case{"a short run", kGame + " --frames 3", 0, "3 frames sent"}));
+
+// The numbered picture after 1 frame is the picture of a 1-frame run (this
+// program's first picture differs from its second), and numbering starts at
+// the first frame run, not before it.
+TEST(HeadlessRunnerPictures, NumberedAfterTheFramesRun) {
+  std::filesystem::create_directories(kFolder + "/numbered");
+  const std::string folder = "'" + kFolder + "/numbered/";
+  ASSERT_EQ(run(kGame + " --frames 2 --every 1 --png " + folder + "n.png'").status, 0);
+  ASSERT_EQ(run(kGame + " --frames 1 --png " + folder + "one.png'").status, 0);
+  ASSERT_EQ(run(kGame + " --frames 2 --png " + folder + "two.png'").status, 0);
+  const auto bytes = [](const std::string& name) {
+    std::ifstream in(kFolder + "/numbered/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_FALSE(std::filesystem::exists(kFolder + "/numbered/n-00000.png"));
+  EXPECT_NE(bytes("one.png"), bytes("two.png"));
+  EXPECT_EQ(bytes("n-00001.png"), bytes("one.png"));
+  EXPECT_EQ(bytes("n-00002.png"), bytes("two.png"));
+}
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "core/codes.h"
 #include "core/emulator.h"
 #include "core/system.h"
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/z80/serializer.h"
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 TEST(Smoke, RunsHelloWorld) {
   harness::install_callbacks();

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "core/sn76489.h"
 #include "host/color_tables.h"
 #include "tests/filters/png_file.h"
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 #include "tests/ombrel/press_script.h"
 #include "tests/sound/spectrum.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/sn76489.h"
-#include "tests/machine/harness.h"
+#include "tests/support/harness.h"
 #include "tests/sound/spectrum.h"
 
 namespace {

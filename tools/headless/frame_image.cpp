@@ -5,17 +5,25 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/codes.h"
+#include "host/color_tables.h"
 
 namespace headless {
 
 namespace {
 
-constexpr std::uint8_t kTmsPalette[16][3] = {
-    {0, 0, 0},       {0, 0, 0},       {33, 200, 66},   {94, 220, 120},  {84, 85, 237},   {125, 118, 252},
-    {212, 82, 77},   {66, 235, 245},  {252, 85, 84},   {255, 121, 120}, {212, 193, 84},  {230, 206, 128},
-    {33, 176, 59},   {201, 91, 186},  {204, 204, 204}, {255, 255, 255},
-};
+// The host's colour tables with every picture setting at its neutral value.
+const ColorTables& neutral_colors() {
+  static ColorTables tables;
+  static const bool built = [] {
+    tables.set_contrast(0);
+    tables.set_brightness(0);
+    tables.set_gamma(100);
+    tables.rebuild();
+    return true;
+  }();
+  (void)built;
+  return tables;
+}
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
@@ -25,24 +33,13 @@ struct FileCloser {
 
 Image frame_to_image(const std::uint16_t* pixels, unsigned width, unsigned height, int format) {
   Image image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3)};
+  const ColorTable& table = neutral_colors().table(format);
   std::uint8_t* out = image.rgb.data();
   for (std::size_t i = 0, n = std::size_t(width) * height; i < n; ++i, out += 3) {
-    const unsigned p = pixels[i];
-    switch (format) {
-      case ColorFormat::Sms:
-        out[0] = std::uint8_t((p & 3) * 85);
-        out[1] = std::uint8_t(((p >> 2) & 3) * 85);
-        out[2] = std::uint8_t(((p >> 4) & 3) * 85);
-        break;
-      case ColorFormat::GameGear:
-        out[0] = std::uint8_t((p & 15) * 17);
-        out[1] = std::uint8_t(((p >> 4) & 15) * 17);
-        out[2] = std::uint8_t(((p >> 8) & 15) * 17);
-        break;
-      default:
-        for (int c = 0; c < 3; ++c) out[c] = kTmsPalette[p & 15][c];
-        break;
-    }
+    const std::uint32_t xrgb = table.xrgb[pixels[i] & table.mask];
+    out[0] = std::uint8_t(xrgb >> 16);
+    out[1] = std::uint8_t(xrgb >> 8);
+    out[2] = std::uint8_t(xrgb);
   }
   return image;
 }

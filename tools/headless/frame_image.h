@@ -16,8 +16,7 @@ struct Image {
   const std::uint8_t* pixel(unsigned x, unsigned y) const { return rgb.data() + (y * width + x) * 3; }
 };
 
-// Plain palettes: each channel level spread evenly over 0-255; the TMS9918
-// indices through a fixed 16-colour table.
+// Through the host's colour table of `format`, with no picture adjustment.
 Image frame_to_image(const std::uint16_t* pixels, unsigned width, unsigned height, int format);
 // The `width` x `height` part of `image` whose top-left pixel is at (x, y).
 Image crop(const Image& image, unsigned x, unsigned y, unsigned width, unsigned height);

@@ -38,6 +38,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text) {
     if (!parse_frame(range.substr(0, dash), span.first)) return std::nullopt;
     span.last = span.first;
     if (dash != std::string::npos && !parse_frame(range.substr(dash + 1), span.last)) return std::nullopt;
+    if (span.last < span.first) return std::nullopt;  // a reversed range would press nothing
     std::stringstream names(entry.substr(colon + 1));
     std::string name;
     while (std::getline(names, name, '+')) {

@@ -12,7 +12,7 @@ namespace headless {
 
 class InputScript {
  public:
-  // Nothing when the text does not parse.
+  // Nothing when the text does not parse or a range ends before it begins.
   static std::optional<InputScript> parse(const std::string& text);
 
   // Bit n: InputId n held; bit 10 the pause button.

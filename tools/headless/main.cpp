@@ -1,9 +1,11 @@
 // vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]
 //   [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]
 // Runs the image for N frames (default 600) and writes the last frame as a
-// PNG; with --every K it writes every Kth frame as FILE with the frame number
-// before its extension; --state writes the save state after the run. Prints
-// the frames per second of the run.
+// PNG; with --every K it writes the picture after every Kth frame, and after
+// the last, as FILE with the count of frames run before its extension
+// (FILE-00300.png after 300 frames); --state writes the save state after the
+// run. Prints the frames per second of the run.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -31,16 +33,16 @@ std::string numbered(const std::string& path, long frame) {
   const std::size_t dot = path.rfind('.');
   const std::string stem = dot == std::string::npos ? path : path.substr(0, dot);
   const std::string ext = dot == std::string::npos ? ".png" : path.substr(dot);
-  char number[16];
+  char number[24];
   std::snprintf(number, sizeof number, "-%05ld", frame);
   return stem + number + ext;
 }
 
-// The whole text as a count, which must fit.
+// The whole text as a count of at least 1, which must fit.
 bool parse_count(const std::string& text, long& count) {
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, count);
-  return error == std::errc() && stop == end;
+  return error == std::errc() && stop == end && count >= 1;
 }
 
 bool write_state(const std::string& path) {
@@ -71,10 +73,11 @@ int run(int argc, char** argv) {
       else if (value == "japan") region = Region::Japan;
       else if (value == "europe") region = Region::Europe;
       else return usage();
-    } else if (option == "--frames") {
-      if (!parse_count(value, frames)) return usage();
-    } else if (option == "--every") {
-      if (!parse_count(value, every)) return usage();
+    } else if (option == "--frames" || option == "--every") {
+      if (!parse_count(value, option == "--frames" ? frames : every)) {
+        std::fprintf(stderr, "%s wants a whole number from 1 up, not '%s'\n", option.c_str(), value.c_str());
+        return usage();
+      }
     } else if (option == "--png") {
       png = value;
     } else if (option == "--wav") {
@@ -91,7 +94,10 @@ int run(int argc, char** argv) {
   headless::Session session;
   if (!script_text.empty()) {
     auto script = headless::InputScript::parse(script_text);
-    if (!script) return usage();
+    if (!script) {
+      std::fprintf(stderr, "cannot read the input script %s\n", script_text.c_str());
+      return usage();
+    }
     session.set_input(*script);
   }
   session.keep_samples(!wav.empty());
@@ -100,13 +106,22 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s: %s\n", image.c_str(), error.c_str());
     return 1;
   }
-  if (every > 0 && !png.empty())
-    session.on_frame([&](const headless::Frame& frame) {
-      if (session.frames_run() % every == 0) headless::write_png(numbered(png, session.frames_run()), frame.image());
-    });
 
   const auto start = std::chrono::steady_clock::now();
-  session.run_frames(frames);
+  if (every > 0 && !png.empty()) {
+    for (long run = 0; run < frames;) {
+      const long step = std::min(every, frames - run);
+      session.run_frames(step);
+      run += step;
+      const std::string path = numbered(png, run);
+      if (!headless::write_png(path, session.last_frame().image())) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+      }
+    }
+  } else {
+    session.run_frames(frames);
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   const headless::Frame& last = session.last_frame();
