@@ -8,7 +8,8 @@
 
 namespace {
 constexpr std::uint32_t kCopierHeader = 512;
-constexpr std::uint32_t kHeaderPeriod = 32768;
+// Cartridge images come in whole 8 KiB pages; 512 bytes over one is a copier's header.
+constexpr std::uint32_t kHeaderPeriod = 8192;
 constexpr std::uint32_t kDefaultBatteryRam = 8192;
 constexpr std::uint32_t kEepromArray = 128;
 }  // namespace

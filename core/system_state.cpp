@@ -128,6 +128,7 @@ bool System::load_state(const std::uint8_t* image, std::uint32_t size) {
     chip->clock = bounded_clock(chip->clock);
   bus.remap();
   vdp.update_mode();
+  vdp.finish_load();
   vdp.stop_at_column = false;
   schedule.restart(vdp.thread);
   return true;

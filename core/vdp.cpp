@@ -248,7 +248,7 @@ std::int32_t Vdp::sprite_line(unsigned n) const {
 // found. False once the limit is reached: the evaluation stops on this sprite.
 bool Vdp::consider_sprite(int top, int h, unsigned zoom, unsigned limit) {
   if (top > evaluation_line || evaluation_line >= top + h) return true;
-  if (++sprites_found == limit) return false;
+  if (++sprites_found >= limit) return false;
   found_sprite[sprites_found - 1] = evaluation_index;
   found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
   return true;

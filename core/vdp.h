@@ -25,6 +25,10 @@ class Vdp final : public Mmio, public Processor {
   static constexpr unsigned scratch_width = 300;
   // Pixels of a row before the first active pixel (dots 330-342).
   static constexpr unsigned left_border = 13;
+  // The sprite that reaches a mode's limit is counted but not stored, so a
+  // count stays at or below its limit and at most limit - 1 are stored.
+  static constexpr unsigned mode4_sprite_limit = 9;
+  static constexpr unsigned tms_sprite_limit = 5;
 
   enum : int { Active = 0, BottomBorder = 1, Blanking = 2, TopBorder = 3 };
   enum : std::uint32_t { NoAccess = 0, ReadAccess = 1, VramWrite = 2, CramWrite = 3, RegisterWrite = 4 };
@@ -67,6 +71,9 @@ class Vdp final : public Mmio, public Processor {
   int line_region(unsigned line_number) const;
   void update_mode();
   void update_borders();
+  // After a state load, once the mode is installed: the fields whose bounds
+  // follow the mode, and the part of the frame drawn before the save point.
+  void finish_load();
   // A register write (which may change the interrupt enables) has not yet
   // been performed.
   bool register_write_waiting() const { return ready_access == RegisterWrite; }
@@ -122,8 +129,8 @@ class Vdp final : public Mmio, public Processor {
   std::int32_t evaluation_line = 0;
   std::uint8_t sprite_height = 8;
   std::uint8_t sprite_width = 8;
-  std::uint8_t found_sprite[8] = {};
-  std::uint8_t found_row[8] = {};
+  std::uint8_t found_sprite[mode4_sprite_limit - 1] = {};
+  std::uint8_t found_row[mode4_sprite_limit - 1] = {};
   bool collision[256] = {};
 
   std::uint16_t line = 0;
@@ -167,6 +174,9 @@ class Vdp final : public Mmio, public Processor {
   void install(const Renderer& set);
   std::int32_t sprite_line(unsigned line_number) const;
   bool consider_sprite(int top, int h, unsigned zoom, unsigned limit);
+  unsigned sprite_limit() const { return mode4_installed_ ? mode4_sprite_limit : tms_sprite_limit; }
+  void redraw_frame_in_progress();
+  void redraw_columns(unsigned count);
   unsigned frame_lines() const;
   bool is_slot(unsigned dot_number) const;
   std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }

@@ -107,7 +107,7 @@ void Vdp::m4_output(unsigned n) {
 }
 
 void Vdp::m4_evaluate_sprites() {
-  if (evaluation_done || sprites_found == 9) return;
+  if (evaluation_done || sprites_found >= mode4_sprite_limit) return;
   const unsigned zoom = reg[1] & 1;
   const int h = ((reg[1] & 2) ? 16 : 8) << zoom;
   const unsigned table = (reg[5] << 7) & 0x3F00;
@@ -121,7 +121,7 @@ void Vdp::m4_evaluate_sprites() {
       evaluation_done = true;
       return;
     }
-    if (!consider_sprite(y >= 240 ? int(y) - 255 : int(y) + 1, h, zoom, 9)) return;
+    if (!consider_sprite(y >= 240 ? int(y) - 255 : int(y) + 1, h, zoom, mode4_sprite_limit)) return;
     ++evaluation_index;
   }
 }
@@ -164,7 +164,7 @@ void Vdp::draw_sprite(unsigned n) {
 }
 
 void Vdp::m4_line_end() {
-  if (v_region == Active && sprites_found == 9) status |= 0x40;
+  if (v_region == Active && sprites_found == mode4_sprite_limit) status |= 0x40;
 }
 
 std::uint8_t Vdp::m4_read_status() {

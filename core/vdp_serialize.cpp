@@ -2,6 +2,7 @@
 // brought within: a state is outside input, so no field of it may lead the
 // chip past one of its tables.
 #include <algorithm>
+#include <iterator>
 
 #include "core/codes.h"
 #include "core/vdp.h"
@@ -44,7 +45,7 @@ void Vdp::serialize(Serializer& s) {
   s.int32(evaluation_line);
   s.ubyte(sprite_height);
   s.ubyte(sprite_width);
-  for (unsigned i = 0; i < 8; ++i) {
+  for (unsigned i = 0; i < std::size(found_sprite); ++i) {
     s.ubyte(found_sprite[i]);
     s.ubyte(found_row[i]);
   }
@@ -81,7 +82,6 @@ void Vdp::clamp_loaded_state() {
   update_borders();
   v_region = line_region(line);
   bg_pos = std::min<std::uint16_t>(bg_pos, 256);
-  sprites_found = std::min<std::uint8_t>(sprites_found, 9);
   const std::uint16_t colour_mask = game_gear_mode_ ? 0x0FFF : 0x3F;
   for (std::uint16_t& entry : cram) entry &= colour_mask;
   for (LineEntry& entry : line_buffer)
@@ -95,4 +95,12 @@ void Vdp::clamp_loaded_state() {
   skip_3d = false;
   pixels_suspect_ = true;
   refresh_backdrop();
+}
+
+// The found count of one mode may exceed the other's limit (a Mode 4 count in
+// an image whose registers select a TMS9918 mode): past its limit an
+// evaluation would store beyond the found-sprite table.
+void Vdp::finish_load() {
+  sprites_found = std::min<std::uint8_t>(sprites_found, std::uint8_t(sprite_limit()));
+  redraw_frame_in_progress();
 }

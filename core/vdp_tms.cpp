@@ -61,7 +61,7 @@ void Vdp::tms_output(unsigned n) {
 }
 
 void Vdp::tms_evaluate_sprites() {
-  if (evaluation_done || sprites_found == 5) return;
+  if (evaluation_done || sprites_found >= tms_sprite_limit) return;
   const unsigned magnify = reg[1] & 1;
   const int h = ((reg[1] & 2) ? 16 : 8) << magnify;
   const unsigned table = (reg[5] << 7) & 0x3F80;
@@ -70,7 +70,7 @@ void Vdp::tms_evaluate_sprites() {
     evaluation_done = true;
     return;
   }
-  if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, 5)) return;
+  if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, tms_sprite_limit)) return;
   if (evaluation_index < 31) ++evaluation_index;
 }
 
@@ -115,7 +115,7 @@ void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magn
 void Vdp::tms_line_end() {
   if (v_region != Active) return;
   status = std::uint8_t((status & 0xE0) | evaluation_index);
-  status = std::uint8_t(sprites_found == 5 ? status | 0x40 : status & ~0x40);
+  status = std::uint8_t(sprites_found == tms_sprite_limit ? status | 0x40 : status & ~0x40);
 }
 
 std::uint8_t Vdp::tms_read_status() {

@@ -64,10 +64,14 @@ void AudioGui::slot_frequency_update(int pos) {
   EmuHost::instance->apply_audio_rate();
 }
 
+// The update slot alone applies the default: the slider's own report of the
+// move would apply it a second time (and re-create the sound rings twice).
 void AudioGui::slot_volume_default() {
+  const QSignalBlocker once(volume.slider);
   slot_volume_update(Settings::reset_to_default(QStringLiteral("audio_volume")));
 }
 
 void AudioGui::slot_frequency_default() {
+  const QSignalBlocker once(frequency.slider);
   slot_frequency_update(Settings::reset_to_default(QStringLiteral("sms_audio_frequency")));
 }

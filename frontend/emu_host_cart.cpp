@@ -67,10 +67,13 @@ void EmuHost::load_master_system() {
   Emulator::set_disable_3d(Settings::get_bool(QStringLiteral("sms_disable_3d")));
   Emulator::load_sms(rom_file.data(), rom_file.size());
   Emulator::set_sms_revision(std::uint32_t(Settings::get_int(QStringLiteral("sms_revision"))));
+  // Japan's BIOS differs from the one every other region shares.
   const bool japanese = Emulator::region() == Region::Japan;
   load_sram();
-  if (Settings::get_bool(QStringLiteral("sms_use_bios")))
-    load_bios(bios_file, Settings::get_string(japanese ? QStringLiteral("sms_path_jp_bios") : QStringLiteral("sms_path_us_bios")));
+  if (Settings::get_bool(QStringLiteral("sms_use_bios"))) {
+    const QString setting = japanese ? QStringLiteral("sms_path_jp_bios") : QStringLiteral("sms_path_us_bios");
+    load_bios(bios_file, Settings::get_string(setting));
+  }
 }
 
 void EmuHost::load_game_gear() {

@@ -3,6 +3,7 @@
 #include "core/codes.h"
 #include "frontend/emu_host.h"
 #include "frontend/exception.h"
+#include "frontend/gear_to_gear.h"
 #include "frontend/host_windows.h"
 #include "frontend/language.h"
 #include "frontend/msg_box.h"
@@ -79,7 +80,7 @@ void EmuHost::create_video(int width, int height, bool fullscreen) {
     ScreenDriver& screen1 = *drivers.screens[0];
     screen1.create(windows->screen_window(), width, height, vsync, fullscreen);
     screen1.set_aspect(fullscreen && Settings::get_bool("video_aspect_correct"));
-    if (Settings::get_int("gg_gear_to_gear") == 1) {
+    if (gear_to_gear_on()) {
       ScreenDriver& screen2 = *drivers.screens[1];
       screen2.create(windows->screen2_window(), width, height, vsync, false);
       screen2.set_aspect(false);
@@ -98,11 +99,11 @@ void EmuHost::create_sound_pair() {
   }
 }
 
-bool EmuHost::sound_output_ready() const {
-  for (const auto& sound : drivers.sounds)
-    if (!sound->has_output()) return false;
-  return true;
-}
+// Buffer A carries the sound chip that paces every frame. A device that
+// opens only one stream (the silent one among them) leaves buffer B without
+// output: the FM and linked sound are then lost, but the emulation keeps
+// real time and buffer A's sound plays.
+bool EmuHost::sound_output_ready() const { return drivers.sounds[0]->has_output(); }
 
 // Without a usable sound device (a desktop without one, a build machine) the
 // program still runs: once, the sound moves to a device that plays nothing but

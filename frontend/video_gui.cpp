@@ -127,7 +127,10 @@ void VideoGui::slot_brightness_update(int pos) {
   EmuHost::instance->apply_color();
 }
 
+// The update slot alone applies the default: the slider's own report of the
+// move would apply it a second time.
 void VideoGui::slot_brightness_default() {
+  const QSignalBlocker once(brightness.slider);
   slot_brightness_update(Settings::reset_to_default(QStringLiteral("video_brightness")));
 }
 
@@ -137,6 +140,7 @@ void VideoGui::slot_contrast_update(int pos) {
 }
 
 void VideoGui::slot_contrast_default() {
+  const QSignalBlocker once(contrast.slider);
   slot_contrast_update(Settings::reset_to_default(QStringLiteral("video_contrast")));
 }
 
@@ -146,6 +150,7 @@ void VideoGui::slot_gamma_update(int pos) {
 }
 
 void VideoGui::slot_gamma_default() {
+  const QSignalBlocker once(gamma.slider);
   slot_gamma_update(Settings::reset_to_default(QStringLiteral("video_gamma")));
 }
 

@@ -266,3 +266,34 @@ TEST_F(EndToEnd, PictureThroughTheNtscFilterReachesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Last in this program: the silent device stays chosen for the process.
+TEST_F(EndToEnd, WithoutASoundDeviceTheSilentDeviceStillPacesTheFrames) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  QWidget top;
+  NativeCanvas canvas(&top);
+  CanvasWindows windows(top, canvas);  // no picture device is made: the frames are dropped
+  EmuHost host(&windows);
+  host.init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+
+  std::ifstream in(VANTREL_TESTROMS "/sms/banjo_dktest_fm_psg.sms", std::ios::binary);
+  std::vector<std::uint8_t> rom((std::istreambuf_iterator<char>(in)), {});
+  Emulator::load_sms(rom.data(), static_cast<std::uint32_t>(rom.size()));
+  host.power();
+  host.clear_audio();
+  const auto wall_start = std::chrono::steady_clock::now();
+  const double cpu_start = cpu_seconds();
+  for (int i = 0; i < 120; ++i) host.run_frame();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  const double cpu = cpu_seconds() - cpu_start;
+  Emulator::unload();
+  EXPECT_GT(wall, 1.5) << "120 frames are two seconds of sound";
+  EXPECT_LT(cpu, 0.5 * wall) << cpu << " s of processor in " << wall << " s";
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+}  // namespace

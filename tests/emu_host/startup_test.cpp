@@ -177,6 +177,13 @@ TEST_F(StartupTest, NoSoundDeviceFallsBackToTheSilentDeviceAndTellsOnce) {
   EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
+TEST_F(StartupTest, SecondBufferWithoutADeviceKeepsTheRealOne) {
+  sound(1).output = false;
+  host->init_audio();
+  EXPECT_EQ(FakeDrivers::silent_audio_calls, 0);
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST_F(StartupTest, SoundServiceMissingAtStartIsNotFatal) {
   sound(0).throws_before_fallback = "dsound_error";
   host->apply_audio_rate();

@@ -25,15 +25,13 @@ std::vector<std::uint8_t> test_rom(const char* relative) {
 CartTest::CartTest() {
   base_path = base.path();
   init_system_list();
+  // The core's callbacks into this host: a core without an input callback
+  // would read the console's pause button as held.
   host->init();
-  // Nothing pressed: a core without an input callback reads the console's
-  // pause button as held.
-  Emulator::set_input_callback([](int, int, int) -> std::int16_t { return 0; });
 }
 
 CartTest::~CartTest() {
   host->unload();
-  Emulator::set_input_callback(nullptr);
   CheatList::instance().set_host(nullptr);
   base_path.clear();
 }

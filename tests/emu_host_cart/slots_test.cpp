@@ -98,9 +98,9 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
 
   ASSERT_TRUE(start(rom(), "sms"));
   frames(3);
-  Settings::set_int("save_slot", 2);
+  Settings::set_int("save_slot", 3);
   host->save_state();
-  const std::vector<std::uint8_t> good = file_bytes(slot_file(2));
+  const std::vector<std::uint8_t> good = file_bytes(slot_file(3));
   std::vector<std::uint8_t> other_version = good;
   other_version[0] ^= 0xFF;
   const std::vector<std::uint8_t> half(good.begin(), good.begin() + good.size() / 2);
@@ -111,25 +111,24 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
     const char* expected;
   };
   const Case cases[] = {
-      {"5 bytes", {1, 2, 3, 4, 5}, "state_incompatible3"},
-      {"cut in half", half, "state_incompatible3"},
-      {"another version", other_version, "state_incompatible3"},
-      {"another cartridge", foreign, "state_incompatible3"},
-      {"empty", {}, "state_error_load3"},
+      {"5 bytes", {1, 2, 3, 4, 5}, "state_incompatible4"},
+      {"cut in half", half, "state_incompatible4"},
+      {"another version", other_version, "state_incompatible4"},
+      {"another cartridge", foreign, "state_incompatible4"},
+      {"empty", {}, "state_error_load4"},
   };
-  Settings::set_int("save_slot", 2);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    put(QStringLiteral("savestate/hello.sa2"), c.bytes);
+    put(QStringLiteral("savestate/hello.sa3"), c.bytes);
     const std::vector<std::uint8_t> before = state_now();
     host->load_state();
     EXPECT_EQ(message(), c.expected);
     EXPECT_TRUE(message_red());
     EXPECT_EQ(state_now(), before);
   }
-  QFile::remove(slot_file(2));
+  QFile::remove(slot_file(3));
   host->load_state();
-  EXPECT_EQ(message(), "state_error_load3");
+  EXPECT_EQ(message(), "state_error_load4");
   frames(2);  // and the game runs on
   EXPECT_TRUE(host->is_running());
 }
@@ -160,6 +159,14 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   host->load_state();
   EXPECT_TRUE(message().empty());
   EXPECT_EQ(file_bytes(slot_file(0)), saved);
+  host->unload();
+
+  // The link is on at 1 only: any other value leaves the slots working.
+  Settings::set_int("gg_gear_to_gear", 2);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/hello.gg"), sram_game()), "gg"));
+  EXPECT_EQ(windows.slot_labels, 10);
+  host->save_state();
+  EXPECT_EQ(message(), "Saved in 1");
   Settings::set_int("gg_gear_to_gear", 0);
 }
 

@@ -228,6 +228,11 @@ TEST(StateImage, LinkedGameGearRunAsMasterSystemSaves) {
   Emulator::unload();
 }
 
+constexpr std::uint32_t kPsgBlock = kCpuBlock + 75;
+constexpr std::uint32_t kFmBlock = kPsgBlock + 83;
+constexpr std::uint32_t kVdpBlock = kFmBlock + 5782;
+constexpr std::uint32_t kControllersBlock = kVdpBlock + 1202;
+
 // Fields a damaged image may hold that would index past a table or keep a
 // frame from ending: the load brings them within bounds and frames still end.
 struct Damage {
@@ -255,10 +260,6 @@ TEST_P(StateDamage, LoadsWithinBoundsAndFramesEnd) {
   Emulator::set_port_device(1, DeviceKind::None);
 }
 
-constexpr std::uint32_t kPsgBlock = kCpuBlock + 75;
-constexpr std::uint32_t kFmBlock = kPsgBlock + 83;
-constexpr std::uint32_t kVdpBlock = kFmBlock + 5782;
-constexpr std::uint32_t kControllersBlock = kVdpBlock + 1202;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StateDamage,
@@ -294,5 +295,50 @@ INSTANTIATE_TEST_SUITE_P(
                       Damage{kControllersBlock + 7, {0x00, 0x00, 0x00, 0x80}},        // phaser y
                       Damage{kControllersBlock + 24 + 18, {0xFF, 0xFF}},              // sports-pad timer
                       Damage{kControllersBlock + 24 + 17, {0xFF}}));                  // sports-pad nibble
+
+// A found-sprite count above the limit of the mode the registers select
+// (a Mode 4 count in a TMS9918 mode, or any count on an SG-1000): the load
+// brings it to that limit, and the evaluation of the lines that follow never
+// passes it, so no found sprite is stored beyond the table.
+struct SpriteCount {
+  int system;
+  std::uint8_t reg0, reg1;  // the mode the image selects
+  std::uint8_t found;
+  unsigned limit;
+};
+
+class StateSpriteCount : public ::testing::TestWithParam<SpriteCount> {};
+
+TEST_P(StateSpriteCount, StaysWithinTheModesLimit) {
+  const SpriteCount& c = GetParam();
+  static Image sg = rom;
+  if (c.system == SystemType::Sg1000) {
+    Emulator::load_sg1000(sg.data(), std::uint32_t(sg.size()));
+    Emulator::power();
+  } else {
+    start();
+  }
+  run_frames(3);
+  Image image = save();
+  image[kVdpBlock + 80] = c.reg0;
+  image[kVdpBlock + 81] = c.reg1;
+  image[kVdpBlock + 887] = c.found;
+  image[kVdpBlock + 888] = 0;  // evaluation still running
+  image[kVdpBlock + 889] = 0;
+  std::fill(image.begin() + kVdpBlock + 890, image.begin() + kVdpBlock + 894, 0);  // line 0
+  ASSERT_TRUE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
+  const Vdp& vdp = System::unit1.vdp;
+  EXPECT_LE(vdp.sprites_found, c.limit);
+  run_frames(3);
+  EXPECT_LE(vdp.sprites_found, c.limit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StateSpriteCount,
+    ::testing::Values(SpriteCount{SystemType::Sms, 0x00, 0xE0, 6, Vdp::tms_sprite_limit},   // Graphics I
+                      SpriteCount{SystemType::Sms, 0x02, 0xE0, 9, Vdp::tms_sprite_limit},   // Graphics II
+                      SpriteCount{SystemType::Sg1000, 0x02, 0xE0, 7, Vdp::tms_sprite_limit},
+                      SpriteCount{SystemType::Sg1000, 0x06, 0xE0, 9, Vdp::tms_sprite_limit},  // no M4 there
+                      SpriteCount{SystemType::Sms, 0x06, 0xE0, 200, Vdp::mode4_sprite_limit}));
 
 }  // namespace

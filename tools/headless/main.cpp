@@ -1,14 +1,19 @@
 // vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]
-//   [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT]
+//   [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]
 // Runs the image for N frames (default 600) and writes the last frame as a
 // PNG; with --every K it writes every Kth frame as FILE with the frame number
-// before its extension. Prints the frames per second of the run.
+// before its extension; --state writes the save state after the run. Prints
+// the frames per second of the run.
+#include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
+#include <exception>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/codes.h"
+#include "core/emulator.h"
 #include "tools/headless/session.h"
 #include "tools/headless/wav_writer.h"
 
@@ -17,7 +22,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]\n"
-               "       [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT]\n"
+               "       [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]\n"
                "SCRIPT: 60-70:start,200:a+right (buttons up down left right a b start pause)\n");
   return 2;
 }
@@ -31,11 +36,24 @@ std::string numbered(const std::string& path, long frame) {
   return stem + number + ext;
 }
 
-}  // namespace
+// The whole text as a count, which must fit.
+bool parse_count(const std::string& text, long& count) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, count);
+  return error == std::errc() && stop == end;
+}
 
-int main(int argc, char** argv) {
+bool write_state(const std::string& path) {
+  std::vector<std::uint8_t> state(Emulator::state_size());
+  if (state.empty() || !Emulator::save_state(state.data(), std::uint32_t(state.size()))) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(state.data()), std::streamsize(state.size()));
+  return bool(out);
+}
+
+int run(int argc, char** argv) {
   if (argc < 2) return usage();
-  std::string image = argv[1], png, wav, script_text;
+  std::string image = argv[1], png, wav, script_text, state;
   int system = SystemType::Sms, region = Region::Usa, mode = LoadMode::Normal;
   long frames = 600, every = 0;
   for (int i = 2; i < argc; ++i) {
@@ -54,15 +72,17 @@ int main(int argc, char** argv) {
       else if (value == "europe") region = Region::Europe;
       else return usage();
     } else if (option == "--frames") {
-      frames = std::atol(value.c_str());
+      if (!parse_count(value, frames)) return usage();
     } else if (option == "--every") {
-      every = std::atol(value.c_str());
+      if (!parse_count(value, every)) return usage();
     } else if (option == "--png") {
       png = value;
     } else if (option == "--wav") {
       wav = value;
     } else if (option == "--input") {
       script_text = value;
+    } else if (option == "--state") {
+      state = value;
     } else {
       return usage();
     }
@@ -75,8 +95,9 @@ int main(int argc, char** argv) {
     session.set_input(*script);
   }
   session.keep_samples(!wav.empty());
-  if (!session.load_file(image, system, region, mode)) {
-    std::fprintf(stderr, "cannot read %s\n", image.c_str());
+  std::string error;
+  if (!session.load_file(image, system, region, mode, &error)) {
+    std::fprintf(stderr, "cannot read %s: %s\n", image.c_str(), error.c_str());
     return 1;
   }
   if (every > 0 && !png.empty())
@@ -99,5 +120,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot write %s\n", wav.c_str());
     return 1;
   }
+  if (!state.empty() && !write_state(state)) {
+    std::fprintf(stderr, "cannot write %s\n", state.c_str());
+    return 1;
+  }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(argc, argv);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "vantrel_headless_run: %s\n", failure.what());
+    return 1;
+  }
 }

@@ -1,7 +1,9 @@
 #include "tools/headless/session.h"
 
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "core/codes.h"
 #include "core/emulator.h"
@@ -48,9 +50,38 @@ bool Session::load(std::vector<std::uint8_t> image, int system, int region, int 
   return true;
 }
 
-bool Session::load_file(const std::string& path, int system, int region, int mode) {
-  std::ifstream in(path, std::ios::binary);
-  return load({std::istreambuf_iterator<char>(in), {}}, system, region, mode);
+// Plain reads with a bound: a directory, a device without end or a damaged
+// disk gives a reason, never an exception or a read that goes on for ever.
+bool read_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& error) {
+  bytes.clear();
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  if (!file) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bytes.resize(limit + 1);
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  if (std::ferror(file.get())) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bytes.resize(got);
+  return true;
+}
+
+bool Session::load_file(const std::string& path, int system, int region, int mode, std::string* error) {
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  if (read_file(path, largest_image, bytes, reason)) {
+    if (bytes.empty())
+      reason = "the file is empty";
+    else if (bytes.size() > largest_image)
+      reason = "larger than any cartridge";
+    else
+      return load(std::move(bytes), system, region, mode);
+  }
+  if (error) *error = reason;
+  return false;
 }
 
 void Session::run_frames(long count) {

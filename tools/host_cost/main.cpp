@@ -1,0 +1,110 @@
+// Runs a cartridge through the emulation host with the program's drivers at
+// real time (paced by the sound ring) in a window twice the picture's size,
+// and prints the processor time the process used per emulated second. Run it
+// under perf to split that time between the core, the filter and the video
+// driver.
+//
+//   host_cost <cartridge.sms> [seconds] [fm]
+#include <QApplication>
+#include <QWidget>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "core/emulator.h"
+#include "frontend/config_file.h"
+#include "frontend/emu_host.h"
+#include "frontend/host_windows.h"
+#include "frontend/language.h"
+#include "frontend/msg_box.h"
+#include "frontend/settings.h"
+#include "platform/native_canvas.h"
+
+namespace {
+
+class CanvasWindows final : public HostWindows {
+ public:
+  CanvasWindows(QWidget& top, NativeCanvas& canvas) : top(top), canvas(canvas) {}
+  VideoWindow main_window() override { return top.winId(); }
+  VideoWindow screen_window() override { return canvas.winId(); }
+  VideoWindow screen2_window() override { return 0; }
+  void refresh_input_page() override {}
+
+ private:
+  QWidget& top;
+  NativeCanvas& canvas;
+};
+
+double process_cpu_seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s cartridge.sms [seconds] [fm]\n", argv[0]);
+    return 2;
+  }
+  const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
+  const bool fm = argc > 3;
+  std::ifstream in(argv[1], std::ios::binary);
+  std::vector<std::uint8_t> rom((std::istreambuf_iterator<char>(in)), {});
+  if (rom.empty()) {
+    std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  // No box may wait for a click here: boxes go to standard error.
+  MsgBox::set_sink([](MsgBox::Kind, const QString& title, const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+  });
+  ConfigFile::register_settings();
+  Language language;
+  language.set_path(QCoreApplication::applicationDirPath() + "/../../");
+  Settings::set_bool("show_fps", true);
+
+  const int width = 284 * 2, height = 242 * 2;
+  QWidget top;
+  top.resize(width, height);
+  NativeCanvas canvas(&top);
+  canvas.setGeometry(0, 0, width, height);
+  top.show();
+  for (int i = 0; i < 10; ++i) app.processEvents();
+
+  CanvasWindows windows(top, canvas);
+  EmuHost host(&windows);
+  host.init();
+  host.create_video(width, height, false);
+  Emulator::set_fm(fm);
+  Emulator::load_sms(rom.data(), static_cast<std::uint32_t>(rom.size()));
+  host.apply_fm_rate(Emulator::region());
+  host.power();
+  host.set_running(true);
+  host.clear_audio();
+
+  const int frames = seconds * 60;
+  const double cpu_start = process_cpu_seconds();
+  const auto wall_start = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) {
+    host.run_frame();
+    app.processEvents();
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
+  const double cpu = process_cpu_seconds() - cpu_start;
+  const double emulated = frames / 59.92;
+  std::printf("%d frames (%.2f emulated s) in %.2f s: %.1f ms of processor per emulated second (%.1f%% of a core)\n",
+              frames, emulated, wall, 1000 * cpu / emulated, 100 * cpu / wall);
+  Emulator::unload();
+  return 0;
+}
