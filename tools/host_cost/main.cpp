@@ -35,6 +35,11 @@ class CanvasWindows final : public HostWindows {
   VideoWindow screen_window() override { return canvas.winId(); }
   VideoWindow screen2_window() override { return 0; }
   void refresh_input_page() override {}
+  void set_title(const QString&) override {}
+  void set_slot_label(int, std::int64_t) override {}
+  void change_slot(int) override {}
+  void refresh_cheats_page() override {}
+  void enable_cheat_edits(bool) override {}
 
  private:
   QWidget& top;
