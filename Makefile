@@ -4,7 +4,7 @@ BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build check test fuzz-check clean
+.PHONY: all deps build run check test fuzz-check clean
 
 all: build
 
@@ -14,6 +14,14 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The program alone, started from the build tree (which keeps its config.ini
+# and language folder); on a fresh machine this installs the packages and
+# configures the build first.
+run: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_language
+	cd $(BUILD) && ./vantrel
 
 test:
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" \

@@ -5,7 +5,6 @@
 #include "frontend/settings.h"
 
 #include <cstdlib>
-#include <iterator>
 
 namespace {
 
@@ -14,59 +13,28 @@ namespace {
 // that a trembling hand or a worn stick does not bind itself.
 constexpr int kMouseCaptureMotion = 8;
 constexpr int kAxisCaptureDeflection = 0x7000;
-// A controller axis (-32,768..32,767) reaches the devices as -8..7.
-constexpr int kAxisScale = 4096;
 // The console's own pause button sits on no controller port.
 constexpr unsigned kConsolePort = 2;
 
 constexpr auto Digital = InputManager::BindingKind::Digital;
 constexpr auto Analog = InputManager::BindingKind::Analog;
 
-constexpr bool in_range(int code) { return unsigned(code) < unsigned(HostInput::Count); }
-
-int element_of(int code) { return (code - HostInput::Controllers) % HostInput::ControllerCodes; }
 int controller_of(int code) { return (code - HostInput::Controllers) / HostInput::ControllerCodes; }
-
-bool is_axis_kind(int kind) { return kind == CodeKind::MouseAxis || kind == CodeKind::ControllerAxis; }
 
 std::string port_prefix(const char* device, unsigned port) {
   return std::string("sms_") + device + "_" + std::to_string(port + 1) + "_";
-}
-
-// A hat's four codes, in this order.
-const char* const kHatDirections[] = {"Up", "Right", "Down", "Left"};
-constexpr int kDirections = int(std::size(kHatDirections));
-const char* const kAxisNames[] = {"X-Axis", "Y-Axis", "Z-Axis", "X-Axis rot", "Y-Axis rot", "Z-Axis rot"};
-
-std::string mouse_object(int code) {
-  if (code < HostInput::MouseButtons) return kAxisNames[code - HostInput::MouseX];
-  return "Button: " + std::to_string(code - HostInput::MouseButtons + 1);
-}
-
-std::string controller_object(int element) {
-  if (element < ControllerInput::Axes)
-    return "hat" + std::to_string(element / kDirections) + ": " + kHatDirections[element % kDirections];
-  if (element < ControllerInput::Buttons) return kAxisNames[element - ControllerInput::Axes];
-  return "Button: " + std::to_string(element - ControllerInput::Buttons + 1);
 }
 
 }  // namespace
 
 // ---- classes of codes
 
-int InputManager::code_kind(int code) {
-  if (!in_range(code) || code < HostInput::MouseX) return CodeKind::Key;
-  if (code < HostInput::MouseButtons) return CodeKind::MouseAxis;
-  if (code < HostInput::Controllers) return CodeKind::MouseButton;
-  const int element = element_of(code);
-  const bool axis = element >= ControllerInput::Axes && element < ControllerInput::Buttons;
-  return axis ? CodeKind::ControllerAxis : CodeKind::ControllerOther;
-}
+int InputManager::code_kind(int code) { return input_code_kind(code); }
 
 bool InputManager::is_digital(int code) { return !is_axis_kind(code_kind(code)); }
 
 int InputManager::usable_code(int code, BindingKind kind) {
-  if (!in_range(code)) return 0;
+  if (!input_code_in_range(code)) return 0;
   const bool digital = is_digital(code);
   return digital == (kind == BindingKind::Digital) ? code : 0;
 }
@@ -80,27 +48,16 @@ int InputManager::Binding::code() const { return usable_code(setting_->value, ki
 
 void InputManager::Binding::update(const std::int16_t* state) {
   const int c = code();
-  switch (code_kind(c)) {
-    case CodeKind::MouseAxis:
-      // Mouse motion steers a device only while the mouse belongs to the program.
-      value_ = owner_->host_.mouse_captured() ? state[c] : 0;
-      break;
-    case CodeKind::ControllerAxis:
-      value_ = std::int16_t(state[c] / kAxisScale);
-      break;
-    default:  // keys (and code 0, which always reads 0), buttons, hats
-      value_ = c == 0 ? 0 : state[c];
-      break;
-  }
+  // Mouse motion steers a device only while the mouse belongs to the program.
+  value_ = binding_reading(state, c, code_kind(c) == CodeKind::MouseAxis && owner_->host_.mouse_captured());
 }
 
 std::string InputManager::Binding::text() const {
   const int c = code();
   if (c == 0) return name_ + "|<none>|<none>";
   if (c < HostInput::MouseX) return name_ + "|Keyboard|" + owner_->host_.key_name(InputCode(c));
-  if (c < HostInput::Controllers) return name_ + "|Mouse|" + mouse_object(c);
-  return name_ + "|" + owner_->host_.joystick_name(unsigned(controller_of(c))) + "|" +
-         controller_object(element_of(c));
+  if (c < HostInput::Controllers) return name_ + "|Mouse|" + input_element_name(c);
+  return name_ + "|" + owner_->host_.joystick_name(unsigned(controller_of(c))) + "|" + input_element_name(c);
 }
 
 // ---- devices

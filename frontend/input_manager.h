@@ -12,6 +12,8 @@
 
 #include "host/input_codes.h"
 
+#include "host/input_classes.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,17 +21,6 @@
 
 class InputHost;
 struct Setting;
-
-// The classes of host input codes.
-struct CodeKind {
-  enum : int {
-    Key = 0,             // 0-255 (0 = none), and every code out of range
-    MouseAxis = 1,       // 256-258
-    MouseButton = 2,     // 259-266
-    ControllerAxis = 3,  // a controller's axes
-    ControllerOther = 4, // a controller's hats and buttons
-  };
-};
 
 class InputManager {
  public:

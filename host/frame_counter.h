@@ -17,6 +17,7 @@ struct FrameCounter {
   std::uint32_t count_frame(std::time_t now) {
     ++count;
     reading = static_cast<std::uint32_t>(now);
+    // The very first frame has no previous second to close.
     if (reading != last_second && last_second != 0) {
       shown = count;
       count = 0;

@@ -17,25 +17,12 @@
 #include "frontend/audio_gui.h"
 #include "frontend/base_path.h"
 #include "frontend/emu_host.h"
-#include "frontend/host_windows.h"
 #include "frontend/language.h"
 #include "frontend/settings.h"
+#include "tests/emu_host/fake_drivers.h"
 #include "tests/frontend_shell/shell_test_util.h"
 
 namespace {
-
-class NoWindows final : public HostWindows {
- public:
-  VideoWindow main_window() override { return 0; }
-  VideoWindow screen_window() override { return 0; }
-  VideoWindow screen2_window() override { return 0; }
-  void refresh_input_page() override {}
-  void set_title(const QString&) override {}
-  void set_slot_label(int, std::int64_t) override {}
-  void change_slot(int) override {}
-  void refresh_cheats_page() override {}
-  void enable_cheat_edits(bool) override {}
-};
 
 long resident_kb() {
   long pages = 0, resident = 0;
@@ -65,7 +52,7 @@ struct Page {
   FreshSettings settings;
   shell_test::BaseFolder base;
   Language language;
-  NoWindows windows;
+  FakeWindows windows;  // the sound devices take no window
   EmuHost host{&windows};
   AudioGui audio;
   std::unique_ptr<QWidget> widget;

@@ -21,11 +21,11 @@
 
 #include "core/emulator.h"
 #include "frontend/emu_host.h"
-#include "frontend/host_windows.h"
+#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/settings.h"
 #include "host/sample_pack.h"
-#include "platform/native_canvas.h"
+#include "frontend/canvas.h"
 #include "tests/frontend_shell/shell_test_util.h"
 #include "tests/video_driver/frames.h"
 
@@ -33,24 +33,6 @@ namespace {
 
 constexpr int kFrames = 300;
 constexpr int kScale = 2;
-
-class CanvasWindows final : public HostWindows {
- public:
-  CanvasWindows(QWidget& top, NativeCanvas& canvas) : top(top), canvas(canvas) {}
-  VideoWindow main_window() override { return top.winId(); }
-  VideoWindow screen_window() override { return canvas.winId(); }
-  VideoWindow screen2_window() override { return 0; }
-  void refresh_input_page() override {}
-  void set_title(const QString&) override {}
-  void set_slot_label(int, std::int64_t) override {}
-  void change_slot(int) override {}
-  void refresh_cheats_page() override {}
-  void enable_cheat_edits(bool) override {}
-
- private:
-  QWidget& top;
-  NativeCanvas& canvas;
-};
 
 // What the core sent, recorded on its way to the host.
 struct Tap {
@@ -165,7 +147,7 @@ Outcome run_cartridge(QApplication& app, const char* cartridge, int frames, cons
   const int width = 284 * kScale, height = 242 * kScale;
   QWidget top;
   top.resize(width, height);
-  NativeCanvas canvas(&top);
+  Canvas canvas(nullptr, &top);
   canvas.setGeometry(0, 0, width, height);
   top.show();
   for (int i = 0; i < 10; ++i) app.processEvents();
@@ -194,7 +176,7 @@ Outcome run_cartridge(QApplication& app, const char* cartridge, int frames, cons
   run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   run.cpu = cpu_seconds() - cpu_start;
 
-  if (tap.width > 0) run.wrong_pixels = wrong_pixels(canvas.winId(), width, height, audio_file + ".png");
+  if (tap.width > 0) run.wrong_pixels = wrong_pixels(canvas.native_window(), width, height, audio_file + ".png");
 
   // Silence pushes the last samples through the cursor (a ring that had to
   // restart after falling behind takes 11 blocks without waiting), then the
@@ -273,7 +255,7 @@ namespace {
 TEST_F(EndToEnd, WithoutASoundDeviceTheSilentDeviceStillPacesTheFrames) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   QWidget top;
-  NativeCanvas canvas(&top);
+  Canvas canvas(nullptr, &top);
   CanvasWindows windows(top, canvas);  // no picture device is made: the frames are dropped
   EmuHost host(&windows);
   host.init();

@@ -31,7 +31,7 @@
 #include "frontend/base_path.h"
 #include "frontend/cgui.h"
 #include "frontend/emu_host.h"
-#include "frontend/host_windows.h"
+#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
@@ -56,24 +56,6 @@ class Screen final : public QWidget {
     setAttribute(Qt::WA_NoSystemBackground);
   }
   QPaintEngine* paintEngine() const override { return nullptr; }
-};
-
-class Windows final : public HostWindows {
- public:
-  Windows(QWidget& top, QWidget& screen) : top(top), screen(screen) {}
-  VideoWindow main_window() override { return top.winId(); }
-  VideoWindow screen_window() override { return screen.winId(); }
-  VideoWindow screen2_window() override { return 0; }
-  void refresh_input_page() override {}
-  void set_title(const QString&) override {}
-  void set_slot_label(int, std::int64_t) override {}
-  void change_slot(int) override {}
-  void refresh_cheats_page() override {}
-  void enable_cheat_edits(bool) override {}
-
- private:
-  QWidget& top;
-  QWidget& screen;
 };
 
 // The window manager for the screenshots, when there is one to start.
@@ -184,7 +166,7 @@ TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
   top.show();
   settle();
 
-  Windows windows(top, screen);
+  CanvasWindows windows(top, screen);
   EmuHost host(&windows);
   host.init();
   host.create_video(kWidth, kHeight, false);

@@ -6,6 +6,7 @@
 #include "host/dinput.h"
 #include "platform/input_keyboard.h"
 #include "scripted_input_host.h"
+#include "tests/input_driver/virtual_controller.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -38,16 +39,8 @@ class CaptureX11Test : public ::testing::Test {
     if (!XTestQueryExtension(x_, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
     ConfigFile::register_settings();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;
-    desc.naxes = 6;
-    desc.nbuttons = 16;
-    desc.nhats = 1;
-    desc.name = "Capture Pad";
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    ASSERT_GE(index, 0) << SDL_GetError();
-    pad_ = SDL_JoystickOpen(index);
+    pad_ = attach_virtual_controller("Capture Pad", 6, 16, 1);
+    ASSERT_TRUE(pad_) << SDL_GetError();
     window_ = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 320, 240, 0, 0, 0);
     XMapWindow(x_, window_);
     XSync(x_, False);

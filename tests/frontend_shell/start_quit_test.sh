@@ -7,6 +7,9 @@
 # language folder shows the fatal error box and exits with 1.
 # Run as: xvfb-run -a start_quit_test.sh <build folder>
 set -u
+# A build machine has no sound device: without this the program would also
+# (rightly) tell the user that it runs without sound.
+export SDL_AUDIODRIVER=dummy
 build=$1
 cd "$build" || exit 1
 saved=""
@@ -37,7 +40,7 @@ start_and_quit() {
     [ -n "$box" ] || fail "no cfg_load warning box"
     xdotool windowactivate --sync "$box" key Return
   fi
-  main=$(window "Vantrel")
+  main=$(window "Vantrel 1\.0\.3")
   [ -n "$main" ] || fail "no main window"
   if [ "$1" = none ] && [ -n "$(xdotool search --onlyvisible --name '^Vantrel Warning$')" ]; then
     fail "a warning box with a readable config.ini"

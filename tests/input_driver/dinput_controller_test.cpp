@@ -1,5 +1,6 @@
 // Game controllers through SDL's virtual joysticks.
 #include "host/dinput.h"
+#include "tests/input_driver/virtual_controller.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -29,16 +30,8 @@ protected:
   // Attaches a virtual controller and keeps it open for setting its state.
   SDL_Joystick* attach(const std::string& name, int axes = 6, int buttons = 100, int hats = 4) {
     names_.push_back(name);
-    SDL_VirtualJoystickDesc desc{};
-    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-    desc.type = SDL_JOYSTICK_TYPE_UNKNOWN;  // a game-controller type rests its triggers at -32,768
-    desc.naxes = static_cast<Uint16>(axes);
-    desc.nbuttons = static_cast<Uint16>(buttons);
-    desc.nhats = static_cast<Uint16>(hats);
-    desc.name = names_.back().c_str();
-    const int index = SDL_JoystickAttachVirtualEx(&desc);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* j = SDL_JoystickOpen(index);
+    SDL_Joystick* j = attach_virtual_controller(names_.back().c_str(), axes, buttons, hats);
+    EXPECT_TRUE(j) << SDL_GetError();
     opened_.push_back(j);
     return j;
   }

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "platform/native_canvas.h"
+#include "frontend/canvas.h"
 #include "tests/video_driver/frames.h"
 
 namespace {
@@ -18,18 +18,18 @@ TEST(QtCanvas, DriverDrawsIntoANativeChildWidget) {
   QApplication app(argc, argv);
   QWidget top;
   top.resize(640, 480);
-  NativeCanvas canvas(&top);
+  Canvas canvas(nullptr, &top);
   canvas.setGeometry(64, 48, 512, 384);
   top.show();
   for (int i = 0; i < 10; ++i) app.processEvents();
 
   DVideo video;
-  video.create(canvas.winId(), 512, 384, false, false);
+  video.create(canvas.native_window(), 512, 384, false, false);
   video.set_aspect(false);
   ASSERT_TRUE(show_frame(video, 256, 192, pattern));
   for (int i = 0; i < 10; ++i) app.processEvents();  // Qt must not paint over it
 
-  WindowPixels pixels = read_window(canvas.winId(), 512, 384);
+  WindowPixels pixels = read_window(canvas.native_window(), 512, 384);
   int wrong = 0;
   for (int y = 0; y < 384; ++y)
     for (int x = 0; x < 512; ++x) wrong += pixels.at(x, y) != pattern(x / 2, y / 2);

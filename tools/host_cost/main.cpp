@@ -20,31 +20,13 @@
 #include "core/emulator.h"
 #include "frontend/config_file.h"
 #include "frontend/emu_host.h"
-#include "frontend/host_windows.h"
+#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/msg_box.h"
 #include "frontend/settings.h"
-#include "platform/native_canvas.h"
+#include "frontend/canvas.h"
 
 namespace {
-
-class CanvasWindows final : public HostWindows {
- public:
-  CanvasWindows(QWidget& top, NativeCanvas& canvas) : top(top), canvas(canvas) {}
-  VideoWindow main_window() override { return top.winId(); }
-  VideoWindow screen_window() override { return canvas.winId(); }
-  VideoWindow screen2_window() override { return 0; }
-  void refresh_input_page() override {}
-  void set_title(const QString&) override {}
-  void set_slot_label(int, std::int64_t) override {}
-  void change_slot(int) override {}
-  void refresh_cheats_page() override {}
-  void enable_cheat_edits(bool) override {}
-
- private:
-  QWidget& top;
-  NativeCanvas& canvas;
-};
 
 double process_cpu_seconds() {
   rusage usage{};
@@ -82,7 +64,7 @@ int main(int argc, char** argv) {
   const int width = 284 * 2, height = 242 * 2;
   QWidget top;
   top.resize(width, height);
-  NativeCanvas canvas(&top);
+  Canvas canvas(nullptr, &top);
   canvas.setGeometry(0, 0, width, height);
   top.show();
   for (int i = 0; i < 10; ++i) app.processEvents();

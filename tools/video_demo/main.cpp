@@ -13,7 +13,7 @@
 #include <string>
 
 #include "host/dvideo.h"
-#include "platform/native_canvas.h"
+#include "frontend/canvas.h"
 #include "tools/video_demo/screenshot.h"
 #include "tools/video_demo/test_card.h"
 
@@ -69,14 +69,14 @@ int main(int argc, char** argv) {
   QWidget top;
   top.setWindowTitle("Vantrel video demo");
   top.setFixedSize(options.width, options.height);
-  NativeCanvas canvas(&top);
+  Canvas canvas(nullptr, &top);
   canvas.setGeometry(0, 0, options.width, options.height);
   top.show();
   app.processEvents();
 
   DVideo video;
   try {
-    video.create(canvas.winId(), options.width, options.height, true, false);
+    video.create(canvas.native_window(), options.width, options.height, true, false);
   } catch (const char* key) {
     std::fprintf(stderr, "video_demo: %s\n", key);
     return 1;

@@ -1,0 +1,27 @@
+// A private X server with openbox managing its windows, for the tests that
+// need real frames, fullscreen and activation. Stopped again when destroyed.
+#pragma once
+
+#include <utility>
+#include <sys/types.h>
+
+#include "tests/video_driver/x_server.h"
+
+// Width and height of an X window as the server has it.
+std::pair<int, int> x_window_size(unsigned long window);
+
+class Desktop {
+ public:
+  Desktop();
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // True once the window manager has announced itself on the root window.
+  bool ready() const { return ready_; }
+
+ private:
+  PrivateXServer server_;
+  pid_t manager_ = -1;
+  bool ready_ = false;
+};
