@@ -7,6 +7,8 @@
 #include <QStackedLayout>
 
 #include "frontend/audio_gui.h"
+#include "frontend/cheats_gui.h"
+#include "frontend/input_gui.h"
 #include "frontend/language.h"
 #include "frontend/options_gui.h"
 #include "frontend/paths_gui.h"
@@ -55,21 +57,25 @@ void CGui::create_pages() {
   video->build();
   audio = new AudioGui;
   audio->build();
-  input_page = new QWidget;
-  cheats_page = new QWidget;
+  input = new InputGui;
+  input->build();
+  cheats = new CheatsGui;
+  cheats->build();
   options = new OptionsGui(this);
   options->build();
   // The page objects live as long as the window; their widgets go to the stack.
-  for (QObject* page : std::initializer_list<QObject*>{paths, video, audio, options}) page->setParent(this);
+  for (QObject* page : std::initializer_list<QObject*>{paths, video, audio, input, cheats, options})
+    page->setParent(this);
   stack = new QStackedLayout(page_area);
   for (QWidget* page :
-       {paths->widget(), video->widget(), audio->widget(), input_page, cheats_page, options->widget()})
+       {paths->widget(), video->widget(), audio->widget(), input->widget(), cheats->widget(), options->widget()})
     stack->addWidget(page);
 }
 
 void CGui::load_pages() {
   audio->load();
   video->load();
+  input->load();
 }
 
 // Changing the window flags of a shown window hides it, so they are set only
@@ -109,8 +115,10 @@ void CGui::retranslate_all() {
   video->retranslate();
   audio->retranslate();
   options->retranslate();
+  input->retranslate(false);
+  cheats->retranslate();
 }
 
-void CGui::refresh_input_page() {}
-void CGui::refresh_cheats_page() {}
-void CGui::enable_cheat_edits(bool) {}
+void CGui::refresh_input_page() { input->refresh(); }
+void CGui::refresh_cheats_page() { cheats->refresh(); }
+void CGui::enable_cheat_edits(bool on) { cheats->enable_edits(on); }

@@ -8,6 +8,8 @@
 #include <array>
 
 class AudioGui;
+class CheatsGui;
+class InputGui;
 class Language;
 class OptionsGui;
 class PathsGui;
@@ -64,8 +66,7 @@ class CGui : public QWidget {
   PathsGui* paths = nullptr;
   VideoGui* video = nullptr;
   AudioGui* audio = nullptr;
-  // The input and cheats pages hold their places as empty pages for now.
-  QWidget* input_page = nullptr;
-  QWidget* cheats_page = nullptr;
+  InputGui* input = nullptr;
+  CheatsGui* cheats = nullptr;
   OptionsGui* options = nullptr;
 };

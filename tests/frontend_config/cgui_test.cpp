@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QSignalSpy>
 
 #include "frontend/cgui.h"
@@ -28,15 +29,15 @@ class CGuiTest : public ConfigTest {
   CGuiTest() { cgui.build(); }
   ~CGuiTest() override { cgui.hide(); }
 
-  // What the page shown now is, told by a control only it has; the input
-  // and cheats pages are still empty.
+  // What the page shown now is, told by a control only it has.
   QString shown() const {
     const QWidget* page = cgui.current_page();
+    if (page->findChild<QTreeWidget*>()) return page->findChild<QLineEdit*>() ? "cheats" : "input";
     if (page->findChild<QLineEdit*>()) return "paths";
     if (with_text<QRadioButton>(page, "AV")) return "video";
     if (with_text<QLabel>(page, "A:volume")) return "audio";
     if (page->findChild<QListWidget*>()) return "options";
-    return page->children().isEmpty() ? "empty" : "?";
+    return "?";
   }
 
   config_test::MainWindowStub main_window;
@@ -46,9 +47,9 @@ class CGuiTest : public ConfigTest {
 TEST_F(CGuiTest, EachPanelOpensItsPage) {
   EXPECT_EQ(cgui.page_list()->currentItem(), nullptr);
   EXPECT_EQ(shown(), "paths");  // the first page on the stack until one is chosen
-  const std::pair<int, const char*> panels[] = {{CGui::Video, "video"},  {CGui::Input, "empty"},
+  const std::pair<int, const char*> panels[] = {{CGui::Video, "video"},  {CGui::Input, "input"},
                                                 {CGui::Audio, "audio"},  {CGui::Options, "options"},
-                                                {CGui::Paths, "paths"},  {CGui::Cheats, "empty"}};
+                                                {CGui::Paths, "paths"},  {CGui::Cheats, "cheats"}};
   for (const auto& [panel, page] : panels) {
     cgui.open_page(panel);
     EXPECT_EQ(cgui.page_list()->currentRow(), panel);

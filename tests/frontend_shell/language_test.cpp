@@ -168,6 +168,8 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "select", "default", "brightness", "contrast", "gamma", "volume", "frequency_correction",
       // the folder dialogs' titles: "<kind>_path"
       "savestate_path",
+      // the cheats page's refusals
+      "cheat_active_limit", "cheat_description_invalid",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys)
