@@ -3,13 +3,11 @@
 #include <cstring>
 
 #include "core/cart_detection.h"
+#include "core/copier_header.h"
 #include "core/md5.h"
 #include "core/system.h"
 
 namespace {
-constexpr std::uint32_t kCopierHeader = 512;
-// Cartridge images come in whole 8 KiB pages; 512 bytes over one is a copier's header.
-constexpr std::uint32_t kHeaderPeriod = 8192;
 constexpr std::uint32_t kDefaultBatteryRam = 8192;
 constexpr std::uint32_t kEepromArray = 128;
 }  // namespace
@@ -85,9 +83,9 @@ void Cart::identify() {
 void Cart::detect_region() { region = ::detect_region(mapper, listed(RomDatabase::Pal), rom_, rom_size_); }
 
 void Cart::strip_header() {
-  if (rom_size_ % kHeaderPeriod != kCopierHeader) return;
-  rom_size_ -= kCopierHeader;
-  std::memmove(rom_, rom_ + kCopierHeader, rom_size_);
+  if (!has_copier_header(rom_size_)) return;
+  rom_size_ -= copier_header_size;
+  std::memmove(rom_, rom_ + copier_header_size, rom_size_);
 }
 
 void Cart::alloc_extra_ram() {

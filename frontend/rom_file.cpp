@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QTextCodec>
 
+#include "core/copier_header.h"
 #include "frontend/bzip2_reader.h"
 #include "frontend/tar_reader.h"
 #include "lib/arc/arc.h"
@@ -233,7 +234,12 @@ bool RomFile::write(const std::uint8_t* bytes, std::uint32_t count) {
 
 void RomFile::pad_to_256() {
   if (data_.empty() || size_ % 256 == 0) return;
+  const bool had_header = has_copier_header(size_);
   size_ = (size_ + 255) / 256 * 256;
+  // An image just past a whole 8 KiB page (8,524 bytes, say) would come out
+  // the size of a headered one, and the core would cut its first 512 bytes
+  // away: one page more keeps it a plain image.
+  if (!had_header && has_copier_header(size_)) size_ += 256;
   data_.resize(size_, 0);
 }
 

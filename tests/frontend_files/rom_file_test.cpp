@@ -259,7 +259,9 @@ TEST_F(RomFileTest, LoadingTwiceReturnsTheFirstData) {
 }
 
 TEST_F(RomFileTest, PadsToWholePagesOf256) {
-  const std::pair<std::size_t, std::uint32_t> cases[] = {{40000, 40192}, {32768, 32768}, {1, 256}};
+  const std::pair<std::size_t, std::uint32_t> cases[] = {{40000, 40192}, {32768, 32768}, {1, 256},
+      // never the size of an image with a copier header, unless it was one
+      {8524, 8960}, {8704, 8704}, {8450, 8960}};
   for (const auto& [size, padded] : cases) {
     RomFile file;
     file.set_path(QString::fromStdString(place("p.sms", Bytes(size, 0xAB))));
