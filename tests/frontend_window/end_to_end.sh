@@ -11,13 +11,15 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
+# The link runs only a Game Gear image: a ".sms" one runs in Master System mode.
+cp "$roms/sms/haroldo_sortem.sms" "$work/sortem.gg" || exit 1
 shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$1.png"; }
 
 # Arrows move, Z and X are the buttons, Return is Start (keyboard scan codes).
 cat > "$work/config.ini" <<INI
 recent0 = sms | $roms/sms/haroldo_NanoWars.sms
 recent1 = sg | $roms/sg1000/mojon_che_man_ntsc.sg
-recent2 = gg | $roms/sms/haroldo_sortem.sms
+recent2 = gg | $work/sortem.gg
 sms_joypad_1_up = 0xC8
 sms_joypad_1_down = 0xD0
 sms_joypad_1_left = 0xCB
