@@ -1,5 +1,7 @@
 #include "core/psg_unit.h"
 
+#include <algorithm>
+
 #include "core/bus.h"
 #include "core/cpu.h"
 #include "core/sn76489.h"
@@ -30,11 +32,16 @@ bool PsgUnit::power() {
   return made && buffers;
 }
 
+// Every step due before the CPU's time runs in one go, at least one, as one
+// step after another would, and goes back once level.
 void PsgUnit::main() {
   const int source = unit_.id == 2 ? 2 : 0;
+  std::int16_t left[SN76489::max_block_samples], right[SN76489::max_block_samples];
   for (;;) {
-    std::int16_t left, right;
-    if (chip_.step(left, right)) unit_.host().audio_sample(left, right, source);
-    chip_.add_cost(kStepCost, cpu_.thread);
+    const std::int64_t behind = -std::int64_t{chip_.clock};
+    const long steps = long(std::clamp<std::int64_t>((behind + kStepCost - 1) / kStepCost, 1, SN76489::max_block_steps));
+    const long made = chip_.run(steps, left, right);
+    for (long i = 0; i < made; ++i) unit_.host().audio_sample(left[i], right[i], source);
+    chip_.add_cost(std::int32_t(steps) * kStepCost, cpu_.thread);
   }
 }

@@ -1,6 +1,6 @@
-// Runs the unit's SN76489 on its own co-thread, one step of 16 CPU cycles at
-// a time, hands its samples to the host and serves the Game Gear's stereo
-// port $06.
+// Runs the unit's SN76489 on its own co-thread, in steps of 16 CPU cycles up
+// to each point the CPU catches it up, hands its samples to the host and
+// serves the Game Gear's stereo port $06.
 #pragma once
 
 #include <cstdint>

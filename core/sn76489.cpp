@@ -1,5 +1,6 @@
 #include "core/sn76489.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/z80/serializer.h"
@@ -9,6 +10,30 @@ constexpr uint32_t noise_white = 4;
 constexpr uint32_t noise_follows_tone2 = 128;
 constexpr int bass_frequency = 180;
 constexpr int buffer_msec = 250;
+
+// Where a counter runs out within a block: at step `first` (counting from 1)
+// and every `interval` steps after, `count` times in all.
+struct Expiries {
+  long first;
+  long interval;
+  long count;
+};
+
+// A counter loses 1 a step and, when that leaves it at 0 or below, is
+// reloaded; a reload of 0 or 1 runs out again at the very next step. Leaves
+// the counter as the block's last step leaves it.
+Expiries expire(int32_t& counter, uint32_t reload, long steps) {
+  const long interval = reload > 1 ? long(reload) : 1;
+  const long first = counter > 1 ? counter : 1;
+  if (first > steps) {
+    counter -= int32_t(steps);
+    return {first, interval, 0};
+  }
+  const long count = (steps - first) / interval + 1;
+  const long last = first + (count - 1) * interval;
+  counter = int32_t(reload) - int32_t(steps - last);
+  return {first, interval, count};
+}
 }  // namespace
 
 SN76489::SN76489() {
@@ -69,69 +94,79 @@ void SN76489::write_register(uint8_t byte) {
   }
 }
 
-bool SN76489::step(int16_t& left, int16_t& right) {
-  step_noise();
-  for (int c = 0; c < 3; ++c) step_tone(c);
-  if (stereo_mode) {
-    buffer_left.finish_frame(cycles_per_step);
-    buffer_right.finish_frame(cycles_per_step);
-    if (!buffer_left.samples_avail() || !buffer_right.samples_avail()) return false;
-    buffer_left.take_samples(&left, 1);
-    buffer_right.take_samples(&right, 1);
-    return true;
+long SN76489::run(long steps, int16_t* left, int16_t* right) {
+  run_noise(steps);
+  for (int c = 0; c < 3; ++c) run_tone(c, steps);
+  const uint32_t clocks = uint32_t(steps * cycles_per_step);
+  buffer_left.finish_frame(clocks);
+  if (!stereo_mode) {
+    const long made = buffer_left.take_samples(left, max_block_samples);
+    std::copy(left, left + made, right);
+    return made;
   }
-  buffer_left.finish_frame(cycles_per_step);
-  if (!buffer_left.take_samples(&left, 1)) return false;
-  right = left;
-  return true;
+  buffer_right.finish_frame(clocks);
+  const long made = std::min({buffer_left.samples_avail(), buffer_right.samples_avail(), max_block_samples});
+  buffer_left.take_samples(left, made);
+  buffer_right.take_samples(right, made);
+  return made;
 }
 
-void SN76489::step_noise() {
+// The noise counts down on its own or, at rate 3, along with tone 2, whose
+// counter it takes over at every step; its level is looked at in the first
+// step, which may follow a register write, and then only where it shifts.
+void SN76489::run_noise(long steps) {
   const bool follow = noise_period == noise_follows_tone2;
-  counter[3] = follow ? counter[2] - 1 : counter[3] - 1;
-  if (counter[3] <= 0) {
-    counter[3] = follow ? int32_t(period(2)) : int32_t(noise_period);
+  int32_t count = follow ? counter[2] : counter[3];
+  const Expiries e = expire(count, follow ? period(2) : noise_period, steps);
+  counter[3] = count;
+  const int32_t amp = int32_t(amplitude(3));
+  if (!e.count || e.first > 1) send_level(3, 1, int32_t(lfsr & 1) * amp);
+  for (long i = 0, s = e.first; i < e.count; ++i, s += e.interval) {
     flip_flop[3] = !flip_flop[3];
     if (flip_flop[3]) {
       const uint32_t feedback = (regs[3] & noise_white) ? (lfsr ^ (lfsr >> 3)) & 1 : lfsr & 1;
       lfsr = (lfsr >> 1) | (feedback << 15);
     }
+    send_level(3, s, int32_t(lfsr & 1) * amp);
   }
-  send_level(3, int32_t((lfsr & 1) * amplitude(3)));
 }
 
-void SN76489::step_tone(int c) {
-  if (--counter[c] > 0) return;
+void SN76489::run_tone(int c, long steps) {
   const uint32_t p = period(c);
-  counter[c] = int32_t(p);
+  const Expiries e = expire(counter[c], p, steps);
+  if (!e.count) return;
   const int32_t amp = int32_t(amplitude(c));
   if (p > 10) {
-    flip_flop[c] = !flip_flop[c];
-    send_level(c, flip_flop[c] ? amp : -amp);
+    for (long i = 0, s = e.first; i < e.count; ++i, s += e.interval) {
+      flip_flop[c] = !flip_flop[c];
+      send_level(c, s, flip_flop[c] ? amp : -amp);
+    }
   } else if (p >= 2) {
     // Too high to hear: the output holds still.
-    flip_flop[c] = !flip_flop[c];
+    flip_flop[c] = flip_flop[c] != bool(e.count & 1);
   } else {
+    // Every step reloads and holds the positive level: only the first can change it.
     flip_flop[c] = true;
-    send_level(c, amp);
+    send_level(c, e.first, amp);
   }
 }
 
-void SN76489::send_level(int c, int32_t new_level) {
+void SN76489::send_level(int c, long step, int32_t new_level) {
   const int32_t delta = new_level - level[c];
   if (!delta) return;
   level[c] = new_level;
-  add_delta(c, delta);
+  add_delta(c, uint32_t(step * cycles_per_step), delta);
 }
 
-// Changes land at the end of the step, which the buffers' frame spans.
-void SN76489::add_delta(int c, int delta) {
+// A change lands at the end of its step, counted from the block's start,
+// which is where the buffers' frame begins.
+void SN76489::add_delta(int c, uint32_t time, int delta) {
   if (!stereo_mode) {
-    synth_left.add_step(cycles_per_step, delta);
+    synth_left.add_step(time, delta);
     return;
   }
-  if (stereo & (1 << c)) synth_right.add_step(cycles_per_step, delta);
-  if (stereo & (1 << (c + 4))) synth_left.add_step(cycles_per_step, delta);
+  if (stereo & (1 << c)) synth_right.add_step(time, delta);
+  if (stereo & (1 << (c + 4))) synth_left.add_step(time, delta);
 }
 
 void SN76489::serialize(Serializer& s) {

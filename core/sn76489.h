@@ -2,6 +2,9 @@
 // and one noise channel, each with 4-bit attenuation, plus the Game Gear's
 // stereo register. One step is 16 CPU cycles; every change of a channel's
 // output level becomes a band-limited step in the left and right buffers.
+// Between two register writes nothing can change a channel's course, so the
+// chip runs a block of steps at once: each channel goes from one expiry of its
+// counter to the next, and the buffers end one frame for the whole block.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +22,10 @@ class SN76489 : public Processor {
   static constexpr long ntsc_clock = 3579545;
   static constexpr long pal_clock = 3546893;
   static constexpr double volume_unit = 0.85 / 1024;
+  // The longest block `run` takes, and room for every sample it can finish
+  // (the slower clock gives the most samples a step).
+  static constexpr long max_block_steps = 256;
+  static constexpr long max_block_samples = max_block_steps * cycles_per_step * sample_rate / pal_clock + 2;
   // Attenuation 0-15 to amplitude.
   static constexpr uint32_t volume_table[16] = {64, 50, 39, 31, 24, 19, 15, 12, 9, 7, 5, 4, 3, 2, 1, 0};
 
@@ -31,8 +38,10 @@ class SN76489 : public Processor {
   bool set_up(bool stereo_mode, long clock_rate);
   void write_register(uint8_t byte);
   void write_stereo(uint8_t byte) { stereo = byte; }
-  // Runs one step; true when it finished a sample.
-  bool step(int16_t& left, int16_t& right);
+  // Runs `steps` steps (1 to max_block_steps) as one step after another
+  // would, and reads out the samples they finish into `left` and `right`
+  // (max_block_samples each); returns how many.
+  long run(long steps, int16_t* left, int16_t* right);
   // The chip's save-state block; the buffers are not part of it.
   void serialize(Serializer& s);
 
@@ -52,10 +61,10 @@ class SN76489 : public Processor {
   uint32_t& period(int channel) { return regs[channel]; }
   uint32_t& amplitude(int channel) { return regs[4 + channel]; }
   void settle_loaded_state();
-  void step_noise();
-  void step_tone(int channel);
-  void add_delta(int channel, int delta);
-  void send_level(int channel, int32_t new_level);
+  void run_noise(long steps);
+  void run_tone(int channel, long steps);
+  void add_delta(int channel, uint32_t time, int delta);
+  void send_level(int channel, long step, int32_t new_level);
 
   Band_Synthesizer synth_left;
   Band_Synthesizer synth_right;

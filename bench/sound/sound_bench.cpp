@@ -1,5 +1,6 @@
-// Cost of one emulated second of sound-chip output: every step of 16 CPU
-// cycles with all four channels busy, the samples read out as the unit does.
+// Cost of one emulated second of sound-chip output with all four channels
+// busy, run in the blocks of steps the unit runs between two line ends, the
+// samples read out as the unit does.
 #include <benchmark/benchmark.h>
 
 #include "core/sn76489.h"
@@ -12,15 +13,16 @@ void one_second(benchmark::State& state, bool stereo) {
   psg.write_stereo(0x5A);
   for (int b : {0x8E, 0x0F, 0x90, 0xA5, 0x07, 0xB2, 0xCB, 0x01, 0xD4, 0xE4, 0xF3}) psg.write_register(uint8_t(b));
   const long steps = SN76489::ntsc_clock / SN76489::cycles_per_step;
+  // 228 cycles a line make 14 or 15 steps.
+  constexpr long line_steps[4] = {14, 14, 14, 15};
   long samples = 0;
   for (auto _ : state) {
-    int16_t l, r;
-    for (long i = 0; i < steps; ++i) {
-      if (psg.step(l, r)) {
-        benchmark::DoNotOptimize(l);
-        benchmark::DoNotOptimize(r);
-        ++samples;
-      }
+    int16_t l[SN76489::max_block_samples], r[SN76489::max_block_samples];
+    for (long done = 0, i = 0; done < steps; done += line_steps[i++ & 3]) {
+      const long made = psg.run(line_steps[i & 3], l, r);
+      benchmark::DoNotOptimize(l);
+      benchmark::DoNotOptimize(r);
+      samples += made;
     }
   }
   state.counters["samples"] = benchmark::Counter(double(samples) / double(state.iterations()));

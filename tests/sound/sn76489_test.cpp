@@ -32,14 +32,16 @@ struct Chip {
   }
   // Latch byte with the low bits of channel c's period, then the high bits.
   void tone(int c, int period) { write({0x80 | (c << 5) | (period & 15), (period >> 4) & 0x3F}); }
-  Output run(long steps) {
+  // Steps in blocks of `block` at most.
+  Output run(long steps, long block = SN76489::max_block_steps) {
     Output out;
-    int16_t l, r;
-    for (long i = 0; i < steps; ++i) {
-      if (psg.step(l, r)) {
-        out.left.push_back(l);
-        out.right.push_back(r);
-      }
+    int16_t l[SN76489::max_block_samples], r[SN76489::max_block_samples];
+    while (steps > 0) {
+      const long n = std::min(steps, block);
+      const long made = psg.run(n, l, r);
+      out.left.insert(out.left.end(), l, l + made);
+      out.right.insert(out.right.end(), r, r + made);
+      steps -= n;
     }
     return out;
   }
@@ -186,9 +188,8 @@ TEST(SN76489, WhiteShiftRegisterPeriod) {
   chip.write({0xE4, 0xFF});
   long shifts = 0;
   uint32_t last = chip.psg.lfsr;
-  int16_t l, r;
   while (shifts < 70000) {
-    chip.psg.step(l, r);
+    chip.run(1);
     if (chip.psg.lfsr == last) continue;
     last = chip.psg.lfsr;
     ++shifts;
@@ -201,10 +202,9 @@ TEST(SN76489, NoiseRateThreeShiftsWithToneTwo) {
   Chip chip;
   chip.tone(2, 7);
   chip.write({0xE3});
-  int16_t l, r;
   for (int i = 0; i < 200; ++i) {
     const bool flip = chip.psg.flip_flop[3];
-    chip.psg.step(l, r);
+    chip.run(1);
     const bool tone2_reloaded = chip.psg.counter[2] == 7;
     EXPECT_EQ(chip.psg.flip_flop[3] != flip, tone2_reloaded) << "step " << i;
   }
@@ -287,6 +287,88 @@ TEST(SN76489, SamplesPerFrame) {
     EXPECT_NEAR(double(out.left.size()) / c.frames, c.per_frame, 0.05) << c.clock;
     // About one step in five yields a sample.
     EXPECT_NEAR(double(steps) / double(out.left.size()), 5.07, 0.05);
+  }
+}
+
+// What a script of writes leaves: the samples and the chip's state block.
+struct Played {
+  Output out;
+  std::vector<uint8_t> state;
+};
+
+struct Write {
+  long step;  // before this step
+  int byte;   // a register byte, or the stereo register when above 0xFF
+};
+
+Played play(bool stereo, const std::vector<Write>& script, long steps, long block) {
+  Chip chip(ntsc, stereo);
+  Played p;
+  long done = 0;
+  auto w = script.begin();
+  while (done < steps) {
+    for (; w != script.end() && w->step <= done; ++w)
+      w->byte > 0xFF ? chip.psg.write_stereo(uint8_t(w->byte)) : chip.psg.write_register(uint8_t(w->byte));
+    const long until = w == script.end() ? steps : std::min(steps, w->step);
+    const Output out = chip.run(until - done, block);
+    p.out.left.insert(p.out.left.end(), out.left.begin(), out.left.end());
+    p.out.right.insert(p.out.right.end(), out.right.begin(), out.right.end());
+    done = until;
+  }
+  Serializer s(Serializer::Save, 83);
+  chip.psg.serialize(s);
+  p.state.assign(s.data(), s.data() + 83);
+  return p;
+}
+
+// Writes at random steps to random registers: every period class, noise
+// rate and volume meets every other, and the blocks end anywhere.
+std::vector<Write> random_script(uint32_t seed, long steps, bool stereo) {
+  std::vector<Write> script;
+  for (long step = 0; step < steps;) {
+    seed = seed * 1664525 + 1013904223;
+    step += (seed >> 8) % 400;
+    const int r = (seed >> 20) & 7;
+    int byte = int(0x80 | (r << 4) | ((seed >> 24) & 15));
+    if ((seed & 3) == 0) byte = int((seed >> 10) & 0x3F);  // a data byte
+    if ((seed & 0x30) == 0 && !(r & 1) && r < 6) {
+      // Short periods too: 0 to 15 as latch and data.
+      script.push_back({step, int(0x80 | (r << 4) | ((seed >> 12) & 15))});
+      byte = 0;
+    }
+    if (stereo && (seed & 0xC0) == 0) byte = int(0x100 | ((seed >> 14) & 0xFF));
+    script.push_back({step, byte});
+  }
+  return script;
+}
+
+TEST(SN76489, ABlockPlaysAsItsStepsOneByOne) {
+  const struct {
+    const char* what;
+    bool stereo;
+    std::vector<Write> script;
+  } cases[] = {
+      {"audible tones", false, {{0, 0x8E}, {0, 0x0F}, {0, 0x90}, {0, 0xAB}, {0, 0x00}, {0, 0xB3}, {0, 0xCC}, {0, 0x01}, {0, 0xD0}}},
+      {"periods 0, 1 and 5", false, {{0, 0x80}, {0, 0x00}, {0, 0x90}, {0, 0xA1}, {0, 0x00}, {0, 0xB0}, {0, 0xC5}, {0, 0x00}, {0, 0xD0}, {900, 0x97}}},
+      {"a shorter period below the count", false, {{0, 0x8F}, {0, 0x3F}, {0, 0x90}, {700, 0x8C}, {700, 0x00}}},
+      {"periodic noise, rate 1", false, {{0, 0xE1}, {0, 0xF0}, {3000, 0xF4}}},
+      {"white noise along tone 2", false, {{0, 0xC3}, {0, 0x01}, {0, 0xE7}, {0, 0xF2}, {1500, 0xC0}, {1500, 0x00}}},
+      {"noise along a silent tone 2 of period 0", false, {{0, 0xC0}, {0, 0x00}, {0, 0xE3}, {0, 0xF0}}},
+      {"noise volume between shifts", false, {{0, 0xE6}, {0, 0xF0}, {101, 0xF8}, {202, 0xF0}, {203, 0xFF}, {350, 0xF0}}},
+      {"stereo routing changes", true, {{0, 0x85}, {0, 0x04}, {0, 0x90}, {0, 0xE4}, {0, 0xF1}, {0, 0x1F1}, {400, 0x110}, {800, 0x1FF}}},
+      {"random writes", false, random_script(7, 40000, false)},
+      {"random writes, stereo", true, random_script(11, 40000, true)},
+  };
+  const long steps = 40000;
+  for (const auto& c : cases) {
+    const Played one_by_one = play(c.stereo, c.script, steps, 1);
+    ASSERT_GT(one_by_one.out.left.size(), 7000u) << c.what;
+    for (long block : {2L, 3L, 14L, 15L, 57L, SN76489::max_block_steps}) {
+      const Played blocks = play(c.stereo, c.script, steps, block);
+      EXPECT_EQ(blocks.out.left, one_by_one.out.left) << c.what << ", blocks of " << block;
+      EXPECT_EQ(blocks.out.right, one_by_one.out.right) << c.what << ", blocks of " << block;
+      EXPECT_EQ(blocks.state, one_by_one.state) << c.what << ", blocks of " << block;
+    }
   }
 }
 
