@@ -94,6 +94,13 @@ void SN76489::write_register(uint8_t byte) {
   }
 }
 
+inline void SN76489::send_level(int c, long step, int32_t new_level) {
+  const int32_t delta = new_level - level[c];
+  if (!delta) return;
+  level[c] = new_level;
+  add_delta(c, uint32_t(step * cycles_per_step), delta);
+}
+
 long SN76489::run(long steps, int16_t* left, int16_t* right) {
   run_noise(steps);
   for (int c = 0; c < 3; ++c) run_tone(c, steps);
@@ -112,23 +119,25 @@ long SN76489::run(long steps, int16_t* left, int16_t* right) {
 }
 
 // The noise counts down on its own or, at rate 3, along with tone 2, whose
-// counter it takes over at every step; its level is looked at in the first
-// step, which may follow a register write, and then only where it shifts.
+// counter it takes over at every step. Its level is looked at in the first
+// step, which may follow a register write, and then only where the shift
+// register moves: at every second expiry, when the flip-flop turns to 1.
 void SN76489::run_noise(long steps) {
   const bool follow = noise_period == noise_follows_tone2;
   int32_t count = follow ? counter[2] : counter[3];
   const Expiries e = expire(count, follow ? period(2) : noise_period, steps);
   counter[3] = count;
   const int32_t amp = int32_t(amplitude(3));
-  if (!e.count || e.first > 1) send_level(3, 1, int32_t(lfsr & 1) * amp);
-  for (long i = 0, s = e.first; i < e.count; ++i, s += e.interval) {
-    flip_flop[3] = !flip_flop[3];
-    if (flip_flop[3]) {
-      const uint32_t feedback = (regs[3] & noise_white) ? (lfsr ^ (lfsr >> 3)) & 1 : lfsr & 1;
-      lfsr = (lfsr >> 1) | (feedback << 15);
-    }
+  const bool shifts_first = !flip_flop[3];
+  if (!e.count || e.first > 1 || !shifts_first) send_level(3, 1, int32_t(lfsr & 1) * amp);
+  const long first_shift = shifts_first ? e.first : e.first + e.interval;
+  const long last = e.first + (e.count - 1) * e.interval;
+  for (long s = first_shift; s <= last; s += 2 * e.interval) {
+    const uint32_t feedback = (regs[3] & noise_white) ? (lfsr ^ (lfsr >> 3)) & 1 : lfsr & 1;
+    lfsr = (lfsr >> 1) | (feedback << 15);
     send_level(3, s, int32_t(lfsr & 1) * amp);
   }
+  if (e.count & 1) flip_flop[3] = !flip_flop[3];
 }
 
 void SN76489::run_tone(int c, long steps) {
@@ -149,13 +158,6 @@ void SN76489::run_tone(int c, long steps) {
     flip_flop[c] = true;
     send_level(c, e.first, amp);
   }
-}
-
-void SN76489::send_level(int c, long step, int32_t new_level) {
-  const int32_t delta = new_level - level[c];
-  if (!delta) return;
-  level[c] = new_level;
-  add_delta(c, uint32_t(step * cycles_per_step), delta);
 }
 
 // A change lands at the end of its step, counted from the block's start,
