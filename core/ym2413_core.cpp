@@ -453,16 +453,25 @@ inline void YM2413CORE::step_envelope(Channel& ch, Slot& slot, int index) {
   }
 }
 
-inline void YM2413CORE::advance_phase(const Channel& ch, Slot& slot) {
-  if (slot.vibrato) {
-    int32_t offset = VibratoOffsets[((ch.frequency >> 6) & 7) * 8 + lfo_pm];
-    if (offset) {
-      uint32_t b = ch.frequency * 2 + static_cast<uint32_t>(offset);
-      slot.phase += (fnum_table[b & 0x3FF] >> (7 - ((b >> 10) & 7))) * slot.multiplier;
-      return;
-    }
+// Both slots of a channel see the same vibrato offset: its F-number step is
+// worked out once, and each slot with vibrato scales it by its multiplier.
+inline void YM2413CORE::advance_phases(Channel& ch) {
+  Slot& modulator = ch.slot[0];
+  Slot& carrier = ch.slot[1];
+  if (!(modulator.vibrato | carrier.vibrato)) {
+    modulator.phase += modulator.step;
+    carrier.phase += carrier.step;
+    return;
   }
-  slot.phase += slot.step;
+  const int32_t offset = VibratoOffsets[((ch.frequency >> 6) & 7) * 8 + lfo_pm];
+  if (!offset) {
+    modulator.phase += modulator.step;
+    carrier.phase += carrier.step;
+    return;
+  }
+  const uint32_t b = ch.frequency * 2 + static_cast<uint32_t>(offset);
+  const uint32_t vibrato_step = fnum_table[b & 0x3FF] >> (7 - ((b >> 10) & 7));
+  for (Slot& slot : ch.slot) slot.phase += slot.vibrato ? vibrato_step * slot.multiplier : slot.step;
 }
 
 inline void YM2413CORE::advance_noise() {
@@ -491,10 +500,14 @@ int YM2413CORE::next_sample() {
   while (envelope_timer >= envelope_timer_overflow) {
     envelope_timer -= envelope_timer_overflow;
     envelope_counter++;
-    for (int i = 0; i < 18; i++) step_envelope(channels[i / 2], channels[i / 2].slot[i & 1], i);
+    // Most slots of a quiet tune are off and have nothing to step.
+    for (int c = 0; c < 9; c++) {
+      Channel& ch = channels[c];
+      if (ch.slot[0].state != Off) step_envelope(ch, ch.slot[0], 2 * c);
+      if (ch.slot[1].state != Off) step_envelope(ch, ch.slot[1], 2 * c + 1);
+    }
   }
-  for (auto& ch : channels)
-    for (auto& slot : ch.slot) advance_phase(ch, slot);
+  for (auto& ch : channels) advance_phases(ch);
   advance_noise();
   return result;
 }

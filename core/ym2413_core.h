@@ -108,6 +108,6 @@ private:
   int32_t melody_channel(Channel& ch);
   void rhythm_channels();
   void step_envelope(Channel& ch, Slot& slot, int index);
-  void advance_phase(const Channel& ch, Slot& slot);
+  void advance_phases(Channel& ch);
   void advance_noise();
 };
