@@ -458,12 +458,8 @@ inline void YM2413CORE::step_envelope(Channel& ch, Slot& slot, int index) {
 inline void YM2413CORE::advance_phases(Channel& ch) {
   Slot& modulator = ch.slot[0];
   Slot& carrier = ch.slot[1];
-  if (!(modulator.vibrato | carrier.vibrato)) {
-    modulator.phase += modulator.step;
-    carrier.phase += carrier.step;
-    return;
-  }
-  const int32_t offset = VibratoOffsets[((ch.frequency >> 6) & 7) * 8 + lfo_pm];
+  const int32_t offset =
+      modulator.vibrato | carrier.vibrato ? VibratoOffsets[((ch.frequency >> 6) & 7) * 8 + lfo_pm] : 0;
   if (!offset) {
     modulator.phase += modulator.step;
     carrier.phase += carrier.step;
