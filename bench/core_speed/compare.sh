@@ -12,7 +12,8 @@
 #
 # Run as: bench/core_speed/compare.sh <base-rev> [rounds]   (default 10)
 # Environment: JOBS (build jobs, 4), CPU (core to pin to, the last one),
-# MIN_TIME (seconds per Z80 benchmark run, 0.5). Needs git, cmake, ninja,
+# MIN_TIME (seconds per Z80 benchmark run, 0.5), VANTREL_TESTROMS (the test
+# programs, ../shared/testroms beside this tree). Needs git, cmake, ninja,
 # python3; taskset (util-linux) when present.
 set -eu
 
@@ -23,6 +24,7 @@ min_time=${MIN_TIME:-0.5}
 root=$(git rev-parse --show-toplevel)
 benches="machine/unit_bench link/link_bench z80/z80_bench"
 targets="unit_bench link_bench z80_bench"
+testroms=$(cd "${VANTREL_TESTROMS:-$root/../shared/testroms}" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/core-speed.XXXXXX")
 cleanup() {
@@ -42,7 +44,7 @@ done
 build() {
   echo "building $1 ..." >&2
   CCACHE_BASEDIR=$work cmake -S "$2" -B "$work/$1-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/$1-configure.log" 2>&1 ||
+    -DVANTREL_TESTROMS="$testroms" -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/$1-configure.log" 2>&1 ||
     { cat "$work/$1-configure.log" >&2; exit 1; }
   # shellcheck disable=SC2086
   CCACHE_BASEDIR=$work cmake --build "$work/$1-build" -j "$jobs" --target $targets >"$work/$1-build.log" 2>&1 ||
@@ -84,6 +86,9 @@ for name in sorted(os.listdir(folder), key=lambda n: int(n.rsplit("-", 1)[1].spl
     with open(os.path.join(folder, name)) as f:
         for run in json.load(f)["benchmarks"]:
             key = (bench, run["name"].split("/")[0])
+            if run.get("error_occurred"):
+                print(f"{side} {key[1]}: {run.get('error_message')}", file=sys.stderr)
+                continue
             value = run.get("frames/s", run.get("emulated_MHz"))
             if value is None:
                 continue
