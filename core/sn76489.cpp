@@ -8,6 +8,10 @@
 namespace {
 constexpr uint32_t noise_white = 4;
 constexpr uint32_t noise_follows_tone2 = 128;
+// Tone periods up to this hold the output at the positive amplitude; up to
+// the next one they toggle too fast to be heard.
+constexpr uint32_t highest_held_period = 1;
+constexpr uint32_t highest_silent_period = 10;
 constexpr int bass_frequency = 180;
 constexpr int buffer_msec = 250;
 
@@ -145,12 +149,12 @@ void SN76489::run_tone(int c, long steps) {
   const Expiries e = expire(counter[c], p, steps);
   if (!e.count) return;
   const int32_t amp = int32_t(amplitude(c));
-  if (p > 10) {
+  if (p > highest_silent_period) {
     for (long i = 0, s = e.first; i < e.count; ++i, s += e.interval) {
       flip_flop[c] = !flip_flop[c];
       send_level(c, s, flip_flop[c] ? amp : -amp);
     }
-  } else if (p >= 2) {
+  } else if (p > highest_held_period) {
     // Too high to hear: the output holds still.
     flip_flop[c] = flip_flop[c] != bool(e.count & 1);
   } else {
