@@ -8,7 +8,7 @@
 #include <new>
 
 #include "lib/arc/arc.h"
-#include "lib/arc/little_endian.h"
+#include "lib/bytes/little_endian.h"
 
 namespace {
 
