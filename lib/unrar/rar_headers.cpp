@@ -1,13 +1,12 @@
 #include "lib/unrar/rar_headers.h"
 
+#include <zlib.h>
+
+#include <cstring>
 #include <memory>
 
 #include "lib/bytes/little_endian.h"
 #include "lib/unrar/rar_names.h"
-
-#include <zlib.h>
-
-#include <cstring>
 
 namespace {
 
@@ -28,8 +27,7 @@ const unsigned flag_unicode = 0x0200;
 const int max_blocks_between_files = 1 << 16;
 
 // Exactly count bytes at pos, or unrar_err_corrupt when the archive ends.
-unrar_err_t read_exact(unrar_read_func read, void* user, int64_t pos, void* out, int count,
-                       int* got = nullptr) {
+unrar_err_t read_exact(unrar_read_func read, void* user, int64_t pos, void* out, int count, int* got = nullptr) {
   int n = count;
   unrar_err_t err = read(user, out, &n, pos);
   if (err) return err;
@@ -106,8 +104,7 @@ unrar_err_t parse_file(const Block& block, int64_t pos, Rar_File_Header* out) {
   size_t name8_size = strnlen(raw, name_size);
   std::string name8(raw, name8_size);
   if ((block.flags & flag_unicode) && name8_size < name_size) {
-    file.wide_name = decode_rar_wide_name(name8, h + name_pos + name8_size + 1,
-                                          name_size - name8_size - 1);
+    file.wide_name = decode_rar_wide_name(name8, h + name_pos + name8_size + 1, name_size - name8_size - 1);
   } else if (block.flags & flag_unicode) {
     // Without the encoded part the 8-bit name is UTF-8 itself.
     file.name = name8;
@@ -151,8 +148,7 @@ unrar_err_t read_rar_start(unrar_read_func read, void* user, Rar_Archive_Start* 
   return unrar_ok;
 }
 
-unrar_err_t find_rar_file(unrar_read_func read, void* user, int64_t pos, bool* found,
-                          Rar_File_Header* out) {
+unrar_err_t find_rar_file(unrar_read_func read, void* user, int64_t pos, bool* found, Rar_File_Header* out) {
   *found = false;
   auto block = std::make_unique<Block>();
   for (int n = 0; n < max_blocks_between_files; ++n) {
