@@ -1,5 +1,7 @@
 #include "lib/unrar/rar_names.h"
 
+#include "lib/bytes/little_endian.h"
+
 std::u16string decode_rar_wide_name(const std::string& name8, const unsigned char* enc, size_t enc_size) {
   std::u16string wide;
   if (enc_size == 0) return wide;
@@ -19,7 +21,7 @@ std::u16string decode_rar_wide_name(const std::string& name8, const unsigned cha
       case 1: wide += static_cast<char16_t>(enc[pos++] | high); break;
       case 2:
         if (pos + 1 >= enc_size) return wide;
-        wide += static_cast<char16_t>(enc[pos] | enc[pos + 1] << 8);
+        wide += static_cast<char16_t>(get_le16(enc + pos));
         pos += 2;
         break;
       case 3: {

@@ -15,6 +15,7 @@
 #include "core/emulator.h"
 #include "core/sn76489.h"
 #include "host/color_tables.h"
+#include "lib/bytes/little_endian.h"
 #include "tests/support/harness.h"
 #include "tests/ombrel/press_script.h"
 #include "tests/sound/spectrum.h"
@@ -95,7 +96,7 @@ std::vector<std::int16_t> left_channel(const std::string& path) {
   const std::vector<std::uint8_t> bytes = harness::read_file(path);
   std::vector<std::int16_t> left;
   for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-    left.push_back(std::int16_t(bytes[i] | bytes[i + 1] << 8));
+    left.push_back(std::int16_t(get_le16(&bytes[i])));
   return left;
 }
 
