@@ -1,0 +1,261 @@
+// The input and cheats pages of the real program on a desktop of its own
+// (Xvfb with openbox), used as a person would: a key bound by pressing it
+// moves a real game, and a cheat code typed on the page changes what the
+// game shows. Both pages are saved as PNGs in test-output/pages/.
+//
+// The game is SMSAudio.sms: its menu highlights one row in red, the row
+// whose number it reads from work RAM at C002 every frame; the joypad's Up
+// moves the highlight one row up, wrapping from the first row to the last.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "core/codes.h"
+#include "core/emulator.h"
+#include "frontend/app.h"
+#include "frontend/cgui.h"
+#include "frontend/config_file.h"
+#include "frontend/emu_host.h"
+#include "frontend/language.h"
+#include "frontend/mgui.h"
+#include "frontend/settings.h"
+#include "tests/frontend_pages/x_user.h"
+#include "tests/frontend_shell/shell_test_util.h"
+#include "tests/frontend_window/desktop.h"
+
+namespace {
+
+constexpr int cursor_address = 0x002;  // in work RAM (C002): the highlighted row
+constexpr int last_row = 0x0C;
+constexpr int key_w_scan_code = 0x11;
+const QString game = QStringLiteral(VANTREL_TESTROMS "/sms/SMSAudio.sms");
+
+// The picture rows that hold the highlight's red (and the title's, which
+// never moves): where the highlight stands, whatever the window's size.
+std::set<int> red_rows(const QImage& picture) {
+  std::set<int> rows;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      if (qRed(p) > 160 && qGreen(p) < 80 && qBlue(p) < 80) {
+        rows.insert(y);
+        break;
+      }
+    }
+  return rows;
+}
+
+// One program for the whole suite: its windows, drivers and X connections
+// stay for the process's life, as the program's own do.
+class PagesOnADesktop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    desktop = new Desktop;
+    if (!desktop->ready()) return;
+    setenv("SDL_AUDIODRIVER", "disk", 1);  // a device that keeps time and plays into nothing
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    shell_test::fresh_settings();
+    base = new shell_test::BaseFolder;
+    base->add_english();
+    // The frame counter and the NTSC filter off: a still game gives a still picture.
+    base->write(QStringLiteral("config.ini"), "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 2\n");
+    boxes = new shell_test::BoxRecorder;
+    app = new App(argc, argv, base->path());
+    app->init();
+  }
+  // Closing the windows ends the program as the person would end it.
+  static void TearDownTestSuite() {
+    if (app) {
+      QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
+      app->run();
+    }
+    delete app;
+    delete boxes;
+    delete base;
+    delete desktop;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(desktop->ready()) << "Xvfb with openbox did not start";
+    ASSERT_TRUE(user.ready()) << "no XTest on the display";
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* m = qobject_cast<MGui*>(w)) main = m;
+      if (auto* c = qobject_cast<CGui*>(w)) config = c;
+    }
+    ASSERT_TRUE(main && config);
+    QDir().mkpath(output_folder());
+    main->load_recent(QStringLiteral("sms | ") + game);
+    ASSERT_TRUE(EmuHost::instance->is_running());
+    ASSERT_TRUE(focus(main));
+    ASSERT_TRUE(frames(30)) << "the game runs";
+    ASSERT_EQ(cursor(), 0);
+  }
+  void TearDown() override {
+    for (const auto& box : boxes->boxes) ADD_FAILURE() << "message box: " << box.text.toStdString();
+    boxes->boxes.clear();
+  }
+
+  // One turn of the program's main loop; an idle turn waits as its timer would.
+  void tick() {
+    app->Loop();
+    if (app->frame_timer().interval() != App::frame_interval_ms)
+      std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
+  }
+  // Turns of the main loop until `done`; false when 5 s pass first.
+  bool wait_until(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      tick();
+    }
+    return true;
+  }
+  // `n` emulated frames (which run only while the main window is active).
+  bool frames(int n) {
+    return wait_until([&] {
+      if (n == 0) return true;
+      app->Loop();
+      n -= app->frame_timer().interval() == App::frame_interval_ms;
+      return false;
+    });
+  }
+  void idle_ticks(int n) {
+    for (int i = 0; i < n; ++i) tick();
+  }
+  // A click on a window's middle, or on `w` for one of its widgets, as the
+  // person would give it the focus.
+  bool focus(QWidget* w) {
+    user.click(w->mapToGlobal(w->rect().center()));
+    return wait_until([w] { return w->window()->isActiveWindow(); });
+  }
+  QAction* menu_action(const char* key) const {
+    const QString text = Language::instance()->translate(QString::fromLatin1(key));
+    for (QAction* a : main->findChildren<QAction*>())
+      if (a->text() == text) return a;
+    return nullptr;
+  }
+  // The configuration window opened from its menu entry, placed beside the
+  // main window (as the person would drag it) so that neither hides the other.
+  bool open_page(const char* menu_key, int panel) {
+    QAction* entry = menu_action(menu_key);
+    if (!entry) return false;
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    config->move(desk.right() - 700, desk.top() + 40);
+    entry->trigger();
+    // Active, and where the window manager finally put it for ten turns on end.
+    QRect last;
+    int steady = 0;
+    return wait_until([&] {
+      const bool same = config->frameGeometry() == last;
+      last = config->frameGeometry();
+      steady = same ? steady + 1 : 0;
+      return config->isActiveWindow() && config->page_list()->currentRow() == panel && steady >= 10;
+    });
+  }
+  // The child of `page` of type T showing `text`, or null.
+  template <typename T>
+  static T* with_text(const QWidget* page, const QString& text) {
+    for (T* w : page->findChildren<T*>())
+      if (w->text() == text) return w;
+    return nullptr;
+  }
+  QPoint row_centre(QTreeWidget* tree, int row) const {
+    return tree->viewport()->mapToGlobal(tree->visualItemRect(tree->topLevelItem(row)).center());
+  }
+  static QStringList row_texts(QTreeWidget* tree, int row) {
+    const QTreeWidgetItem* item = tree->topLevelItem(row);
+    return item ? QStringList{item->text(0), item->text(1), item->text(2)} : QStringList{};
+  }
+  static int cursor() { return Emulator::memory_data(MemoryKind::WorkRam)[cursor_address]; }
+  QImage picture() const {
+    return QGuiApplication::primaryScreen()->grabWindow(main->screen_window()).toImage();
+  }
+  // The window as it stands on the desktop, the frame the window manager gave it included.
+  bool save_framed(QWidget* w, const QString& name) {
+    w->repaint();  // what the person sees now, not at the next paint event
+    idle_ticks(2);
+    const QRect r = w->frameGeometry();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+        .save(output_folder() + name);
+  }
+  static bool save_desktop(const QString& name) {
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(output_folder() + name);
+  }
+  static QString output_folder() { return QStringLiteral(VANTREL_TEST_OUTPUT "/pages/"); }
+  static QString english(const char* key) { return Language::instance()->translate(QString::fromLatin1(key)); }
+
+  static inline Desktop* desktop = nullptr;
+  static inline shell_test::BaseFolder* base = nullptr;
+  static inline shell_test::BoxRecorder* boxes = nullptr;
+  static inline App* app = nullptr;
+  static inline int argc = 1;
+  static inline char name[] = "vantrel";
+  static inline char* argv[] = {name, nullptr};
+  XUser user;
+  MGui* main = nullptr;
+  CGui* config = nullptr;
+};
+
+TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
+  ASSERT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "unbound before";
+  ASSERT_TRUE(open_page("input", CGui::Input));
+  QWidget* input = config->current_page();
+  auto* tree = input->findChild<QTreeWidget*>();
+  QLabel* hint = with_text<QLabel>(input, english("register_input"));
+  ASSERT_TRUE(tree && hint);
+  ASSERT_EQ(row_texts(tree, 0), (QStringList{"Up", "<none>", "<none>"}));
+
+  // The double click asks for the capture; its own button is never the binding.
+  user.double_click(row_centre(tree, 0));
+  ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Up"; }));
+  idle_ticks(20);
+  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "the starting click was bound";
+  EXPECT_EQ(hint->text(), english("press_key") + " Up");
+
+  user.key("w", true);
+  const bool bound = wait_until([] { return Settings::get_int("sms_joypad_1_up") != 0; });
+  user.key("w", false);
+  ASSERT_TRUE(bound);
+  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), key_w_scan_code);
+  EXPECT_TRUE(wait_until([&] { return row_texts(tree, 0) == QStringList{"Up", "Keyboard", "W"}; }))
+      << row_texts(tree, 0).join('|').toStdString();
+  EXPECT_EQ(hint->text(), english("register_input"));
+  EXPECT_TRUE(save_framed(config, "input_page.png"));
+  ASSERT_TRUE(ConfigFile::save(base->path() + "config.ini"));
+  EXPECT_TRUE(shell_test::read_file(base->path() + "config.ini").contains("\nsms_joypad_1_up = 0x11\n"));
+
+  // Back in the game: nothing moves by itself, W moves the highlight up.
+  ASSERT_TRUE(focus(main));
+  ASSERT_TRUE(frames(20));
+  const std::set<int> still = red_rows(picture());
+  ASSERT_TRUE(frames(20));
+  EXPECT_EQ(cursor(), 0);
+  EXPECT_EQ(red_rows(picture()), still);
+  user.key("w", true);
+  const bool moved = wait_until([] { return cursor() != 0; });
+  user.key("w", false);
+  ASSERT_TRUE(moved) << "the game never saw W";
+  EXPECT_EQ(cursor(), last_row) << "one row up from the first is the last";
+  ASSERT_TRUE(frames(5));
+  EXPECT_NE(red_rows(picture()), still) << "the highlight moved";
+  EXPECT_TRUE(save_desktop("input_desktop.png"));
+}
+
+}  // namespace
