@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -36,6 +37,7 @@
 #include "frontend/language.h"
 #include "frontend/mgui.h"
 #include "frontend/settings.h"
+#include "tests/frontend_config/config_fixture.h"
 #include "tests/frontend_pages/x_user.h"
 #include "tests/frontend_shell/shell_test_util.h"
 #include "tests/frontend_window/desktop.h"
@@ -45,6 +47,10 @@ namespace {
 constexpr int cursor_address = 0x002;  // in work RAM (C002): the highlighted row
 constexpr int last_row = 0x0C;
 constexpr int key_w_scan_code = 0x11;
+// An Action Replay code: every read of C002 answers 5, the second tone
+// generator's frequency row.
+const QString cheat_code = QStringLiteral("00C002:05");
+constexpr int cheat_row = 5;
 const QString game = QStringLiteral(VANTREL_TESTROMS "/sms/SMSAudio.sms");
 
 // The picture rows that hold the highlight's red (and the title's, which
@@ -61,6 +67,18 @@ std::set<int> red_rows(const QImage& picture) {
     }
   return rows;
 }
+
+// Counts the mouse-button releases the program's windows receive.
+class ReleaseCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) ++count;
+    return false;
+  }
+};
 
 // One program for the whole suite: its windows, drivers and X connections
 // stay for the process's life, as the program's own do.
@@ -79,6 +97,8 @@ class PagesOnADesktop : public ::testing::Test {
     boxes = new shell_test::BoxRecorder;
     app = new App(argc, argv, base->path());
     app->init();
+    releases = new ReleaseCounter;
+    app->installEventFilter(releases);
   }
   // Closing the windows ends the program as the person would end it.
   static void TearDownTestSuite() {
@@ -86,6 +106,7 @@ class PagesOnADesktop : public ::testing::Test {
       QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
       app->run();
     }
+    delete releases;
     delete app;
     delete boxes;
     delete base;
@@ -114,7 +135,9 @@ class PagesOnADesktop : public ::testing::Test {
   // One turn of the program's main loop; an idle turn waits as its timer would.
   void tick() {
     app->Loop();
-    if (app->frame_timer().interval() != App::frame_interval_ms)
+    if (app->frame_timer().interval() == App::frame_interval_ms)
+      ++frames_run;
+    else
       std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
   }
   // Turns of the main loop until `done`; false when 5 s pass first.
@@ -128,21 +151,29 @@ class PagesOnADesktop : public ::testing::Test {
   }
   // `n` emulated frames (which run only while the main window is active).
   bool frames(int n) {
-    return wait_until([&] {
-      if (n == 0) return true;
-      app->Loop();
-      n -= app->frame_timer().interval() == App::frame_interval_ms;
-      return false;
-    });
+    const long target = frames_run + n;
+    return wait_until([&] { return frames_run >= target; });
   }
   void idle_ticks(int n) {
     for (int i = 0; i < n; ++i) tick();
   }
+  // A click, over once the program has its release: the window manager
+  // loses a press that comes while it still handles the one before.
+  bool click(QPoint global) {
+    const int before = releases->count;
+    user.click(global);
+    return wait_until([&] { return releases->count > before; });
+  }
+  bool double_click(QPoint global) { return click(global) && click(global); }
   // A click on a window's middle, or on `w` for one of its widgets, as the
   // person would give it the focus.
-  bool focus(QWidget* w) {
-    user.click(w->mapToGlobal(w->rect().center()));
-    return wait_until([w] { return w->window()->isActiveWindow(); });
+  bool focus(QWidget* w) { return click(centre(w)) && wait_until([w] { return w->window()->isActiveWindow(); }); }
+  // A click into `field`, then `text` typed on the keyboard; each waits for
+  // Qt to see it, as the keys go to whichever field has the focus by then.
+  bool type_into(QLineEdit* field, const QString& text) {
+    if (!click(centre(field)) || !wait_until([field] { return field->hasFocus(); })) return false;
+    user.type(text);
+    return wait_until([&] { return field->text() == text; });
   }
   QAction* menu_action(const char* key) const {
     const QString text = Language::instance()->translate(QString::fromLatin1(key));
@@ -168,13 +199,7 @@ class PagesOnADesktop : public ::testing::Test {
       return config->isActiveWindow() && config->page_list()->currentRow() == panel && steady >= 10;
     });
   }
-  // The child of `page` of type T showing `text`, or null.
-  template <typename T>
-  static T* with_text(const QWidget* page, const QString& text) {
-    for (T* w : page->findChildren<T*>())
-      if (w->text() == text) return w;
-    return nullptr;
-  }
+  static QPoint centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
   QPoint row_centre(QTreeWidget* tree, int row) const {
     return tree->viewport()->mapToGlobal(tree->visualItemRect(tree->topLevelItem(row)).center());
   }
@@ -182,7 +207,7 @@ class PagesOnADesktop : public ::testing::Test {
     const QTreeWidgetItem* item = tree->topLevelItem(row);
     return item ? QStringList{item->text(0), item->text(1), item->text(2)} : QStringList{};
   }
-  static int cursor() { return Emulator::memory_data(MemoryKind::WorkRam)[cursor_address]; }
+  static std::uint8_t& cursor() { return Emulator::memory_data(MemoryKind::WorkRam)[cursor_address]; }
   QImage picture() const {
     return QGuiApplication::primaryScreen()->grabWindow(main->screen_window()).toImage();
   }
@@ -205,10 +230,12 @@ class PagesOnADesktop : public ::testing::Test {
   static inline shell_test::BaseFolder* base = nullptr;
   static inline shell_test::BoxRecorder* boxes = nullptr;
   static inline App* app = nullptr;
+  static inline ReleaseCounter* releases = nullptr;
   static inline int argc = 1;
   static inline char name[] = "vantrel";
   static inline char* argv[] = {name, nullptr};
   XUser user;
+  long frames_run = 0;
   MGui* main = nullptr;
   CGui* config = nullptr;
 };
@@ -218,12 +245,12 @@ TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
   ASSERT_TRUE(open_page("input", CGui::Input));
   QWidget* input = config->current_page();
   auto* tree = input->findChild<QTreeWidget*>();
-  QLabel* hint = with_text<QLabel>(input, english("register_input"));
+  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
   ASSERT_TRUE(tree && hint);
   ASSERT_EQ(row_texts(tree, 0), (QStringList{"Up", "<none>", "<none>"}));
 
   // The double click asks for the capture; its own button is never the binding.
-  user.double_click(row_centre(tree, 0));
+  ASSERT_TRUE(double_click(row_centre(tree, 0)));
   ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Up"; }));
   idle_ticks(20);
   EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "the starting click was bound";
@@ -256,6 +283,64 @@ TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
   ASSERT_TRUE(frames(5));
   EXPECT_NE(red_rows(picture()), still) << "the highlight moved";
   EXPECT_TRUE(save_desktop("input_desktop.png"));
+}
+
+// The cheat acts on the processor's reads, not on the RAM: the game draws
+// the highlight where a 5 in C002 puts it while the byte itself stays 0.
+TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
+  ASSERT_TRUE(frames(10));
+  const std::set<int> at_first_row = red_rows(picture());
+  cursor() = cheat_row;  // what the game shows for a 5 it really holds
+  ASSERT_TRUE(frames(10));
+  const std::set<int> at_cheat_row = red_rows(picture());
+  cursor() = 0;
+  ASSERT_TRUE(frames(10));
+  ASSERT_NE(at_cheat_row, at_first_row);
+  ASSERT_EQ(red_rows(picture()), at_first_row);
+
+  ASSERT_TRUE(open_page("cheat_codes", CGui::Cheats));
+  QWidget* cheats = config->current_page();
+  QList<QLineEdit*> fields = cheats->findChildren<QLineEdit*>();
+  std::sort(fields.begin(), fields.end(), [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
+  auto* tree = cheats->findChild<QTreeWidget*>();
+  auto* add = config_test::with_text<QPushButton>(cheats, english("cheat_add_code"));
+  ASSERT_TRUE(fields.size() == 2 && tree && add);
+  ASSERT_TRUE(fields[0]->isEnabled()) << "edits are taken while a cartridge runs";
+  ASSERT_EQ(tree->topLevelItemCount(), 0);
+
+  ASSERT_TRUE(type_into(fields[0], cheat_code));
+  ASSERT_TRUE(type_into(fields[1], QStringLiteral("Cursor row")));
+  ASSERT_TRUE(click(centre(add)));
+  ASSERT_TRUE(wait_until([&] { return tree->topLevelItemCount() == 1; }));
+  EXPECT_EQ(row_texts(tree, 0), (QStringList{english("no"), cheat_code, "Cursor row"}));
+  EXPECT_TRUE(fields[0]->text().isEmpty() && fields[1]->text().isEmpty());
+
+  // A double click switches it on, once.
+  ASSERT_TRUE(double_click(row_centre(tree, 0)));
+  ASSERT_TRUE(wait_until([&] { return tree->topLevelItem(0) && tree->topLevelItem(0)->text(0) == english("yes"); }));
+  idle_ticks(5);
+  EXPECT_EQ(row_texts(tree, 0), (QStringList{english("yes"), cheat_code, "Cursor row"}));
+  EXPECT_TRUE(save_framed(config, "cheats_page.png"));
+
+  ASSERT_TRUE(focus(main));
+  EXPECT_TRUE(wait_until([&] { return red_rows(picture()) == at_cheat_row; })) << "the game never read the 5";
+  EXPECT_EQ(cursor(), 0) << "the RAM itself is untouched";
+  EXPECT_TRUE(save_desktop("cheats_desktop.png"));
+
+  // Off again from its button: the game reads its own 0.
+  ASSERT_TRUE(open_page("cheat_codes", CGui::Cheats));
+  ASSERT_TRUE(click(row_centre(tree, 0)));
+  ASSERT_TRUE(click(centre(config_test::with_text<QPushButton>(cheats, english("cheat_active_code")))));
+  ASSERT_TRUE(wait_until([&] { return tree->topLevelItem(0) && tree->topLevelItem(0)->text(0) == english("no"); }));
+  ASSERT_TRUE(focus(main));
+  EXPECT_TRUE(wait_until([&] { return red_rows(picture()) == at_first_row; }));
+
+  // Unloading writes the list to the game's cheat file.
+  QAction* unload = menu_action("unload");
+  ASSERT_TRUE(unload);
+  unload->trigger();
+  EXPECT_FALSE(EmuHost::instance->is_running());
+  EXPECT_EQ(shell_test::read_file(base->path() + "cheat/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
 }
 
 }  // namespace

@@ -33,12 +33,6 @@ void XUser::click(QPoint global) {
   button(false);
 }
 
-void XUser::double_click(QPoint global) {
-  click(global);
-  button(true);
-  button(false);
-}
-
 void XUser::key(const char* name, bool down) {
   XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(name)), down, CurrentTime);
   flush();

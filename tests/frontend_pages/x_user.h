@@ -20,7 +20,6 @@ class XUser {
 
   void move_to(QPoint global);
   void click(QPoint global);
-  void double_click(QPoint global);
   // `key` is an X key name such as "w" or "Return".
   void key(const char* name, bool down);
   // Every character of `text` pressed and released in turn, with Shift where
