@@ -8,6 +8,7 @@
 // moves the highlight one row up, wrapping from the first row to the last.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -46,7 +47,7 @@ namespace {
 
 constexpr int cursor_address = 0x002;  // in work RAM (C002): the highlighted row
 constexpr int last_row = 0x0C;
-constexpr int key_w_scan_code = 0x11;
+constexpr int key_w_scan_code = 0x11, key_s_scan_code = 0x1F, mouse_button_1 = 259;
 // An Action Replay code: every read of C002 answers 5, the second tone
 // generator's frequency row.
 const QString cheat_code = QStringLiteral("00C002:05");
@@ -341,6 +342,45 @@ TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
   unload->trigger();
   EXPECT_FALSE(EmuHost::instance->is_running());
   EXPECT_EQ(shell_test::read_file(base->path() + "cheat/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
+}
+
+// Neither the double click nor the Return that asks for a capture is
+// taken as the binding: the next click, or the next key, is.
+TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
+  ASSERT_TRUE(open_page("input", CGui::Input));
+  QWidget* input = config->current_page();
+  auto* tree = input->findChild<QTreeWidget*>();
+  auto* devices = input->findChild<QComboBox*>();
+  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
+  ASSERT_TRUE(tree && devices && hint);
+
+  devices->setCurrentIndex(2);  // Port 1: Lightgun
+  Settings::set_int("sms_lightgun_1_trigger", 0);
+  ASSERT_TRUE(double_click(row_centre(tree, 2)));
+  ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Trigger"; }));
+  idle_ticks(20);
+  EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), 0);
+  // Held until taken: the driver reads the buttons as they are at each poll.
+  user.move_to(row_centre(tree, 0));
+  user.button(true);
+  EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_lightgun_1_trigger") != 0; }));
+  user.button(false);
+  EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), mouse_button_1);
+  EXPECT_TRUE(wait_until([&] { return row_texts(tree, 2) == QStringList{"Trigger", "Mouse", "Button: 1"}; }))
+      << row_texts(tree, 2).join('|').toStdString();
+
+  devices->setCurrentIndex(0);  // Port 1: Joypad
+  Settings::set_int("sms_joypad_1_down", 0);
+  ASSERT_TRUE(click(row_centre(tree, 1)));
+  user.key("Return", true);
+  ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Down"; }));
+  user.key("Return", false);
+  idle_ticks(20);
+  EXPECT_EQ(Settings::get_int("sms_joypad_1_down"), 0);
+  user.key("s", true);
+  EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_joypad_1_down") == key_s_scan_code; }))
+      << Settings::get_int("sms_joypad_1_down");
+  user.key("s", false);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ class XUser {
   bool ready() const { return ready_; }
 
   void move_to(QPoint global);
+  // The left button.
+  void button(bool down);
   void click(QPoint global);
   // `key` is an X key name such as "w" or "Return".
   void key(const char* name, bool down);
@@ -27,7 +29,6 @@ class XUser {
   void type(const QString& text);
 
  private:
-  void button(bool down);
   void flush();
 
   _XDisplay* display_ = nullptr;
