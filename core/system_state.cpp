@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "core/system.h"
+#include "core/unit_timing.h"
 #include "core/z80/serializer.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 // A chip's clock balance at a save point stays within an instruction or a
 // step of the CPU; a damaged image must not make one chip run or wait for
 // minutes of emulated time in one go.
-constexpr std::int32_t kClockBound = 684 * 4;
+constexpr std::int32_t kClockBound = UnitTiming::line_length * 4;
 
 std::int32_t bounded_clock(std::int32_t clock) { return std::clamp(clock, -kClockBound, kClockBound); }
 
