@@ -1,7 +1,9 @@
 // The input and cheats pages of the real program on a desktop of its own
 // (Xvfb with openbox), used as a person would: a key bound by pressing it
 // moves a real game, and a cheat code typed on the page changes what the
-// game shows. Both pages are saved as PNGs in test-output/pages/.
+// game shows, and neither the double click nor the Return that asks for a
+// capture is taken as the binding. Both pages are saved as PNGs in
+// test-output/pages/.
 //
 // The game is SMSAudio.sms: its menu highlights one row in red, the row
 // whose number it reads from work RAM at C002 every frame; the joypad's Up
@@ -38,6 +40,7 @@
 #include "frontend/language.h"
 #include "frontend/mgui.h"
 #include "frontend/settings.h"
+#include "host/input_codes.h"
 #include "tests/frontend_config/config_fixture.h"
 #include "tests/frontend_pages/x_user.h"
 #include "tests/frontend_shell/shell_test_util.h"
@@ -47,7 +50,8 @@ namespace {
 
 constexpr int cursor_address = 0x002;  // in work RAM (C002): the highlighted row
 constexpr int last_row = 0x0C;
-constexpr int key_w_scan_code = 0x11, key_s_scan_code = 0x1F, mouse_button_1 = 259;
+constexpr int key_w_scan_code = 0x11, key_s_scan_code = 0x1F;
+constexpr int mouse_button_1 = HostInput::MouseButtons;
 // An Action Replay code: every read of C002 answers 5, the second tone
 // generator's frequency row.
 const QString cheat_code = QStringLiteral("00C002:05");
