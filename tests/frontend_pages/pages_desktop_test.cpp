@@ -340,12 +340,18 @@ TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
   ASSERT_TRUE(focus(main));
   EXPECT_TRUE(wait_until([&] { return red_rows(picture()) == at_first_row; }));
 
-  // Unloading writes the list to the game's cheat file.
+  // Unloading writes the list to the game's cheat file and empties the page;
+  // the next start lists the code again, switched off.
   QAction* unload = menu_action("unload");
   ASSERT_TRUE(unload);
   unload->trigger();
   EXPECT_FALSE(EmuHost::instance->is_running());
   EXPECT_EQ(shell_test::read_file(base->path() + "cheat/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
+  EXPECT_EQ(tree->topLevelItemCount(), 0);
+  EXPECT_FALSE(fields[0]->isEnabled());
+  main->load_recent(QStringLiteral("sms | ") + game);
+  EXPECT_TRUE(fields[0]->isEnabled());
+  EXPECT_EQ(row_texts(tree, 0), (QStringList{english("no"), cheat_code, "Cursor row"}));
 }
 
 // Neither the double click nor the Return that asks for a capture is
