@@ -192,7 +192,7 @@ class PagesOnADesktop : public ::testing::Test {
     QAction* entry = menu_action(menu_key);
     if (!entry) return false;
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
-    config->move(desk.right() - 700, desk.top() + 40);
+    config->move(desk.right() - config->sizeHint().width() - 20, desk.top() + 40);
     entry->trigger();
     // Active, and where the window manager finally put it for ten turns on end.
     QRect last;
