@@ -1,6 +1,7 @@
 #include "core/sn76489.h"
 
 #include <algorithm>
+#include <cassert>
 #include <initializer_list>
 
 #include "core/z80/serializer.h"
@@ -106,6 +107,7 @@ inline void SN76489::send_level(int c, long step, int32_t new_level) {
 }
 
 long SN76489::run(long steps, int16_t* left, int16_t* right) {
+  assert(steps >= 1 && steps <= max_block_steps);
   run_noise(steps);
   for (int c = 0; c < 3; ++c) run_tone(c, steps);
   const uint32_t clocks = uint32_t(steps * cycles_per_step);

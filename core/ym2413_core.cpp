@@ -496,12 +496,7 @@ int YM2413CORE::next_sample() {
   while (envelope_timer >= envelope_timer_overflow) {
     envelope_timer -= envelope_timer_overflow;
     envelope_counter++;
-    // Most slots of a quiet tune are off and have nothing to step.
-    for (int c = 0; c < 9; c++) {
-      Channel& ch = channels[c];
-      if (ch.slot[0].state != Off) step_envelope(ch, ch.slot[0], 2 * c);
-      if (ch.slot[1].state != Off) step_envelope(ch, ch.slot[1], 2 * c + 1);
-    }
+    for (int i = 0; i < 18; i++) step_envelope(channels[i / 2], channels[i / 2].slot[i & 1], i);
   }
   for (auto& ch : channels) advance_phases(ch);
   advance_noise();
