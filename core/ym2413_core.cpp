@@ -403,7 +403,9 @@ void YM2413CORE::rhythm_channels() {
   if (e < AudibleLimit) rhythm_sum += operate(ring ? 0x300 : 0x100, e, cymbal.waveform);
 }
 
-inline void YM2413CORE::step_envelope(Channel& ch, Slot& slot, int index) {
+// Kept inline: called as a function, the step of every busy slot costs more
+// than skipping the idle ones saves.
+[[gnu::always_inline]] inline void YM2413CORE::step_envelope(Channel& ch, Slot& slot, int index) {
   auto increment = [this](Rate rate) -> int32_t {
     if (envelope_counter & ((1u << rate.shift) - 1)) return -1;
     return EnvelopeIncrements[rate.offset + ((envelope_counter >> rate.shift) & 7)];
@@ -496,7 +498,12 @@ int YM2413CORE::next_sample() {
   while (envelope_timer >= envelope_timer_overflow) {
     envelope_timer -= envelope_timer_overflow;
     envelope_counter++;
-    for (int i = 0; i < 18; i++) step_envelope(channels[i / 2], channels[i / 2].slot[i & 1], i);
+    // Most slots of a quiet tune are off and have nothing to step.
+    for (int i = 0; i < 18; i++) {
+      Channel& ch = channels[i / 2];
+      Slot& slot = ch.slot[i & 1];
+      if (slot.state != Off) step_envelope(ch, slot, i);
+    }
   }
   for (auto& ch : channels) advance_phases(ch);
   advance_noise();
