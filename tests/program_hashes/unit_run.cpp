@@ -113,9 +113,11 @@ void Run::audio(std::int32_t left, std::int32_t right, int source) {
 }
 
 std::int16_t Run::input(int port, int device, int id) {
-  if (!live || port < 0 || port > 1) return 0;
+  if (!live) return 0;
   const long frame = live->frame_;
+  // The console's pause button is asked for on port 2.
   if (device == DeviceKind::Pause) return (live->scripts_[0].buttons(frame) >> InputId::Pause) & 1;
+  if (port < 0 || port > 1) return 0;
   const std::uint16_t held = live->scripts_[port].buttons(frame);
   switch (id) {
     // Motion a frame: back and forth across the screen, at two rates.
