@@ -66,21 +66,18 @@ void Core_z80::op_prefix_fallback() {
     hold_off = true;
     return;
   }
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
 }
 
 void Core_z80::op_halt() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   halted = true;
   for (;;) {
     service_interrupts();
     if (!halted) break;
     count_r();
     spend(3);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
   }
   hold_off = true;
 }
