@@ -36,7 +36,7 @@ void Bus::write(std::uint16_t address, std::uint8_t value) {
   page.cartridge->write(page.cartridge_offset | low, value);
   page.console->write(page.console_offset | low, value);
   write_mapper(address, value);
-  if (bios_present && !(memory_control & 0x08)) write_bios_mapper(address, value);
+  if (bios_present && !(memory_control & MemoryControlBit::BiosOff)) write_bios_mapper(address, value);
   if (tablet_active && address == 0x6000) unit_.controllers.tablet_select(value);
 }
 
@@ -160,18 +160,18 @@ void Bus::remap() {
 void Bus::write_memory_control(std::uint8_t value) {
   const std::uint8_t changed = memory_control ^ value;
   memory_control = value;
-  if (changed & 0x10) page_work_ram();
-  if (changed & 0x08) {
+  if (changed & MemoryControlBit::WorkRamOff) page_work_ram();
+  if (changed & MemoryControlBit::BiosOff) {
     if (unit_.system_type == SystemType::GameGear)
       page_bios_overlay_gg();
     else if (unit_.system_type == SystemType::Sms)
       page_bios_sms();
   }
-  if ((changed & 0x40) && unit_.system_type == SystemType::Sms) page_cartridge_sms();
+  if ((changed & MemoryControlBit::CartridgeOff) && unit_.system_type == SystemType::Sms) page_cartridge_sms();
 }
 
 void Bus::page_work_ram() {
-  if (memory_control & 0x10) {
+  if (memory_control & MemoryControlBit::WorkRamOff) {
     unmap(0xC0, 0xFF, true);
     return;
   }
@@ -181,7 +181,7 @@ void Bus::page_work_ram() {
 }
 
 void Bus::page_bios_sms() {
-  if ((memory_control & 0x08) || !bios_present) {
+  if ((memory_control & MemoryControlBit::BiosOff) || !bios_present) {
     unmap(0x00, 0xBF, true);
     return;
   }
@@ -190,7 +190,7 @@ void Bus::page_bios_sms() {
 }
 
 void Bus::page_cartridge_sms() {
-  if ((memory_control & 0x40) || !cartridge_present) {
+  if ((memory_control & MemoryControlBit::CartridgeOff) || !cartridge_present) {
     unmap(0x00, 0xBF, false);
     return;
   }
@@ -201,7 +201,7 @@ void Bus::page_cartridge_sms() {
 void Bus::page_bios_overlay_gg() {
   unmap(0x00, 0x03, true);
   unmap(0x00, 0x03, false);
-  if (!(memory_control & 0x08) && bios_present)
+  if (!(memory_control & MemoryControlBit::BiosOff) && bios_present)
     map_range(0x00, 0x03, bios_, 0);
   else if (cartridge_present)
     map_range(0x00, 0x03, rom_, 0);

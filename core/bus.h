@@ -15,6 +15,15 @@ class System;
 class Cart;
 class Serializer;
 
+// The bits of the memory-control port $3E that the bus acts on; a set bit
+// switches its part of the console off.
+namespace MemoryControlBit {
+inline constexpr std::uint8_t IoOff = 0x04;         // the controller ports $DC/$DD
+inline constexpr std::uint8_t BiosOff = 0x08;
+inline constexpr std::uint8_t WorkRamOff = 0x10;
+inline constexpr std::uint8_t CartridgeOff = 0x40;
+}  // namespace MemoryControlBit
+
 class Bus {
  public:
   // Port-device indices of the decoder.

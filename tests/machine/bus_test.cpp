@@ -66,7 +66,7 @@ TEST(BusPorts, DecodeTableOfEachSystem) {
   unit().fm = false;
   unit().cart.runs_as_sms = false;
   unit().system_type = SystemType::Sms;
-  unit().bus.memory_control = 0xAB | 0x04;  // I/O off
+  unit().bus.memory_control = 0xAB | MemoryControlBit::IoOff;
   EXPECT_EQ(unit().bus.decode_port(0xDC), 15u);
   EXPECT_EQ(unit().bus.decode_port(0xDD), 15u);
 }
