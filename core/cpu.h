@@ -17,9 +17,7 @@ class YM2413;
 class Controllers;
 class Serializer;
 
-// The port-device base comes first: behind the processor's 1 MiB opcode table
-// it would sit too far from the object's start for the sanitizers' type checks.
-class Cpu final : public Mmio, public Processor, public Core_z80 {
+class Cpu final : public Core_z80, public Mmio, public Processor {
  public:
   // One interrupt source. The video chip writes `enabled` (asserted follows
   // it while pending) and clears pending and asserted when its status is read.

@@ -6,7 +6,8 @@ Core_z80::Core_z80() {
                 &reg8<R8::L>(),   &reg8<R8::F>(),   &reg8<R8::A>(),   &reg8<R8::IXl>(), &reg8<R8::IXh>(),
                 &reg8<R8::IYl>(), &reg8<R8::IYh>(), &reg8<R8::R>(),   &reg8<R8::I>()};
   reg16_table = {&regs.af, &regs.bc, &regs.de, &regs.hl, &regs.ix, &regs.iy, &regs.sp};
-  build_opcode_table();
+  static const bool built = (build_opcode_table(), true);
+  (void)built;
 }
 
 uint8_t Core_z80::data_bus() { return bus_latch; }

@@ -82,8 +82,10 @@ class Core_z80 {
   std::array<uint8_t*, 14> reg8_table{};
   std::array<uint16_t*, 7> reg16_table{};
 
-  // Keyed by (prefix << 8) | opcode; built once, never changed.
-  std::array<Handler, 65536> opcode_table;
+  // Keyed by (prefix << 8) | opcode; its entries hang on no object, so one
+  // table, built by the first construction and never changed, serves every
+  // processor (and keeps the derived class's fields near the object's start).
+  static inline std::array<Handler, 65536> opcode_table{};
 
  protected:
   // Not virtual, so never destroyed through a Core_z80 pointer.
