@@ -21,6 +21,7 @@ void Controllers::attach() {
   const bool sms = unit_.system_type == SystemType::Sms;
   phasers_ = sms && (devices_[0] == DeviceKind::Lightgun || devices_[1] == DeviceKind::Lightgun);
   per_dot = sms && (analog(devices_[0]) || analog(devices_[1]));
+  unit_.cpu.refresh_event_horizon();
   unit_.bus.tablet_active = sms && devices_[0] == DeviceKind::TerebiOekaki;
 }
 
