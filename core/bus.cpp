@@ -28,6 +28,27 @@ void Bus::attach_unused_ports(Mmio* fallback) {
 
 void Bus::clear_pages() {
   for (Page& page : pages_) page = {&unmapped_, &unmapped_, 0, 0};
+  refresh_direct(0x00, 0xFF);
+}
+
+std::uint8_t Bus::read_regions(std::uint16_t address) {
+  const Page& page = pages_[address >> 8];
+  const std::uint32_t low = address & 0xFF;
+  std::uint8_t byte = page.cartridge->read(page.cartridge_offset | low);
+  if (page.console != &unmapped_) byte &= page.console->read(page.console_offset | low);
+  return byte;
+}
+
+void Bus::refresh_direct(unsigned first, unsigned last) {
+  for (unsigned n = first; n <= last; ++n) {
+    const Page& page = pages_[n];
+    const bool cartridge = page.cartridge != &unmapped_;
+    const bool console = page.console != &unmapped_;
+    const MemMap* region = cartridge ? page.cartridge : page.console;
+    const std::uint32_t offset = cartridge ? page.cartridge_offset : page.console_offset;
+    const bool whole = region->data && offset <= region->bytes && region->bytes - offset >= 256;
+    direct_[n] = cartridge != console && whole ? region->data + offset : nullptr;
+  }
 }
 
 void Bus::write(std::uint16_t address, std::uint8_t value) {
@@ -80,6 +101,7 @@ void Bus::map_range(unsigned first, unsigned last, MemMap& region, std::uint32_t
       page.cartridge_offset = fold(start, size);
     }
   }
+  refresh_direct(first, last);
 }
 
 void Bus::unmap(unsigned first, unsigned last, bool console) {
@@ -92,6 +114,7 @@ void Bus::unmap(unsigned first, unsigned last, bool console) {
       pages_[n].cartridge_offset = 0;
     }
   }
+  refresh_direct(first, last);
 }
 
 void Bus::refresh_regions() {

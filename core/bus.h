@@ -59,10 +59,8 @@ class Bus {
       const int answer = read_window(address);
       if (answer >= 0) return std::uint8_t(answer);
     }
-    const Page& page = pages_[address >> 8];
-    const std::uint32_t low = address & 0xFF;
-    std::uint8_t byte = page.cartridge->read(page.cartridge_offset | low);
-    if (page.console != &unmapped_) byte &= page.console->read(page.console_offset | low);
+    const std::uint8_t* direct = direct_[address >> 8];
+    const std::uint8_t byte = direct ? direct[address & 0xFF] : read_regions(address);
     return cheats->filter(address, byte);
   }
   void write(std::uint16_t address, std::uint8_t value);
@@ -87,6 +85,8 @@ class Bus {
   void serialize(Serializer& s);
   // Forgets every page (a new cartridge is being mapped).
   void clear_pages();
+  // A region now views other memory (a BIOS or extra RAM handed over later).
+  void regions_changed() { refresh_direct(0x00, 0xFF); }
 
   void write_memory_control(std::uint8_t value);
   void write_mapper(std::uint16_t address, std::uint8_t value);
@@ -108,6 +108,9 @@ class Bus {
  private:
   // The byte a special cartridge window answers at `address`, or -1.
   int read_window(std::uint16_t address);
+  // A read through the page's regions, for the pages `direct_` cannot serve.
+  std::uint8_t read_regions(std::uint16_t address);
+  void refresh_direct(unsigned first, unsigned last);
   void refresh_regions();
   void unmap(unsigned first, unsigned last, bool console);
   void page_work_ram();
@@ -143,5 +146,10 @@ class Bus {
   MemMap& extra_ram_;
   bool dirty_[3] = {};
   Page pages_[256];
+  // Per page, the memory a read takes its byte from when only one side of
+  // the slot maps it, over all 256 bytes; null where the regions must answer
+  // (both sides mapped, nothing mapped, a region that ends inside the page).
+  // Kept with `pages_` by every change of a page.
+  const std::uint8_t* direct_[256] = {};
   MemUnmapped unmapped_;
 };

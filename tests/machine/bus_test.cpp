@@ -235,6 +235,20 @@ TEST(BusBios, MasterSystemBiosThenCartridge) {
   EXPECT_EQ(peek(0x0000), 0xB1);
 }
 
+TEST(BusBios, ABiosHandedOverWhileRunningIsReadAtOnce) {
+  auto first = bios_image(8 * 1024, 0xB1);
+  auto second = bios_image(4 * 1024, 0xB2);
+  harness::install_callbacks();
+  Emulator::load_sms_mapped(image.data(), 512 * 1024, nullptr, 0, MapperKind::Sega, Region::Usa, 1);
+  Emulator::load_bios(first.data(), 8 * 1024);
+  Emulator::power();
+  EXPECT_EQ(peek(0x1000), 0xB1);
+  Emulator::load_bios(second.data(), 4 * 1024);
+  first.assign(first.size(), 0x00);  // the old image is the caller's again
+  EXPECT_EQ(peek(0x1000), 0xFF);     // past the new image's end
+  EXPECT_EQ(peek(0x0FFF), 0xB2);
+}
+
 TEST(BusBios, BiosLoadedBeforeTheCartridgeIsForgotten) {
   auto bios = bios_image(8 * 1024, 0xB1);
   harness::install_callbacks();
