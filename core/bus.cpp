@@ -39,23 +39,35 @@ std::uint8_t Bus::read_regions(std::uint16_t address) {
   return byte;
 }
 
+void Bus::write_regions(std::uint16_t address, std::uint8_t value) {
+  const Page& page = pages_[address >> 8];
+  const std::uint32_t low = address & 0xFF;
+  page.cartridge->write(page.cartridge_offset | low, value);
+  page.console->write(page.console_offset | low, value);
+}
+
 void Bus::refresh_direct(unsigned first, unsigned last) {
   for (unsigned n = first; n <= last; ++n) {
     const Page& page = pages_[n];
     const bool cartridge = page.cartridge != &unmapped_;
     const bool console = page.console != &unmapped_;
-    const MemMap* region = cartridge ? page.cartridge : page.console;
+    MemMap& region = cartridge ? *page.cartridge : *page.console;
     const std::uint32_t offset = cartridge ? page.cartridge_offset : page.console_offset;
-    const bool whole = region->data && offset <= region->bytes && region->bytes - offset >= 256;
-    direct_[n] = cartridge != console && whole ? region->data + offset : nullptr;
+    const bool whole = region.data && offset <= region.bytes && region.bytes - offset >= 256;
+    const bool one_side = cartridge != console;
+    direct_[n] = one_side && whole ? region.data + offset : nullptr;
+    if (!page.cartridge->stores_writes() && !page.console->stores_writes())
+      direct_write_[n] = ignored_writes_;
+    else
+      direct_write_[n] = one_side && whole ? region.data + offset : nullptr;
   }
 }
 
 void Bus::write(std::uint16_t address, std::uint8_t value) {
-  const Page& page = pages_[address >> 8];
-  const std::uint32_t low = address & 0xFF;
-  page.cartridge->write(page.cartridge_offset | low, value);
-  page.console->write(page.console_offset | low, value);
+  if (std::uint8_t* direct = direct_write_[address >> 8])
+    direct[address & 0xFF] = value;
+  else
+    write_regions(address, value);
   write_mapper(address, value);
   if (bios_present && !(memory_control & MemoryControlBit::BiosOff)) write_bios_mapper(address, value);
   if (tablet_active && address == 0x6000) unit_.controllers.tablet_select(value);

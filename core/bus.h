@@ -108,8 +108,10 @@ class Bus {
  private:
   // The byte a special cartridge window answers at `address`, or -1.
   int read_window(std::uint16_t address);
-  // A read through the page's regions, for the pages `direct_` cannot serve.
+  // A read or write through the page's regions, for the pages the direct
+  // tables cannot serve.
   std::uint8_t read_regions(std::uint16_t address);
+  void write_regions(std::uint16_t address, std::uint8_t value);
   void refresh_direct(unsigned first, unsigned last);
   void refresh_regions();
   void unmap(unsigned first, unsigned last, bool console);
@@ -151,5 +153,9 @@ class Bus {
   // (both sides mapped, nothing mapped, a region that ends inside the page).
   // Kept with `pages_` by every change of a page.
   const std::uint8_t* direct_[256] = {};
+  // The same for writes; a page whose regions keep no write (ROM, BIOS,
+  // nothing mapped) points at `ignored_writes_`, which nothing reads.
+  std::uint8_t* direct_write_[256] = {};
+  std::uint8_t ignored_writes_[256] = {};
   MemUnmapped unmapped_;
 };
