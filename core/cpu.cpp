@@ -55,6 +55,12 @@ bool Cpu::power() {
   half_unit = false;
   lines_per_frame_ = std::uint16_t(unit_.lines_per_frame());
   linked_ = unit_.linked();
+  if (linked_)
+    nmi_source_ = NmiSource::Link;
+  else if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms())
+    nmi_source_ = NmiSource::None;  // a Game Gear has no pause button
+  else
+    nmi_source_ = NmiSource::PauseButton;
   owed_units_ = 0;
   refresh_event_horizon();
   return made;
@@ -209,7 +215,7 @@ void Cpu::line_irq_poll() {
 }
 
 void Cpu::nmi_poll() {
-  if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return;
+  if (nmi_source_ != NmiSource::PauseButton) return;
   const bool level = !(unit_.host().input_state(2, DeviceKind::Pause, InputId::Pause) & 1);
   if (!level && pause_level) nmi.pending = true;
   pause_level = level;
@@ -223,17 +229,17 @@ bool Cpu::irq_line() {
 }
 
 bool Cpu::nmi_line() {
-  if (linked_) {
-    // Only a bit or pin about to leave can hand over to the partner and bring
-    // an interrupt back; an idle port's catch-up changes nothing the line
-    // shows and waits for the next handover point.
-    if (unit_.link.sending()) synchronize_link();
-    return unit_.link.take_interrupt();
+  if (nmi_source_ == NmiSource::PauseButton) [[likely]] {
+    const bool request = nmi.pending;
+    nmi.pending = false;
+    return request;
   }
-  if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return false;
-  const bool request = nmi.pending;
-  nmi.pending = false;
-  return request;
+  if (nmi_source_ == NmiSource::None) return false;
+  // Only a bit or pin about to leave can hand over to the partner and bring
+  // an interrupt back; an idle port's catch-up changes nothing the line
+  // shows and waits for the next handover point.
+  if (unit_.link.sending()) synchronize_link();
+  return unit_.link.take_interrupt();
 }
 
 void Cpu::press_reset() {

@@ -122,4 +122,7 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   Controllers& controllers_;
   std::uint16_t lines_per_frame_ = 262;
   bool linked_ = false;  // the link port, not the FM chip, is clocked
+  // What drives the non-maskable line, fixed at power with the cartridge.
+  enum class NmiSource : std::uint8_t { None, PauseButton, Link };
+  NmiSource nmi_source_ = NmiSource::PauseButton;
 };
