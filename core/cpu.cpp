@@ -99,6 +99,15 @@ void Cpu::settle() {
   if (!units) return;
   owed_units_ = 0;
   charge_chips(units);
+  if (units < event_horizon_) {
+    // Short of the next event (a settle for a port access, say): the position
+    // moves on and the event comes as much nearer.
+    const std::uint32_t total = units + half_unit;
+    half_unit = total & 1;
+    h_position = std::uint16_t(h_position + 2 * (total >> 1));
+    event_horizon_ -= units;
+    return;
+  }
   advance(units);
   refresh_event_horizon();
 }
