@@ -200,6 +200,23 @@ TEST(BusMappers, SegaBatteryRamWindows) {
   EXPECT_EQ(peek(0xC000), 0x3C & 0x0F);
 }
 
+TEST(BusMappers, WritesReachOnlyMemoryThatKeepsThem) {
+  std::vector<std::uint8_t> battery(32 * 1024, 0x00);
+  power_mapped(MapperKind::Sega, 512 * 1024, battery.data(), std::uint32_t(battery.size()));
+  poke(0x1234, 0xAA);  // ROM: dropped, whichever page it lands on
+  poke(0x5678, 0xBB);
+  EXPECT_EQ(peek(0x1234), 0);
+  EXPECT_EQ(peek(0x5678), 2);
+  poke(0xC123, 0x5A);  // work RAM, seen in its mirror too
+  EXPECT_EQ(peek(0xE123), 0x5A);
+  poke(0xFFFC, 0x08);  // battery RAM at 0x8000
+  poke(0x8001, 0x42);
+  EXPECT_EQ(battery[1], 0x42);
+  poke(0xFFFC, 0x00);  // the ROM bank again: the write stays in the RAM
+  EXPECT_EQ(peek(0x8001), 4);
+  EXPECT_EQ(battery[1], 0x42);
+}
+
 TEST(BusMappers, ShortRegionsAreNeverReadPastTheirEnd) {
   // A caller's RAM of 100 bytes in the RAM window, and a ROM of 1,000 bytes.
   std::vector<std::uint8_t> small(100, 0x77);
