@@ -31,12 +31,17 @@ void Bus::clear_pages() {
   refresh_direct(0x00, 0xFF);
 }
 
-std::uint8_t Bus::read_regions(std::uint16_t address) {
+std::uint8_t Bus::read_slow(std::uint16_t address) {
+  // The EEPROM's and the tablet's windows answer ahead of the pages and the cheats.
+  if ((eeprom_active || tablet_active) && (address & 0xC000) == 0x8000) {
+    const int answer = read_window(address);
+    if (answer >= 0) return std::uint8_t(answer);
+  }
   const Page& page = pages_[address >> 8];
   const std::uint32_t low = address & 0xFF;
   std::uint8_t byte = page.cartridge->read(page.cartridge_offset | low);
   if (page.console != &unmapped_) byte &= page.console->read(page.console_offset | low);
-  return byte;
+  return cheats->filter(address, byte);
 }
 
 void Bus::write_regions(std::uint16_t address, std::uint8_t value) {
@@ -55,7 +60,8 @@ void Bus::refresh_direct(unsigned first, unsigned last) {
     const std::uint32_t offset = cartridge ? page.cartridge_offset : page.console_offset;
     const bool whole = region.data && offset <= region.bytes && region.bytes - offset >= 256;
     const bool one_side = cartridge != console;
-    direct_[n] = one_side && whole ? region.data + offset : nullptr;
+    const bool window = (n == 0x80 && (eeprom_active || tablet_active)) || (n == 0xA0 && tablet_active);
+    direct_[n] = one_side && whole && !window ? region.data + offset : nullptr;
     if (!page.cartridge->stores_writes() && !page.console->stores_writes())
       direct_write_[n] = ignored_writes_;
     else

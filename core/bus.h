@@ -54,14 +54,9 @@ class Bus {
   void attach_unused_ports(Mmio* fallback);
 
   std::uint8_t read(std::uint16_t address) {
-    // The EEPROM's and the tablet's windows answer ahead of the pages and the cheats.
-    if ((eeprom_active || tablet_active) && (address & 0xC000) == 0x8000) [[unlikely]] {
-      const int answer = read_window(address);
-      if (answer >= 0) return std::uint8_t(answer);
-    }
     const std::uint8_t* direct = direct_[address >> 8];
-    const std::uint8_t byte = direct ? direct[address & 0xFF] : read_regions(address);
-    return cheats->filter(address, byte);
+    if (!direct) [[unlikely]] return read_slow(address);
+    return cheats->filter(address, direct[address & 0xFF]);
   }
   void write(std::uint16_t address, std::uint8_t value);
 
@@ -87,6 +82,10 @@ class Bus {
   void clear_pages();
   // A region now views other memory (a BIOS or extra RAM handed over later).
   void regions_changed() { refresh_direct(0x00, 0xFF); }
+  void set_tablet_active(bool on) {
+    tablet_active = on;
+    refresh_direct(0x80, 0xA0);
+  }
 
   void write_memory_control(std::uint8_t value);
   void write_mapper(std::uint16_t address, std::uint8_t value);
@@ -99,7 +98,7 @@ class Bus {
   bool cartridge_present = false;
   CheatTable* cheats;
   bool eeprom_active = false;
-  // Port 0 of a Master System holds the drawing tablet (set by the controllers).
+  // Port 0 of a Master System holds the drawing tablet (set_tablet_active).
   bool tablet_active = false;
   Eeprom eeprom;
   std::uint8_t memory_control = 0;
@@ -109,8 +108,8 @@ class Bus {
   // The byte a special cartridge window answers at `address`, or -1.
   int read_window(std::uint16_t address);
   // A read or write through the page's regions, for the pages the direct
-  // tables cannot serve.
-  std::uint8_t read_regions(std::uint16_t address);
+  // tables cannot serve; the read answers a window first.
+  std::uint8_t read_slow(std::uint16_t address);
   void write_regions(std::uint16_t address, std::uint8_t value);
   void refresh_direct(unsigned first, unsigned last);
   void refresh_regions();
@@ -150,8 +149,9 @@ class Bus {
   Page pages_[256];
   // Per page, the memory a read takes its byte from when only one side of
   // the slot maps it, over all 256 bytes; null where the regions must answer
-  // (both sides mapped, nothing mapped, a region that ends inside the page).
-  // Kept with `pages_` by every change of a page.
+  // (both sides mapped, nothing mapped, a region that ends inside the page)
+  // and where an open window may (the EEPROM's at 0x8000, the tablet's at
+  // 0x8000 and 0xA000). Kept with `pages_` by every change of a page.
   const std::uint8_t* direct_[256] = {};
   // The same for writes; a page whose regions keep no write (ROM, BIOS,
   // nothing mapped) points at `ignored_writes_`, which nothing reads.
