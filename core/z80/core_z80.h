@@ -50,11 +50,9 @@ class Core_z80 {
   void serialize(Serializer& stream);
 
   // The instruction cycle: service, fetch, then the handler of the key.
-  // Always expanded in the caller: in a final derived class the fetch's
-  // clock, memory and line operations then resolve without a virtual call.
-  [[gnu::always_inline]] inline void service_interrupts();
-  [[gnu::always_inline]] inline uint16_t fetch_opcode();
-  [[gnu::always_inline]] void run_instruction() {
+  inline void service_interrupts();
+  inline uint16_t fetch_opcode();
+  void run_instruction() {
     service_interrupts();
     const uint16_t k = fetch_opcode();
     (this->*opcode_table[k])();
