@@ -71,8 +71,10 @@ void Cpu::main() {
   refresh_event_horizon();
   for (;;) {
     // A parked CPU leaves the chips' clocks and its position up to date.
-    if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) settle();
-    unit_.schedule.cpu_boundary();
+    if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) [[unlikely]] {
+      settle();
+      unit_.schedule.cpu_boundary();
+    }
     run_instruction();
   }
 }
