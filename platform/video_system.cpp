@@ -13,6 +13,20 @@ int record_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Requests about a window that may be gone by now: the error a gone window
+// gives is recorded, not taken to Xlib's default handler (which ends the
+// process). False when the requests failed or gave an error.
+template <typename Requests>
+bool without_x_errors(Display* display, Requests requests) {
+  XSync(display, False);
+  x_error_seen = false;
+  auto previous = XSetErrorHandler(record_x_error);
+  bool done = requests();
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return done && !x_error_seen;
+}
+
 }  // namespace
 
 std::unique_ptr<VideoSystem> VideoSystem::create() {
@@ -37,25 +51,44 @@ VideoSystem::~VideoSystem() {
 bool VideoSystem::window_exists(VideoWindow window) const {
   // SDL would take a bad id to Xlib's default handler, which ends the process.
   if (window == 0) return false;
-  XSync(display_, False);
-  x_error_seen = false;
-  auto previous = XSetErrorHandler(record_x_error);
   XWindowAttributes attributes;
-  bool found = XGetWindowAttributes(display_, window, &attributes) != 0;
-  XSync(display_, False);
-  XSetErrorHandler(previous);
-  return found && !x_error_seen;
+  return without_x_errors(display_, [&] { return XGetWindowAttributes(display_, window, &attributes) != 0; });
 }
 
-std::unique_ptr<VideoDevice> VideoSystem::create_device(const VideoPresentParams& params) {
-  if (!window_exists(params.window)) return nullptr;
+SDL_Window* VideoSystem::adopt(VideoWindow window) {
+  if (!window_exists(window)) return nullptr;
   // A GL renderer needs the window marked for GL before SDL adopts it.
   const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   bool software = wanted && std::strcmp(wanted, "software") == 0;
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, software ? "0" : "1");
-  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(params.window));
-  if (!window) return nullptr;
-  std::unique_ptr<VideoDevice> device(new VideoDevice(window, params));
+  return SDL_CreateWindowFrom(reinterpret_cast<const void*>(window));
+}
+
+void VideoSystem::watch_size(VideoWindow window, bool on) {
+  without_x_errors(display_, [&] { return XSelectInput(display_, window, on ? StructureNotifyMask : NoEventMask); });
+  if (!on) {
+    XEvent event;
+    while (XCheckWindowEvent(display_, window, StructureNotifyMask, &event)) {
+    }
+  }
+}
+
+bool VideoSystem::take_new_size(VideoWindow window, int& width, int& height) {
+  // Reads only what has already arrived: no round trip to the server.
+  bool changed = false;
+  XEvent event;
+  while (XCheckWindowEvent(display_, window, StructureNotifyMask, &event)) {
+    if (event.type != ConfigureNotify) continue;
+    width = event.xconfigure.width;
+    height = event.xconfigure.height;
+    changed = true;
+  }
+  return changed;
+}
+
+std::unique_ptr<VideoDevice> VideoSystem::create_device(const VideoPresentParams& params) {
+  if (!window_exists(params.window)) return nullptr;
+  std::unique_ptr<VideoDevice> device(new VideoDevice(*this, params));
   if (!device->make_renderer()) return nullptr;
   return device;
 }
