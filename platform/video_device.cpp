@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/video_injection.h"
+#include "platform/video_renderer.h"
 #include "platform/video_system.h"
 
 namespace {
@@ -51,13 +52,13 @@ VideoDevice::~VideoDevice() {
 
 bool VideoDevice::make_renderer() {
   if (!window_) {
-    window_ = system_.adopt(window_id_);
+    window_ = system_.adopt(window_id_, !software_renderer_chosen());
     if (!window_) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     display_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : nullptr;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, params_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = create_renderer(window_, params_.vsync);
   if (!renderer_) return false;
   if (!params_.windowed)
     SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);

@@ -33,6 +33,9 @@ std::unique_ptr<VideoSystem> VideoSystem::create() {
   // The program owns its signals and its screen saver; SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL's software renderer is used only where GL is missing or software
+  // itself: its picture goes straight to X, not through a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   Display* display = driver && std::strcmp(driver, "x11") == 0 ? XOpenDisplay(nullptr) : nullptr;
@@ -55,12 +58,10 @@ bool VideoSystem::window_exists(VideoWindow window) const {
   return without_x_errors(display_, [&] { return XGetWindowAttributes(display_, window, &attributes) != 0; });
 }
 
-SDL_Window* VideoSystem::adopt(VideoWindow window) {
+SDL_Window* VideoSystem::adopt(VideoWindow window, bool for_gl) {
   if (!window_exists(window)) return nullptr;
   // A GL renderer needs the window marked for GL before SDL adopts it.
-  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  bool software = wanted && std::strcmp(wanted, "software") == 0;
-  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, software ? "0" : "1");
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, for_gl ? "1" : "0");
   return SDL_CreateWindowFrom(reinterpret_cast<const void*>(window));
 }
 

@@ -25,8 +25,9 @@ class VideoSystem {
   friend class VideoDevice;
   explicit VideoSystem(_XDisplay* display) : display_(display) {}
   bool window_exists(VideoWindow window) const;
-  // The window as an SDL window (its size read now); null when it is gone.
-  SDL_Window* adopt(VideoWindow window);
+  // The window as an SDL window (its size read now), made ready for a GL
+  // renderer or not; null when it is gone.
+  SDL_Window* adopt(VideoWindow window, bool for_gl);
   // Whoever else sizes a device's window (Qt's layout, the window manager),
   // the device learns of it through this connection.
   void watch_size(VideoWindow window, bool on);

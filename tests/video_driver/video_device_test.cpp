@@ -1,6 +1,8 @@
 // What the picture device promises the driver about resets.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_hints.h>
+#include <SDL2/SDL_render.h>
 #include <SDL2/SDL_timer.h>
 
 #include <cstring>
@@ -90,6 +92,23 @@ TEST_F(VideoDeviceReset, WindowMadeLargerElsewhereGetsTheWholeBackBuffer) {
     if (!covered) SDL_Delay(10);
   }
   EXPECT_TRUE(covered);
+}
+
+// Xvfb's GL is always one of Mesa's software rasterisers.
+TEST(VideoRendererChoice, SoftwareGlGivesWayToSdlsOwnRendererUnlessOneIsNamed) {
+  TestWindow window(0, 0, 64, 48);
+  auto system = VideoSystem::create();
+  ASSERT_NE(system, nullptr);
+  VideoPresentParams params;
+  params.window = window.id();
+  for (int device_number = 0; device_number < 2; ++device_number) {
+    auto device = system->create_device(params);
+    ASSERT_NE(device, nullptr);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(device->renderer(), &info), 0);
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    EXPECT_STREQ(info.name, named && *named ? named : "software") << "device " << device_number;
+  }
 }
 
 }  // namespace
