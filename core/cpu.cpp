@@ -5,7 +5,9 @@
 #include "core/sn76489.h"
 #include "core/system.h"
 #include "core/unit_entry.h"
+#include "core/unit_timing.h"
 #include "core/vdp.h"
+#include "core/vdp_bits.h"
 #include "core/ym2413.h"
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 constexpr unsigned kFrameIrqPosition = 634;
 constexpr unsigned kLineEndPosition = 636;
 constexpr unsigned kLineIrqPosition = 638;
-constexpr unsigned kLineLength = 684;
+constexpr unsigned kLineLength = UnitTiming::line_length;
 
 }  // namespace
 
@@ -44,7 +46,7 @@ bool Cpu::power() {
   visible_lines = 0;
   pause_level = true;
   half_unit = false;
-  lines_per_frame_ = unit_.european_layout() ? 313 : 262;
+  lines_per_frame_ = std::uint16_t(unit_.lines_per_frame());
   linked_ = unit_.linked();
   return made;
 }
@@ -112,7 +114,7 @@ void Cpu::frame_irq_poll() {
   if (!active_height(height) || line != height) return;
   frame_irq.pending = true;
   synchronize_vdp();
-  vdp_.status |= 0x80;
+  vdp_.status |= VdpStatus::FrameIrq;
   if (frame_irq.enabled) frame_irq.asserted = true;
 }
 
@@ -122,7 +124,7 @@ void Cpu::line_end() {
     unit_.sync_link_partner();
   }
   synchronize_vdp();
-  if (vdp_.line_region(line) == 2)
+  if (vdp_.line_region(line) == Vdp::Blanking)
     visible_lines = 0;
   else
     ++visible_lines;
@@ -139,13 +141,13 @@ void Cpu::line_irq_poll() {
   if (active_height(height) && line <= height) {
     if (line_irq.counter-- != 0) return;
     synchronize_vdp();
-    line_irq.counter = vdp_.reg[10];
+    line_irq.counter = vdp_.reg[kLineCounterRegister];
     line_irq.pending = true;
     if (line_irq.enabled) line_irq.asserted = true;
     return;
   }
   synchronize_vdp();
-  line_irq.counter = vdp_.reg[10];
+  line_irq.counter = vdp_.reg[kLineCounterRegister];
 }
 
 void Cpu::nmi_poll() {

@@ -5,6 +5,7 @@
 #include "core/cpu.h"
 #include "core/sn76489.h"
 #include "core/system.h"
+#include "core/unit_timing.h"
 #include "core/vdp.h"
 
 std::uint8_t Cpu::open_bus() const {
@@ -74,7 +75,7 @@ std::uint8_t Cpu::read_gg_start() {
 
 void Cpu::latch_h_counter() {
   unsigned s = h_position + half_unit;
-  if (s == 0) s = 684;
+  if (s == 0) s = UnitTiming::line_length;
   unsigned latch = (s - 1) / 4;
   if (latch > 0x93) latch += 0x55;
   h_latch = std::uint8_t(latch);

@@ -1,5 +1,6 @@
 #include "core/cpu.h"
 #include "core/system.h"
+#include "core/unit_timing.h"
 #include "core/z80/serializer.h"
 
 void Cpu::serialize(Serializer& s) {
@@ -23,7 +24,7 @@ void Cpu::serialize(Serializer& s) {
   if (s.mode() != Serializer::Load) return;
   // The region came in with the unit's block; a line past the frame's end or
   // a position between two dots would never meet the events that end them.
-  lines_per_frame_ = unit_.european_layout() ? 313 : 262;
+  lines_per_frame_ = std::uint16_t(unit_.lines_per_frame());
   if (line >= lines_per_frame_) line = 0;
-  h_position = std::uint16_t((h_position & ~1u) % 684u);
+  h_position = std::uint16_t((h_position & ~1u) % UnitTiming::line_length);
 }

@@ -19,6 +19,7 @@
 #include "core/psg_unit.h"
 #include "core/sn76489.h"
 #include "core/unit_schedule.h"
+#include "core/unit_timing.h"
 #include "core/vdp.h"
 #include "core/ym2413.h"
 
@@ -91,6 +92,7 @@ class System {
   }
   // 313 lines: a European console that is not a Game Gear.
   bool european_layout() const { return region == Region::Europe && system_type != SystemType::GameGear; }
+  unsigned lines_per_frame() const { return european_layout() ? UnitTiming::lines_pal : UnitTiming::lines_ntsc; }
   bool powered() const { return cart.loaded && schedule.runnable(); }
 
   UnitSchedule schedule;  // sync state, host and resume threads

@@ -7,12 +7,13 @@
 #include "core/cpu.h"
 #include "core/system.h"
 #include "core/unit_entry.h"
+#include "core/unit_timing.h"
 
 namespace {
 
 constexpr std::uint8_t kPowerRegisters[11] = {0x36, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x00, 0x00, 0x00, 0xFF};
 
-constexpr unsigned kDotsPerLine = 342;
+constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
 constexpr unsigned kRowSwitchDot = 271;
 constexpr unsigned kLineEndDot = 318;
 
@@ -214,7 +215,7 @@ void Vdp::update_borders() {
   }
 }
 
-unsigned Vdp::frame_lines() const { return unit_.european_layout() ? 313 : 262; }
+unsigned Vdp::frame_lines() const { return unit_.lines_per_frame(); }
 
 int Vdp::line_region(unsigned n) const {
   if (n < height) return Active;
