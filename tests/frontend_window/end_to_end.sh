@@ -11,8 +11,10 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
-# The link runs only a Game Gear image: a ".sms" one runs in Master System mode.
-cp "$roms/sms/haroldo_sortem.sms" "$work/sortem.gg" || exit 1
+# The link runs only a Game Gear image (a ".sms" one runs in Master System
+# mode), and a Master System game shows no colours on Game Gear colour RAM:
+# the pair plays a small program of our own.
+cp "$build/fixtures/game_gear_bars.bin" "$work/bars.gg" || exit 1
 shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$1.png"; }
 # Fails unless the picture in window $1 (the whole screen when empty) fills
 # it along one side at least and is centred in it (within 2 %).
@@ -28,7 +30,7 @@ centred_picture() {
 cat > "$work/config.ini" <<INI
 recent0 = sms | $roms/sms/haroldo_NanoWars.sms
 recent1 = sg | $roms/sg1000/mojon_che_man_ntsc.sg
-recent2 = gg | $work/sortem.gg
+recent2 = gg | $work/bars.gg
 sms_joypad_1_up = 0xC8
 sms_joypad_1_down = 0xD0
 sms_joypad_1_left = 0xCB
