@@ -60,6 +60,10 @@ bool VideoDevice::make_renderer() {
   }
   renderer_ = create_renderer(window_, params_.vsync);
   if (!renderer_) return false;
+  // SDL's own framebuffer on X ends each present with a sync of its own.
+  SDL_RendererInfo info;
+  synced_by_sdl_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                   !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
   if (!params_.windowed)
     SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);
   return true;
@@ -200,6 +204,6 @@ VideoResult VideoDevice::present() {
   if (lost_ || !renderer_) return VideoResult::DeviceLost;
   SDL_RenderPresent(renderer_);
   // The frame is on the screen when present returns, not in a client buffer.
-  if (display_) XSync(display_, False);
+  if (display_ && !synced_by_sdl_) XSync(display_, False);
   return VideoResult::Ok;
 }

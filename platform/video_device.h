@@ -71,6 +71,7 @@ class VideoDevice {
   VideoWindow window_id_;
   SDL_Window* window_ = nullptr;  // adopted again when the window's size changes
   _XDisplay* display_ = nullptr;  // SDL's own connection, synced after each present
+  bool synced_by_sdl_ = false;    // then SDL syncs it itself
   VideoPresentParams params_;
   VideoCaps caps_;
   SDL_Renderer* renderer_ = nullptr;
