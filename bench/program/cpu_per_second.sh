@@ -5,6 +5,8 @@
 # (640x480). The program is paced by its sound output, so a wall second is an
 # emulated second; the CPU time is the process's user + system time over the
 # measured stretch, read from /proc.
+# Xvfb's GL is software, so the program draws with SDL's software renderer;
+# SDL_RENDER_DRIVER=opengl in the environment measures the GL path instead.
 # Run as: xvfb-run -a -s "-screen 0 1280x1024x24" bench/program/cpu_per_second.sh <build folder> <test roms> [seconds]
 set -u
 build=$1 roms=$2 seconds=${3:-20}
