@@ -6,13 +6,14 @@
 # It checks out <base-rev> in a temporary worktree, puts this tree's
 # benchmark sources into it (both sides then run the same benchmark code on
 # their own core), builds the three benchmarks of each side in Release with
-# ccache, and runs them interleaved, base then new, for [rounds] rounds on
-# one core. The table gives each side's median and the median of the rounds'
+# ccache, and runs them interleaved, base and new in turn, for [rounds]
+# rounds on one core. The table gives each side's median and the median of the rounds'
 # new/base ratios: the machine's absolute figures drift, the ratio much less.
 #
 # Run as: bench/core_speed/compare.sh <base-rev> [rounds]   (default 10)
 # Environment: JOBS (build jobs, 4), CPU (core to pin to, the last one),
-# MIN_TIME (seconds per Z80 benchmark run, 0.5). Needs git, cmake, ninja,
+# MIN_TIME (seconds per Z80 benchmark run, 0.5), VANTREL_TESTROMS (the test
+# programs, ../shared/testroms beside this tree). Needs git, cmake, ninja,
 # python3; taskset (util-linux) when present.
 set -eu
 
@@ -23,6 +24,7 @@ min_time=${MIN_TIME:-0.5}
 root=$(git rev-parse --show-toplevel)
 benches="machine/unit_bench link/link_bench z80/z80_bench"
 targets="unit_bench link_bench z80_bench"
+testroms=$(cd "${VANTREL_TESTROMS:-$root/../shared/testroms}" && pwd)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/core-speed.XXXXXX")
 cleanup() {
@@ -31,7 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-git -C "$root" worktree add --quiet --detach "$work/base" "$base"
+base_name=$(git -C "$root" rev-parse --short "$base^{commit}")
+new_name=$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD || echo ' with changes')
+git -C "$root" worktree add --quiet --detach "$work/base" "$base_name"
 for folder in machine link z80; do
   rm -rf "$work/base/bench/$folder"
   cp -r "$root/bench/$folder" "$work/base/bench/$folder"
@@ -42,7 +46,7 @@ done
 build() {
   echo "building $1 ..." >&2
   CCACHE_BASEDIR=$work cmake -S "$2" -B "$work/$1-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/$1-configure.log" 2>&1 ||
+    -DVANTREL_TESTROMS="$testroms" -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/$1-configure.log" 2>&1 ||
     { cat "$work/$1-configure.log" >&2; exit 1; }
   # shellcheck disable=SC2086
   CCACHE_BASEDIR=$work cmake --build "$work/$1-build" -j "$jobs" --target $targets >"$work/$1-build.log" 2>&1 ||
@@ -60,8 +64,12 @@ mkdir -p "$work/results"
 round=1
 while [ "$round" -le "$rounds" ]; do
   echo "round $round of $rounds ..." >&2
+  # Base first in odd rounds, new first in even ones: neither gains from
+  # always running second.
+  sides="base new"
+  [ $((round % 2)) -eq 0 ] && sides="new base"
   for bench in $benches; do
-    for side in base new; do
+    for side in $sides; do
       # The unit and pair benchmarks run a fixed 600 frames; the time is the Z80's.
       $pin "$work/$side-build/bench/$bench" --benchmark_format=json --benchmark_min_time="$min_time" \
         >"$work/results/$side-$(basename "$bench")-$round.json" 2>/dev/null
@@ -70,8 +78,7 @@ while [ "$round" -le "$rounds" ]; do
   round=$((round + 1))
 done
 
-echo "base $(git -C "$root" rev-parse --short "$base"), new $(git -C "$root" rev-parse --short HEAD)$(
-  git -C "$root" diff --quiet HEAD || echo ' with changes'), $rounds rounds, pinned: ${pin:-no}"
+echo "base $base_name, new $new_name, $rounds rounds, pinned: ${pin:-no}"
 python3 - "$work/results" <<'EOF'
 import json, os, statistics, sys
 
@@ -84,6 +91,9 @@ for name in sorted(os.listdir(folder), key=lambda n: int(n.rsplit("-", 1)[1].spl
     with open(os.path.join(folder, name)) as f:
         for run in json.load(f)["benchmarks"]:
             key = (bench, run["name"].split("/")[0])
+            if run.get("error_occurred"):
+                print(f"{side} {key[1]}: {run.get('error_message')}", file=sys.stderr)
+                continue
             value = run.get("frames/s", run.get("emulated_MHz"))
             if value is None:
                 continue
