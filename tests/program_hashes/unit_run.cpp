@@ -108,14 +108,17 @@ void Run::video(const std::uint16_t* pixels, std::uint16_t width, std::uint16_t 
 
 void Run::audio(std::int32_t left, std::int32_t right, int source) {
   if (!live || source < 0 || source > 2) return;
-  live->samples_[source] = fold(live->samples_[source], std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right));
+  live->samples_[source] =
+      fold(live->samples_[source], std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right));
   live->sample_list_.insert(live->sample_list_.end(), {source, left, right});
 }
 
 std::int16_t Run::input(int port, int device, int id) {
-  if (!live || port < 0 || port > 1) return 0;
+  if (!live) return 0;
   const long frame = live->frame_;
+  // The console's pause button is asked for on port 2.
   if (device == DeviceKind::Pause) return (live->scripts_[0].buttons(frame) >> InputId::Pause) & 1;
+  if (port < 0 || port > 1) return 0;
   const std::uint16_t held = live->scripts_[port].buttons(frame);
   switch (id) {
     // Motion a frame: back and forth across the screen, at two rates.
@@ -135,6 +138,8 @@ std::vector<std::uint8_t> fixture(const std::string& name, std::size_t size) {
   return image;
 }
 
-std::vector<std::uint8_t> testrom(const std::string& file) { return read_file(std::string(VANTREL_TESTROMS) + "/" + file); }
+std::vector<std::uint8_t> testrom(const std::string& file) {
+  return read_file(std::string(VANTREL_TESTROMS) + "/" + file);
+}
 
 }  // namespace unit_run
