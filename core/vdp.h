@@ -156,7 +156,7 @@ class Vdp final : public Mmio, public Processor {
   void run_line_tail();
   void step_dot();
   void dot_events(unsigned d);
-  template <bool Mode4>
+  template <bool IsMode4>
   void run_display_column(unsigned n);
   void run_blank_column(unsigned n);
   void access_step();
@@ -172,6 +172,7 @@ class Vdp final : public Mmio, public Processor {
   }
   void refresh_backdrop() { backdrop_value_ = (this->*renderer.backdrop_pixel)(); }
   void install(const Renderer& set);
+  unsigned counter_jump(bool for_sprites) const;
   std::int32_t sprite_line(unsigned line_number) const;
   bool consider_sprite(int top, int h, unsigned zoom, unsigned limit);
   unsigned sprite_limit() const { return mode4_installed_ ? mode4_sprite_limit : tms_sprite_limit; }

@@ -4,6 +4,7 @@
 
 #include "core/codes.h"
 #include "core/vdp.h"
+#include "core/vdp_bits.h"
 
 const Vdp::Renderer Vdp::mode4_renderer = {
     &Vdp::m4_name_address, &Vdp::m4_name_fetch,   &Vdp::m4_pattern_fetch, &Vdp::m4_pattern_decode,
@@ -13,16 +14,17 @@ const Vdp::Renderer Vdp::mode4_renderer = {
 
 void Vdp::m4_name_address(unsigned n) {
   if (n == 0) bg_pos = 0;
-  unsigned base = (reg[2] << 10) & 0x3800;
-  if (mode == 9 || mode == 10) base = ((reg[2] << 10) & 0x3000) | 0x0700;
+  unsigned base = (reg[2] << 10) & VdpTable::Mode4Names;
+  if (mode == VdpMode::Mode4Tall224 || mode == VdpMode::Mode4Tall240)
+    base = ((reg[2] << 10) & VdpTable::Mode4TallNames) | VdpTable::Mode4TallNamesOffset;
   fine_y = height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
-  if ((reg[0] & 0x80) && n > 23) {
+  if ((reg[0] & VdpReg0::LockRightColumns) && n > 23) {
     fine_y = line;
-    base = (reg[2] << 10) & 0x3800;
+    base = (reg[2] << 10) & VdpTable::Mode4Names;
   }
   unsigned coarse = 0;
   unsigned used = n;
-  if (!((reg[0] & 0x40) && line < 16)) {
+  if (!((reg[0] & VdpReg0::LockTopRows) && line < 16)) {
     const unsigned g = 256u - hscroll;
     coarse = g >> 3;
     if (hscroll & 7) {
@@ -43,8 +45,8 @@ void Vdp::m4_name_fetch() { name = std::uint16_t(vram(name_addr) | vram(name_add
 
 void Vdp::m4_pattern_fetch() {
   unsigned r = fine_y & 7;
-  if (name & 0x0400) r = 7 - r;
-  const unsigned at = (name & 0x1FF) * 32u + r * 4;
+  if (name & VdpName::FlipV) r = 7 - r;
+  const unsigned at = (name & VdpName::Tile) * 32u + r * 4;
   pattern = std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24);
 }
 
@@ -72,9 +74,9 @@ void Vdp::decode_tile_row(std::uint32_t planes) {
 void Vdp::m4_pattern_decode() {
   if (bg_pos >= 256) return;
   decode_tile_row(pattern);
-  const bool flip = name & 0x0200;
-  const std::uint8_t palette = (name & 0x0800) ? 16 : 0;
-  const bool priority = name & 0x1000;
+  const bool flip = name & VdpName::FlipH;
+  const std::uint8_t palette = (name & VdpName::SpritePalette) ? 16 : 0;
+  const bool priority = name & VdpName::Priority;
   for (unsigned k = 0; k < 8 && bg_pos + k < 256; ++k) {
     LineEntry& entry = line_buffer[bg_pos + k];
     entry.background = std::uint8_t((flip ? pixels[7 - k] : pixels[k]) + palette);
@@ -100,7 +102,7 @@ void Vdp::m4_output(unsigned n) {
     for (unsigned k = 0; k < 8; ++k) put_pixel(cram[entry[k].background & 31]);
   }
   // The left column blank hides the tile scrolled in from the left edge.
-  if (n == 0 && (reg[0] & 0x20) && !game_gear_) {
+  if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_) {
     const std::uint16_t fill = cram[16 + (backdrop & 15)];
     std::fill(out_line + left_border, out_line + left_border + 8, fill);
   }
@@ -108,16 +110,16 @@ void Vdp::m4_output(unsigned n) {
 
 void Vdp::m4_evaluate_sprites() {
   if (evaluation_done || sprites_found >= mode4_sprite_limit) return;
-  const unsigned zoom = reg[1] & 1;
-  const int h = ((reg[1] & 2) ? 16 : 8) << zoom;
-  const unsigned table = (reg[5] << 7) & 0x3F00;
+  const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
+  const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom;
+  const unsigned table = (reg[5] << 7) & VdpTable::Mode4Sprites;
   for (unsigned k = 0; k < 2; ++k) {
     if (evaluation_index >= 64) {
       evaluation_done = true;
       return;
     }
     const unsigned y = vram(table + evaluation_index);
-    if (height == 192 && y == 0xD0) {
+    if (height == 192 && y == kSpriteTableEnd) {
       evaluation_done = true;
       return;
     }
@@ -135,17 +137,17 @@ void Vdp::draw_sprite(unsigned n) {
   if (n == 0)
     for (LineEntry& entry : line_buffer) entry.sprite = 16;
   if (n >= sprites_found) return;
-  const unsigned zoom = reg[1] & 1;
-  sprite_height = std::uint8_t(((reg[1] & 2) ? 16 : 8) << zoom);
+  const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
+  sprite_height = std::uint8_t(((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom);
   sprite_width = std::uint8_t(8 << zoom);
-  const unsigned table = (reg[5] << 7) & 0x3F00;
+  const unsigned table = (reg[5] << 7) & VdpTable::Mode4Sprites;
   const unsigned number = found_sprite[n];
   const unsigned attributes = first_revision_ ? table + (reg[5] & 1) * 0x80u + 2 * number : table + 0x80 + 2 * number;
   int x = vram(attributes);
   unsigned tile = vram(attributes + 1);
-  if (reg[0] & 0x08) x -= 8;
-  if (reg[6] & 0x04) tile += 256;
-  if (reg[1] & 0x02) tile &= 0x1FE;
+  if (reg[0] & VdpReg0::ShiftSprites) x -= 8;
+  if (reg[6] & VdpReg6::UpperSpritePatterns) tile += 256;
+  if (reg[1] & VdpReg1::TallSprites) tile &= 0x1FE;
   unsigned at = tile * 32 + found_row[n] * 4u;
   if (first_revision_) at &= 0x27FFu | ((reg[6] & 3u) << 11);
   decode_tile_row(std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24));
@@ -164,12 +166,13 @@ void Vdp::draw_sprite(unsigned n) {
 }
 
 void Vdp::m4_line_end() {
-  if (v_region == Active && sprites_found == mode4_sprite_limit) status |= 0x40;
+  if (v_region == Active && sprites_found == mode4_sprite_limit) status |= VdpStatus::SpriteOverflow;
 }
 
 std::uint8_t Vdp::m4_read_status() {
-  const std::uint8_t value = status | 0x1F;
-  status &= 0x1F;
+  // Mode 4 has no fifth-sprite number: those bits read as 1.
+  const std::uint8_t value = status | VdpStatus::FifthSprite;
+  status &= VdpStatus::FifthSprite;
   return value;
 }
 

@@ -17,7 +17,7 @@ TEST(VdpAccess, WritesTooCloseInActiveDisplayLoseTheFirst) {
   for (bool display : {true, false}) {
     SCOPED_TRACE(display);
     Script script;
-    script.reg(1, display ? 0x40 : 0x00).wait_frame().wait_vcount(40);
+    script.reg(1, display ? VdpReg1::DisplayEnable : 0).wait_frame().wait_vcount(40);
     script.vram(0x0FFF, {0x11}).burst(0xAA).burst(0x55);  // the bursts start at 0x1000
     headless::Session session;
     session.load(script.image(), SystemType::Sms, Region::Usa);
@@ -37,7 +37,7 @@ TEST(VdpAccess, WritesTooCloseInActiveDisplayLoseTheFirst) {
     } else {
       EXPECT_EQ(written, 32u);
     }
-    EXPECT_EQ(vdp().command & 0x3FFF, 0x1020);
+    EXPECT_EQ(vdp().command & VdpCommand::AddressMask, 0x1020);
   }
 }
 
@@ -83,8 +83,8 @@ TEST(VdpAccess, MasterSystemColourWritesKeepSixBits) {
 // while it is pending (the status not read since line 192) asserts it at once.
 TEST(VdpAccess, RegisterWrites) {
   Script script;
-  script.reg(11, 0x12).reg(15, 0x34).reg(7, 0x05).reg(1, 0x40);
-  script.wait_vcount(100).wait_vcount(200).enable_interrupts().reg(1, 0x60);
+  script.reg(11, 0x12).reg(15, 0x34).reg(7, 0x05).reg(1, VdpReg1::DisplayEnable);
+  script.wait_vcount(100).wait_vcount(200).enable_interrupts().reg(1, VdpReg1::DisplayEnable | VdpReg1::FrameIrqEnable);
   headless::Session session;
   session.load(script.image(), SystemType::Sms, Region::Usa);
   session.run_frames(1);
