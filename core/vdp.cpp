@@ -14,10 +14,6 @@ namespace {
 
 constexpr std::uint8_t kPowerRegisters[11] = {0x36, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x00, 0x00, 0x00, 0xFF};
 
-constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
-constexpr unsigned kRowSwitchDot = 271;
-constexpr unsigned kLineEndDot = 318;
-
 }  // namespace
 
 Vdp::Vdp(System& unit, Cpu& cpu, Bus& bus, MemMap& video_ram)
@@ -65,6 +61,7 @@ bool Vdp::power() {
   backdrop = 0;
   display_on = false;
   for (LineEntry& entry : line_buffer) entry = {16, 0, false};
+  sprite_columns_ = 0;
   std::fill(std::begin(collision), std::end(collision), false);
   collisions_set_ = false;
   sprites_found = 0;
@@ -259,123 +256,7 @@ bool Vdp::consider_sprite(int top, int h, unsigned zoom, unsigned limit) {
   return true;
 }
 
-// ------------------------------------------------------------ line loop
-
-// One dot. Most dots of a line only count: the access pipeline, collision
-// report and border pixels are looked at only when they have work.
-inline void Vdp::step_dot() {
-  const unsigned d = ++dot;
-  if (ready_access != NoAccess || pending_access != NoAccess) access_step();
-  if (collisions_set_ && d >= 12 && d <= 267 && collision[d - 12]) {
-    if (v_region == Active ? display_on : (v_region != Blanking && height == 192)) status |= VdpStatus::Collision;
-  }
-  if (d > 256 || v_region != Active) dot_events(d);
-  clock += 2;
-  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
-}
-
-void Vdp::dot_events(unsigned d) {
-  if (v_region != Blanking) {
-    if (d <= 271 || d >= 330) put_pixel(backdrop_value_);
-    if (d == kRowSwitchDot) switch_row();
-  }
-  if (d == kLineEndDot) line_end_events();
-  if (d == kDotsPerLine) dot = 0;
-}
-
-
-void Vdp::main() {
-  for (;;) {
-    run_columns();
-    column = 32;
-    run_sprite_phase();
-    run_line_tail();
-    column = 0;
-  }
-}
-
-void Vdp::run_columns() {
-  for (; column < 32; ++column) {
-    unit_.schedule.video_column(stop_at_column);
-    const unsigned n = column;
-    if (v_region == Active) {
-      if (height != 192 && n == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
-      if (!display_on) {
-        run_blank_column(n);
-      } else if (mode4_installed_) {
-        run_display_column<true>(n);
-      } else {
-        run_display_column<false>(n);
-      }
-    } else {
-      step_dot();
-      step_dot();
-      step_dot();
-      if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
-      for (unsigned i = 0; i < 5; ++i) step_dot();
-    }
-  }
-}
-
-// Mode 4 is called directly, so that its slots inline into the column.
-template <bool IsMode4>
-void Vdp::run_display_column(unsigned n) {
-  step_dot();
-  if constexpr (IsMode4) m4_name_address(n); else (this->*renderer.name_address)(n);
-  step_dot();
-  if constexpr (IsMode4) m4_name_fetch(); else (this->*renderer.name_fetch)();
-  step_dot();
-  if (n & 3) {
-    if constexpr (IsMode4) m4_evaluate_sprites(); else (this->*renderer.evaluate_sprites)();
-  }
-  step_dot();
-  if constexpr (IsMode4) m4_pattern_fetch(); else (this->*renderer.pattern_fetch)();
-  step_dot();
-  if constexpr (IsMode4) m4_pattern_decode(); else (this->*renderer.pattern_decode)();
-  step_dot();
-  step_dot();
-  if constexpr (IsMode4) m4_merge(n); else (this->*renderer.pattern_merge)(n);
-  step_dot();
-  if constexpr (IsMode4) m4_output(n); else (this->*renderer.output)(n);
-}
-
-void Vdp::run_blank_column(unsigned n) {
-  for (unsigned i = 0; i < 8; ++i) {
-    step_dot();
-    put_pixel(backdrop_value_);
-    if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
-  }
-}
-
-// Dots 257-326: the sprites found for the next line are drawn.
-void Vdp::run_sprite_phase() {
-  if (v_region == Blanking) {
-    for (unsigned i = 0; i < 70; ++i) step_dot();
-    return;
-  }
-  step_dot();
-  for (unsigned i = 0; i < 4; ++i) {
-    for (unsigned d = 0; d < 15; ++d) step_dot();
-    if (i == 0) {
-      std::fill(std::begin(collision), std::end(collision), false);
-      collisions_set_ = false;
-    }
-    (this->*renderer.draw_sprites)(i);
-  }
-  for (unsigned d = 0; d < 9; ++d) step_dot();
-}
-
-// Dots 327-342: the evaluation for the line after next begins.
-void Vdp::run_line_tail() {
-  step_dot();
-  if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
-  for (unsigned i = 0; i < 7; ++i) {
-    step_dot();
-    step_dot();
-    if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
-  }
-  step_dot();
-}
+// ------------------------------------------------------------ line end
 
 void Vdp::switch_row() {
   // The row count never passes the buffer, whatever the layout (a frame has

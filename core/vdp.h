@@ -150,8 +150,9 @@ class Vdp final : public Mmio, public Processor {
   std::uint8_t gg_cram_latch = 0;
 
  private:
-  // The line loop, split where a line changes its work.
+  // The line loop (vdp_line.cpp), split where a line changes its work.
   void run_columns();
+  void run_border_columns();
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();
@@ -159,6 +160,20 @@ class Vdp final : public Mmio, public Processor {
   template <bool IsMode4>
   void run_display_column(unsigned n);
   void run_blank_column(unsigned n);
+  // The dots that can run before the CPU's time with nothing in the access
+  // pipeline: none of them can be observed before their end.
+  unsigned free_dots() const;
+  bool unobserved(unsigned dots) const { return dots <= free_dots(); }
+  void pass_dots(unsigned last_dot);
+  void run_dots(unsigned count);
+  void border_pixels(unsigned first_dot, unsigned last_dot);
+  void reach_cpu();
+  bool collisions_reported() const;
+  void report_collisions(unsigned first_dot, unsigned last_dot);
+  void clear_collisions();
+  void fill_pixels(unsigned count);
+  void clear_sprite_pixels();
+  void find_sprite_columns();
   void access_step();
   void perform_access();
   void write_register(unsigned number, std::uint8_t value);
@@ -184,6 +199,7 @@ class Vdp final : public Mmio, public Processor {
   void clamp_loaded_state();
 
   // Mode 4 (vdp_mode4.cpp).
+  void m4_column(unsigned column_number);
   void m4_name_address(unsigned column_number);
   void m4_name_fetch();
   void m4_pattern_fetch();
@@ -227,6 +243,7 @@ class Vdp final : public Mmio, public Processor {
   bool sg1000_ = false;
   bool first_revision_ = false;  // a first-revision Master System
   bool collisions_set_ = false;  // some collision flag of the line is set
+  std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
   std::uint16_t backdrop_value_ = 0;
   int installed_format_ = -1;
   bool mode4_installed_ = true;

@@ -1,6 +1,8 @@
 // Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
 // 16-colour palettes, 64 sprites of which 8 a line are shown.
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "core/codes.h"
 #include "core/vdp.h"
@@ -41,6 +43,16 @@ void Vdp::m4_name_address(unsigned n) {
   name_addr = std::uint16_t(base + ((coarse + used) & 31) * 2 + row * 64);
 }
 
+// A whole column's background, when no dot of it can be observed.
+void Vdp::m4_column(unsigned n) {
+  m4_name_address(n);
+  m4_name_fetch();
+  m4_pattern_fetch();
+  m4_pattern_decode();
+  m4_merge(n);
+  m4_output(n);
+}
+
 void Vdp::m4_name_fetch() { name = std::uint16_t(vram(name_addr) | vram(name_addr + 1u) << 8); }
 
 void Vdp::m4_pattern_fetch() {
@@ -52,40 +64,50 @@ void Vdp::m4_pattern_fetch() {
 
 namespace {
 
-// A bit-plane byte spread over eight nibbles, leftmost pixel lowest.
+// A bit-plane byte spread over eight bytes, leftmost pixel in the lowest
+// byte: the four planes of a tile row become eight colours in one word.
 struct PlaneSpread {
-  std::uint32_t of[256];
+  std::uint64_t of[256];
   constexpr PlaneSpread() : of() {
     for (unsigned byte = 0; byte < 256; ++byte)
       for (unsigned k = 0; k < 8; ++k)
-        if (byte & (0x80 >> k)) of[byte] |= 1u << (4 * k);
+        if (byte & (0x80 >> k)) of[byte] |= std::uint64_t{1} << (8 * k);
   }
 };
 constexpr PlaneSpread kSpread;
+static_assert(std::endian::native == std::endian::little, "the colours are stored as the bytes of one word");
+
+std::uint64_t tile_row_colours(std::uint32_t planes) {
+  return kSpread.of[planes & 0xFF] | kSpread.of[(planes >> 8) & 0xFF] << 1 | kSpread.of[(planes >> 16) & 0xFF] << 2 |
+         kSpread.of[planes >> 24] << 3;
+}
 
 }  // namespace
 
 void Vdp::decode_tile_row(std::uint32_t planes) {
-  const std::uint32_t row = kSpread.of[planes & 0xFF] | kSpread.of[(planes >> 8) & 0xFF] << 1 |
-                            kSpread.of[(planes >> 16) & 0xFF] << 2 | kSpread.of[planes >> 24] << 3;
-  for (unsigned k = 0; k < 8; ++k) pixels[k] = std::uint8_t((row >> (4 * k)) & 15);
+  const std::uint64_t colours = tile_row_colours(planes);
+  std::memcpy(pixels, &colours, sizeof pixels);
 }
 
 void Vdp::m4_pattern_decode() {
   if (bg_pos >= 256) return;
-  decode_tile_row(pattern);
-  const bool flip = name & VdpName::FlipH;
-  const std::uint8_t palette = (name & VdpName::SpritePalette) ? 16 : 0;
+  std::uint64_t colours = tile_row_colours(pattern);
+  std::memcpy(pixels, &colours, sizeof pixels);
+  if (name & VdpName::FlipH) colours = __builtin_bswap64(colours);
+  // Colours stay below 16, so the palette adds to every byte without carry.
+  if (name & VdpName::SpritePalette) colours += 0x1010101010101010ull;
   const bool priority = name & VdpName::Priority;
-  for (unsigned k = 0; k < 8 && bg_pos + k < 256; ++k) {
-    LineEntry& entry = line_buffer[bg_pos + k];
-    entry.background = std::uint8_t((flip ? pixels[7 - k] : pixels[k]) + palette);
-    entry.priority = priority;
+  LineEntry* entry = line_buffer + bg_pos;
+  const unsigned count = std::min(8u, 256u - bg_pos);
+  for (unsigned k = 0; k < count; ++k, colours >>= 8) {
+    entry[k].background = std::uint8_t(colours);
+    entry[k].priority = priority;
   }
-  bg_pos = bg_pos + 8 >= 256 ? 256 : bg_pos + 8;
+  bg_pos = std::uint16_t(bg_pos + count);
 }
 
 void Vdp::m4_merge(unsigned n) {
+  if (!(sprite_columns_ >> n & 1)) return;
   for (LineEntry* entry = line_buffer + 8 * n, *end = entry + 8; entry != end; ++entry) {
     if (entry->sprite == 16) continue;
     if (!entry->priority || (entry->background & 15) == 0) entry->background = entry->sprite;
@@ -134,8 +156,7 @@ void Vdp::m4_draw_sprites(unsigned step) {
 }
 
 void Vdp::draw_sprite(unsigned n) {
-  if (n == 0)
-    for (LineEntry& entry : line_buffer) entry.sprite = 16;
+  if (n == 0) clear_sprite_pixels();
   if (n >= sprites_found) return;
   const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
   sprite_height = std::uint8_t(((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom);
@@ -158,6 +179,7 @@ void Vdp::draw_sprite(unsigned n) {
     LineEntry& entry = line_buffer[x + i];
     if (entry.sprite == 16) {
       entry.sprite = std::uint8_t(16 + colour);
+      sprite_columns_ |= 1u << ((x + i) >> 3);
     } else {
       collision[x + i] = true;
       collisions_set_ = true;

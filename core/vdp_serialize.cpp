@@ -86,6 +86,7 @@ void Vdp::clamp_loaded_state() {
   for (std::uint16_t& entry : cram) entry &= colour_mask;
   for (LineEntry& entry : line_buffer)
     if (entry.sprite > 31) entry.sprite = 16;
+  find_sprite_columns();
   collisions_set_ = std::any_of(std::begin(collision), std::end(collision), [](bool flag) { return flag; });
   if (pending_access > RegisterWrite) pending_access = NoAccess;
   if (ready_access > RegisterWrite) ready_access = NoAccess;

@@ -76,8 +76,7 @@ void Vdp::tms_evaluate_sprites() {
 }
 
 void Vdp::tms_draw_sprites(unsigned i) {
-  if (i == 0)
-    for (LineEntry& entry : line_buffer) entry.sprite = 16;
+  if (i == 0) clear_sprite_pixels();
   if (i >= sprites_found) return;
   const bool magnified = reg[1] & VdpReg1::ZoomSprites;
   const unsigned entry = ((reg[5] << 7) & VdpTable::TmsSprites) + found_sprite[i] * 4u;
@@ -106,6 +105,7 @@ void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magn
     LineEntry& entry = line_buffer[at];
     if (entry.sprite == 16) {
       entry.sprite = colour;
+      sprite_columns_ |= 1u << (at >> 3);
     } else {
       collision[at] = true;
       collisions_set_ = true;

@@ -1,0 +1,272 @@
+// The line loop. The chip lags the CPU by its budget (-clock) and nothing
+// outside it looks at the chip before the next catch-up: a stretch of dots
+// that ends before the CPU's time, with no access in the pipeline, runs at
+// once, doing in order what its dots and slots would do one by one. Dots that
+// an access waits on, or where the CPU's time falls, go one at a time, so
+// every point where the chip yields sees the state the dot-by-dot chip has.
+#include <algorithm>
+#include <bit>
+#include <iterator>
+
+#include "core/system.h"
+#include "core/unit_timing.h"
+#include "core/vdp.h"
+#include "core/vdp_bits.h"
+
+namespace {
+
+constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
+constexpr std::int32_t kUnitsPerDot = UnitTiming::units_per_dot;
+constexpr unsigned kColumnDots = 8;
+constexpr unsigned kActiveDots = 256;
+constexpr unsigned kRowSwitchDot = 271;
+constexpr unsigned kLineEndDot = 318;
+constexpr unsigned kSpritePhaseDots = 70;  // dots 257-326
+// The collision flag of pixel p is reported at dot p + 12.
+constexpr unsigned kCollisionDelay = 12;
+
+}  // namespace
+
+unsigned Vdp::free_dots() const {
+  if (pending_access != NoAccess || ready_access != NoAccess || clock >= 0) return 0;
+  return unsigned(-(clock + 1)) / kUnitsPerDot;
+}
+
+void Vdp::reach_cpu() {
+  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
+}
+
+bool Vdp::collisions_reported() const {
+  return v_region == Active ? display_on : (v_region != Blanking && height == 192);
+}
+
+// Dots `first` to `last` pass their collision flags on to the status.
+void Vdp::report_collisions(unsigned first, unsigned last) {
+  if (!collisions_set_ || !collisions_reported()) return;
+  first = std::max(first, kCollisionDelay);
+  last = std::min(last, kActiveDots - 1 + kCollisionDelay);
+  for (unsigned d = first; d <= last; ++d) {
+    if (collision[d - kCollisionDelay]) {
+      status |= VdpStatus::Collision;
+      return;
+    }
+  }
+}
+
+void Vdp::fill_pixels(unsigned count) {
+  if (out_x < frame_width) std::fill_n(out_line + out_x, std::min(count, frame_width - out_x), backdrop_value_);
+  out_x = std::uint16_t(out_x + count);
+}
+
+// Dots `first` to `last` of the border pixels (all dots of a border line up to
+// the row switch, only those past the active dots on an active line, and the
+// left border of the next row).
+void Vdp::border_pixels(unsigned first, unsigned last) {
+  if (v_region == Blanking) return;
+  if (v_region == Active) first = std::max(first, kActiveDots + 1);
+  if (first <= last) fill_pixels(last - first + 1);
+}
+
+// Dots up to `last` of this line at once, none of which can be observed
+// before the last one ends: their collision reports, border pixels, row
+// switch and line end in the order of their dots.
+void Vdp::pass_dots(unsigned last) {
+  const unsigned first = dot + 1u;
+  report_collisions(first, last);
+  if (first <= kRowSwitchDot) {
+    border_pixels(first, std::min(last, kRowSwitchDot));
+    if (last >= kRowSwitchDot && v_region != Blanking) switch_row();
+  }
+  if (first <= kLineEndDot && last >= kLineEndDot) line_end_events();
+  const unsigned left_border_dot = kDotsPerLine - left_border + 1;
+  if (last >= left_border_dot) border_pixels(std::max(first, left_border_dot), last);
+  clock += kUnitsPerDot * std::int32_t(last - first + 1);
+  dot = std::uint16_t(last == kDotsPerLine ? 0 : last);
+}
+
+// `count` dots: at once up to the CPU's time, one by one while an access
+// waits in the pipeline.
+void Vdp::run_dots(unsigned count) {
+  while (count) {
+    if (pending_access != NoAccess || ready_access != NoAccess) {
+      step_dot();
+      --count;
+      continue;
+    }
+    // The dots up to and including the one that reaches the CPU's time.
+    const unsigned reach = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot + 1 : 1;
+    const unsigned k = std::min(count, reach);
+    pass_dots(dot + k);
+    count -= k;
+    reach_cpu();
+  }
+}
+
+// One dot. Most dots of a line only count: the access pipeline, collision
+// report and border pixels are looked at only when they have work.
+inline void Vdp::step_dot() {
+  const unsigned d = ++dot;
+  if (ready_access != NoAccess || pending_access != NoAccess) access_step();
+  if (collisions_set_ && d >= kCollisionDelay && d < kActiveDots + kCollisionDelay && collision[d - kCollisionDelay]) {
+    if (collisions_reported()) status |= VdpStatus::Collision;
+  }
+  if (d > kActiveDots || v_region != Active) dot_events(d);
+  clock += kUnitsPerDot;
+  reach_cpu();
+}
+
+void Vdp::dot_events(unsigned d) {
+  if (v_region != Blanking) {
+    if (d <= kRowSwitchDot || d > kDotsPerLine - left_border) put_pixel(backdrop_value_);
+    if (d == kRowSwitchDot) switch_row();
+  }
+  if (d == kLineEndDot) line_end_events();
+  if (d == kDotsPerLine) dot = 0;
+}
+
+void Vdp::main() {
+  for (;;) {
+    run_columns();
+    column = 32;
+    run_sprite_phase();
+    run_line_tail();
+    column = 0;
+  }
+}
+
+void Vdp::run_columns() {
+  for (; column < 32; ++column) {
+    unit_.schedule.video_column(stop_at_column);
+    const unsigned n = column;
+    if (v_region != Active) {
+      run_border_columns();
+    } else {
+      if (height != 192 && n == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
+      if (!display_on) {
+        run_blank_column(n);
+      } else if (mode4_installed_) {
+        run_display_column<true>(n);
+      } else {
+        run_display_column<false>(n);
+      }
+    }
+  }
+}
+
+// Mode 4 is called directly, so that its slots inline into the column.
+template <bool IsMode4>
+void Vdp::run_display_column(unsigned n) {
+  if (unobserved(kColumnDots)) {
+    pass_dots(dot + kColumnDots);
+    if constexpr (IsMode4) {
+      m4_column(n);
+      if (n & 3) m4_evaluate_sprites();
+    } else {
+      (this->*renderer.name_address)(n);
+      (this->*renderer.name_fetch)();
+      (this->*renderer.pattern_fetch)();
+      (this->*renderer.pattern_decode)();
+      (this->*renderer.pattern_merge)(n);
+      (this->*renderer.output)(n);
+      if (n & 3) (this->*renderer.evaluate_sprites)();
+    }
+    return;
+  }
+  step_dot();
+  if constexpr (IsMode4) m4_name_address(n); else (this->*renderer.name_address)(n);
+  step_dot();
+  if constexpr (IsMode4) m4_name_fetch(); else (this->*renderer.name_fetch)();
+  step_dot();
+  if (n & 3) {
+    if constexpr (IsMode4) m4_evaluate_sprites(); else (this->*renderer.evaluate_sprites)();
+  }
+  step_dot();
+  if constexpr (IsMode4) m4_pattern_fetch(); else (this->*renderer.pattern_fetch)();
+  step_dot();
+  if constexpr (IsMode4) m4_pattern_decode(); else (this->*renderer.pattern_decode)();
+  step_dot();
+  step_dot();
+  if constexpr (IsMode4) m4_merge(n); else (this->*renderer.pattern_merge)(n);
+  step_dot();
+  if constexpr (IsMode4) m4_output(n); else (this->*renderer.output)(n);
+}
+
+// An active line with the display off: backdrop pixels.
+void Vdp::run_blank_column(unsigned n) {
+  if (unobserved(kColumnDots)) {
+    pass_dots(dot + kColumnDots);
+    fill_pixels(kColumnDots);
+    if (n & 3) (this->*renderer.evaluate_sprites)();
+    return;
+  }
+  for (unsigned i = 0; i < kColumnDots; ++i) {
+    step_dot();
+    put_pixel(backdrop_value_);
+    if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
+  }
+}
+
+// Border and blanking lines: as many whole columns as the budget holds go at
+// once (none while the unit seeks a save point, which stops at each column's
+// start); `column` is left on the last one done.
+void Vdp::run_border_columns() {
+  const bool evaluates = v_region != Blanking;
+  const unsigned count = stop_at_column ? 0 : std::min(32 - column, free_dots() / kColumnDots);
+  if (count == 0) {
+    run_dots(3);
+    if ((column & 3) && evaluates) (this->*renderer.evaluate_sprites)();
+    run_dots(5);
+    return;
+  }
+  pass_dots(dot + count * kColumnDots);
+  if (evaluates)
+    for (unsigned n = column; n < column + count; ++n)
+      if (n & 3) (this->*renderer.evaluate_sprites)();
+  column += count - 1;
+}
+
+// Dots 257-326: the sprites found for the next line are drawn.
+void Vdp::run_sprite_phase() {
+  if (v_region == Blanking) {
+    run_dots(kSpritePhaseDots);
+    return;
+  }
+  run_dots(1);
+  for (unsigned i = 0; i < 4; ++i) {
+    run_dots(15);
+    if (i == 0) clear_collisions();
+    (this->*renderer.draw_sprites)(i);
+  }
+  run_dots(9);
+}
+
+void Vdp::clear_sprite_pixels() {
+  for (std::uint32_t columns = sprite_columns_; columns; columns &= columns - 1) {
+    LineEntry* entry = line_buffer + 8 * std::countr_zero(columns);
+    for (unsigned k = 0; k < 8; ++k) entry[k].sprite = 16;
+  }
+  sprite_columns_ = 0;
+}
+
+void Vdp::find_sprite_columns() {
+  sprite_columns_ = 0;
+  for (unsigned i = 0; i < std::size(line_buffer); ++i)
+    if (line_buffer[i].sprite != 16) sprite_columns_ |= 1u << (i >> 3);
+}
+
+void Vdp::clear_collisions() {
+  if (!collisions_set_) return;
+  std::fill(std::begin(collision), std::end(collision), false);
+  collisions_set_ = false;
+}
+
+// Dots 327-342: the evaluation for the line after next begins.
+void Vdp::run_line_tail() {
+  run_dots(1);
+  if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  for (unsigned i = 0; i < 7; ++i) {
+    run_dots(2);
+    if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  }
+  run_dots(1);
+}
