@@ -60,7 +60,8 @@ bool Vdp::power() {
   std::copy(std::begin(kPowerRegisters), std::end(kPowerRegisters), reg);
   backdrop = 0;
   display_on = false;
-  for (LineEntry& entry : line_buffer) entry = {16, 0, false};
+  line_buffer = {};
+  std::fill(std::begin(line_buffer.sprite), std::end(line_buffer.sprite), std::uint8_t{16});
   sprite_columns_ = 0;
   std::fill(std::begin(collision), std::end(collision), false);
   collisions_set_ = false;
@@ -74,6 +75,7 @@ bool Vdp::power() {
   h_region = 0;
   mode_dirty = false;
   cpu_.line_irq.set_enabled(reg[0] & VdpReg0::LineIrqEnable);
+  line_facts_ready_ = false;
   v_region = line_region(0);
   refresh_backdrop();
   return made;
@@ -170,6 +172,7 @@ void Vdp::perform_access() {
 void Vdp::write_register(unsigned number, std::uint8_t value) {
   if (number >= std::size(reg)) return;
   reg[number] = value;
+  line_facts_ready_ = false;
   if (number == 0) cpu_.line_irq.set_enabled(value & VdpReg0::LineIrqEnable);
   if (number == 1) cpu_.frame_irq.set_enabled(value & VdpReg1::FrameIrqEnable);
   if (number <= 1) mode_dirty = true;
@@ -195,6 +198,7 @@ void Vdp::update_mode() {
   }
   if (height != old_height) update_borders();
   refresh_backdrop();
+  line_facts_ready_ = false;
 }
 
 void Vdp::update_borders() {
@@ -245,17 +249,6 @@ std::int32_t Vdp::sprite_line(unsigned n) const {
   return n > counter_jump(true) ? std::int32_t(n) - std::int32_t(frame_lines()) : std::int32_t(n);
 }
 
-// The sprite at the evaluation index covers the line being evaluated from
-// `top` for `h` lines: it is counted, and stored while fewer than `limit` are
-// found. False once the limit is reached: the evaluation stops on this sprite.
-bool Vdp::consider_sprite(int top, int h, unsigned zoom, unsigned limit) {
-  if (top > evaluation_line || evaluation_line >= top + h) return true;
-  if (++sprites_found >= limit) return false;
-  found_sprite[sprites_found - 1] = evaluation_index;
-  found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
-  return true;
-}
-
 // ------------------------------------------------------------ line end
 
 void Vdp::switch_row() {
@@ -277,6 +270,7 @@ void Vdp::line_end_events() {
   display_on = reg[1] & VdpReg1::DisplayEnable;
   backdrop = reg[7];
   refresh_backdrop();
+  line_facts_ready_ = false;
 }
 
 void Vdp::end_line() {

@@ -52,10 +52,14 @@ class Vdp final : public Mmio, public Processor {
   static const Renderer graphics1_renderer;
   static const Renderer graphics2_renderer;
 
-  struct LineEntry {
-    std::uint8_t sprite;      // sprite colour, 16 when no sprite pixel is here
-    std::uint8_t background;  // background colour (Mode 4) or pattern bit (TMS)
-    bool priority;
+  // One entry a pixel, kept as three arrays so that the eight entries of a
+  // column are one word of each; a column of slack past the line takes the
+  // rest of a tile row cut at the line's end.
+  struct LineBuffer {
+    static constexpr unsigned size = 256;
+    std::uint8_t sprite[size + 8];      // sprite colour, 16 when no sprite pixel is here
+    std::uint8_t background[size + 8];  // background colour (Mode 4) or pattern bit (TMS)
+    bool priority[size + 8];
   };
 
   Vdp(System& unit, Cpu& cpu, Bus& bus, MemMap& video_ram);
@@ -114,7 +118,7 @@ class Vdp final : public Mmio, public Processor {
   std::uint16_t third_offset = 0;
   std::uint16_t color_addr = 0;
   std::uint8_t pixels[8] = {};
-  LineEntry line_buffer[256] = {};
+  LineBuffer line_buffer = {};
   std::uint16_t bg_pos = 0;
 
   std::uint8_t vscroll = 0;
@@ -165,6 +169,7 @@ class Vdp final : public Mmio, public Processor {
   unsigned free_dots() const;
   bool unobserved(unsigned dots) const { return dots <= free_dots(); }
   void pass_dots(unsigned last_dot);
+  void pass_picture_column();
   void run_dots(unsigned count);
   void border_pixels(unsigned first_dot, unsigned last_dot);
   void reach_cpu();
@@ -200,6 +205,7 @@ class Vdp final : public Mmio, public Processor {
 
   // Mode 4 (vdp_mode4.cpp).
   void m4_column(unsigned column_number);
+  void m4_line_facts();
   void m4_name_address(unsigned column_number);
   void m4_name_fetch();
   void m4_pattern_fetch();
@@ -244,6 +250,15 @@ class Vdp final : public Mmio, public Processor {
   bool first_revision_ = false;  // a first-revision Master System
   bool collisions_set_ = false;  // some collision flag of the line is set
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
+  // Facts of the line's name addresses (Mode 4), until a register or the line changes.
+  struct NameRow {
+    std::uint16_t fine_y;
+    std::uint16_t address;  // of the row's first name
+  };
+  bool line_facts_ready_ = false;
+  NameRow m4_rows_[2] = {};  // columns 0-23, 24-31
+  unsigned m4_first_name_ = 0;
+  unsigned m4_scroll_fill_ = 0;
   std::uint16_t backdrop_value_ = 0;
   int installed_format_ = -1;
   bool mode4_installed_ = true;
@@ -251,3 +266,14 @@ class Vdp final : public Mmio, public Processor {
 
   friend class System;
 };
+
+// The sprite at the evaluation index covers the line being evaluated from
+// `top` for `h` lines: it is counted, and stored while fewer than `limit` are
+// found. False once the limit is reached: the evaluation stops on this sprite.
+inline bool Vdp::consider_sprite(int top, int h, unsigned zoom, unsigned limit) {
+  if (top > evaluation_line || evaluation_line >= top + h) return true;
+  if (++sprites_found >= limit) return false;
+  found_sprite[sprites_found - 1] = evaluation_index;
+  found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
+  return true;
+}

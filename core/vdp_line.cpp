@@ -84,6 +84,14 @@ void Vdp::pass_dots(unsigned last) {
   dot = std::uint16_t(last == kDotsPerLine ? 0 : last);
 }
 
+// The eight dots of a column of the picture: they have only collisions to report.
+inline void Vdp::pass_picture_column() {
+  const unsigned first = dot + 1u;
+  dot = std::uint16_t(dot + kColumnDots);
+  clock += kUnitsPerDot * std::int32_t(kColumnDots);
+  if (collisions_set_) report_collisions(first, dot);
+}
+
 // `count` dots: at once up to the CPU's time, one by one while an access
 // waits in the pipeline.
 void Vdp::run_dots(unsigned count) {
@@ -157,7 +165,7 @@ void Vdp::run_columns() {
 template <bool IsMode4>
 void Vdp::run_display_column(unsigned n) {
   if (unobserved(kColumnDots)) {
-    pass_dots(dot + kColumnDots);
+    pass_picture_column();
     if constexpr (IsMode4) {
       m4_column(n);
       if (n & 3) m4_evaluate_sprites();
@@ -242,16 +250,15 @@ void Vdp::run_sprite_phase() {
 
 void Vdp::clear_sprite_pixels() {
   for (std::uint32_t columns = sprite_columns_; columns; columns &= columns - 1) {
-    LineEntry* entry = line_buffer + 8 * std::countr_zero(columns);
-    for (unsigned k = 0; k < 8; ++k) entry[k].sprite = 16;
+    std::fill_n(line_buffer.sprite + 8 * std::countr_zero(columns), 8, std::uint8_t{16});
   }
   sprite_columns_ = 0;
 }
 
 void Vdp::find_sprite_columns() {
   sprite_columns_ = 0;
-  for (unsigned i = 0; i < std::size(line_buffer); ++i)
-    if (line_buffer[i].sprite != 16) sprite_columns_ |= 1u << (i >> 3);
+  for (unsigned i = 0; i < LineBuffer::size; ++i)
+    if (line_buffer.sprite[i] != 16) sprite_columns_ |= 1u << (i >> 3);
 }
 
 void Vdp::clear_collisions() {

@@ -14,33 +14,48 @@ const Vdp::Renderer Vdp::mode4_renderer = {
     &Vdp::m4_line_end,     &Vdp::m4_read_status,  &Vdp::m4_backdrop,      &Vdp::m4_format,
 };
 
-void Vdp::m4_name_address(unsigned n) {
-  if (n == 0) bg_pos = 0;
+// What the name addresses of a line follow from: its scroll, table base and
+// name-table rows, worked out at the line's first column and again after any
+// register write.
+void Vdp::m4_line_facts() {
   unsigned base = (reg[2] << 10) & VdpTable::Mode4Names;
   if (mode == VdpMode::Mode4Tall224 || mode == VdpMode::Mode4Tall240)
     base = ((reg[2] << 10) & VdpTable::Mode4TallNames) | VdpTable::Mode4TallNamesOffset;
-  fine_y = height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
-  if ((reg[0] & VdpReg0::LockRightColumns) && n > 23) {
-    fine_y = line;
-    base = (reg[2] << 10) & VdpTable::Mode4Names;
-  }
-  unsigned coarse = 0;
-  unsigned used = n;
+  const std::uint16_t scrolled_y =
+      height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
+  auto name_row = [&](std::uint16_t y, unsigned table) {
+    unsigned row = y >> 3;
+    if (first_revision_) row &= (reg[2] & 1) ? 31 : 15;
+    return NameRow{y, std::uint16_t(table + row * 64)};
+  };
+  m4_rows_[0] = name_row(scrolled_y, base);
+  // Columns 24-31 may keep to the raster line and the plain table.
+  m4_rows_[1] = (reg[0] & VdpReg0::LockRightColumns) ? name_row(line, (reg[2] << 10) & VdpTable::Mode4Names)
+                                                     : m4_rows_[0];
+  m4_first_name_ = 0;
+  m4_scroll_fill_ = 0;
   if (!((reg[0] & VdpReg0::LockTopRows) && line < 16)) {
-    const unsigned g = 256u - hscroll;
-    coarse = g >> 3;
+    m4_first_name_ = (256u - hscroll) >> 3;
     if (hscroll & 7) {
-      if (n == 0) {
-        const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
-        for (unsigned i = 0, count = 8 - (g & 7); i < count; ++i) line_buffer[bg_pos + i] = {line_buffer[bg_pos + i].sprite, fill, false};
-        bg_pos = hscroll & 7;
-      }
-      used = n + 1;
+      ++m4_first_name_;
+      m4_scroll_fill_ = hscroll & 7;
     }
   }
-  unsigned row = fine_y >> 3;
-  if (first_revision_) row &= (reg[2] & 1) ? 31 : 15;
-  name_addr = std::uint16_t(base + ((coarse + used) & 31) * 2 + row * 64);
+  line_facts_ready_ = true;
+}
+
+void Vdp::m4_name_address(unsigned n) {
+  if (!line_facts_ready_) m4_line_facts();
+  if (n == 0) {
+    // A fine scroll shows the backdrop in the pixels it moves the first tile by.
+    const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
+    std::fill_n(line_buffer.background, m4_scroll_fill_, fill);
+    std::fill_n(line_buffer.priority, m4_scroll_fill_, false);
+    bg_pos = m4_scroll_fill_;
+  }
+  const NameRow& row = m4_rows_[n > 23];
+  fine_y = row.fine_y;
+  name_addr = std::uint16_t(row.address + ((m4_first_name_ + n) & 31) * 2);
 }
 
 // A whole column's background, when no dot of it can be observed.
@@ -96,32 +111,28 @@ void Vdp::m4_pattern_decode() {
   if (name & VdpName::FlipH) colours = __builtin_bswap64(colours);
   // Colours stay below 16, so the palette adds to every byte without carry.
   if (name & VdpName::SpritePalette) colours += 0x1010101010101010ull;
-  const bool priority = name & VdpName::Priority;
-  LineEntry* entry = line_buffer + bg_pos;
-  const unsigned count = std::min(8u, 256u - bg_pos);
-  for (unsigned k = 0; k < count; ++k, colours >>= 8) {
-    entry[k].background = std::uint8_t(colours);
-    entry[k].priority = priority;
-  }
-  bg_pos = std::uint16_t(bg_pos + count);
+  std::memcpy(line_buffer.background + bg_pos, &colours, 8);
+  std::fill_n(line_buffer.priority + bg_pos, 8, bool(name & VdpName::Priority));
+  bg_pos = std::uint16_t(std::min(bg_pos + 8u, LineBuffer::size));
 }
 
 void Vdp::m4_merge(unsigned n) {
   if (!(sprite_columns_ >> n & 1)) return;
-  for (LineEntry* entry = line_buffer + 8 * n, *end = entry + 8; entry != end; ++entry) {
-    if (entry->sprite == 16) continue;
-    if (!entry->priority || (entry->background & 15) == 0) entry->background = entry->sprite;
+  for (unsigned i = 8 * n; i < 8 * n + 8; ++i) {
+    const std::uint8_t sprite = line_buffer.sprite[i];
+    if (sprite == 16) continue;
+    if (!line_buffer.priority[i] || (line_buffer.background[i] & 15) == 0) line_buffer.background[i] = sprite;
   }
 }
 
 void Vdp::m4_output(unsigned n) {
-  const LineEntry* entry = line_buffer + 8 * n;
+  const std::uint8_t* colour = line_buffer.background + 8 * n;
   if (out_x + 8u <= frame_width) {
     std::uint16_t* out = out_line + out_x;
-    for (unsigned k = 0; k < 8; ++k) out[k] = cram[entry[k].background & 31];
+    for (unsigned k = 0; k < 8; ++k) out[k] = cram[colour[k] & 31];
     out_x = std::uint16_t(out_x + 8);
   } else {
-    for (unsigned k = 0; k < 8; ++k) put_pixel(cram[entry[k].background & 31]);
+    for (unsigned k = 0; k < 8; ++k) put_pixel(cram[colour[k] & 31]);
   }
   // The left column blank hides the tile scrolled in from the left edge.
   if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_) {
@@ -176,9 +187,9 @@ void Vdp::draw_sprite(unsigned n) {
   for (int i = std::max(0, -x), last = std::min(width, 256 - x); i < last; ++i) {
     const std::uint8_t colour = pixels[i >> zoom];
     if (!colour) continue;
-    LineEntry& entry = line_buffer[x + i];
-    if (entry.sprite == 16) {
-      entry.sprite = std::uint8_t(16 + colour);
+    std::uint8_t& sprite = line_buffer.sprite[x + i];
+    if (sprite == 16) {
+      sprite = std::uint8_t(16 + colour);
       sprite_columns_ |= 1u << ((x + i) >> 3);
     } else {
       collision[x + i] = true;

@@ -44,7 +44,7 @@ void Vdp::g2_color_address() {
 }
 
 void Vdp::tms_pattern_bits(unsigned n) {
-  for (unsigned k = 0; k < 8; ++k) line_buffer[8 * n + k].background = std::uint8_t((pattern >> (7 - k)) & 1);
+  for (unsigned k = 0; k < 8; ++k) line_buffer.background[8 * n + k] = std::uint8_t((pattern >> (7 - k)) & 1);
 }
 
 void Vdp::tms_output(unsigned n) {
@@ -52,11 +52,12 @@ void Vdp::tms_output(unsigned n) {
   const std::uint8_t fill = backdrop & 15;
   const std::uint8_t fore = (colours >> 4) ? colours >> 4 : fill;
   const std::uint8_t back = (colours & 15) ? colours & 15 : fill;
-  for (const LineEntry* entry = line_buffer + 8 * n, *end = entry + 8; entry != end; ++entry) {
-    if (entry->sprite != 16 && entry->sprite != 0)
-      put_pixel(entry->sprite);
+  for (unsigned i = 8 * n; i < 8 * n + 8; ++i) {
+    const std::uint8_t sprite = line_buffer.sprite[i];
+    if (sprite != 16 && sprite != 0)
+      put_pixel(sprite);
     else
-      put_pixel(entry->background ? fore : back);
+      put_pixel(line_buffer.background[i] ? fore : back);
   }
   if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn)) std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
 }
@@ -102,9 +103,9 @@ void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magn
     const int at = x + i;
     if (at < 0 || at > 255) continue;
     if (!((bits >> (7 - (magnified ? i / 2 : i))) & 1)) continue;
-    LineEntry& entry = line_buffer[at];
-    if (entry.sprite == 16) {
-      entry.sprite = colour;
+    std::uint8_t& sprite = line_buffer.sprite[at];
+    if (sprite == 16) {
+      sprite = colour;
       sprite_columns_ |= 1u << (at >> 3);
     } else {
       collision[at] = true;
