@@ -156,20 +156,23 @@ class Vdp final : public Mmio, public Processor {
  private:
   // The line loop (vdp_line.cpp), split where a line changes its work.
   void run_columns();
-  void run_border_columns();
+  unsigned free_columns() const;
+  void run_column_by_dots(unsigned n);
+  void tms_column(unsigned n);
+  void evaluate_sprites(unsigned columns);
+  void evaluate_steps(unsigned steps);
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();
   void dot_events(unsigned d);
   template <bool IsMode4>
   void run_display_column(unsigned n);
-  void run_blank_column(unsigned n);
   // The dots that can run before the CPU's time with nothing in the access
   // pipeline: none of them can be observed before their end.
   unsigned free_dots() const;
   bool unobserved(unsigned dots) const { return dots <= free_dots(); }
   void pass_dots(unsigned last_dot);
-  void pass_picture_column();
+  void pass_picture_columns(unsigned count);
   void run_dots(unsigned count);
   void border_pixels(unsigned first_dot, unsigned last_dot);
   void reach_cpu();
@@ -213,6 +216,7 @@ class Vdp final : public Mmio, public Processor {
   void m4_merge(unsigned column_number);
   void m4_output(unsigned column_number);
   void m4_evaluate_sprites();
+  void m4_evaluate_steps(unsigned steps);
   void m4_draw_sprites(unsigned step);
   void draw_sprite(unsigned n);
   void decode_tile_row(std::uint32_t planes);

@@ -22,6 +22,7 @@ constexpr unsigned kActiveDots = 256;
 constexpr unsigned kRowSwitchDot = 271;
 constexpr unsigned kLineEndDot = 318;
 constexpr unsigned kSpritePhaseDots = 70;  // dots 257-326
+constexpr unsigned kTailDots = 16;         // dots 327-342
 // The collision flag of pixel p is reported at dot p + 12.
 constexpr unsigned kCollisionDelay = 12;
 
@@ -84,11 +85,11 @@ void Vdp::pass_dots(unsigned last) {
   dot = std::uint16_t(last == kDotsPerLine ? 0 : last);
 }
 
-// The eight dots of a column of the picture: they have only collisions to report.
-inline void Vdp::pass_picture_column() {
+// The dots of columns of the picture: they have only collisions to report.
+void Vdp::pass_picture_columns(unsigned count) {
   const unsigned first = dot + 1u;
-  dot = std::uint16_t(dot + kColumnDots);
-  clock += kUnitsPerDot * std::int32_t(kColumnDots);
+  dot = std::uint16_t(dot + count * kColumnDots);
+  clock += kUnitsPerDot * std::int32_t(count * kColumnDots);
   if (collisions_set_) report_collisions(first, dot);
 }
 
@@ -143,43 +144,80 @@ void Vdp::main() {
 }
 
 void Vdp::run_columns() {
-  for (; column < 32; ++column) {
+  while (column < 32) {
     unit_.schedule.video_column(stop_at_column);
-    const unsigned n = column;
-    if (v_region != Active) {
-      run_border_columns();
+    if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
+    const unsigned count = free_columns();
+    if (count == 0) {
+      run_column_by_dots(column);
+    } else if (v_region != Active) {
+      pass_dots(dot + count * kColumnDots);
+      if (v_region != Blanking) evaluate_sprites(count);
+    } else if (!display_on) {
+      pass_dots(dot + count * kColumnDots);
+      fill_pixels(count * kColumnDots);
+      evaluate_sprites(count);
+    } else if (mode4_installed_) {
+      pass_picture_columns(count);
+      for (unsigned n = column; n < column + count; ++n) m4_column(n);
+      evaluate_sprites(count);
     } else {
-      if (height != 192 && n == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
-      if (!display_on) {
-        run_blank_column(n);
-      } else if (mode4_installed_) {
-        run_display_column<true>(n);
-      } else {
-        run_display_column<false>(n);
-      }
+      pass_picture_columns(count);
+      for (unsigned n = column; n < column + count; ++n) tms_column(n);
+      evaluate_sprites(count);
     }
+    column += count ? count : 1;
+  }
+}
+
+// The whole columns from `column` on that nothing can observe before their
+// end: none while the unit seeks a save point, which stops at each column's
+// start, and on a taller picture none past column 12, where the display
+// enable is taken again.
+unsigned Vdp::free_columns() const {
+  if (stop_at_column) return 0;
+  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
+  return std::min(last - column, free_dots() / kColumnDots);
+}
+
+// The evaluation steps of the columns from `column` on: one in each column
+// but every fourth. Nothing the steps read or write is touched by the rest of
+// the columns, so they can follow them.
+void Vdp::evaluate_sprites(unsigned columns) {
+  unsigned steps = 0;
+  for (unsigned n = column; n < column + columns; ++n) steps += (n & 3) != 0;
+  evaluate_steps(steps);
+}
+
+void Vdp::evaluate_steps(unsigned steps) {
+  if (mode4_installed_) {
+    m4_evaluate_steps(steps);
+  } else {
+    for (; steps; --steps) (this->*renderer.evaluate_sprites)();
+  }
+}
+
+void Vdp::run_column_by_dots(unsigned n) {
+  if (v_region != Active) {
+    run_dots(3);
+    if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
+    run_dots(5);
+  } else if (!display_on) {
+    for (unsigned i = 0; i < kColumnDots; ++i) {
+      step_dot();
+      put_pixel(backdrop_value_);
+      if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
+    }
+  } else if (mode4_installed_) {
+    run_display_column<true>(n);
+  } else {
+    run_display_column<false>(n);
   }
 }
 
 // Mode 4 is called directly, so that its slots inline into the column.
 template <bool IsMode4>
 void Vdp::run_display_column(unsigned n) {
-  if (unobserved(kColumnDots)) {
-    pass_picture_column();
-    if constexpr (IsMode4) {
-      m4_column(n);
-      if (n & 3) m4_evaluate_sprites();
-    } else {
-      (this->*renderer.name_address)(n);
-      (this->*renderer.name_fetch)();
-      (this->*renderer.pattern_fetch)();
-      (this->*renderer.pattern_decode)();
-      (this->*renderer.pattern_merge)(n);
-      (this->*renderer.output)(n);
-      if (n & 3) (this->*renderer.evaluate_sprites)();
-    }
-    return;
-  }
   step_dot();
   if constexpr (IsMode4) m4_name_address(n); else (this->*renderer.name_address)(n);
   step_dot();
@@ -199,38 +237,13 @@ void Vdp::run_display_column(unsigned n) {
   if constexpr (IsMode4) m4_output(n); else (this->*renderer.output)(n);
 }
 
-// An active line with the display off: backdrop pixels.
-void Vdp::run_blank_column(unsigned n) {
-  if (unobserved(kColumnDots)) {
-    pass_dots(dot + kColumnDots);
-    fill_pixels(kColumnDots);
-    if (n & 3) (this->*renderer.evaluate_sprites)();
-    return;
-  }
-  for (unsigned i = 0; i < kColumnDots; ++i) {
-    step_dot();
-    put_pixel(backdrop_value_);
-    if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
-  }
-}
-
-// Border and blanking lines: as many whole columns as the budget holds go at
-// once (none while the unit seeks a save point, which stops at each column's
-// start); `column` is left on the last one done.
-void Vdp::run_border_columns() {
-  const bool evaluates = v_region != Blanking;
-  const unsigned count = stop_at_column ? 0 : std::min(32 - column, free_dots() / kColumnDots);
-  if (count == 0) {
-    run_dots(3);
-    if ((column & 3) && evaluates) (this->*renderer.evaluate_sprites)();
-    run_dots(5);
-    return;
-  }
-  pass_dots(dot + count * kColumnDots);
-  if (evaluates)
-    for (unsigned n = column; n < column + count; ++n)
-      if (n & 3) (this->*renderer.evaluate_sprites)();
-  column += count - 1;
+void Vdp::tms_column(unsigned n) {
+  (this->*renderer.name_address)(n);
+  (this->*renderer.name_fetch)();
+  (this->*renderer.pattern_fetch)();
+  (this->*renderer.pattern_decode)();
+  (this->*renderer.pattern_merge)(n);
+  (this->*renderer.output)(n);
 }
 
 // Dots 257-326: the sprites found for the next line are drawn.
@@ -269,6 +282,13 @@ void Vdp::clear_collisions() {
 
 // Dots 327-342: the evaluation for the line after next begins.
 void Vdp::run_line_tail() {
+  if (unobserved(kTailDots - 1)) {
+    // The last dot may reach the CPU's time: nothing follows it.
+    pass_dots(kDotsPerLine);
+    if (v_region != Blanking) evaluate_steps(8);
+    reach_cpu();
+    return;
+  }
   run_dots(1);
   if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
   for (unsigned i = 0; i < 7; ++i) {

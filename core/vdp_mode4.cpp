@@ -129,6 +129,7 @@ void Vdp::m4_output(unsigned n) {
   const std::uint8_t* colour = line_buffer.background + 8 * n;
   if (out_x + 8u <= frame_width) {
     std::uint16_t* out = out_line + out_x;
+#pragma GCC unroll 8
     for (unsigned k = 0; k < 8; ++k) out[k] = cram[colour[k] & 31];
     out_x = std::uint16_t(out_x + 8);
   } else {
@@ -141,12 +142,15 @@ void Vdp::m4_output(unsigned n) {
   }
 }
 
-void Vdp::m4_evaluate_sprites() {
+void Vdp::m4_evaluate_sprites() { m4_evaluate_steps(1); }
+
+// Steps of two entries each; once the evaluation stops the rest do nothing.
+void Vdp::m4_evaluate_steps(unsigned steps) {
   if (evaluation_done || sprites_found >= mode4_sprite_limit) return;
   const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
   const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom;
   const unsigned table = (reg[5] << 7) & VdpTable::Mode4Sprites;
-  for (unsigned k = 0; k < 2; ++k) {
+  for (unsigned k = 0; k < 2 * steps; ++k) {
     if (evaluation_index >= 64) {
       evaluation_done = true;
       return;
