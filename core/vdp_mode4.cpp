@@ -145,24 +145,33 @@ void Vdp::m4_output(unsigned n) {
 void Vdp::m4_evaluate_sprites() { m4_evaluate_steps(1); }
 
 // Steps of two entries each; once the evaluation stops the rest do nothing.
+// The table never ends within a step budget that reaches index 64 exactly:
+// it is found finished by the next step.
 void Vdp::m4_evaluate_steps(unsigned steps) {
-  if (evaluation_done || sprites_found >= mode4_sprite_limit) return;
+  if (steps == 0 || evaluation_done || sprites_found >= mode4_sprite_limit) return;
   const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
   const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom;
-  const unsigned table = (reg[5] << 7) & VdpTable::Mode4Sprites;
-  for (unsigned k = 0; k < 2 * steps; ++k) {
-    if (evaluation_index >= 64) {
+  const std::uint8_t* y_of = vram_ + ((reg[5] << 7) & VdpTable::Mode4Sprites);
+  const bool end_marker = height == 192;
+  const int l = evaluation_line;
+  const unsigned budget_end = evaluation_index + 2 * steps;
+  unsigned index = evaluation_index;
+  unsigned found = sprites_found;
+  for (const unsigned end = std::min(budget_end, 64u); index < end; ++index) {
+    const unsigned y = y_of[index];
+    if (end_marker && y == kSpriteTableEnd) {
       evaluation_done = true;
-      return;
+      break;
     }
-    const unsigned y = vram(table + evaluation_index);
-    if (height == 192 && y == kSpriteTableEnd) {
-      evaluation_done = true;
-      return;
-    }
-    if (!consider_sprite(y >= 240 ? int(y) - 255 : int(y) + 1, h, zoom, mode4_sprite_limit)) return;
-    ++evaluation_index;
+    const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
+    if (top > l || l >= top + h) continue;
+    if (++found >= mode4_sprite_limit) break;
+    found_sprite[found - 1] = std::uint8_t(index);
+    found_row[found - 1] = std::uint8_t((l - top) >> zoom);
   }
+  if (index >= 64 && budget_end > 64) evaluation_done = true;
+  evaluation_index = std::uint8_t(index);
+  sprites_found = std::uint8_t(found);
 }
 
 void Vdp::m4_draw_sprites(unsigned step) {
