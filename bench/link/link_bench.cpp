@@ -1,6 +1,7 @@
 // Speed of two linked Game Gears against one: frames of unit 1 per second,
-// each carrying a frame of unit 2, on a busy program and on a cable that
-// never rests.
+// each carrying a frame of unit 2 (the pair's frames per second), on a busy
+// program, on a cable that never rests and on a real program run as a Game
+// Gear on both. Each run is the same 600 frames.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,18 +15,23 @@
 
 namespace {
 
-std::vector<std::uint8_t> fixture(const std::string& name) {
-  std::ifstream in(std::string(VANTREL_FIXTURES) + "/" + name + ".bin", std::ios::binary);
+std::vector<std::uint8_t> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void run(benchmark::State& state, const std::string& name, int mode) {
-  std::vector<std::uint8_t> image = fixture(name);
+// Padded to the smallest cartridge.
+std::vector<std::uint8_t> fixture(const std::string& name) {
+  std::vector<std::uint8_t> image = read_file(std::string(VANTREL_FIXTURES) + "/" + name + ".bin");
+  if (!image.empty()) image.resize(std::max<std::size_t>(image.size(), 32 * 1024), 0xFF);
+  return image;
+}
+
+void run(benchmark::State& state, std::vector<std::uint8_t> image, int mode) {
   if (image.empty()) {
     state.SkipWithError("image missing");
     return;
   }
-  image.resize(std::max<std::size_t>(image.size(), 32 * 1024), 0xFF);
   Emulator::load_gg(image.data(), std::uint32_t(image.size()), mode);
   Emulator::power();
   // Past the 2.5 frames unit 1 runs alone.
@@ -35,11 +41,16 @@ void run(benchmark::State& state, const std::string& name, int mode) {
   Emulator::unload();
 }
 
-void BM_SingleBusy(benchmark::State& state) { run(state, "busy_gg", LoadMode::Normal); }
-void BM_LinkedBusy(benchmark::State& state) { run(state, "busy_gg", LoadMode::Link); }
-void BM_LinkedStream(benchmark::State& state) { run(state, "link_stream", LoadMode::Link); }
-BENCHMARK(BM_SingleBusy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LinkedBusy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LinkedStream)->Unit(benchmark::kMicrosecond);
+void BM_SingleBusy(benchmark::State& state) { run(state, fixture("busy_gg"), LoadMode::Normal); }
+void BM_LinkedBusy(benchmark::State& state) { run(state, fixture("busy_gg"), LoadMode::Link); }
+void BM_LinkedStream(benchmark::State& state) { run(state, fixture("link_stream"), LoadMode::Link); }
+void BM_LinkedHelloWorld(benchmark::State& state) {
+  run(state, read_file(VANTREL_TESTROMS "/sms/HelloWorld.sms"), LoadMode::Link);
+}
+constexpr long kFrames = 600;
+BENCHMARK(BM_SingleBusy)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_LinkedBusy)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_LinkedStream)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_LinkedHelloWorld)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 }  // namespace

@@ -1,7 +1,11 @@
-// Whole-unit speed: frames of a busy program (interrupts, video and sound
-// writes, bank switching) and of a real cartridge, headless.
+// Whole-unit speed, headless, in frames per second of one core: a busy
+// program (interrupts, video and sound writes, bank switching) and every real
+// program of the test folder on its own system, with the joypad presses of
+// the hash test. Each run is the first 600 frames from power, so that a
+// faster unit is timed over the same frames rather than further into a game.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,6 +13,7 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
+#include "tools/headless/input_script.h"
 
 namespace {
 
@@ -17,7 +22,8 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void run_unit(benchmark::State& state, std::vector<std::uint8_t> image) {
+void BM_BusyProgram(benchmark::State& state) {
+  std::vector<std::uint8_t> image = read_file(VANTREL_FIXTURES "/busy_bench.bin");
   if (image.empty()) {
     state.SkipWithError("image missing");
     return;
@@ -29,13 +35,69 @@ void run_unit(benchmark::State& state, std::vector<std::uint8_t> image) {
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   Emulator::unload();
 }
+constexpr long kFrames = 600;
+BENCHMARK(BM_BusyProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
-void BM_BusyProgram(benchmark::State& state) { run_unit(state, read_file(VANTREL_FIXTURES "/busy_bench.bin")); }
-BENCHMARK(BM_BusyProgram)->Unit(benchmark::kMicrosecond);
+struct Program {
+  const char* name;
+  const char* file;
+  int system;
+};
 
-void BM_PongMaster(benchmark::State& state) {
-  run_unit(state, read_file(VANTREL_TESTROMS "/sms/haroldo_PongMaster4k.sms"));
+constexpr Program kPrograms[] = {
+    {"HelloWorld", "sms/HelloWorld.sms", SystemType::Sms},
+    {"Sprite", "sms/Sprite.sms", SystemType::Sms},
+    {"SMSAudio", "sms/SMSAudio.sms", SystemType::Sms},
+    {"PongMaster", "sms/haroldo_PongMaster4k.sms", SystemType::Sms},
+    {"ArtilleryMaster", "sms/haroldo_ArtilleryMaster8k.sms", SystemType::Sms},
+    {"Sortem", "sms/haroldo_sortem.sms", SystemType::Sms},
+    {"NanoWars", "sms/haroldo_NanoWars.sms", SystemType::Sms},
+    {"BanjoFmPsg", "sms/banjo_dktest_fm_psg.sms", SystemType::Sms},
+    {"CheMan", "sg1000/mojon_che_man_ntsc.sg", SystemType::Sg1000},
+    {"JetPaco", "sg1000/mojon_jet_paco_ntsc.sg", SystemType::Sg1000},
+};
+
+const headless::InputScript kPresses = *headless::InputScript::parse(
+    "60-70:start,120-180:a+right,200-230:b+up,260-300:down+left,330:pause,400-420:a,450-470:start");
+long frame = 0;
+
+std::int16_t joypad(int port, int device, int id) {
+  const std::uint16_t held = kPresses.buttons(frame);
+  if (device == DeviceKind::Pause) return (held >> InputId::Pause) & 1;
+  return port == 0 && id < InputId::XAxis && ((held >> id) & 1);
 }
-BENCHMARK(BM_PongMaster)->Unit(benchmark::kMicrosecond);
+
+void run_program(benchmark::State& state, const Program& program) {
+  std::vector<std::uint8_t> image = read_file(std::string(VANTREL_TESTROMS) + "/" + program.file);
+  if (image.empty()) {
+    state.SkipWithError("image missing");
+    return;
+  }
+  Emulator::set_region(Region::Usa);
+  Emulator::set_port_device(0, DeviceKind::Joypad);
+  Emulator::set_input_callback(joypad);
+  if (program.system == SystemType::Sg1000)
+    Emulator::load_sg1000(image.data(), std::uint32_t(image.size()));
+  else
+    Emulator::load_sms(image.data(), std::uint32_t(image.size()));
+  Emulator::power();
+  frame = 0;
+  for (auto _ : state) {
+    Emulator::run_frame();
+    ++frame;
+  }
+  state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  Emulator::unload();
+  Emulator::set_input_callback(nullptr);
+}
+
+const bool registered = [] {
+  for (const Program& program : kPrograms)
+    benchmark::RegisterBenchmark((std::string("BM_") + program.name).c_str(),
+                                 [&program](benchmark::State& state) { run_program(state, program); })
+        ->Unit(benchmark::kMicrosecond)
+        ->Iterations(kFrames);
+  return true;
+}();
 
 }  // namespace
