@@ -1,12 +1,12 @@
 // Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
 // 16-colour palettes, 64 sprites of which 8 a line are shown.
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "core/codes.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_planes.h"
 
 const Vdp::Renderer Vdp::mode4_renderer = {
     &Vdp::m4_name_address, &Vdp::m4_name_fetch,   &Vdp::m4_pattern_fetch, &Vdp::m4_pattern_decode,
@@ -79,22 +79,10 @@ void Vdp::m4_pattern_fetch() {
 
 namespace {
 
-// A bit-plane byte spread over eight bytes, leftmost pixel in the lowest
-// byte: the four planes of a tile row become eight colours in one word.
-struct PlaneSpread {
-  std::uint64_t of[256];
-  constexpr PlaneSpread() : of() {
-    for (unsigned byte = 0; byte < 256; ++byte)
-      for (unsigned k = 0; k < 8; ++k)
-        if (byte & (0x80 >> k)) of[byte] |= std::uint64_t{1} << (8 * k);
-  }
-};
-constexpr PlaneSpread kSpread;
-static_assert(std::endian::native == std::endian::little, "the colours are stored as the bytes of one word");
-
 std::uint64_t tile_row_colours(std::uint32_t planes) {
-  return kSpread.of[planes & 0xFF] | kSpread.of[(planes >> 8) & 0xFF] << 1 | kSpread.of[(planes >> 16) & 0xFF] << 2 |
-         kSpread.of[planes >> 24] << 3;
+  const auto& spread = VdpPlanes::spread.of;
+  return spread[planes & 0xFF] | spread[(planes >> 8) & 0xFF] << 1 | spread[(planes >> 16) & 0xFF] << 2 |
+         spread[planes >> 24] << 3;
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // pixels are colour indices 0-15; the two sets differ only in how the
 // pattern and colour addresses are formed.
 #include <algorithm>
+#include <cstring>
 
 #include "core/codes.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_planes.h"
 
 const Vdp::Renderer Vdp::graphics1_renderer = {
     &Vdp::tms_name_address, &Vdp::tms_name_fetch,   &Vdp::g1_pattern_fetch,     &Vdp::g1_color_address,
@@ -44,7 +46,7 @@ void Vdp::g2_color_address() {
 }
 
 void Vdp::tms_pattern_bits(unsigned n) {
-  for (unsigned k = 0; k < 8; ++k) line_buffer.background[8 * n + k] = std::uint8_t((pattern >> (7 - k)) & 1);
+  std::memcpy(line_buffer.background + 8 * n, &VdpPlanes::spread.of[pattern & 0xFF], 8);
 }
 
 void Vdp::tms_output(unsigned n) {
@@ -52,12 +54,20 @@ void Vdp::tms_output(unsigned n) {
   const std::uint8_t fill = backdrop & 15;
   const std::uint8_t fore = (colours >> 4) ? colours >> 4 : fill;
   const std::uint8_t back = (colours & 15) ? colours & 15 : fill;
-  for (unsigned i = 8 * n; i < 8 * n + 8; ++i) {
-    const std::uint8_t sprite = line_buffer.sprite[i];
-    if (sprite != 16 && sprite != 0)
-      put_pixel(sprite);
-    else
-      put_pixel(line_buffer.background[i] ? fore : back);
+  const std::uint8_t* bits = line_buffer.background + 8 * n;
+  const std::uint8_t* sprite = line_buffer.sprite + 8 * n;
+  const bool sprites_here = sprite_columns_ >> n & 1;
+  auto pixel = [&](unsigned k) -> std::uint16_t {
+    if (sprites_here && sprite[k] != 16 && sprite[k] != 0) return sprite[k];
+    return bits[k] ? fore : back;
+  };
+  if (out_x + 8u <= frame_width) {
+    std::uint16_t* out = out_line + out_x;
+#pragma GCC unroll 8
+    for (unsigned k = 0; k < 8; ++k) out[k] = pixel(k);
+    out_x = std::uint16_t(out_x + 8);
+  } else {
+    for (unsigned k = 0; k < 8; ++k) put_pixel(pixel(k));
   }
   if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn)) std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
 }
