@@ -59,7 +59,7 @@ void Vdp::m4_name_address(unsigned n) {
 }
 
 // A whole column's background, when no dot of it can be observed.
-void Vdp::m4_column(unsigned n) {
+[[gnu::flatten]] void Vdp::m4_column(unsigned n) {
   m4_name_address(n);
   m4_name_fetch();
   m4_pattern_fetch();
