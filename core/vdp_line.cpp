@@ -29,7 +29,7 @@ constexpr unsigned kCollisionDelay = 12;
 }  // namespace
 
 unsigned Vdp::free_dots() const {
-  if (pending_access != NoAccess || ready_access != NoAccess || clock >= 0) return 0;
+  if (pending_access != NoAccess || ready_access != NoAccess || clock >= 0 || every_dot) return 0;
   return unsigned(-(clock + 1)) / kUnitsPerDot;
 }
 
@@ -97,7 +97,7 @@ void Vdp::pass_picture_columns(unsigned count) {
 // waits in the pipeline.
 void Vdp::run_dots(unsigned count) {
   while (count) {
-    if (pending_access != NoAccess || ready_access != NoAccess) {
+    if (pending_access != NoAccess || ready_access != NoAccess || every_dot) {
       step_dot();
       --count;
       continue;
