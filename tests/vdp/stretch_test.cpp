@@ -1,90 +1,83 @@
 // The chip runs the dots nothing can observe at once. Run with every dot one
-// at a time instead, real programs must give the same frames and, at a save
-// point after every frame, the same state image: every field a save holds is
-// what the dot-by-dot chip holds there.
+// at a time instead, programs must give the same frames and samples and, at
+// a save point after every frame, the same state image: every field a save
+// holds is what the dot-by-dot chip holds there.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
-#include "core/codes.h"
-#include "core/emulator.h"
 #include "core/vdp.h"
 #include "tests/program_hashes/fresh_process.h"
-#include "tools/headless/session.h"
+#include "tests/program_hashes/hash_cases.h"
+#include "tests/program_hashes/raster_scripts.h"
 
 namespace {
 
-struct Program {
-  const char* file;
-  int system;
-  int region;
-  int mode;
-};
+using hash_cases::Case;
+using hash_cases::on;
+using hash_cases::testrom;
 
-void PrintTo(const Program& p, std::ostream* out) { *out << p.file << " system " << p.system; }
-
-std::uint64_t fnv(const std::uint8_t* bytes, std::size_t size) {
-  std::uint64_t hash = 0xcbf29ce484222325ull;
-  for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-  return hash;
-}
+constexpr long kFrames = 240;
 
 struct Recording {
   std::vector<std::uint64_t> frames;
   std::vector<std::uint64_t> states;
+  std::uint64_t samples = unit_run::kStart;
 };
 
-// In a process of its own: a unit keeps some of what the run before it left.
-Recording record(const Program& p, bool every_dot, long frames) {
+// In a process of its own, as the hash cases: a unit keeps some of what the
+// run before it left.
+Recording record(const Case& c, bool every_dot) {
   const auto bytes = unit_run::in_fresh_process([&] {
     Vdp::every_dot = every_dot;
-    headless::Session session;
-    session.keep_samples(false);
-    session.set_input(*headless::InputScript::parse("40-50:start,80-140:a+right,150-170:b+up,190:pause"));
-    Recording result;
-    session.on_frame([&](const headless::Frame& frame) { result.frames.push_back(frame.hash()); });
-    if (!session.load_file(std::string(VANTREL_TESTROMS "/") + p.file, p.system, p.region, p.mode)) return unit_run::Bytes();
-    std::vector<std::uint8_t> state(Emulator::state_size());
-    for (long i = 0; i < frames; ++i) {
-      session.run_frames(1);
-      if (!Emulator::save_state(state.data(), std::uint32_t(state.size()))) return unit_run::Bytes();
-      std::fill(state.begin() + 4, state.begin() + 12, 0);  // the time of saving
-      result.states.push_back(fnv(state.data(), state.size()));
+    unit_run::Run run(c.image(), c.setup);
+    std::vector<std::uint64_t> states;
+    for (long i = 0; i < kFrames; ++i) {
+      run.frames(1);
+      std::uint64_t hash = unit_run::kStart;
+      for (std::uint8_t byte : run.save()) hash = unit_run::fold(hash, byte);
+      states.push_back(hash);
     }
-    return unit_run::Packer().put(result.frames).put(result.states).bytes();
+    std::uint64_t samples = unit_run::kStart;
+    for (std::int32_t value : run.sample_list()) samples = unit_run::fold(samples, std::uint32_t(value));
+    return unit_run::Packer().put(run.frame_list()).put(states).put(samples).bytes();
   });
   Recording result;
-  EXPECT_TRUE(bytes && !bytes->empty());
+  EXPECT_TRUE(bytes);
   if (bytes) {
     unit_run::Unpacker unpack(*bytes);
     unpack.get(result.frames);
     unpack.get(result.states);
+    unpack.get(result.samples);
   }
   return result;
 }
 
-class VdpStretches : public ::testing::TestWithParam<Program> {};
+class VdpStretches : public ::testing::TestWithParam<Case> {};
 
 TEST_P(VdpStretches, MatchTheChipRunDotByDot) {
-  constexpr long kFrames = 240;
-  const Recording reference = record(GetParam(), true, kFrames);
-  const Recording stretches = record(GetParam(), false, kFrames);
+  const Recording reference = record(GetParam(), true);
+  const Recording stretches = record(GetParam(), false);
   ASSERT_EQ(reference.states.size(), std::size_t(kFrames));
   ASSERT_EQ(stretches.frames.size(), reference.frames.size());
   for (std::size_t i = 0; i < reference.frames.size(); ++i) ASSERT_EQ(stretches.frames[i], reference.frames[i]) << "frame " << i;
-  ASSERT_EQ(stretches.states, reference.states);
+  for (std::size_t i = 0; i < reference.states.size(); ++i) ASSERT_EQ(stretches.states[i], reference.states[i]) << "state after frame " << i;
+  EXPECT_EQ(stretches.samples, reference.samples);
 }
 
 using S = SystemType;
-using M = LoadMode;
+using R = Region;
 
-INSTANTIATE_TEST_SUITE_P(Programs, VdpStretches,
-                         ::testing::Values(Program{"sms/haroldo_NanoWars.sms", S::Sms, Region::Usa, M::Normal},
-                                           Program{"sms/haroldo_sortem.sms", S::Sms, Region::Europe, M::Normal},
-                                           Program{"sms/Sprite.sms", S::Sms, Region::Usa, M::Normal},
-                                           Program{"sms/haroldo_ArtilleryMaster8k.sms", S::GameGear, Region::Usa, M::SmsMode},
-                                           Program{"sg1000/mojon_che_man_ntsc.sg", S::Sg1000, Region::Usa, M::Normal},
-                                           Program{"sg1000/mojon_jet_paco_ntsc.sg", S::Sg1000, Region::Europe, M::Normal}));
+INSTANTIATE_TEST_SUITE_P(
+    Programs, VdpStretches,
+    ::testing::Values(Case{"NanoWars", testrom("sms/haroldo_NanoWars.sms"), on(S::Sms), {}},
+                      Case{"sortem_europe", testrom("sms/haroldo_sortem.sms"), on(S::Sms, R::Europe), {}},
+                      Case{"Sprite", testrom("sms/Sprite.sms"), on(S::Sms), {}},
+                      Case{"che_man", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), {}},
+                      Case{"raster_mode4", [] { return raster::mode4_image(false); }, on(S::Sms), {}},
+                      Case{"raster_mode4_tall_europe", [] { return raster::mode4_image(true); }, on(S::Sms, R::Europe), {}},
+                      Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
+                      Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
+    hash_cases::case_name);
 
 }  // namespace
