@@ -157,13 +157,9 @@ void Vdp::run_columns() {
       pass_dots(dot + count * kColumnDots);
       fill_pixels(count * kColumnDots);
       evaluate_sprites(count);
-    } else if (mode4_installed_) {
-      pass_picture_columns(count);
-      for (unsigned n = column; n < column + count; ++n) m4_column(n);
-      evaluate_sprites(count);
     } else {
       pass_picture_columns(count);
-      for (unsigned n = column; n < column + count; ++n) tms_column(n);
+      for (unsigned n = column; n < column + count; ++n) draw_column(n);
       evaluate_sprites(count);
     }
     column += count ? count : 1;
@@ -237,7 +233,12 @@ void Vdp::run_display_column(unsigned n) {
   if constexpr (IsMode4) m4_output(n); else (this->*renderer.output)(n);
 }
 
-void Vdp::tms_column(unsigned n) {
+// A column's background slots in order, with no dot between them.
+void Vdp::draw_column(unsigned n) {
+  if (mode4_installed_) {
+    m4_column(n);
+    return;
+  }
   (this->*renderer.name_address)(n);
   (this->*renderer.name_fetch)();
   (this->*renderer.pattern_fetch)();

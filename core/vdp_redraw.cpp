@@ -40,14 +40,7 @@ void Vdp::redraw_columns(unsigned count) {
   const LineBuffer kept_line = line_buffer;
   std::copy(std::begin(pixels), std::end(pixels), kept_pixels);
   out_x = left_border;
-  for (unsigned n = 0; n < count; ++n) {
-    (this->*renderer.name_address)(n);
-    (this->*renderer.name_fetch)();
-    (this->*renderer.pattern_fetch)();
-    (this->*renderer.pattern_decode)();
-    (this->*renderer.pattern_merge)(n);
-    (this->*renderer.output)(n);
-  }
+  for (unsigned n = 0; n < count; ++n) draw_column(n);
   fields = kept;
   std::copy(std::begin(kept_pixels), std::end(kept_pixels), pixels);
   line_buffer = kept_line;
