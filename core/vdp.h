@@ -161,7 +161,7 @@ class Vdp final : public Mmio, public Processor {
   void run_columns();
   unsigned free_columns() const;
   void run_column_by_dots(unsigned n);
-  void draw_column(unsigned n);
+  void draw_columns(unsigned first, unsigned count);
   void evaluate_sprites(unsigned columns);
   void evaluate_steps(unsigned steps);
   void run_sprite_phase();

@@ -6,6 +6,7 @@
 // every point where the chip yields sees the state the dot-by-dot chip has.
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iterator>
 
 #include "core/system.h"
@@ -55,7 +56,14 @@ void Vdp::report_collisions(unsigned first, unsigned last) {
 }
 
 void Vdp::fill_pixels(unsigned count) {
-  if (out_x < frame_width) std::fill_n(out_line + out_x, std::min(count, frame_width - out_x), backdrop_value_);
+  if (out_x < frame_width) {
+    std::uint16_t* out = out_line + out_x;
+    const unsigned n = std::min(count, frame_width - out_x);
+    const std::uint64_t four = backdrop_value_ * 0x0001000100010001ull;
+    unsigned i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(out + i, &four, sizeof four);
+    for (; i < n; ++i) out[i] = backdrop_value_;
+  }
   out_x = std::uint16_t(out_x + count);
 }
 
@@ -159,7 +167,7 @@ void Vdp::run_columns() {
       evaluate_sprites(count);
     } else {
       pass_picture_columns(count);
-      for (unsigned n = column; n < column + count; ++n) draw_column(n);
+      draw_columns(column, count);
       evaluate_sprites(count);
     }
     column += count ? count : 1;
@@ -180,9 +188,8 @@ unsigned Vdp::free_columns() const {
 // but every fourth. Nothing the steps read or write is touched by the rest of
 // the columns, so they can follow them.
 void Vdp::evaluate_sprites(unsigned columns) {
-  unsigned steps = 0;
-  for (unsigned n = column; n < column + columns; ++n) steps += (n & 3) != 0;
-  evaluate_steps(steps);
+  const unsigned fourths = (column + columns + 3) / 4 - (column + 3) / 4;
+  evaluate_steps(columns - fourths);
 }
 
 void Vdp::evaluate_steps(unsigned steps) {
@@ -233,22 +240,17 @@ void Vdp::run_display_column(unsigned n) {
   if constexpr (IsMode4) m4_output(n); else (this->*renderer.output)(n);
 }
 
-// A column's background slots in order, with no dot between them.
-void Vdp::draw_column(unsigned n) {
-  if (mode4_installed_) {
-    m4_column(n);
-    return;
-  }
-  (this->*renderer.name_address)(n);
-  (this->*renderer.name_fetch)();
-  (this->*renderer.pattern_fetch)();
-  (this->*renderer.pattern_decode)();
-  (this->*renderer.pattern_merge)(n);
-  (this->*renderer.output)(n);
-}
-
 // Dots 257-326: the sprites found for the next line are drawn.
 void Vdp::run_sprite_phase() {
+  // The last dot of the phase may reach the CPU's time: nothing follows it.
+  if (unobserved(kSpritePhaseDots - 1) && v_region != Blanking) {
+    pass_dots(kRowSwitchDot);
+    clear_collisions();
+    for (unsigned i = 0; i < 4; ++i) (this->*renderer.draw_sprites)(i);
+    pass_dots(kActiveDots + kSpritePhaseDots);
+    reach_cpu();
+    return;
+  }
   if (v_region == Blanking) {
     run_dots(kSpritePhaseDots);
     return;

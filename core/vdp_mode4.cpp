@@ -58,8 +58,24 @@ void Vdp::m4_name_address(unsigned n) {
   name_addr = std::uint16_t(row.address + ((m4_first_name_ + n) & 31) * 2);
 }
 
-// A whole column's background, when no dot of it can be observed.
-[[gnu::flatten]] void Vdp::m4_column(unsigned n) {
+// Whole columns' backgrounds, when no dot of them can be observed: each
+// column's background slots in order, with no dot between them.
+void Vdp::draw_columns(unsigned first, unsigned count) {
+  for (unsigned n = first; n < first + count; ++n) {
+    if (mode4_installed_) {
+      m4_column(n);
+      continue;
+    }
+    (this->*renderer.name_address)(n);
+    (this->*renderer.name_fetch)();
+    (this->*renderer.pattern_fetch)();
+    (this->*renderer.pattern_decode)();
+    (this->*renderer.pattern_merge)(n);
+    (this->*renderer.output)(n);
+  }
+}
+
+void Vdp::m4_column(unsigned n) {
   m4_name_address(n);
   m4_name_fetch();
   m4_pattern_fetch();

@@ -40,7 +40,7 @@ void Vdp::redraw_columns(unsigned count) {
   const LineBuffer kept_line = line_buffer;
   std::copy(std::begin(pixels), std::end(pixels), kept_pixels);
   out_x = left_border;
-  for (unsigned n = 0; n < count; ++n) draw_column(n);
+  draw_columns(0, count);
   fields = kept;
   std::copy(std::begin(kept_pixels), std::end(kept_pixels), pixels);
   line_buffer = kept_line;
