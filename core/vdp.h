@@ -170,10 +170,13 @@ class Vdp final : public Mmio, public Processor {
   void dot_events(unsigned d);
   template <bool IsMode4>
   void run_display_column(unsigned n);
-  // The dots that can run before the CPU's time with nothing in the access
-  // pipeline: none of them can be observed before their end.
+  // The dots that can run before the CPU's time and before the access
+  // pipeline acts: none of them can be observed before their end.
   unsigned free_dots() const;
-  bool unobserved(unsigned dots) const { return dots <= free_dots(); }
+  bool access_waiting() const { return pending_access != NoAccess || ready_access != NoAccess; }
+  unsigned quiet_dots(unsigned limit) const;
+  void wait_in_pipeline(unsigned dots);
+  bool runs_to_cpu(unsigned dots) const;
   void pass_dots(unsigned last_dot);
   void pass_picture_columns(unsigned count);
   void run_dots(unsigned count);

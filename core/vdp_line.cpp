@@ -30,8 +30,35 @@ constexpr unsigned kCollisionDelay = 12;
 }  // namespace
 
 unsigned Vdp::free_dots() const {
-  if (pending_access != NoAccess || ready_access != NoAccess || clock >= 0 || every_dot) return 0;
-  return unsigned(-(clock + 1)) / kUnitsPerDot;
+  if (clock >= 0 || every_dot) return 0;
+  const unsigned budget = unsigned(-(clock + 1)) / kUnitsPerDot;
+  return access_waiting() ? quiet_dots(budget) : budget;
+}
+
+// The dots, up to `limit`, before the access pipeline next acts: a pending
+// access becomes ready, or a ready one meets its slot. A slot always comes by
+// dot 258 of a line, so the search never leaves the line; it may pass a
+// column start, where the display enable of a taller picture is taken again,
+// only on the runs that stop there.
+unsigned Vdp::quiet_dots(unsigned limit) const {
+  if (pending_access != NoAccess && access_countdown != 0) limit = std::min(limit, access_countdown - 1u);
+  if (ready_access == NoAccess) return limit;
+  unsigned k = 0;
+  while (k < limit && !is_slot(dot + k + 1u)) ++k;
+  return k;
+}
+
+// Whether the next `dots` dots can go at once, the last of them perhaps
+// reaching the CPU's time: a stretch with nothing after its last dot.
+bool Vdp::runs_to_cpu(unsigned dots) const {
+  const unsigned budget = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot : 0;
+  if (every_dot || budget + 1 < dots) return false;
+  return !access_waiting() || quiet_dots(dots) == dots;
+}
+
+// Dots in which the access pipeline does not act: a pending access counts down.
+void Vdp::wait_in_pipeline(unsigned dots) {
+  if (pending_access != NoAccess && access_countdown != 0) access_countdown = std::uint8_t(access_countdown - dots);
 }
 
 void Vdp::reach_cpu() {
@@ -81,6 +108,7 @@ void Vdp::border_pixels(unsigned first, unsigned last) {
 // switch and line end in the order of their dots.
 void Vdp::pass_dots(unsigned last) {
   const unsigned first = dot + 1u;
+  wait_in_pipeline(last - dot);
   report_collisions(first, last);
   if (first <= kRowSwitchDot) {
     border_pixels(first, std::min(last, kRowSwitchDot));
@@ -96,23 +124,25 @@ void Vdp::pass_dots(unsigned last) {
 // The dots of columns of the picture: they have only collisions to report.
 void Vdp::pass_picture_columns(unsigned count) {
   const unsigned first = dot + 1u;
+  wait_in_pipeline(count * kColumnDots);
   dot = std::uint16_t(dot + count * kColumnDots);
   clock += kUnitsPerDot * std::int32_t(count * kColumnDots);
   if (collisions_set_) report_collisions(first, dot);
 }
 
-// `count` dots: at once up to the CPU's time, one by one while an access
-// waits in the pipeline.
+// `count` dots: at once up to the CPU's time or the access pipeline's next
+// act, whose dot goes alone.
 void Vdp::run_dots(unsigned count) {
   while (count) {
-    if (pending_access != NoAccess || ready_access != NoAccess || every_dot) {
+    // The dots up to and including the one that reaches the CPU's time.
+    const unsigned reach = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot + 1 : 1;
+    unsigned k = std::min(count, reach);
+    if (access_waiting() || every_dot) k = every_dot ? 0 : quiet_dots(k);
+    if (k == 0) {
       step_dot();
       --count;
       continue;
     }
-    // The dots up to and including the one that reaches the CPU's time.
-    const unsigned reach = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot + 1 : 1;
-    const unsigned k = std::min(count, reach);
     pass_dots(dot + k);
     count -= k;
     reach_cpu();
@@ -242,8 +272,7 @@ void Vdp::run_display_column(unsigned n) {
 
 // Dots 257-326: the sprites found for the next line are drawn.
 void Vdp::run_sprite_phase() {
-  // The last dot of the phase may reach the CPU's time: nothing follows it.
-  if (unobserved(kSpritePhaseDots - 1) && v_region != Blanking) {
+  if (runs_to_cpu(kSpritePhaseDots) && v_region != Blanking) {
     pass_dots(kRowSwitchDot);
     clear_collisions();
     for (unsigned i = 0; i < 4; ++i) (this->*renderer.draw_sprites)(i);
@@ -285,8 +314,7 @@ void Vdp::clear_collisions() {
 
 // Dots 327-342: the evaluation for the line after next begins.
 void Vdp::run_line_tail() {
-  if (unobserved(kTailDots - 1)) {
-    // The last dot may reach the CPU's time: nothing follows it.
+  if (runs_to_cpu(kTailDots)) {
     pass_dots(kDotsPerLine);
     if (v_region != Blanking) evaluate_steps(8);
     reach_cpu();
