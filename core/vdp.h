@@ -85,6 +85,10 @@ class Vdp final : public Mmio, public Processor {
   // Brings every sent pixel within the range of `format` when rows drawn
   // under another mode (or marks drawn over the picture) may be among them.
   void validate_pixels(std::uint16_t* pixels, std::uint32_t count, int format);
+  // Whether a dot of the current line lets a ready access through, and the
+  // first such dot after a given one.
+  bool is_slot(unsigned dot_number) const;
+  unsigned next_slot(unsigned dot_number) const;
   void serialize(Serializer& stream);
 
   std::uint16_t* frame_row(unsigned row) { return frame_buffer_.get() + row * frame_width; }
@@ -208,7 +212,6 @@ class Vdp final : public Mmio, public Processor {
   void redraw_frame_in_progress();
   void redraw_columns(unsigned count);
   unsigned frame_lines() const;
-  bool is_slot(unsigned dot_number) const;
   std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }
   void clamp_loaded_state();
 

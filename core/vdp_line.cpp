@@ -43,9 +43,20 @@ unsigned Vdp::free_dots() const {
 unsigned Vdp::quiet_dots(unsigned limit) const {
   if (pending_access != NoAccess && access_countdown != 0) limit = std::min(limit, access_countdown - 1u);
   if (ready_access == NoAccess) return limit;
-  unsigned k = 0;
-  while (k < limit && !is_slot(dot + k + 1u)) ++k;
-  return k;
+  return std::min(limit, next_slot(dot) - dot - 1u);
+}
+
+// The first access slot after dot `d` (the rule of `is_slot`, solved).
+unsigned Vdp::next_slot(unsigned d) const {
+  const unsigned next = d + 1;
+  if (v_region == Blanking) return next;
+  if (next <= kActiveDots) {
+    if (v_region != Active || !display_on) return next;
+    const unsigned first = 3;
+    const unsigned slot = next <= first ? first : first + (next - first + slot_period - 1) / slot_period * slot_period;
+    if (slot <= kActiveDots) return slot;
+  }
+  return std::max(kActiveDots + 2, (next + 1) & ~1u);
 }
 
 // Whether the next `dots` dots can go at once, the last of them perhaps

@@ -2,6 +2,7 @@
 // during active display, the Game Gear's colour-RAM latch.
 #include <gtest/gtest.h>
 
+#include "core/unit_timing.h"
 #include "tests/vdp/script.h"
 
 namespace {
@@ -97,3 +98,29 @@ TEST(VdpAccess, RegisterWrites) {
 }
 
 }  // namespace
+
+// The chip skips to the next access slot at once: it must be the first dot
+// the slot rule lets an access through, on every kind of line.
+TEST(VdpAccess, NextSlotIsTheFirstSlotAfterADot) {
+  Vdp& chip = vdp();
+  const int region = chip.v_region;
+  const bool display = chip.display_on;
+  const std::uint32_t period = chip.slot_period;
+  for (int kind : {Vdp::Active, Vdp::BottomBorder, Vdp::Blanking, Vdp::TopBorder}) {
+    for (bool on : {false, true}) {
+      for (std::uint32_t p : {20u, 32u}) {
+        chip.v_region = kind;
+        chip.display_on = on;
+        chip.slot_period = p;
+        for (unsigned d = 0; d < UnitTiming::dots_per_line; ++d) {
+          unsigned expected = d + 1;
+          while (!chip.is_slot(expected)) ++expected;
+          ASSERT_EQ(chip.next_slot(d), expected) << "line kind " << kind << " display " << on << " period " << p << " dot " << d;
+        }
+      }
+    }
+  }
+  chip.v_region = region;
+  chip.display_on = display;
+  chip.slot_period = period;
+}
