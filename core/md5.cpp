@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lib/bytes/little_endian.h"
+
 namespace {
 
 constexpr std::uint32_t kSine[64] = {
@@ -31,8 +33,7 @@ Md5::Md5() : state_{0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476} {}
 
 void Md5::block(const std::uint8_t* p) {
   std::uint32_t m[16];
-  for (int i = 0; i < 16; i++)
-    m[i] = p[i * 4] | p[i * 4 + 1] << 8 | p[i * 4 + 2] << 16 | std::uint32_t(p[i * 4 + 3]) << 24;
+  for (int i = 0; i < 16; i++) m[i] = get_le32(p + i * 4);
   std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
   for (int i = 0; i < 64; i++) {
     std::uint32_t f;

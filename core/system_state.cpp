@@ -5,6 +5,7 @@
 #include "core/system.h"
 #include "core/unit_timing.h"
 #include "core/z80/serializer.h"
+#include "lib/bytes/little_endian.h"
 
 namespace {
 
@@ -83,9 +84,7 @@ bool System::save_state(std::uint8_t* buffer, std::uint32_t capacity) {
 // The fields that no running unit can hold, read straight from the image so
 // that a refusal comes before anything is changed.
 bool System::sane_state_image(const std::uint8_t* image) const {
-  auto word = [image](std::uint32_t at) {
-    return std::uint32_t(image[at] | image[at + 1] << 8 | image[at + 2] << 16) | std::uint32_t(image[at + 3]) << 24;
-  };
+  auto word = [image](std::uint32_t at) { return get_le32(image + at); };
   if (word(0) != state_version) return false;
   const std::uint32_t region_at = state_header_size + video_ram.size() + work_ram.size() + sg_ram.size() +
                                   battery_ram.size() + extra_ram.size() + 4;

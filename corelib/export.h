@@ -8,10 +8,10 @@
 
 // The interface's ranges, shared by the checks and the header's promises.
 namespace Limits {
-constexpr int kMaxScreen = 16384;  // picture width and height
+constexpr int kMaxScreen = 16384;              // picture width and height
 constexpr int kMinSpeed = 1, kMaxSpeed = 500;  // percent
-constexpr int kMaxRateOffset = 600;  // Hz over kBaseRate
-constexpr int kBaseRate = 43800;     // an offset of 300 gives 44,100 Hz
+constexpr int kMaxRateOffset = 600;            // Hz over kBaseRate
+constexpr int kBaseRate = 43800;               // an offset of 300 gives 44,100 Hz
 constexpr int kStandardOffset = 300;
 constexpr int kMaxPercent = 100;  // volume, scanline intensity
 constexpr int kMaxLevel = 200;    // contrast and brightness, 100 neutral

@@ -44,9 +44,8 @@ OMBREL_EXPORT ombrel_bool initSound(ombrel_bool enabled, int speedPercent, int r
   if (s.buffer && s.speed == speedPercent && s.base_rate == base_rate && s.volume == volumePercent) return 1;
   s = SoundSettings{speedPercent, base_rate, volumePercent, false};
   library.sound.set_volume(static_cast<unsigned>(volumePercent));
-  s.buffer = created([&] {
-    library.sound.create(library.window, static_cast<unsigned>(speedPercent), rateOffset - kStandardOffset);
-  });
+  s.buffer = created(
+      [&] { library.sound.create(library.window, static_cast<unsigned>(speedPercent), rateOffset - kStandardOffset); });
   return s.buffer;
 }
 

@@ -19,14 +19,18 @@ constexpr Object digital(std::uint32_t id, const char* name) { return Object{id,
 constexpr Object analog(std::uint32_t id, const char* name) { return Object{id, InputMap::Analog, name}; }
 
 Device joypad(std::uint32_t id, std::uint32_t port) {
-  return Device{id, port, "Joypad", DeviceKind::Joypad, 6,
+  return Device{id,
+                port,
+                "Joypad",
+                DeviceKind::Joypad,
+                6,
                 {digital(0, "Up"), digital(1, "Down"), digital(2, "Left"), digital(3, "Right"), digital(4, "A"),
                  digital(5, "B")}};
 }
 
 Device lightgun(std::uint32_t id, std::uint32_t port) {
-  return Device{id, port, "Lightgun", DeviceKind::Lightgun, 3,
-                {analog(6, "X-Axis"), analog(7, "Y-Axis"), digital(8, "Trigger")}};
+  return Device{
+      id, port, "Lightgun", DeviceKind::Lightgun, 3, {analog(6, "X-Axis"), analog(7, "Y-Axis"), digital(8, "Trigger")}};
 }
 
 Device pause_button() { return Device{5, 0, "Pause", DeviceKind::Pause, 1, {digital(9, "Pause")}}; }
@@ -89,8 +93,8 @@ bool InputMap::capture_step() {
     const int value = now[static_cast<unsigned>(code)];
     if (value == before[static_cast<unsigned>(code)]) continue;
     const int kind = input_code_kind(code);
-    const bool pass = target_->kind == Analog ? kind == CodeKind::ControllerAxis && (value >= kAxisCaptureThreshold ||
-                                                                                      value <= -kAxisCaptureThreshold)
+    const bool pass = target_->kind == Analog ? kind == CodeKind::ControllerAxis &&
+                                                    (value >= kAxisCaptureThreshold || value <= -kAxisCaptureThreshold)
                                               : !is_axis_kind(kind) && value != 0;
     if (!pass) continue;
     target_->code = static_cast<std::uint32_t>(code);

@@ -32,7 +32,7 @@ class InputMap {
     std::uint32_t id;
     std::uint32_t port;  // 1 or 2; 0 for the pause button
     const char* kind_name;
-    int core_kind;       // the DeviceKind the core asks for
+    int core_kind;  // the DeviceKind the core asks for
     unsigned count;
     std::array<Object, kMaxObjects> objects;
 

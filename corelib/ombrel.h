@@ -65,10 +65,10 @@ void clearVideo(void);
  * 4 Lightgun port 2, 5 Pause. Objects: 0 Up, 1 Down, 2 Left, 3 Right, 4 A,
  * 5 B (Joypad); 6 X-Axis, 7 Y-Axis, 8 Trigger (Lightgun); 9 Pause (Pause).
  * Inputs are host input codes 0-2154 (0 unbound). */
-int getInputDeviceIdList(unsigned char* out);                      /* out: 5 bytes */
-void getInputDeviceName(int device, char* out);                    /* out: 9 bytes */
+int getInputDeviceIdList(unsigned char* out);   /* out: 5 bytes */
+void getInputDeviceName(int device, char* out); /* out: 9 bytes */
 int getInputDevicePort(int device);
-int getInputDeviceObjectIdList(int device, unsigned char* out);    /* out: 6 bytes */
+int getInputDeviceObjectIdList(int device, unsigned char* out); /* out: 6 bytes */
 /* "name|kind|input", or "name|<none>|<none>"; out: 368 bytes. */
 void getInputDeviceObjectEntry(int device, int object, char* out);
 /* Codes of the wrong class for the object (a key for an axis, an axis for a

@@ -88,8 +88,11 @@ void InputGui::build() {
 
 void InputGui::load() { slot_set_device_map(devices->currentIndex()); }
 
+// The row just bound stays current, so the keyboard goes on from there.
 void InputGui::refresh() {
+  const int row = tree->indexOfTopLevelItem(tree->currentItem());
   slot_set_device_map(devices->currentIndex());
+  if (QTreeWidgetItem* item = tree->topLevelItem(row)) tree->setCurrentItem(item);
   show_register_hint();
 }
 

@@ -6,8 +6,8 @@
 # It checks out <base-rev> in a temporary worktree, puts this tree's
 # benchmark sources into it (both sides then run the same benchmark code on
 # their own core), builds the three benchmarks of each side in Release with
-# ccache, and runs them interleaved, base then new, for [rounds] rounds on
-# one core. The table gives each side's median and the median of the rounds'
+# ccache, and runs them interleaved, base and new in turn, for [rounds]
+# rounds on one core. The table gives each side's median and the median of the rounds'
 # new/base ratios: the machine's absolute figures drift, the ratio much less.
 #
 # Run as: bench/core_speed/compare.sh <base-rev> [rounds]   (default 10)
@@ -33,7 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-git -C "$root" worktree add --quiet --detach "$work/base" "$base"
+base_name=$(git -C "$root" rev-parse --short "$base^{commit}")
+new_name=$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD || echo ' with changes')
+git -C "$root" worktree add --quiet --detach "$work/base" "$base_name"
 for folder in machine link z80; do
   rm -rf "$work/base/bench/$folder"
   cp -r "$root/bench/$folder" "$work/base/bench/$folder"
@@ -62,8 +64,12 @@ mkdir -p "$work/results"
 round=1
 while [ "$round" -le "$rounds" ]; do
   echo "round $round of $rounds ..." >&2
+  # Base first in odd rounds, new first in even ones: neither gains from
+  # always running second.
+  sides="base new"
+  [ $((round % 2)) -eq 0 ] && sides="new base"
   for bench in $benches; do
-    for side in base new; do
+    for side in $sides; do
       # The unit and pair benchmarks run a fixed 600 frames; the time is the Z80's.
       $pin "$work/$side-build/bench/$bench" --benchmark_format=json --benchmark_min_time="$min_time" \
         >"$work/results/$side-$(basename "$bench")-$round.json" 2>/dev/null
@@ -72,8 +78,7 @@ while [ "$round" -le "$rounds" ]; do
   round=$((round + 1))
 done
 
-echo "base $(git -C "$root" rev-parse --short "$base"), new $(git -C "$root" rev-parse --short HEAD)$(
-  git -C "$root" diff --quiet HEAD || echo ' with changes'), $rounds rounds, pinned: ${pin:-no}"
+echo "base $base_name, new $new_name, $rounds rounds, pinned: ${pin:-no}"
 python3 - "$work/results" <<'EOF'
 import json, os, statistics, sys
 

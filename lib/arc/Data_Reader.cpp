@@ -114,8 +114,7 @@ arc_error Std_File_Reader::open(const char* path) {
   // be held by the readers. Both are read errors, said plainly.
   struct stat info;
   off_t length = -1;
-  if (fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) &&
-      fseeko(file_, 0, SEEK_END) == 0) {
+  if (fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode) && fseeko(file_, 0, SEEK_END) == 0) {
     length = ftello(file_);
   }
   if (length < 0 || length > INT_MAX || fseeko(file_, 0, SEEK_SET) != 0) {
@@ -149,9 +148,7 @@ arc_error Std_File_Reader::seek_to(int pos) {
 
 // Subset_Reader
 
-Subset_Reader::Subset_Reader(Data_Reader* in, int n) : in_(in) {
-  set_remain(std::min(clamp_size(n), in->remain()));
-}
+Subset_Reader::Subset_Reader(Data_Reader* in, int n) : in_(in) { set_remain(std::min(clamp_size(n), in->remain())); }
 
 arc_error Subset_Reader::read_raw(void* out, int n) { return in_->read(out, n); }
 
@@ -174,8 +171,7 @@ arc_error Remaining_Reader::read_raw(void* out, int n) {
 
 // Mem_File_Reader
 
-Mem_File_Reader::Mem_File_Reader(const void* data, long size)
-    : data_(static_cast<const unsigned char*>(data)) {
+Mem_File_Reader::Mem_File_Reader(const void* data, long size) : data_(static_cast<const unsigned char*>(data)) {
   set_size(data ? clamp_size(size) : 0);
 }
 
@@ -202,8 +198,6 @@ Callback_File_Reader::Callback_File_Reader(callback_t callback, long size, void*
   set_size(clamp_size(size));
 }
 
-arc_error Callback_File_Reader::read_raw(void* out, int n) {
-  return callback_(user_data_, out, n, tell());
-}
+arc_error Callback_File_Reader::read_raw(void* out, int n) { return callback_(user_data_, out, n, tell()); }
 
 arc_error Callback_File_Reader::seek_to(int) { return nullptr; }

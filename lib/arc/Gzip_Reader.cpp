@@ -1,6 +1,6 @@
 #include "lib/arc/Gzip_Reader.h"
 
-#include "lib/arc/little_endian.h"
+#include "lib/bytes/little_endian.h"
 
 namespace {
 

@@ -49,9 +49,9 @@ struct Libarchive_Extractor::impl_t {
   int (*support_format)(archive*) = nullptr;
   bool pass_over_encrypted = false;
   std::vector<File_Info> files;
-  archive* extract = nullptr;     // walks forward through the entries' data
-  int extract_next = 0;           // index of the header it reads next
-  int block_index = -1;           // the entry held in block
+  archive* extract = nullptr;  // walks forward through the entries' data
+  int extract_next = 0;        // index of the header it reads next
+  int block_index = -1;        // the entry held in block
   std::vector<unsigned char> block;
   unsigned char read_buf[read_buf_size];
 
@@ -74,8 +74,8 @@ struct Libarchive_Extractor::impl_t {
   static la_int64_t seek(archive*, void* data, la_int64_t offset, int whence) {
     impl_t& self = *static_cast<impl_t*>(data);
     int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? self.in->tell() : self.in->size();
-    if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) ||
-        offset > INT_MAX || offset < -int64_t(INT_MAX)) {
+    if ((whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) || offset > INT_MAX ||
+        offset < -int64_t(INT_MAX)) {
       self.saved_err = arc_err_file_corrupt;
       return ARCHIVE_FATAL;
     }

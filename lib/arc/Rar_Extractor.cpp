@@ -32,8 +32,7 @@ unrar_err_t rar_read(void* data, void* out, int* count, int64_t pos) {
 }  // namespace
 
 // RAR 5 entries that are encrypted are passed over like RAR 4 ones.
-Rar_Extractor::Rar_Extractor()
-    : Libarchive_Extractor(&arc_rar_kind, archive_read_support_format_rar5, true) {}
+Rar_Extractor::Rar_Extractor() : Libarchive_Extractor(&arc_rar_kind, archive_read_support_format_rar5, true) {}
 
 Rar_Extractor::~Rar_Extractor() { close(); }
 
@@ -102,9 +101,7 @@ arc_error Rar_Extractor::seek_entry(arc_pos_t pos) {
   return skip_unextractables();
 }
 
-arc_pos_t Rar_Extractor::tell_entry() const {
-  return rar5_ ? Libarchive_Extractor::tell_entry() : unrar_tell(unrar_);
-}
+arc_pos_t Rar_Extractor::tell_entry() const { return rar5_ ? Libarchive_Extractor::tell_entry() : unrar_tell(unrar_); }
 
 void Rar_Extractor::close_archive() {
   Libarchive_Extractor::close_archive();

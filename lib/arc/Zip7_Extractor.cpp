@@ -8,7 +8,7 @@
 #include <new>
 
 #include "lib/arc/arc.h"
-#include "lib/arc/little_endian.h"
+#include "lib/bytes/little_endian.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ const int start_header_size = 32;
 
 }  // namespace
 
-Zip7_Extractor::Zip7_Extractor()
-    : Libarchive_Extractor(&arc_7z_kind, archive_read_support_format_7zip, false) {}
+Zip7_Extractor::Zip7_Extractor() : Libarchive_Extractor(&arc_7z_kind, archive_read_support_format_7zip, false) {}
 
 arc_t* Zip7_Extractor::create() { return new (std::nothrow) Zip7_Extractor; }
 

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "lib/arc/arc.h"
-#include "lib/arc/little_endian.h"
+#include "lib/bytes/little_endian.h"
 
 namespace {
 
@@ -124,8 +124,8 @@ arc_error Zip_Extractor::update_info(bool advance_first) {
 
     if (catalog_pos_ + dir_entry_size > end_limit) return arc_err_file_corrupt;
     const int name_length = static_cast<int>(get_le16(record + 28));
-    const int64_t next_offset = catalog_pos_ + dir_entry_size + name_length +
-                                get_le16(record + 30) + get_le16(record + 32);
+    const int64_t next_offset =
+        catalog_pos_ + dir_entry_size + name_length + get_le16(record + 30) + get_le16(record + 32);
     if (next_offset > end_limit) return arc_err_file_corrupt;
     mark_record(catalog_.begin() + next_offset);
 
@@ -165,8 +165,7 @@ void Zip_Extractor::clear_entry() { inflater_.end(); }
 arc_error Zip_Extractor::check_entry() {
   const unsigned char* record = current_record();
   const uint32_t method = get_le16(record + 10);
-  if ((method != method_stored && method != method_deflate) ||
-      get_le16(record + 6) > max_version_needed) {
+  if ((method != method_stored && method != method_deflate) || get_le16(record + 6) > max_version_needed) {
     return err_method;
   }
   const int64_t compressed = get_le32(record + 20);

@@ -36,9 +36,9 @@ class Zip_Extractor : public arc_t {
   arc_error prepare(bool whole);
 
   Byte_Vector catalog_;
-  int catalog_begin_ = 0;  // file offset of the central directory
-  int catalog_pos_ = 0;    // the current record inside the catalog
-  int64_t raw_remain_ = 0; // compressed bytes still to come from the file
+  int catalog_begin_ = 0;   // file offset of the central directory
+  int catalog_pos_ = 0;     // the current record inside the catalog
+  int64_t raw_remain_ = 0;  // compressed bytes still to come from the file
   uint32_t crc_ = 0;
   uint32_t correct_crc_ = 0;
   bool deflated_ = false;

@@ -42,8 +42,7 @@ arc_error Zlib_Inflater::fill_buf(long offset, long count) {
   return nullptr;
 }
 
-arc_error Zlib_Inflater::begin(callback_t callback, void* user_data, long buf_size,
-                               long initial_read) {
+arc_error Zlib_Inflater::begin(callback_t callback, void* user_data, long buf_size, long initial_read) {
   end();
   callback_ = callback;
   user_data_ = user_data;
@@ -68,9 +67,8 @@ arc_error Zlib_Inflater::set_mode(mode_t mode, int data_offset) {
   zbuf_.avail_in -= data_offset;
 
   if (mode == mode_auto) {
-    mode = zbuf_.avail_in >= min_gzip_size && zbuf_.next_in[0] == 0x1F && zbuf_.next_in[1] == 0x8B
-               ? mode_ungz
-               : mode_copy;
+    mode =
+        zbuf_.avail_in >= min_gzip_size && zbuf_.next_in[0] == 0x1F && zbuf_.next_in[1] == 0x8B ? mode_ungz : mode_copy;
   }
   if (mode != mode_copy) {
     int window = mode == mode_ungz ? gzip_window_bits : raw_window_bits;

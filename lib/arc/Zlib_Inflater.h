@@ -53,9 +53,7 @@ class Zlib_Inflater {
 // The most bytes that deflate data of this many bytes can expand to: every
 // 258-byte match costs at least two bits. Sizes taken from archives above it
 // belong to damaged or hostile files.
-inline int64_t max_inflated_size(int64_t compressed) {
-  return compressed * 1032 + 258;
-}
+inline int64_t max_inflated_size(int64_t compressed) { return compressed * 1032 + 258; }
 
 // zlib's result as an arc_error.
 arc_error zlib_error(int result);

@@ -22,12 +22,7 @@ arc_error init_zlib_crc() {
 arc_error init_unrar_crc() { return unrar_init() ? arc_err_internal : nullptr; }
 
 const arc_kind* const kinds[] = {
-    &arc_7z_kind,
-    &arc_gz_kind,
-    &arc_rar_kind,
-    &arc_zip_kind,
-    &arc_bin_kind,
-    nullptr,
+    &arc_7z_kind, &arc_gz_kind, &arc_rar_kind, &arc_zip_kind, &arc_bin_kind, nullptr,
 };
 
 // Names ending in one of these that match no kind above are no plain files.
@@ -84,8 +79,8 @@ const arc_kind* arc_type_for_name(const char* name) {
 
 const char* arc_header_extension(const void* header) {
   const unsigned char* h = static_cast<const unsigned char*>(header);
-  const uint32_t four = static_cast<uint32_t>(h[0]) << 24 | static_cast<uint32_t>(h[1]) << 16 |
-                        static_cast<uint32_t>(h[2]) << 8 | h[3];
+  const uint32_t four =
+      static_cast<uint32_t>(h[0]) << 24 | static_cast<uint32_t>(h[1]) << 16 | static_cast<uint32_t>(h[2]) << 8 | h[3];
   switch (four) {
     case 0x377ABCAF: return ".7z";
     case 0x41724301: return ".arc";

@@ -12,7 +12,7 @@ struct arc_kind {
   const char* extension;  // lower case with its "."; empty for the plain-file kind
   arc_t* (*create)();     // null when memory runs out
   const char* name;
-  arc_error (*init)();    // once per process; may be null
+  arc_error (*init)();  // once per process; may be null
 };
 
 extern const arc_kind arc_7z_kind;

@@ -26,12 +26,9 @@ struct Error_Row {
 
 // Lookups go through the rows in this order.
 const Error_Row error_table[] = {
-    {1, arc_err_generic},        {2, arc_err_memory},
-    {3, arc_err_caller},         {4, arc_err_internal},
-    {5, arc_err_limitation},     {32, arc_err_file_missing},
-    {33, arc_err_file_open},     {35, arc_err_file_io},
-    {37, arc_err_file_eof},      {48, arc_err_file_type},
-    {50, arc_err_file_feature},  {51, arc_err_file_corrupt},
+    {1, arc_err_generic},    {2, arc_err_memory},        {3, arc_err_caller},        {4, arc_err_internal},
+    {5, arc_err_limitation}, {32, arc_err_file_missing}, {33, arc_err_file_open},    {35, arc_err_file_io},
+    {37, arc_err_file_eof},  {48, arc_err_file_type},    {50, arc_err_file_feature}, {51, arc_err_file_corrupt},
     {-1, nullptr},
 };
 

@@ -30,11 +30,10 @@ const char* arc_error_text(arc_error err);
 // Stops the program when a caller breaks one of the reader's preconditions.
 // File contents never reach these checks.
 [[noreturn]] void arc_usage_failure(const char* condition, const char* file, int line);
-#define ARC_REQUIRE(cond) \
-  ((cond) ? (void) 0 : arc_usage_failure(#cond, __FILE__, __LINE__))
+#define ARC_REQUIRE(cond) ((cond) ? (void)0 : arc_usage_failure(#cond, __FILE__, __LINE__))
 
-#define ARC_RETURN_ERR(expr)        \
-  do {                              \
-    arc_error arc_err_ = (expr);    \
-    if (arc_err_) return arc_err_;  \
+#define ARC_RETURN_ERR(expr)       \
+  do {                             \
+    arc_error arc_err_ = (expr);   \
+    if (arc_err_) return arc_err_; \
   } while (0)

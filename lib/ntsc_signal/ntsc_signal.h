@@ -28,7 +28,7 @@ extern const ntsc_signal_params ntsc_signal_composite;
 extern const ntsc_signal_params ntsc_signal_svideo;
 extern const ntsc_signal_params ntsc_signal_rgb;
 
-constexpr int ntsc_signal_colors = 4096;  // indexed ----BBBBGGGGRRRR
+constexpr int ntsc_signal_colors = 4096;    // indexed ----BBBBGGGGRRRR
 constexpr int ntsc_signal_entry_size = 42;  // 3 alignments x 14 kernel values
 constexpr int ntsc_signal_in_chunk = 3;
 constexpr int ntsc_signal_out_chunk = 7;
@@ -68,8 +68,8 @@ void ntsc_signal_build(ntsc_signal_table* table, const ntsc_signal_params* param
 
 // Renders `height` rows of `in_width` pixels (RGB565; the top 4 bits of each
 // channel count) into ntsc_signal_out_width(in_width) XRGB pixels a row.
-void ntsc_signal_render(const ntsc_signal_table& table, const std::uint16_t* in, long in_row_width,
-                        int in_width, int height, std::uint32_t* out, long out_pitch);
+void ntsc_signal_render(const ntsc_signal_table& table, const std::uint16_t* in, long in_row_width, int in_width,
+                        int height, std::uint32_t* out, long out_pitch);
 
 constexpr int ntsc_signal_out_width(int in_width) {
   return (in_width / ntsc_signal_in_chunk + 1) * ntsc_signal_out_chunk;

@@ -40,9 +40,7 @@ void luma_kernel(float* k, const ntsc_signal_params& p) {
     if (x == 0 && keep_centre) continue;
     const double a = x * wa;
     const double rc = ro * std::cos(a);
-    k[centre + x] = float((1 - rc - pa * std::cos(32 * a) + pa * ro * std::cos(31 * a)) /
-                              (1 - 2 * rc + ro * ro) -
-                          0.5);
+    k[centre + x] = float((1 - rc - pa * std::cos(32 * a) + pa * ro * std::cos(31 * a)) / (1 - 2 * rc + ro * ro) - 0.5);
   }
   double sum = 0;
   for (int i = 0; i < taps; ++i) {

@@ -54,8 +54,8 @@ struct Chunk {
     x2 = k2;
     k2 = p2;
     // Four lanes, of which the last is dropped; every load stays inside its entry.
-    const __m128i run4 = to_xrgb(
-        sum6(load4(k0 + 4), load4(k1 + 16), load4(k2 + 28), load4(x0 + 11), load4(x1 + 23), load4(x2 + 35)));
+    const __m128i run4 =
+        to_xrgb(sum6(load4(k0 + 4), load4(k1 + 16), load4(k2 + 28), load4(x0 + 11), load4(x1 + 23), load4(x2 + 35)));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4), run4);
     out[6] = std::uint32_t(_mm_cvtsi128_si32(_mm_srli_si128(run4, 8)));
   }
@@ -63,8 +63,8 @@ struct Chunk {
 
 }  // namespace
 
-void ntsc_signal_render(const ntsc_signal_table& table, const std::uint16_t* in, long in_row_width,
-                        int in_width, int height, std::uint32_t* out, long out_pitch) {
+void ntsc_signal_render(const ntsc_signal_table& table, const std::uint16_t* in, long in_row_width, int in_width,
+                        int height, std::uint32_t* out, long out_pitch) {
   const int chunks = in_width / ntsc_signal_in_chunk;
   const int extra = in_width % ntsc_signal_in_chunk;
   const Entry black = table.entry[0];

@@ -1,12 +1,12 @@
 #include "lib/unrar/rar_headers.h"
 
-#include <memory>
-
-#include "lib/unrar/rar_names.h"
-
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
+
+#include "lib/bytes/little_endian.h"
+#include "lib/unrar/rar_names.h"
 
 namespace {
 
@@ -26,12 +26,8 @@ const unsigned flag_unicode = 0x0200;
 // Enough blocks to pass over for any real archive; bounds hostile ones.
 const int max_blocks_between_files = 1 << 16;
 
-uint32_t le16(const unsigned char* p) { return p[0] | p[1] << 8; }
-uint32_t le32(const unsigned char* p) { return le16(p) | le16(p + 2) << 16; }
-
 // Exactly count bytes at pos, or unrar_err_corrupt when the archive ends.
-unrar_err_t read_exact(unrar_read_func read, void* user, int64_t pos, void* out, int count,
-                       int* got = nullptr) {
+unrar_err_t read_exact(unrar_read_func read, void* user, int64_t pos, void* out, int count, int* got = nullptr) {
   int n = count;
   unrar_err_t err = read(user, out, &n, pos);
   if (err) return err;
@@ -59,22 +55,22 @@ unrar_err_t read_block(unrar_read_func read, void* user, int64_t pos, Block* blo
   }
   if (got < base_header_size) return unrar_err_corrupt;
   block->type = block->header[2];
-  block->flags = le16(block->header + 3);
-  block->size = le16(block->header + 5);
+  block->flags = get_le16(block->header + 3);
+  block->size = get_le16(block->header + 5);
   if (block->size < base_header_size) return unrar_err_corrupt;
   err = read_exact(read, user, pos + base_header_size, block->header + base_header_size,
                    static_cast<int>(block->size) - base_header_size);
   if (err) return err;
   uint32_t crc = crc32(0, block->header + 2, block->size - 2) & 0xFFFF;
-  if (crc != le16(block->header)) return unrar_err_corrupt;
+  if (crc != get_le16(block->header)) return unrar_err_corrupt;
 
   uint64_t data_size = 0;
   if (block->flags & flag_long_block) {
     if (block->size < base_header_size + 4) return unrar_err_corrupt;
-    data_size = le32(block->header + 7);
+    data_size = get_le32(block->header + 7);
     if (block->type == type_file && (block->flags & flag_large)) {
       if (block->size < file_header_fixed + 8) return unrar_err_corrupt;
-      data_size |= static_cast<uint64_t>(le32(block->header + file_header_fixed)) << 32;
+      data_size |= static_cast<uint64_t>(get_le32(block->header + file_header_fixed)) << 32;
     }
   }
   if (data_size > (uint64_t(1) << 62)) return unrar_err_corrupt;
@@ -89,17 +85,17 @@ unrar_err_t parse_file(const Block& block, int64_t pos, Rar_File_Header* out) {
   file.pos = pos;
   file.next_pos = block.next_pos;
   file.flags = block.flags;
-  file.pack_size = le32(h + 7);
-  file.unp_size = le32(h + 11);
-  file.crc = le32(h + 16);
-  file.dos_time = le32(h + 20);
+  file.pack_size = get_le32(h + 7);
+  file.unp_size = get_le32(h + 11);
+  file.crc = get_le32(h + 16);
+  file.dos_time = get_le32(h + 20);
   file.unp_ver = h[24];
   file.method = h[25];
-  const unsigned name_size = le16(h + 26);
+  const unsigned name_size = get_le16(h + 26);
   unsigned name_pos = file_header_fixed;
   if (block.flags & flag_large) {
-    file.pack_size |= static_cast<uint64_t>(le32(h + 32)) << 32;
-    file.unp_size |= static_cast<uint64_t>(le32(h + 36)) << 32;
+    file.pack_size |= static_cast<uint64_t>(get_le32(h + 32)) << 32;
+    file.unp_size |= static_cast<uint64_t>(get_le32(h + 36)) << 32;
     name_pos += 8;
   }
   if (name_pos + name_size > block.size) return unrar_err_corrupt;
@@ -108,8 +104,7 @@ unrar_err_t parse_file(const Block& block, int64_t pos, Rar_File_Header* out) {
   size_t name8_size = strnlen(raw, name_size);
   std::string name8(raw, name8_size);
   if ((block.flags & flag_unicode) && name8_size < name_size) {
-    file.wide_name = decode_rar_wide_name(name8, h + name_pos + name8_size + 1,
-                                          name_size - name8_size - 1);
+    file.wide_name = decode_rar_wide_name(name8, h + name_pos + name8_size + 1, name_size - name8_size - 1);
   } else if (block.flags & flag_unicode) {
     // Without the encoded part the 8-bit name is UTF-8 itself.
     file.name = name8;
@@ -153,8 +148,7 @@ unrar_err_t read_rar_start(unrar_read_func read, void* user, Rar_Archive_Start* 
   return unrar_ok;
 }
 
-unrar_err_t find_rar_file(unrar_read_func read, void* user, int64_t pos, bool* found,
-                          Rar_File_Header* out) {
+unrar_err_t find_rar_file(unrar_read_func read, void* user, int64_t pos, bool* found, Rar_File_Header* out) {
   *found = false;
   auto block = std::make_unique<Block>();
   for (int n = 0; n < max_blocks_between_files; ++n) {

@@ -1,7 +1,8 @@
 #include "lib/unrar/rar_names.h"
 
-std::u16string decode_rar_wide_name(const std::string& name8, const unsigned char* enc,
-                                    size_t enc_size) {
+#include "lib/bytes/little_endian.h"
+
+std::u16string decode_rar_wide_name(const std::string& name8, const unsigned char* enc, size_t enc_size) {
   std::u16string wide;
   if (enc_size == 0) return wide;
   const size_t limit = name8.size() + enc_size;  // no valid name is longer
@@ -16,15 +17,11 @@ std::u16string decode_rar_wide_name(const std::string& name8, const unsigned cha
       if (pos >= enc_size) break;
     }
     switch (flags >> 6 & 3) {
-      case 0:
-        wide += static_cast<char16_t>(enc[pos++]);
-        break;
-      case 1:
-        wide += static_cast<char16_t>(enc[pos++] | high);
-        break;
+      case 0: wide += static_cast<char16_t>(enc[pos++]); break;
+      case 1: wide += static_cast<char16_t>(enc[pos++] | high); break;
       case 2:
         if (pos + 1 >= enc_size) return wide;
-        wide += static_cast<char16_t>(enc[pos] | enc[pos + 1] << 8);
+        wide += static_cast<char16_t>(get_le16(enc + pos));
         pos += 2;
         break;
       case 3: {
@@ -38,8 +35,7 @@ std::u16string decode_rar_wide_name(const std::string& name8, const unsigned cha
         }
         for (length = (length & 0x7F) + 2; length > 0 && wide.size() < name8.size(); --length) {
           unsigned char c = static_cast<unsigned char>(name8[wide.size()]);
-          wide += corrected ? static_cast<char16_t>(((c + correction) & 0xFF) | high)
-                            : static_cast<char16_t>(c);
+          wide += corrected ? static_cast<char16_t>(((c + correction) & 0xFF) | high) : static_cast<char16_t>(c);
         }
         break;
       }
@@ -54,8 +50,7 @@ std::string utf16_to_utf8(const std::u16string& text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
-    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] < 0xE000) {
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;  // a lone surrogate

@@ -5,6 +5,5 @@
 #include <string>
 
 // Decodes the 16-bit name that follows the 8-bit one (`name8`) in a header.
-std::u16string decode_rar_wide_name(const std::string& name8, const unsigned char* encoded,
-                                    size_t encoded_size);
+std::u16string decode_rar_wide_name(const std::string& name8, const unsigned char* encoded, size_t encoded_size);
 std::string utf16_to_utf8(const std::u16string& text);

@@ -29,8 +29,8 @@ typedef unrar_err_t (*unrar_read_func)(void* user_data, void* out, int* count, i
 
 struct unrar_info_t {
   int64_t pos;
-  const char* name;             // UTF-8 where the archive stores Unicode names
-  const char16_t* name_w;       // empty when the archive stores none
+  const char* name;        // UTF-8 where the archive stores Unicode names
+  const char16_t* name_w;  // empty when the archive stores none
   uint32_t size;
   uint32_t dos_date;
   uint32_t crc;

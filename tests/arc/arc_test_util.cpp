@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "lib/bytes/little_endian.h"
+
 std::string fixture(const std::string& name) { return std::string(ARC_FIXTURES) + "/" + name; }
 
 Bytes read_file(const std::string& path) {
@@ -26,7 +28,8 @@ std::string write_temp(const std::string& name, const Bytes& bytes) {
 }
 
 uint32_t le32_at(const Bytes& b, size_t o) {
-  return b.at(o) | b.at(o + 1) << 8 | b.at(o + 2) << 16 | static_cast<uint32_t>(b.at(o + 3)) << 24;
+  b.at(o + 3);  // throws unless the whole word lies inside
+  return get_le32(b.data() + o);
 }
 
 void put_le32(Bytes& b, size_t o, uint32_t v) {

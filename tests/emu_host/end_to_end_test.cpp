@@ -4,7 +4,6 @@
 // file holds is every sample the core made, in real time, without a core
 // spinning while it waits.
 #include <QApplication>
-#include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -28,6 +27,7 @@
 #include "frontend/canvas.h"
 #include "tests/frontend_shell/shell_test_util.h"
 #include "tests/video_driver/frames.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -126,8 +126,7 @@ int wrong_pixels(VideoWindow window, int width, int height, const std::string& s
                              tap.height);
 
   const WindowPixels shown = read_window(window, width, height);
-  QImage(reinterpret_cast<const uchar*>(shown.rgb.data()), width, height, QImage::Format_RGB32)
-      .save(QString::fromStdString(screenshot));
+  pngfile::write_xrgb(screenshot, shown.rgb.data(), shown.width, shown.height, shown.width);
   int wrong = 0;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) {
@@ -144,18 +143,11 @@ Outcome run_cartridge(QApplication& app, const char* cartridge, int frames, cons
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", audio_file.c_str(), 1);
 
-  const int width = 284 * kScale, height = 242 * kScale;
-  QWidget top;
-  top.resize(width, height);
-  Canvas canvas(nullptr, &top);
-  canvas.setGeometry(0, 0, width, height);
-  top.show();
-  for (int i = 0; i < 10; ++i) app.processEvents();
-
-  CanvasWindows windows(top, canvas);
+  ScaledCanvas window(app, kScale);
+  const int width = window.width, height = window.height;
   EmuDrivers drivers = EmuDrivers::real();
   drivers.sounds[1] = std::make_unique<OwnFileSound>(std::move(drivers.sounds[1]), audio_file + ".b");
-  auto host = std::make_unique<EmuHost>(&windows, std::move(drivers));
+  auto host = std::make_unique<EmuHost>(&window.windows, std::move(drivers));
   host->init();
   host->create_video(width, height, false);
   Emulator::set_video_callback(tap_video);
@@ -176,7 +168,7 @@ Outcome run_cartridge(QApplication& app, const char* cartridge, int frames, cons
   run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   run.cpu = cpu_seconds() - cpu_start;
 
-  if (tap.width > 0) run.wrong_pixels = wrong_pixels(canvas.native_window(), width, height, audio_file + ".png");
+  if (tap.width > 0) run.wrong_pixels = wrong_pixels(window.canvas.native_window(), width, height, audio_file + ".png");
 
   // Silence pushes the last samples through the cursor (a ring that had to
   // restart after falling behind takes 11 blocks without waiting), then the

@@ -12,8 +12,8 @@
 #include "host/color_tables.h"
 #include "host/filter_ntsc.h"
 #include "tests/filters/frame_harness.h"
-#include "tests/filters/png_file.h"
 #include "tests/filters/test_card.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(Golden, TestCardsThroughEveryFilter) {
     const TestCard card = make_test_card(g.format);
     const Surface s = render_frame(t, g.format, card.pixels.data(), card.width, card.height);
     const std::string path = (folder / (std::string(g.name) + ".png")).string();
-    EXPECT_TRUE(write_png(path, s.pixels.data(), s.width, s.height, s.pitch)) << path;
+    EXPECT_TRUE(pngfile::write_xrgb(path, s.pixels.data(), s.width, s.height, s.pitch)) << path;
     char hex[20];
     std::snprintf(hex, sizeof hex, "0x%016llX", static_cast<unsigned long long>(picture_hash(s)));
     EXPECT_EQ(picture_hash(s), g.hash) << g.name << ": " << hex << " (" << path << ")";

@@ -141,6 +141,7 @@ TEST_F(InputPageTest, ActivatingTriggerCapturesTheNextKeyPress) {
   gui.refresh();
   EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), key_a);
   EXPECT_EQ(row(2), (QStringList{"Trigger", "Keyboard", "A"}));
+  EXPECT_EQ(gui.binding_tree()->currentItem(), gui.binding_tree()->topLevelItem(2)) << "still the current row";
   EXPECT_EQ(gui.hint_label()->text(), "register_input");
   EXPECT_FALSE(idle({{0x1F, 0x80}})) << "the capture ended with its code";
 }

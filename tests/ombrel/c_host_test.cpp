@@ -15,10 +15,11 @@
 #include "core/emulator.h"
 #include "core/sn76489.h"
 #include "host/color_tables.h"
-#include "tests/filters/png_file.h"
+#include "lib/bytes/little_endian.h"
 #include "tests/support/harness.h"
 #include "tests/ombrel/press_script.h"
 #include "tests/sound/spectrum.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ std::vector<std::int16_t> left_channel(const std::string& path) {
   const std::vector<std::uint8_t> bytes = harness::read_file(path);
   std::vector<std::int16_t> left;
   for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-    left.push_back(std::int16_t(bytes[i] | bytes[i + 1] << 8));
+    left.push_back(std::int16_t(get_le16(&bytes[i])));
   return left;
 }
 
@@ -124,8 +125,9 @@ TEST(OmbrelCHost, ShowsTheFrontEndsPictureAndPlaysTheTone) {
   const Picture shown = read_ppm(picture_path);
   ASSERT_EQ(shown.width, reference.picture.width);
   ASSERT_EQ(shown.height, reference.picture.height);
-  write_png(kOutput + "/c_host_window.png", shown.rgb.data(), shown.width, shown.height, shown.width);
-  write_png(kOutput + "/c_host_reference.png", reference.picture.rgb.data(), shown.width, shown.height, shown.width);
+  pngfile::write_xrgb(kOutput + "/c_host_window.png", shown.rgb.data(), shown.width, shown.height, shown.width);
+  pngfile::write_xrgb(kOutput + "/c_host_reference.png", reference.picture.rgb.data(), shown.width, shown.height,
+                      shown.width);
   int differing = 0;
   for (std::size_t i = 0; i < shown.rgb.size(); ++i) differing += shown.rgb[i] != reference.picture.rgb[i];
   EXPECT_EQ(differing, 0) << "pixels that differ from the front end's frame";

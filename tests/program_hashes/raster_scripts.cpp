@@ -38,7 +38,8 @@ std::vector<std::uint8_t> mode4_names(unsigned rows) {
 
 std::vector<std::uint8_t> mode4_sprite_ys(int frame, bool tall) {
   std::vector<std::uint8_t> ys;
-  for (int i = 0; i < kMode4Sprites; ++i) ys.push_back(std::uint8_t((frame * (i % 3 + 1) + i * 7) % (tall ? 230 : 200)));
+  for (int i = 0; i < kMode4Sprites; ++i)
+    ys.push_back(std::uint8_t((frame * (i % 3 + 1) + i * 7) % (tall ? 230 : 200)));
   if (!tall) ys.push_back(0xD0);
   return ys;
 }
@@ -90,7 +91,8 @@ std::vector<std::uint8_t> tms_image() {
     colours[i] = std::uint8_t((i * 29) | 0x11);
   }
   s.vram(0x3800, names);
-  for (std::uint16_t third : {0x0000, 0x0800, 0x1000}) s.vram(third, patterns).vram(std::uint16_t(0x2000 + third), colours);
+  for (std::uint16_t third : {0x0000, 0x0800, 0x1000})
+    s.vram(third, patterns).vram(std::uint16_t(0x2000 + third), colours);
   s.fill(0x1800, 0xFF, 8).vram(0x1808, {0x3C, 0x7E, 0xFF, 0xFF, 0xFF, 0xFF, 0x7E, 0x3C});
   for (int frame = 0; frame < kFrames; ++frame) {
     s.wait_frame();
@@ -101,7 +103,8 @@ std::vector<std::uint8_t> tms_image() {
     sprites.push_back(0xD0);
     if (frame % 2 == 0) s.vram(0x3B00, sprites);
     s.reg(7, std::uint8_t(frame % 16));
-    if (frame % 2) s.reg(1, std::uint8_t(0x40 | (frame % 3 == 0 ? 0x01 : 0) | (frame % 4 < 2 ? 0x02 : 0)));  // magnified, 16 x 16
+    if (frame % 2)
+      s.reg(1, std::uint8_t(0x40 | (frame % 3 == 0 ? 0x01 : 0) | (frame % 4 < 2 ? 0x02 : 0)));  // magnified, 16 x 16
     s.wait_vcount(100).reg(7, std::uint8_t(15 - frame % 16)).read_status();
   }
   return s.image();

@@ -108,7 +108,8 @@ void Run::video(const std::uint16_t* pixels, std::uint16_t width, std::uint16_t 
 
 void Run::audio(std::int32_t left, std::int32_t right, int source) {
   if (!live || source < 0 || source > 2) return;
-  live->samples_[source] = fold(live->samples_[source], std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right));
+  live->samples_[source] =
+      fold(live->samples_[source], std::uint64_t(std::uint32_t(left)) << 32 | std::uint32_t(right));
   live->sample_list_.insert(live->sample_list_.end(), {source, left, right});
 }
 
@@ -137,6 +138,8 @@ std::vector<std::uint8_t> fixture(const std::string& name, std::size_t size) {
   return image;
 }
 
-std::vector<std::uint8_t> testrom(const std::string& file) { return read_file(std::string(VANTREL_TESTROMS) + "/" + file); }
+std::vector<std::uint8_t> testrom(const std::string& file) {
+  return read_file(std::string(VANTREL_TESTROMS) + "/" + file);
+}
 
 }  // namespace unit_run

@@ -9,6 +9,7 @@
 
 #include "core/sn76489.h"
 #include "core/z80/serializer.h"
+#include "lib/bytes/little_endian.h"
 #include "tests/sound/spectrum.h"
 
 namespace {
@@ -309,10 +310,10 @@ TEST(SN76489, SaveStateBlock) {
   EXPECT_EQ(b[12], 7) << "noise control";
   EXPECT_EQ(b[16], 39) << "amplitude 0";
   EXPECT_EQ(b[68], chip.psg.latch);
-  EXPECT_EQ(uint32_t(b[69] | b[70] << 8 | b[71] << 16 | b[72] << 24), chip.psg.lfsr);
+  EXPECT_EQ(get_le32(b + 69), chip.psg.lfsr);
   EXPECT_EQ(b[73], 128) << "noise period";
   EXPECT_EQ(b[77], 0x3C) << "stereo";
-  EXPECT_EQ(int32_t(b[79] | b[80] << 8 | b[81] << 16 | uint32_t(b[82]) << 24), -96) << "clock last";
+  EXPECT_EQ(int32_t(get_le32(b + 79)), -96) << "clock last";
 
   // A fresh chip loaded from the block saves the same block and plays on alike.
   Chip copy;

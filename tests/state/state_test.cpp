@@ -14,6 +14,7 @@
 #include "core/md5.h"
 #include "core/rom_database.h"
 #include "core/system.h"
+#include "lib/bytes/little_endian.h"
 #include "tests/state/busy_cartridge.h"
 
 namespace {
@@ -100,8 +101,7 @@ TEST(StateImage, HeaderHoldsVersionAndTime) {
   run_frames(5);
   const std::int64_t before = std::time(nullptr);
   const Image image = save();
-  const std::uint32_t version = std::uint32_t(image[0] | image[1] << 8 | image[2] << 16 | image[3] << 24);
-  EXPECT_EQ(version, Emulator::state_version());
+  EXPECT_EQ(get_le32(image.data()), Emulator::state_version());
   EXPECT_GE(Emulator::state_time(image.data(), std::uint32_t(image.size())), before);
   EXPECT_LE(Emulator::state_time(image.data(), std::uint32_t(image.size())), std::time(nullptr));
 }

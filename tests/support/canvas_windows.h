@@ -3,8 +3,11 @@
 // and the page and menu calls go nowhere.
 #pragma once
 
+#include <QApplication>
 #include <QWidget>
 
+#include "core/vdp.h"
+#include "frontend/canvas.h"
 #include "frontend/host_windows.h"
 
 class CanvasWindows final : public HostWindows {
@@ -23,4 +26,23 @@ class CanvasWindows final : public HostWindows {
  private:
   QWidget& top;
   QWidget& canvas;
+};
+
+// A shown top-level window `scale` times the size of a 262-line Master System
+// frame (284 x 242), all of it one canvas, with the host's windows over them.
+struct ScaledCanvas {
+  static constexpr int frame_height = 242;
+
+  ScaledCanvas(QApplication& app, int scale)
+      : width(int(Vdp::frame_width) * scale), height(frame_height * scale), canvas(nullptr, &top) {
+    top.resize(width, height);
+    canvas.setGeometry(0, 0, width, height);
+    top.show();
+    for (int i = 0; i < 10; ++i) app.processEvents();
+  }
+
+  const int width, height;
+  QWidget top;
+  Canvas canvas;
+  CanvasWindows windows{top, canvas};
 };

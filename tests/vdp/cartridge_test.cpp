@@ -10,6 +10,7 @@
 
 #include "tests/vdp/script.h"
 #include "tools/headless/frame_image.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST(VdpCartridge, PicturesOfTheRealHardware) {
     const headless::Frame frame = run(std::string("sms/") + row.name + ".sms", SystemType::Sms, 120);
     ASSERT_EQ(frame.height, 242u);
     const headless::Image picture = active_area(frame);
-    headless::write_png(output(row.name), picture);
-    const headless::Image expected = headless::read_png(VANTREL_TESTROMS "/sms/" + std::string(row.name) + ".png");
+    pngfile::write(output(row.name), picture);
+    const headless::Image expected = pngfile::read(VANTREL_TESTROMS "/sms/" + std::string(row.name) + ".png");
     ASSERT_EQ(expected.width, 256u);
     ASSERT_EQ(expected.height, 192u);
     unsigned differ = 0;
@@ -93,7 +94,7 @@ TEST(VdpCartridge, TitlePictures) {
     const headless::Frame frame = run(row.file, row.system, row.frames);
     ASSERT_EQ(frame.height, 242u);
     const std::string name = std::filesystem::path(row.file).stem();
-    headless::write_png(output(name), frame.image());
+    pngfile::write(output(name), frame.image());
     const std::set<std::uint16_t> colours(frame.pixels.begin(), frame.pixels.end());
     EXPECT_GE(colours.size(), 2u);
     EXPECT_EQ(frame.hash(), row.hash) << std::hex << frame.hash();

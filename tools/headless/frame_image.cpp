@@ -1,10 +1,5 @@
 #include "tools/headless/frame_image.h"
 
-#include <png.h>
-
-#include <cstdio>
-#include <memory>
-
 #include "host/color_tables.h"
 
 namespace headless {
@@ -24,10 +19,6 @@ const ColorTables& neutral_colors() {
   (void)built;
   return tables;
 }
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -55,62 +46,6 @@ Image crop(const Image& image, unsigned x, unsigned y, unsigned width, unsigned 
       to[2] = from[2];
     }
   return part;
-}
-
-bool write_png(const std::string& path, const Image& image) {
-  if (image.empty()) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (unsigned y = 0; y < image.height; ++y)
-    png_write_row(png, const_cast<png_bytep>(image.rgb.data() + std::size_t(y) * image.width * 3));
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
-}
-
-Image read_png(const std::string& path) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {};
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    return {};
-  }
-  Image image;
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  png_init_io(png, file.get());
-  png_read_info(png, info);
-  const int type = png_get_color_type(png, info);
-  if (png_get_bit_depth(png, info) != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGBA)) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    return {};
-  }
-  if (type == PNG_COLOR_TYPE_RGBA) png_set_strip_alpha(png);
-  png_read_update_info(png, info);
-  image.width = png_get_image_width(png, info);
-  image.height = png_get_image_height(png, info);
-  image.rgb.resize(std::size_t(image.width) * image.height * 3);
-  for (unsigned y = 0; y < image.height; ++y) png_read_row(png, image.rgb.data() + std::size_t(y) * image.width * 3, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
-  return image;
 }
 
 std::uint64_t frame_hash(const std::uint16_t* pixels, std::size_t count) {

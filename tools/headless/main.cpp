@@ -18,6 +18,7 @@
 #include "core/emulator.h"
 #include "tools/headless/session.h"
 #include "tools/headless/wav_writer.h"
+#include "tools/png/png_file.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ int run(int argc, char** argv) {
       session.run_frames(step);
       run += step;
       const std::string path = numbered(png, run);
-      if (!headless::write_png(path, session.last_frame().image())) {
+      if (!pngfile::write(path, session.last_frame().image())) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
       }
@@ -127,7 +128,7 @@ int run(int argc, char** argv) {
   const headless::Frame& last = session.last_frame();
   std::printf("%ld frames in %.3f s: %.1f frames/s; %ld frames sent, last %ux%u format %d\n", frames, seconds,
               seconds > 0 ? frames / seconds : 0.0, session.frames_sent(), last.width, last.height, last.format);
-  if (!png.empty() && every <= 0 && !headless::write_png(png, last.image())) {
+  if (!png.empty() && every <= 0 && !pngfile::write(png, last.image())) {
     std::fprintf(stderr, "cannot write %s\n", png.c_str());
     return 1;
   }

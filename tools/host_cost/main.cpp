@@ -6,7 +6,6 @@
 //
 //   host_cost <cartridge.sms> [seconds] [fm]
 #include <QApplication>
-#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -24,7 +23,6 @@
 #include "frontend/language.h"
 #include "frontend/msg_box.h"
 #include "frontend/settings.h"
-#include "frontend/canvas.h"
 
 namespace {
 
@@ -61,18 +59,10 @@ int main(int argc, char** argv) {
   language.set_path(QCoreApplication::applicationDirPath() + "/../../");
   Settings::set_bool("show_fps", true);
 
-  const int width = 284 * 2, height = 242 * 2;
-  QWidget top;
-  top.resize(width, height);
-  Canvas canvas(nullptr, &top);
-  canvas.setGeometry(0, 0, width, height);
-  top.show();
-  for (int i = 0; i < 10; ++i) app.processEvents();
-
-  CanvasWindows windows(top, canvas);
-  EmuHost host(&windows);
+  ScaledCanvas window(app, 2);
+  EmuHost host(&window.windows);
   host.init();
-  host.create_video(width, height, false);
+  host.create_video(window.width, window.height, false);
   Emulator::set_fm(fm);
   Emulator::load_sms(rom.data(), static_cast<std::uint32_t>(rom.size()));
   host.apply_fm_rate(Emulator::region());

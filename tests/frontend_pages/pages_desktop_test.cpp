@@ -1,0 +1,396 @@
+// The input and cheats pages of the real program on a desktop of its own
+// (Xvfb with openbox), used as a person would: a key bound by pressing it
+// moves a real game, and a cheat code typed on the page changes what the
+// game shows, and neither the double click nor the Return that asks for a
+// capture is taken as the binding. Both pages are saved as PNGs in
+// test-output/pages/.
+//
+// The game is SMSAudio.sms: its menu highlights one row in red, the row
+// whose number it reads from work RAM at C002 every frame; the joypad's Up
+// moves the highlight one row up, wrapping from the first row to the last.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "core/codes.h"
+#include "core/emulator.h"
+#include "frontend/app.h"
+#include "frontend/cgui.h"
+#include "frontend/config_file.h"
+#include "frontend/emu_host.h"
+#include "frontend/language.h"
+#include "frontend/mgui.h"
+#include "frontend/settings.h"
+#include "host/input_codes.h"
+#include "tests/frontend_config/config_fixture.h"
+#include "tests/frontend_pages/x_user.h"
+#include "tests/frontend_shell/shell_test_util.h"
+#include "tests/frontend_window/desktop.h"
+
+namespace {
+
+constexpr int cursor_address = 0x002;  // in work RAM (C002): the highlighted row
+constexpr int last_row = 0x0C;
+constexpr int key_w_scan_code = 0x11, key_s_scan_code = 0x1F;
+constexpr int mouse_button_1 = HostInput::MouseButtons;
+// An Action Replay code: every read of C002 answers 5, the second tone
+// generator's frequency row.
+const QString cheat_code = QStringLiteral("00C002:05");
+constexpr int cheat_row = 5;
+const QString game = QStringLiteral(VANTREL_TESTROMS "/sms/SMSAudio.sms");
+
+// The picture rows that hold the highlight's red (and the title's, which
+// never moves): where the highlight stands, whatever the window's size.
+std::set<int> red_rows(const QImage& picture) {
+  std::set<int> rows;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      if (qRed(p) > 160 && qGreen(p) < 80 && qBlue(p) < 80) {
+        rows.insert(y);
+        break;
+      }
+    }
+  return rows;
+}
+
+// Counts the mouse-button releases the program's windows receive.
+class ReleaseCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType()) ++count;
+    return false;
+  }
+};
+
+// One program for the whole suite: its windows, drivers and X connections
+// stay for the process's life, as the program's own do.
+class PagesOnADesktop : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    desktop = new Desktop;
+    if (!desktop->ready()) return;
+    setenv("SDL_AUDIODRIVER", "disk", 1);  // a device that keeps time and plays into nothing
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    shell_test::fresh_settings();
+    base = new shell_test::BaseFolder;
+    base->add_english();
+    // The frame counter and the NTSC filter off: a still game gives a still picture.
+    base->write(QStringLiteral("config.ini"), "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 2\n");
+    boxes = new shell_test::BoxRecorder;
+    app = new App(argc, argv, base->path());
+    app->init();
+    releases = new ReleaseCounter;
+    app->installEventFilter(releases);
+  }
+  // Closing the windows ends the program as the person would end it.
+  static void TearDownTestSuite() {
+    if (app) {
+      QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
+      app->run();
+    }
+    delete releases;
+    delete app;
+    delete boxes;
+    delete base;
+    delete desktop;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(desktop->ready()) << "Xvfb with openbox did not start";
+    ASSERT_TRUE(user.ready()) << "no XTest on the display";
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* m = qobject_cast<MGui*>(w)) main = m;
+      if (auto* c = qobject_cast<CGui*>(w)) config = c;
+    }
+    ASSERT_TRUE(main && config);
+    QDir().mkpath(output_folder());
+    main->load_recent(QStringLiteral("sms | ") + game);
+    ASSERT_TRUE(EmuHost::instance->is_running());
+    ASSERT_TRUE(focus(main));
+    ASSERT_TRUE(frames(30)) << "the game runs";
+    ASSERT_EQ(cursor(), 0);
+  }
+  void TearDown() override {
+    for (const auto& box : boxes->boxes) ADD_FAILURE() << "message box: " << box.text.toStdString();
+    boxes->boxes.clear();
+  }
+
+  // One turn of the program's main loop; an idle turn waits as its timer would.
+  void tick() {
+    app->Loop();
+    if (app->frame_timer().interval() == App::frame_interval_ms)
+      ++frames_run;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
+  }
+  // Turns of the main loop until `done`; false when 5 s pass first.
+  bool wait_until(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      tick();
+    }
+    return true;
+  }
+  // `n` emulated frames (which run only while the main window is active).
+  bool frames(int n) {
+    const long target = frames_run + n;
+    return wait_until([&] { return frames_run >= target; });
+  }
+  void idle_ticks(int n) {
+    for (int i = 0; i < n; ++i) tick();
+  }
+  // A click, over once the program has its release: the window manager
+  // loses a press that comes while it still handles the one before.
+  bool click(QPoint global) {
+    const int before = releases->count;
+    user.click(global);
+    return wait_until([&] { return releases->count > before; });
+  }
+  bool double_click(QPoint global) { return click(global) && click(global); }
+  // A click on a window's middle, or on `w` for one of its widgets, as the
+  // person would give it the focus.
+  bool focus(QWidget* w) { return click(centre(w)) && wait_until([w] { return w->window()->isActiveWindow(); }); }
+  // A click into `field`, then `text` typed on the keyboard; each waits for
+  // Qt to see it, as the keys go to whichever field has the focus by then.
+  bool type_into(QLineEdit* field, const QString& text) {
+    if (!click(centre(field)) || !wait_until([field] { return field->hasFocus(); })) return false;
+    user.type(text);
+    return wait_until([&] { return field->text() == text; });
+  }
+  QAction* menu_action(const char* key) const {
+    const QString text = Language::instance()->translate(QString::fromLatin1(key));
+    for (QAction* a : main->findChildren<QAction*>())
+      if (a->text() == text) return a;
+    return nullptr;
+  }
+  // The configuration window opened from its menu entry, placed beside the
+  // main window (as the person would drag it) so that neither hides the other.
+  bool open_page(const char* menu_key, int panel) {
+    QAction* entry = menu_action(menu_key);
+    if (!entry) return false;
+    const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+    config->move(desk.right() - config->sizeHint().width() - 20, desk.top() + 40);
+    entry->trigger();
+    // Active, and where the window manager finally put it for ten turns on end.
+    QRect last;
+    int steady = 0;
+    return wait_until([&] {
+      const bool same = config->frameGeometry() == last;
+      last = config->frameGeometry();
+      steady = same ? steady + 1 : 0;
+      return config->isActiveWindow() && config->page_list()->currentRow() == panel && steady >= 10;
+    });
+  }
+  static QPoint centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
+  QPoint row_centre(QTreeWidget* tree, int row) const {
+    return tree->viewport()->mapToGlobal(tree->visualItemRect(tree->topLevelItem(row)).center());
+  }
+  static QStringList row_texts(QTreeWidget* tree, int row) {
+    const QTreeWidgetItem* item = tree->topLevelItem(row);
+    return item ? QStringList{item->text(0), item->text(1), item->text(2)} : QStringList{};
+  }
+  static std::uint8_t& cursor() { return Emulator::memory_data(MemoryKind::WorkRam)[cursor_address]; }
+  QImage picture() const {
+    return QGuiApplication::primaryScreen()->grabWindow(main->screen_window()).toImage();
+  }
+  // The window as it stands on the desktop, the frame the window manager gave it included.
+  bool save_framed(QWidget* w, const QString& name) {
+    w->repaint();  // what the person sees now, not at the next paint event
+    idle_ticks(2);
+    const QRect r = w->frameGeometry();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, r.x(), r.y(), r.width(), r.height())
+        .save(output_folder() + name);
+  }
+  static bool save_desktop(const QString& name) {
+    return QGuiApplication::primaryScreen()->grabWindow(0).save(output_folder() + name);
+  }
+  static QString output_folder() { return QStringLiteral(VANTREL_TEST_OUTPUT "/pages/"); }
+  static QString english(const char* key) { return Language::instance()->translate(QString::fromLatin1(key)); }
+
+  static inline Desktop* desktop = nullptr;
+  static inline shell_test::BaseFolder* base = nullptr;
+  static inline shell_test::BoxRecorder* boxes = nullptr;
+  static inline App* app = nullptr;
+  static inline ReleaseCounter* releases = nullptr;
+  static inline int argc = 1;
+  static inline char name[] = "vantrel";
+  static inline char* argv[] = {name, nullptr};
+  XUser user;
+  long frames_run = 0;
+  MGui* main = nullptr;
+  CGui* config = nullptr;
+};
+
+TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
+  ASSERT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "unbound before";
+  ASSERT_TRUE(open_page("input", CGui::Input));
+  QWidget* input = config->current_page();
+  auto* tree = input->findChild<QTreeWidget*>();
+  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
+  ASSERT_TRUE(tree && hint);
+  ASSERT_EQ(row_texts(tree, 0), (QStringList{"Up", "<none>", "<none>"}));
+
+  // The double click asks for the capture; its own button is never the binding.
+  ASSERT_TRUE(double_click(row_centre(tree, 0)));
+  ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Up"; }));
+  idle_ticks(20);
+  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "the starting click was bound";
+  EXPECT_EQ(hint->text(), english("press_key") + " Up");
+
+  user.key("w", true);
+  const bool bound = wait_until([] { return Settings::get_int("sms_joypad_1_up") != 0; });
+  user.key("w", false);
+  ASSERT_TRUE(bound);
+  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), key_w_scan_code);
+  EXPECT_TRUE(wait_until([&] { return row_texts(tree, 0) == QStringList{"Up", "Keyboard", "W"}; }))
+      << row_texts(tree, 0).join('|').toStdString();
+  EXPECT_EQ(hint->text(), english("register_input"));
+  EXPECT_TRUE(save_framed(config, "input_page.png"));
+  ASSERT_TRUE(ConfigFile::save(base->path() + "config.ini"));
+  EXPECT_TRUE(shell_test::read_file(base->path() + "config.ini").contains("\nsms_joypad_1_up = 0x11\n"));
+
+  // Back in the game: nothing moves by itself, W moves the highlight up.
+  ASSERT_TRUE(focus(main));
+  ASSERT_TRUE(frames(20));
+  const std::set<int> still = red_rows(picture());
+  ASSERT_TRUE(frames(20));
+  EXPECT_EQ(cursor(), 0);
+  EXPECT_EQ(red_rows(picture()), still);
+  user.key("w", true);
+  const bool moved = wait_until([] { return cursor() != 0; });
+  user.key("w", false);
+  ASSERT_TRUE(moved) << "the game never saw W";
+  EXPECT_EQ(cursor(), last_row) << "one row up from the first is the last";
+  ASSERT_TRUE(frames(5));
+  EXPECT_NE(red_rows(picture()), still) << "the highlight moved";
+  EXPECT_TRUE(save_desktop("input_desktop.png"));
+}
+
+// The cheat acts on the processor's reads, not on the RAM: the game draws
+// the highlight where a 5 in C002 puts it while the byte itself stays 0.
+TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
+  ASSERT_TRUE(frames(10));
+  const std::set<int> at_first_row = red_rows(picture());
+  cursor() = cheat_row;  // what the game shows for a 5 it really holds
+  ASSERT_TRUE(frames(10));
+  const std::set<int> at_cheat_row = red_rows(picture());
+  cursor() = 0;
+  ASSERT_TRUE(frames(10));
+  ASSERT_NE(at_cheat_row, at_first_row);
+  ASSERT_EQ(red_rows(picture()), at_first_row);
+
+  ASSERT_TRUE(open_page("cheat_codes", CGui::Cheats));
+  QWidget* cheats = config->current_page();
+  QList<QLineEdit*> fields = cheats->findChildren<QLineEdit*>();
+  std::sort(fields.begin(), fields.end(), [](QLineEdit* a, QLineEdit* b) { return a->y() < b->y(); });
+  auto* tree = cheats->findChild<QTreeWidget*>();
+  auto* add = config_test::with_text<QPushButton>(cheats, english("cheat_add_code"));
+  ASSERT_TRUE(fields.size() == 2 && tree && add);
+  ASSERT_TRUE(fields[0]->isEnabled()) << "edits are taken while a cartridge runs";
+  ASSERT_EQ(tree->topLevelItemCount(), 0);
+
+  ASSERT_TRUE(type_into(fields[0], cheat_code));
+  ASSERT_TRUE(type_into(fields[1], QStringLiteral("Cursor row")));
+  ASSERT_TRUE(click(centre(add)));
+  ASSERT_TRUE(wait_until([&] { return tree->topLevelItemCount() == 1; }));
+  EXPECT_EQ(row_texts(tree, 0), (QStringList{english("no"), cheat_code, "Cursor row"}));
+  EXPECT_TRUE(fields[0]->text().isEmpty() && fields[1]->text().isEmpty());
+
+  // A double click switches it on, once.
+  ASSERT_TRUE(double_click(row_centre(tree, 0)));
+  ASSERT_TRUE(wait_until([&] { return tree->topLevelItem(0) && tree->topLevelItem(0)->text(0) == english("yes"); }));
+  idle_ticks(5);
+  EXPECT_EQ(row_texts(tree, 0), (QStringList{english("yes"), cheat_code, "Cursor row"}));
+  EXPECT_TRUE(save_framed(config, "cheats_page.png"));
+
+  ASSERT_TRUE(focus(main));
+  EXPECT_TRUE(wait_until([&] { return red_rows(picture()) == at_cheat_row; })) << "the game never read the 5";
+  EXPECT_EQ(cursor(), 0) << "the RAM itself is untouched";
+  EXPECT_TRUE(save_desktop("cheats_desktop.png"));
+
+  // Off again from its button: the game reads its own 0.
+  ASSERT_TRUE(open_page("cheat_codes", CGui::Cheats));
+  ASSERT_TRUE(click(row_centre(tree, 0)));
+  ASSERT_TRUE(click(centre(config_test::with_text<QPushButton>(cheats, english("cheat_active_code")))));
+  ASSERT_TRUE(wait_until([&] { return tree->topLevelItem(0) && tree->topLevelItem(0)->text(0) == english("no"); }));
+  ASSERT_TRUE(focus(main));
+  EXPECT_TRUE(wait_until([&] { return red_rows(picture()) == at_first_row; }));
+
+  // Unloading writes the list to the game's cheat file and empties the page;
+  // the next start lists the code again, switched off.
+  QAction* unload = menu_action("unload");
+  ASSERT_TRUE(unload);
+  unload->trigger();
+  EXPECT_FALSE(EmuHost::instance->is_running());
+  EXPECT_EQ(shell_test::read_file(base->path() + "cheat/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
+  EXPECT_EQ(tree->topLevelItemCount(), 0);
+  EXPECT_FALSE(fields[0]->isEnabled());
+  main->load_recent(QStringLiteral("sms | ") + game);
+  EXPECT_TRUE(fields[0]->isEnabled());
+  EXPECT_EQ(row_texts(tree, 0), (QStringList{english("no"), cheat_code, "Cursor row"}));
+}
+
+// Neither the double click nor the Return that asks for a capture is
+// taken as the binding: the next click, or the next key, is.
+TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
+  ASSERT_TRUE(open_page("input", CGui::Input));
+  QWidget* input = config->current_page();
+  auto* tree = input->findChild<QTreeWidget*>();
+  auto* devices = input->findChild<QComboBox*>();
+  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
+  ASSERT_TRUE(tree && devices && hint);
+
+  devices->setCurrentIndex(2);  // Port 1: Lightgun
+  Settings::set_int("sms_lightgun_1_trigger", 0);
+  ASSERT_TRUE(double_click(row_centre(tree, 2)));
+  ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Trigger"; }));
+  idle_ticks(20);
+  EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), 0);
+  // Held until taken: the driver reads the buttons as they are at each poll.
+  user.move_to(row_centre(tree, 0));
+  user.button(true);
+  EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_lightgun_1_trigger") != 0; }));
+  user.button(false);
+  EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), mouse_button_1);
+  EXPECT_TRUE(wait_until([&] { return row_texts(tree, 2) == QStringList{"Trigger", "Mouse", "Button: 1"}; }))
+      << row_texts(tree, 2).join('|').toStdString();
+
+  devices->setCurrentIndex(0);  // Port 1: Joypad
+  Settings::set_int("sms_joypad_1_down", 0);
+  ASSERT_TRUE(click(row_centre(tree, 1)));
+  user.key("Return", true);
+  ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Down"; }));
+  user.key("Return", false);
+  idle_ticks(20);
+  EXPECT_EQ(Settings::get_int("sms_joypad_1_down"), 0);
+  user.key("s", true);
+  EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_joypad_1_down") == key_s_scan_code; }))
+      << Settings::get_int("sms_joypad_1_down");
+  user.key("s", false);
+}
+
+}  // namespace
