@@ -11,6 +11,7 @@
 
 #include "core/mmio.h"
 #include "core/processor.h"
+#include "lib/bytes/little_endian.h"
 
 class System;
 class Cpu;
@@ -213,6 +214,9 @@ class Vdp final : public Mmio, public Processor {
   void redraw_columns(unsigned count);
   unsigned frame_lines() const;
   std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }
+  // A tile row's four plane bytes; their address is a multiple of 4, so they
+  // never straddle the end of video RAM.
+  std::uint32_t vram_planes(unsigned address) const { return get_le32(vram_ + (address & 0x3FFF)); }
   void clamp_loaded_state();
 
   // Mode 4 (vdp_mode4.cpp).

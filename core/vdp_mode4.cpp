@@ -90,7 +90,7 @@ void Vdp::m4_pattern_fetch() {
   unsigned r = fine_y & 7;
   if (name & VdpName::FlipV) r = 7 - r;
   const unsigned at = (name & VdpName::Tile) * 32u + r * 4;
-  pattern = std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24);
+  pattern = vram_planes(at);
 }
 
 namespace {
@@ -199,7 +199,7 @@ void Vdp::draw_sprite(unsigned n) {
   if (reg[1] & VdpReg1::TallSprites) tile &= 0x1FE;
   unsigned at = tile * 32 + found_row[n] * 4u;
   if (first_revision_) at &= 0x27FFu | ((reg[6] & 3u) << 11);
-  decode_tile_row(std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24));
+  decode_tile_row(vram_planes(at));
   const int width = sprite_width;
   for (int i = std::max(0, -x), last = std::min(width, 256 - x); i < last; ++i) {
     const std::uint8_t colour = pixels[i >> zoom];
