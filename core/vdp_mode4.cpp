@@ -75,7 +75,8 @@ void Vdp::draw_columns(unsigned first, unsigned count) {
   }
 }
 
-void Vdp::m4_column(unsigned n) {
+// Its slots inline into it, one body per column.
+[[gnu::flatten]] void Vdp::m4_column(unsigned n) {
   m4_name_address(n);
   m4_name_fetch();
   m4_pattern_fetch();
