@@ -84,6 +84,7 @@ bool Vdp::power() {
 void Vdp::install(const Renderer& set) {
   renderer = set;
   mode4_installed_ = &set == &mode4_renderer;
+  graphics2_installed_ = &set == &graphics2_renderer;
   const int format = color_format();
   if (format != installed_format_) pixels_suspect_ = true;
   installed_format_ = format;

@@ -239,6 +239,8 @@ class Vdp final : public Mmio, public Processor {
   int m4_format() const;
 
   // TMS9918 modes (vdp_tms.cpp).
+  template <bool Graphics2>
+  void tms_column(unsigned column_number);
   void tms_name_address(unsigned column_number);
   void tms_name_fetch();
   void g1_pattern_fetch();
@@ -248,6 +250,7 @@ class Vdp final : public Mmio, public Processor {
   void tms_pattern_bits(unsigned column_number);
   void tms_output(unsigned column_number);
   void tms_evaluate_sprites();
+  void tms_evaluate_steps(unsigned steps);
   void tms_draw_sprites(unsigned step);
   void tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magnified);
   void tms_line_end();
@@ -279,6 +282,7 @@ class Vdp final : public Mmio, public Processor {
   std::uint16_t backdrop_value_ = 0;
   int installed_format_ = -1;
   bool mode4_installed_ = true;
+  bool graphics2_installed_ = false;
   bool pixels_suspect_ = true;  // the frame may hold pixels of another format
 
   friend class System;

@@ -237,7 +237,7 @@ void Vdp::evaluate_steps(unsigned steps) {
   if (mode4_installed_) {
     m4_evaluate_steps(steps);
   } else {
-    for (; steps; --steps) (this->*renderer.evaluate_sprites)();
+    tms_evaluate_steps(steps);
   }
 }
 

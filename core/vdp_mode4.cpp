@@ -62,16 +62,12 @@ void Vdp::m4_name_address(unsigned n) {
 // column's background slots in order, with no dot between them.
 void Vdp::draw_columns(unsigned first, unsigned count) {
   for (unsigned n = first; n < first + count; ++n) {
-    if (mode4_installed_) {
+    if (mode4_installed_)
       m4_column(n);
-      continue;
-    }
-    (this->*renderer.name_address)(n);
-    (this->*renderer.name_fetch)();
-    (this->*renderer.pattern_fetch)();
-    (this->*renderer.pattern_decode)();
-    (this->*renderer.pattern_merge)(n);
-    (this->*renderer.output)(n);
+    else if (graphics2_installed_)
+      tms_column<true>(n);
+    else
+      tms_column<false>(n);
   }
 }
 

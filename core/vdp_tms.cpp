@@ -21,6 +21,24 @@ const Vdp::Renderer Vdp::graphics2_renderer = {
     &Vdp::tms_line_end,     &Vdp::tms_read_status,  &Vdp::tms_backdrop,         &Vdp::tms_format,
 };
 
+// A whole column's background with its slots inlined.
+template <bool Graphics2>
+[[gnu::flatten]] void Vdp::tms_column(unsigned n) {
+  tms_name_address(n);
+  tms_name_fetch();
+  if constexpr (Graphics2) {
+    g2_pattern_fetch();
+    g2_color_address();
+  } else {
+    g1_pattern_fetch();
+    g1_color_address();
+  }
+  tms_pattern_bits(n);
+  tms_output(n);
+}
+template void Vdp::tms_column<false>(unsigned);
+template void Vdp::tms_column<true>(unsigned);
+
 void Vdp::tms_name_address(unsigned n) {
   name_addr = std::uint16_t(((reg[2] & VdpTable::TmsNames) << 10) + n + (line >> 3) * 32u);
 }
@@ -72,18 +90,22 @@ void Vdp::tms_output(unsigned n) {
   if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn)) std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
 }
 
-void Vdp::tms_evaluate_sprites() {
-  if (evaluation_done || sprites_found >= tms_sprite_limit) return;
+void Vdp::tms_evaluate_sprites() { tms_evaluate_steps(1); }
+
+// Steps of one entry each; once the evaluation stops the rest do nothing.
+void Vdp::tms_evaluate_steps(unsigned steps) {
   const unsigned magnify = reg[1] & VdpReg1::ZoomSprites;
   const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << magnify;
   const unsigned table = (reg[5] << 7) & VdpTable::TmsSprites;
-  const unsigned y = vram(table + evaluation_index * 4u);
-  if (y == kSpriteTableEnd) {
-    evaluation_done = true;
-    return;
+  for (; steps && !evaluation_done && sprites_found < tms_sprite_limit; --steps) {
+    const unsigned y = vram(table + evaluation_index * 4u);
+    if (y == kSpriteTableEnd) {
+      evaluation_done = true;
+      return;
+    }
+    if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, tms_sprite_limit)) return;
+    if (evaluation_index < 31) ++evaluation_index;
   }
-  if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, tms_sprite_limit)) return;
-  if (evaluation_index < 31) ++evaluation_index;
 }
 
 void Vdp::tms_draw_sprites(unsigned i) {
