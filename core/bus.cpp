@@ -28,15 +28,54 @@ void Bus::attach_unused_ports(Mmio* fallback) {
 
 void Bus::clear_pages() {
   for (Page& page : pages_) page = {&unmapped_, &unmapped_, 0, 0};
+  refresh_direct(0x00, 0xFF);
 }
 
-void Bus::write(std::uint16_t address, std::uint8_t value) {
+std::uint8_t Bus::read_slow(std::uint16_t address) {
+  // The EEPROM's and the tablet's windows answer ahead of the pages and the cheats.
+  if ((eeprom_active || tablet_active) && (address & 0xC000) == 0x8000) {
+    const int answer = read_window(address);
+    if (answer >= 0) return std::uint8_t(answer);
+  }
+  const Page& page = pages_[address >> 8];
+  const std::uint32_t low = address & 0xFF;
+  std::uint8_t byte = page.cartridge->read(page.cartridge_offset | low);
+  if (page.console != &unmapped_) byte &= page.console->read(page.console_offset | low);
+  return cheats->filter(address, byte);
+}
+
+void Bus::write_regions(std::uint16_t address, std::uint8_t value) {
   const Page& page = pages_[address >> 8];
   const std::uint32_t low = address & 0xFF;
   page.cartridge->write(page.cartridge_offset | low, value);
   page.console->write(page.console_offset | low, value);
+}
+
+void Bus::refresh_direct(unsigned first, unsigned last) {
+  for (unsigned n = first; n <= last; ++n) {
+    const Page& page = pages_[n];
+    const bool cartridge = page.cartridge != &unmapped_;
+    const bool console = page.console != &unmapped_;
+    MemMap& region = cartridge ? *page.cartridge : *page.console;
+    const std::uint32_t offset = cartridge ? page.cartridge_offset : page.console_offset;
+    const bool whole = region.data && offset <= region.bytes && region.bytes - offset >= 256;
+    const bool one_side = cartridge != console;
+    const bool window = (n == 0x80 && (eeprom_active || tablet_active)) || (n == 0xA0 && tablet_active);
+    direct_[n] = one_side && whole && !window ? region.data + offset : nullptr;
+    if (!page.cartridge->stores_writes() && !page.console->stores_writes())
+      direct_write_[n] = ignored_writes_;
+    else
+      direct_write_[n] = one_side && whole ? region.data + offset : nullptr;
+  }
+}
+
+void Bus::write(std::uint16_t address, std::uint8_t value) {
+  if (std::uint8_t* direct = direct_write_[address >> 8])
+    direct[address & 0xFF] = value;
+  else
+    write_regions(address, value);
   write_mapper(address, value);
-  if (bios_present && !(memory_control & 0x08)) write_bios_mapper(address, value);
+  if (bios_present && !(memory_control & MemoryControlBit::BiosOff)) write_bios_mapper(address, value);
   if (tablet_active && address == 0x6000) unit_.controllers.tablet_select(value);
 }
 
@@ -80,6 +119,7 @@ void Bus::map_range(unsigned first, unsigned last, MemMap& region, std::uint32_t
       page.cartridge_offset = fold(start, size);
     }
   }
+  refresh_direct(first, last);
 }
 
 void Bus::unmap(unsigned first, unsigned last, bool console) {
@@ -92,6 +132,7 @@ void Bus::unmap(unsigned first, unsigned last, bool console) {
       pages_[n].cartridge_offset = 0;
     }
   }
+  refresh_direct(first, last);
 }
 
 void Bus::refresh_regions() {
@@ -160,18 +201,18 @@ void Bus::remap() {
 void Bus::write_memory_control(std::uint8_t value) {
   const std::uint8_t changed = memory_control ^ value;
   memory_control = value;
-  if (changed & 0x10) page_work_ram();
-  if (changed & 0x08) {
+  if (changed & MemoryControlBit::WorkRamOff) page_work_ram();
+  if (changed & MemoryControlBit::BiosOff) {
     if (unit_.system_type == SystemType::GameGear)
       page_bios_overlay_gg();
     else if (unit_.system_type == SystemType::Sms)
       page_bios_sms();
   }
-  if ((changed & 0x40) && unit_.system_type == SystemType::Sms) page_cartridge_sms();
+  if ((changed & MemoryControlBit::CartridgeOff) && unit_.system_type == SystemType::Sms) page_cartridge_sms();
 }
 
 void Bus::page_work_ram() {
-  if (memory_control & 0x10) {
+  if (memory_control & MemoryControlBit::WorkRamOff) {
     unmap(0xC0, 0xFF, true);
     return;
   }
@@ -181,7 +222,7 @@ void Bus::page_work_ram() {
 }
 
 void Bus::page_bios_sms() {
-  if ((memory_control & 0x08) || !bios_present) {
+  if ((memory_control & MemoryControlBit::BiosOff) || !bios_present) {
     unmap(0x00, 0xBF, true);
     return;
   }
@@ -190,7 +231,7 @@ void Bus::page_bios_sms() {
 }
 
 void Bus::page_cartridge_sms() {
-  if ((memory_control & 0x40) || !cartridge_present) {
+  if ((memory_control & MemoryControlBit::CartridgeOff) || !cartridge_present) {
     unmap(0x00, 0xBF, false);
     return;
   }
@@ -201,7 +242,7 @@ void Bus::page_cartridge_sms() {
 void Bus::page_bios_overlay_gg() {
   unmap(0x00, 0x03, true);
   unmap(0x00, 0x03, false);
-  if (!(memory_control & 0x08) && bios_present)
+  if (!(memory_control & MemoryControlBit::BiosOff) && bios_present)
     map_range(0x00, 0x03, bios_, 0);
   else if (cartridge_present)
     map_range(0x00, 0x03, rom_, 0);

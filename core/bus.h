@@ -15,6 +15,15 @@ class System;
 class Cart;
 class Serializer;
 
+// The bits of the memory-control port $3E that the bus acts on; a set bit
+// switches its part of the console off.
+namespace MemoryControlBit {
+inline constexpr std::uint8_t IoOff = 0x04;         // the controller ports $DC/$DD
+inline constexpr std::uint8_t BiosOff = 0x08;
+inline constexpr std::uint8_t WorkRamOff = 0x10;
+inline constexpr std::uint8_t CartridgeOff = 0x40;
+}  // namespace MemoryControlBit
+
 class Bus {
  public:
   // Port-device indices of the decoder.
@@ -45,16 +54,9 @@ class Bus {
   void attach_unused_ports(Mmio* fallback);
 
   std::uint8_t read(std::uint16_t address) {
-    // The EEPROM's and the tablet's windows answer ahead of the pages and the cheats.
-    if ((eeprom_active || tablet_active) && (address & 0xC000) == 0x8000) [[unlikely]] {
-      const int answer = read_window(address);
-      if (answer >= 0) return std::uint8_t(answer);
-    }
-    const Page& page = pages_[address >> 8];
-    const std::uint32_t low = address & 0xFF;
-    std::uint8_t byte = page.cartridge->read(page.cartridge_offset | low);
-    if (page.console != &unmapped_) byte &= page.console->read(page.console_offset | low);
-    return cheats->filter(address, byte);
+    const std::uint8_t* direct = direct_[address >> 8];
+    if (!direct) [[unlikely]] return read_slow(address);
+    return cheats->filter(address, direct[address & 0xFF]);
   }
   void write(std::uint16_t address, std::uint8_t value);
 
@@ -78,6 +80,12 @@ class Bus {
   void serialize(Serializer& s);
   // Forgets every page (a new cartridge is being mapped).
   void clear_pages();
+  // A region now views other memory (a BIOS or extra RAM handed over later).
+  void regions_changed() { refresh_direct(0x00, 0xFF); }
+  void set_tablet_active(bool on) {
+    tablet_active = on;
+    refresh_direct(0x80, 0xA0);
+  }
 
   void write_memory_control(std::uint8_t value);
   void write_mapper(std::uint16_t address, std::uint8_t value);
@@ -90,7 +98,7 @@ class Bus {
   bool cartridge_present = false;
   CheatTable* cheats;
   bool eeprom_active = false;
-  // Port 0 of a Master System holds the drawing tablet (set by the controllers).
+  // Port 0 of a Master System holds the drawing tablet (set_tablet_active).
   bool tablet_active = false;
   Eeprom eeprom;
   std::uint8_t memory_control = 0;
@@ -99,6 +107,11 @@ class Bus {
  private:
   // The byte a special cartridge window answers at `address`, or -1.
   int read_window(std::uint16_t address);
+  // A read or write through the page's regions, for the pages the direct
+  // tables cannot serve; the read answers a window first.
+  std::uint8_t read_slow(std::uint16_t address);
+  void write_regions(std::uint16_t address, std::uint8_t value);
+  void refresh_direct(unsigned first, unsigned last);
   void refresh_regions();
   void unmap(unsigned first, unsigned last, bool console);
   void page_work_ram();
@@ -134,5 +147,15 @@ class Bus {
   MemMap& extra_ram_;
   bool dirty_[3] = {};
   Page pages_[256];
+  // Per page, the memory a read takes its byte from when only one side of
+  // the slot maps it, over all 256 bytes; null where the regions must answer
+  // (both sides mapped, nothing mapped, a region that ends inside the page)
+  // and where an open window may (the EEPROM's at 0x8000, the tablet's at
+  // 0x8000 and 0xA000). Kept with `pages_` by every change of a page.
+  const std::uint8_t* direct_[256] = {};
+  // The same for writes; a page whose regions keep no write (ROM, BIOS,
+  // nothing mapped) points at `ignored_writes_`, which nothing reads.
+  std::uint8_t* direct_write_[256] = {};
+  std::uint8_t ignored_writes_[256] = {};
   MemUnmapped unmapped_;
 };

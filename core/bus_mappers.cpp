@@ -30,7 +30,7 @@ void Bus::write_mapper(std::uint16_t address, std::uint8_t value) {
       return;
     }
   }
-  if ((memory_control & 0x40) || !cartridge_present) return;
+  if ((memory_control & MemoryControlBit::CartridgeOff) || !cartridge_present) return;
   switch (r.mapper) {
     case MapperKind::Sega:
       if (address == 0xFFFC) write_control(0, value);

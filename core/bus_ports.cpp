@@ -19,8 +19,8 @@ unsigned Bus::decode_port_sms(std::uint8_t port) const {
     case 0x41: return HCounter;
     case 0x80: return VideoData;
     case 0x81: return VideoControl;
-    case 0xC0: return (memory_control & 0x04) ? NoDevice : PortA;
-    default: return (memory_control & 0x04) ? NoDevice : PortB;
+    case 0xC0: return (memory_control & MemoryControlBit::IoOff) ? NoDevice : PortA;
+    default: return (memory_control & MemoryControlBit::IoOff) ? NoDevice : PortB;
   }
 }
 

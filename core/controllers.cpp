@@ -21,7 +21,8 @@ void Controllers::attach() {
   const bool sms = unit_.system_type == SystemType::Sms;
   phasers_ = sms && (devices_[0] == DeviceKind::Lightgun || devices_[1] == DeviceKind::Lightgun);
   per_dot = sms && (analog(devices_[0]) || analog(devices_[1]));
-  unit_.bus.tablet_active = sms && devices_[0] == DeviceKind::TerebiOekaki;
+  unit_.cpu.refresh_event_horizon();
+  unit_.bus.set_tablet_active(sms && devices_[0] == DeviceKind::TerebiOekaki);
 }
 
 int Controllers::frame_height() const {

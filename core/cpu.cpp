@@ -29,8 +29,15 @@ Cpu::Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, YM2413& fm, Controllers
 
 std::uint8_t Cpu::mem_read(std::uint16_t address) { return bus_.read(address); }
 void Cpu::mem_write(std::uint16_t address, std::uint8_t value) { bus_.write(address, value); }
-std::uint8_t Cpu::port_in(std::uint8_t port) { return bus_.port_read(port); }
-void Cpu::port_out(std::uint8_t port, std::uint8_t value) { bus_.port_write(port, value); }
+// A port device may look at the time (the counters, the chips it catches up).
+std::uint8_t Cpu::port_in(std::uint8_t port) {
+  settle();
+  return bus_.port_read(port);
+}
+void Cpu::port_out(std::uint8_t port, std::uint8_t value) {
+  settle();
+  bus_.port_write(port, value);
+}
 
 bool Cpu::power() {
   const bool made = create(UnitEntry<Cpu>::bind(*this, unit_.id), 3);
@@ -48,49 +55,117 @@ bool Cpu::power() {
   half_unit = false;
   lines_per_frame_ = std::uint16_t(unit_.lines_per_frame());
   linked_ = unit_.linked();
+  if (linked_)
+    nmi_source_ = NmiSource::Link;
+  else if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms())
+    nmi_source_ = NmiSource::None;  // a Game Gear has no pause button
+  else
+    nmi_source_ = NmiSource::PauseButton;
+  owed_units_ = 0;
+  refresh_event_horizon();
   return made;
 }
 
 void Cpu::main() {
+  // The peripherals may have changed since the last settle (a new power or load).
+  refresh_event_horizon();
   for (;;) {
-    unit_.schedule.cpu_boundary();
+    // A parked CPU leaves the chips' clocks and its position up to date.
+    if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) [[unlikely]] {
+      settle();
+      unit_.schedule.cpu_boundary();
+    }
     run_instruction();
   }
 }
 
-void Cpu::synchronize_vdp() { vdp_.catch_up(); }
-void Cpu::synchronize_psg() { psg_.catch_up(); }
-void Cpu::synchronize_fm() { fm_.catch_up(); }
-void Cpu::synchronize_link() { unit_.link.catch_up(); }
+void Cpu::synchronize_vdp() {
+  settle();
+  vdp_.catch_up();
+}
+void Cpu::synchronize_psg() {
+  settle();
+  psg_.catch_up();
+}
+void Cpu::synchronize_fm() {
+  settle();
+  fm_.catch_up();
+}
+void Cpu::synchronize_link() {
+  settle();
+  unit_.link.catch_up();
+}
 
-void Cpu::step(unsigned cycles) {
-  const std::int32_t units = static_cast<std::int32_t>(cycles * 3);
-  vdp_.clock -= units;
-  psg_.clock -= units;
+void Cpu::settle() {
+  const std::uint32_t units = owed_units_;
+  if (!units) return;
+  owed_units_ = 0;
+  charge_chips(units);
+  if (units < event_horizon_) {
+    // Short of the next event (a settle for a port access, say): the position
+    // moves on and the event comes as much nearer.
+    const std::uint32_t total = units + half_unit;
+    half_unit = total & 1;
+    h_position = std::uint16_t(h_position + 2 * (total >> 1));
+    event_horizon_ -= units;
+    return;
+  }
+  advance(units);
+  refresh_event_horizon();
+}
+
+void Cpu::charge_chips(std::uint32_t units) {
+  const std::int32_t charge = static_cast<std::int32_t>(units);
+  vdp_.clock -= charge;
+  psg_.clock -= charge;
   // A linked Game Gear clocks its link port; otherwise the FM chip is clocked
   // only while fitted, and only unit 1 has one.
   if (linked_)
-    unit_.link.clock -= units;
+    unit_.link.clock -= charge;
   else if (unit_.fm && fm_.thread)
-    fm_.clock -= units;
+    fm_.clock -= charge;
 }
 
-void Cpu::add_clocks(std::uint8_t cycles) {
-  if (!cycles) return;
-  step(cycles);
-  const unsigned units = cycles * 3u + half_unit;
-  half_unit = units & 1;
-  unsigned dots = units >> 1;
-  // Most calls end before the first event of the line: no dot needs a look.
-  if (!controllers_.per_dot && h_position + 2 * dots < kFrameIrqPosition) {
-    h_position = std::uint16_t(h_position + 2 * dots);
-    return;
+namespace {
+
+// The first line position at or after which the next event lies.
+unsigned next_event_position(unsigned position) {
+  if (position < kFrameIrqPosition) return kFrameIrqPosition;
+  if (position < kLineEndPosition) return kLineEndPosition;
+  if (position < kLineIrqPosition) return kLineIrqPosition;
+  return kLineLength;
+}
+
+}  // namespace
+
+// Every chip has been charged for all of `units` before the first event:
+// events within one clock call have always seen the whole call charged.
+void Cpu::advance(std::uint32_t units) {
+  const std::uint32_t total = units + half_unit;
+  half_unit = total & 1;
+  std::uint32_t dots = total >> 1;
+  while (dots) {
+    if (controllers_.per_dot) {
+      controllers_.step_dot(*this);
+      h_position += 2;
+      --dots;
+      if (h_position >= kFrameIrqPosition) dot_event();
+      continue;
+    }
+    // The positions between the events change nothing: cross them at once.
+    const unsigned next = next_event_position(h_position);
+    const std::uint32_t run = std::min<std::uint32_t>(dots, (next - h_position) / 2);
+    h_position = std::uint16_t(h_position + 2 * run);
+    dots -= run;
+    if (h_position == next) dot_event();
   }
-  for (; dots; --dots) {
-    if (controllers_.per_dot) controllers_.step_dot(*this);
-    h_position += 2;
-    if (h_position >= kFrameIrqPosition) dot_event();
-  }
+}
+
+// A settle is due once the counted units (with the carried half unit) reach
+// the next event's dot; with per-dot peripherals at every call.
+std::uint32_t Cpu::event_horizon() const {
+  if (controllers_.per_dot) return 0;
+  return next_event_position(h_position) - h_position - half_unit;
 }
 
 void Cpu::dot_event() {
@@ -151,7 +226,7 @@ void Cpu::line_irq_poll() {
 }
 
 void Cpu::nmi_poll() {
-  if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return;
+  if (nmi_source_ != NmiSource::PauseButton) return;
   const bool level = !(unit_.host().input_state(2, DeviceKind::Pause, InputId::Pause) & 1);
   if (!level && pause_level) nmi.pending = true;
   pause_level = level;
@@ -165,17 +240,17 @@ bool Cpu::irq_line() {
 }
 
 bool Cpu::nmi_line() {
-  if (linked_) {
-    // Only a bit or pin about to leave can hand over to the partner and bring
-    // an interrupt back; an idle port's catch-up changes nothing the line
-    // shows and waits for the next handover point.
-    if (unit_.link.sending()) synchronize_link();
-    return unit_.link.take_interrupt();
+  if (nmi_source_ == NmiSource::PauseButton) [[likely]] {
+    const bool request = nmi.pending;
+    nmi.pending = false;
+    return request;
   }
-  if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms()) return false;
-  const bool request = nmi.pending;
-  nmi.pending = false;
-  return request;
+  if (nmi_source_ == NmiSource::None) return false;
+  // Only a bit or pin about to leave can hand over to the partner and bring
+  // an interrupt back; an idle port's catch-up changes nothing the line
+  // shows and waits for the next handover point.
+  if (unit_.link.sending()) synchronize_link();
+  return unit_.link.take_interrupt();
 }
 
 void Cpu::press_reset() {

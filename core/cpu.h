@@ -17,9 +17,12 @@ class YM2413;
 class Controllers;
 class Serializer;
 
-// The port-device base comes first: behind the processor's 1 MiB opcode table
-// it would sit too far from the object's start for the sanitizers' type checks.
-class Cpu final : public Mmio, public Processor, public Core_z80 {
+class Cpu final : public Core_z80, public Mmio, public Processor {
+  // Clock units counted since the last settle, and the count at which the
+  // next one is due; first, so that the clock operation finds them at once.
+  std::uint32_t owed_units_ = 0;
+  std::uint32_t event_horizon_ = 0;
+
  public:
   // One interrupt source. The video chip writes `enabled` (asserted follows
   // it while pending) and clears pending and asserted when its status is read.
@@ -39,11 +42,19 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
 
   Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, YM2413& fm, Controllers& controllers);
 
+  // The clock operation only counts: the chips' clocks, the position and the
+  // line events follow in one go once the count reaches the next event (a
+  // line position, or every dot while a peripheral is stepped per dot), and
+  // before anything looks at them.
+  void add_clocks(std::uint8_t cycles) override {
+    owed_units_ += cycles * 3u;
+    if (owed_units_ >= event_horizon_) [[unlikely]] settle();
+  }
+
   std::uint8_t mem_read(std::uint16_t address) override;
   void mem_write(std::uint16_t address, std::uint8_t value) override;
   std::uint8_t port_in(std::uint8_t port) override;
   void port_out(std::uint8_t port, std::uint8_t value) override;
-  void add_clocks(std::uint8_t cycles) override;
   bool irq_line() override;
   bool nmi_line() override;
 
@@ -66,6 +77,12 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
 
   std::uint16_t lines_per_frame() const { return lines_per_frame_; }
 
+  // Charges the chips' clocks and moves the position over every counted
+  // unit, through the events on the way (the cost once a line's event is due).
+  void settle();
+  // After the per-dot peripherals come or go: when the next settle is due.
+  void refresh_event_horizon() { event_horizon_ = event_horizon(); }
+
   std::uint16_t visible_lines = 0;
   bool pause_level = true;  // true: released
   std::uint16_t line = 0;
@@ -80,7 +97,9 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
   Interrupt nmi;
 
  private:
-  void step(unsigned cycles);
+  void charge_chips(std::uint32_t units);
+  void advance(std::uint32_t units);
+  std::uint32_t event_horizon() const;
   void dot_event();
   void frame_irq_poll();
   void line_end();
@@ -103,4 +122,7 @@ class Cpu final : public Mmio, public Processor, public Core_z80 {
   Controllers& controllers_;
   std::uint16_t lines_per_frame_ = 262;
   bool linked_ = false;  // the link port, not the FM chip, is clocked
+  // What drives the non-maskable line, fixed at power with the cartridge.
+  enum class NmiSource : std::uint8_t { None, PauseButton, Link };
+  NmiSource nmi_source_ = NmiSource::PauseButton;
 };

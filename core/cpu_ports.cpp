@@ -74,6 +74,7 @@ std::uint8_t Cpu::read_gg_start() {
 }
 
 void Cpu::latch_h_counter() {
+  settle();
   unsigned s = h_position + half_unit;
   if (s == 0) s = UnitTiming::line_length;
   unsigned latch = (s - 1) / 4;

@@ -4,6 +4,7 @@
 #include "core/z80/serializer.h"
 
 void Cpu::serialize(Serializer& s) {
+  settle();
   Core_z80::serialize(s);
   s.int16(visible_lines);
   s.boolean(pause_level);
@@ -27,4 +28,5 @@ void Cpu::serialize(Serializer& s) {
   lines_per_frame_ = std::uint16_t(unit_.lines_per_frame());
   if (line >= lines_per_frame_) line = 0;
   h_position = std::uint16_t((h_position & ~1u) % UnitTiming::line_length);
+  refresh_event_horizon();
 }

@@ -19,6 +19,8 @@ class MemMap {
   virtual std::uint32_t size() const { return 0; }
   virtual std::uint8_t read(std::uint32_t offset) = 0;
   virtual void write(std::uint32_t offset, std::uint8_t value) = 0;
+  // False when `write` never changes the region's bytes.
+  virtual bool stores_writes() const = 0;
 
   bool console_side() const { return id == WorkRam || id == Sg1000Ram || id == Bios; }
   bool cartridge_side() const { return id == Rom || id == ExtraRam || id == BatteryRam; }
@@ -46,6 +48,7 @@ class MemStatic final : public MemMap {
   std::uint32_t size() const override { return bytes; }
   std::uint8_t read(std::uint32_t offset) override { return load(offset); }
   void write(std::uint32_t offset, std::uint8_t value) override { store(offset, value); }
+  bool stores_writes() const override { return true; }
 
  private:
   std::unique_ptr<std::uint8_t[]> buffer_;
@@ -65,8 +68,9 @@ class MemSystem final : public MemMap {
   void write(std::uint32_t offset, std::uint8_t value) override {
     if (!write_protect) store(offset, value);
   }
+  bool stores_writes() const override { return !write_protect; }
 
-  bool write_protect;
+  const bool write_protect;
 };
 
 // The bus's own empty region: reads 0xFF, ignores writes.
@@ -75,4 +79,5 @@ class MemUnmapped final : public MemMap {
   MemUnmapped() : MemMap(Unmapped) {}
   std::uint8_t read(std::uint32_t) override { return 0xFF; }
   void write(std::uint32_t, std::uint8_t) override {}
+  bool stores_writes() const override { return false; }
 };

@@ -30,6 +30,7 @@ void System::map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t
   battery_ram.view(ram, ram_size);
   bios.view(nullptr, 0);
   extra_ram.view(nullptr, 0);
+  bus.regions_changed();
 }
 
 void System::load_sms(std::uint8_t* image, std::uint32_t size) {
@@ -67,6 +68,7 @@ void System::load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8
 
 std::uint32_t System::load_bios(std::uint8_t* image, std::uint32_t size) {
   bios.view(image, size);
+  bus.regions_changed();
   return bios.size();
 }
 

@@ -60,7 +60,10 @@ class System {
     if (region == Region::Auto) region = detected;
   }
   void map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size);
-  void map_extra_ram(std::uint8_t* ram, std::uint32_t size) { extra_ram.view(ram, size); }
+  void map_extra_ram(std::uint8_t* ram, std::uint32_t size) {
+    extra_ram.view(ram, size);
+    bus.regions_changed();
+  }
 
   void init_threads() { schedule.init_threads(cpu.thread); }
   void yield_to_host() { schedule.yield_to_host(); }

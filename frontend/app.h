@@ -1,7 +1,8 @@
 // The application object: owns every long-lived part of the front end,
 // builds and starts them in order, runs one emulated frame per tick of its
 // frame timer, turns a fatal Exception during event dispatch into an error
-// box and an orderly shut-down, and writes "config.ini" at the end.
+// box and an orderly shut-down, and writes "config.ini" at the end, also
+// when the session stops the program by a signal.
 #pragma once
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include "frontend/emu_host.h"
 #include "frontend/language.h"
 #include "frontend/mgui.h"
+#include "frontend/stop_signals.h"
 
 class App : public QApplication {
   Q_OBJECT
@@ -53,4 +55,5 @@ class App : public QApplication {
   MGui mgui;
   CGui cgui;
   EmuHost emu_host;
+  StopSignals stop_signals{[this] { quit(); }};
 };

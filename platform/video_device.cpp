@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "platform/video_injection.h"
+#include "platform/video_renderer.h"
+#include "platform/video_system.h"
 
 namespace {
 
@@ -34,27 +36,59 @@ VideoCaps own_caps() {
 
 }  // namespace
 
-VideoDevice::VideoDevice(SDL_Window* window, const VideoPresentParams& params)
-    : window_(window), params_(params), loss_seen_(video_injected_loss_count()) {
+VideoDevice::VideoDevice(VideoSystem& system, const VideoPresentParams& params)
+    : system_(system), window_id_(params.window), params_(params), loss_seen_(video_injected_loss_count()) {
   const VideoCaps* injected = video_injected_caps();
   caps_ = injected ? *injected : own_caps();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) display_ = info.info.x11.display;
+  system_.watch_size(window_id_, true);
 }
 
 VideoDevice::~VideoDevice() {
   assert(resources_.empty() && "release the device's resources before the device");
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);  // a foreign window: the X window itself stays
+  if (window_) SDL_DestroyWindow(window_);  // a foreign window: the X window itself stays
+  system_.watch_size(window_id_, false);
 }
 
 bool VideoDevice::make_renderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, params_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  if (!window_) {
+    window_ = system_.adopt(window_id_, !software_renderer_chosen());
+    if (!window_) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    display_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : nullptr;
+  }
+  renderer_ = create_renderer(window_, params_.vsync);
   if (!renderer_) return false;
+  // SDL's own framebuffer on X ends each present with a sync of its own.
+  SDL_RendererInfo info;
+  synced_by_sdl_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                   !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
   if (!params_.windowed)
     SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);
   return true;
+}
+
+// The renderer sizes its output by the window's size when SDL adopted the
+// window, and SDL hears nothing of a foreign window's later changes (a window
+// manager making the window fullscreen, say). On a change the window is
+// adopted again, with every resource kept, so each scene covers all of it.
+void VideoDevice::follow_window_size() {
+  int width = 0, height = 0;
+  if (!system_.take_new_size(window_id_, width, height) || !window_) return;
+  int known_width = 0, known_height = 0;
+  SDL_GetWindowSize(window_, &known_width, &known_height);
+  if (width == known_width && height == known_height) return;
+  for (VideoResource* r : resources_) r->drop_renderer_objects();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_ = nullptr;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (!make_renderer()) {
+    lost_ = true;
+    return;
+  }
+  for (VideoResource* r : resources_) r->restore_renderer_objects();
 }
 
 void VideoDevice::attach(VideoResource* resource) { resources_.push_back(resource); }
@@ -150,7 +184,10 @@ void VideoDevice::stretch_rect(VideoSurface& surface, const VideoRect& from, con
   SDL_RenderCopy(renderer_, surface.texture(), &source, &target);
 }
 
-void VideoDevice::begin_scene() { clear(0xFF000000); }
+void VideoDevice::begin_scene() {
+  follow_window_size();
+  clear(0xFF000000);
+}
 
 void VideoDevice::clear(uint32_t argb) {
   if (!renderer_) return;
@@ -167,6 +204,6 @@ VideoResult VideoDevice::present() {
   if (lost_ || !renderer_) return VideoResult::DeviceLost;
   SDL_RenderPresent(renderer_);
   // The frame is on the screen when present returns, not in a client buffer.
-  if (display_) XSync(display_, False);
+  if (display_ && !synced_by_sdl_) XSync(display_, False);
   return VideoResult::Ok;
 }

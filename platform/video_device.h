@@ -17,6 +17,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct _XDisplay;
+class VideoSystem;
 
 class VideoDevice {
  public:
@@ -49,7 +50,8 @@ class VideoDevice {
   void stretch_rect(VideoSurface& surface, const VideoRect& from, const VideoRect& to, VideoFilter filter);
 
   // The renderer keeps no back-buffer contents across presents, so every
-  // scene starts from opaque black.
+  // scene starts from opaque black. A scene fills the window's size as it is
+  // now, whoever changed it since the last one.
   void begin_scene();
   void clear(uint32_t argb);
   VideoResult present();
@@ -59,13 +61,17 @@ class VideoDevice {
  private:
   friend class VideoSystem;
   friend class VideoResource;
-  VideoDevice(SDL_Window* window, const VideoPresentParams& params);
+  VideoDevice(VideoSystem& system, const VideoPresentParams& params);
   bool make_renderer();
+  void follow_window_size();
   void attach(VideoResource* resource);
   void detach(VideoResource* resource);
 
-  SDL_Window* window_;
+  VideoSystem& system_;
+  VideoWindow window_id_;
+  SDL_Window* window_ = nullptr;  // adopted again when the window's size changes
   _XDisplay* display_ = nullptr;  // SDL's own connection, synced after each present
+  bool synced_by_sdl_ = false;    // then SDL syncs it itself
   VideoPresentParams params_;
   VideoCaps caps_;
   SDL_Renderer* renderer_ = nullptr;

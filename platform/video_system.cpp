@@ -13,12 +13,29 @@ int record_x_error(Display*, XErrorEvent*) {
   return 0;
 }
 
+// Requests about a window that may be gone by now: the error a gone window
+// gives is recorded, not taken to Xlib's default handler (which ends the
+// process). False when the requests failed or gave an error.
+template <typename Requests>
+bool without_x_errors(Display* display, Requests requests) {
+  XSync(display, False);
+  x_error_seen = false;
+  auto previous = XSetErrorHandler(record_x_error);
+  bool done = requests();
+  XSync(display, False);
+  XSetErrorHandler(previous);
+  return done && !x_error_seen;
+}
+
 }  // namespace
 
 std::unique_ptr<VideoSystem> VideoSystem::create() {
   // The program owns its signals and its screen saver; SDL must not take them.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SDL's software renderer is used only where GL is missing or software
+  // itself: its picture goes straight to X, not through a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   const char* driver = SDL_GetCurrentVideoDriver();
   Display* display = driver && std::strcmp(driver, "x11") == 0 ? XOpenDisplay(nullptr) : nullptr;
@@ -37,25 +54,42 @@ VideoSystem::~VideoSystem() {
 bool VideoSystem::window_exists(VideoWindow window) const {
   // SDL would take a bad id to Xlib's default handler, which ends the process.
   if (window == 0) return false;
-  XSync(display_, False);
-  x_error_seen = false;
-  auto previous = XSetErrorHandler(record_x_error);
   XWindowAttributes attributes;
-  bool found = XGetWindowAttributes(display_, window, &attributes) != 0;
-  XSync(display_, False);
-  XSetErrorHandler(previous);
-  return found && !x_error_seen;
+  return without_x_errors(display_, [&] { return XGetWindowAttributes(display_, window, &attributes) != 0; });
+}
+
+SDL_Window* VideoSystem::adopt(VideoWindow window, bool for_gl) {
+  if (!window_exists(window)) return nullptr;
+  // A GL renderer needs the window marked for GL before SDL adopts it.
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, for_gl ? "1" : "0");
+  return SDL_CreateWindowFrom(reinterpret_cast<const void*>(window));
+}
+
+void VideoSystem::watch_size(VideoWindow window, bool on) {
+  without_x_errors(display_, [&] { return XSelectInput(display_, window, on ? StructureNotifyMask : NoEventMask); });
+  if (!on) {
+    XEvent event;
+    while (XCheckWindowEvent(display_, window, StructureNotifyMask, &event)) {
+    }
+  }
+}
+
+bool VideoSystem::take_new_size(VideoWindow window, int& width, int& height) {
+  // Reads only what has already arrived: no round trip to the server.
+  bool changed = false;
+  XEvent event;
+  while (XCheckWindowEvent(display_, window, StructureNotifyMask, &event)) {
+    if (event.type != ConfigureNotify) continue;
+    width = event.xconfigure.width;
+    height = event.xconfigure.height;
+    changed = true;
+  }
+  return changed;
 }
 
 std::unique_ptr<VideoDevice> VideoSystem::create_device(const VideoPresentParams& params) {
   if (!window_exists(params.window)) return nullptr;
-  // A GL renderer needs the window marked for GL before SDL adopts it.
-  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  bool software = wanted && std::strcmp(wanted, "software") == 0;
-  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, software ? "0" : "1");
-  SDL_Window* window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(params.window));
-  if (!window) return nullptr;
-  std::unique_ptr<VideoDevice> device(new VideoDevice(window, params));
+  std::unique_ptr<VideoDevice> device(new VideoDevice(*this, params));
   if (!device->make_renderer()) return nullptr;
   return device;
 }

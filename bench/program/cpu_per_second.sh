@@ -5,6 +5,8 @@
 # (640x480). The program is paced by its sound output, so a wall second is an
 # emulated second; the CPU time is the process's user + system time over the
 # measured stretch, read from /proc.
+# Xvfb's GL is software, so the program draws with SDL's software renderer;
+# SDL_RENDER_DRIVER=opengl in the environment measures the GL path instead.
 # Run as: xvfb-run -a -s "-screen 0 1280x1024x24" bench/program/cpu_per_second.sh <build folder> <test roms> [seconds]
 set -u
 build=$1 roms=$2 seconds=${3:-20}
@@ -29,12 +31,26 @@ measure() {
   xdotool mousemove --window "$main" 15 10 click 1
   sleep 0.4
   xdotool key Up Up Right Return  # File, Recent files, the first entry
+  # The title names the cartridge once it runs.
+  name=$(basename "$cartridge" | sed 's/\.[^.]*$//')
+  if ! timeout 10 xdotool search --sync --name "^$name\$" >/dev/null; then
+    echo "$2 window: the cartridge did not start"
+    kill "$program"
+    wait "$program"
+    rm -rf "$work"
+    return
+  fi
   sleep 3                          # past the start
   start=$(cpu_ticks "$program")
   sleep "$seconds"
   end=$(cpu_ticks "$program")
   title=$(xdotool getwindowname "$main")
   xdotool windowactivate --sync "$main" key alt+F4
+  for _ in $(seq 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$program" 2>/dev/null  # still there: a menu took the keys
   wait "$program"
   rm -rf "$work"
   awk -v t="$((end - start))" -v hz="$ticks" -v s="$seconds" -v mode="$2" -v cart="$title" \

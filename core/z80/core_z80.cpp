@@ -6,7 +6,8 @@ Core_z80::Core_z80() {
                 &reg8<R8::L>(),   &reg8<R8::F>(),   &reg8<R8::A>(),   &reg8<R8::IXl>(), &reg8<R8::IXh>(),
                 &reg8<R8::IYl>(), &reg8<R8::IYh>(), &reg8<R8::R>(),   &reg8<R8::I>()};
   reg16_table = {&regs.af, &regs.bc, &regs.de, &regs.hl, &regs.ix, &regs.iy, &regs.sp};
-  build_opcode_table();
+  static const bool built = (build_opcode_table(), true);
+  (void)built;
 }
 
 uint8_t Core_z80::data_bus() { return bus_latch; }
@@ -66,21 +67,18 @@ void Core_z80::op_prefix_fallback() {
     hold_off = true;
     return;
   }
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
 }
 
 void Core_z80::op_halt() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   halted = true;
   for (;;) {
     service_interrupts();
     if (!halted) break;
     count_r();
     spend(3);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
   }
   hold_off = true;
 }

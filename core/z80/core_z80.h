@@ -36,6 +36,9 @@ class Core_z80 {
   virtual void mem_write(uint16_t address, uint8_t value) = 0;
   virtual uint8_t port_in(uint8_t port) = 0;
   virtual void port_out(uint8_t port, uint8_t value) = 0;
+  // Time: 1 to 7 whole CPU cycles a call, one call per machine-cycle group
+  // (or part of one where the lines are sampled inside it); a longer group is
+  // split, so no call passes more than 7.
   virtual void add_clocks(uint8_t cycles) = 0;
   virtual bool irq_line() = 0;
   virtual bool nmi_line() = 0;  // an edge: true once per request
@@ -79,8 +82,10 @@ class Core_z80 {
   std::array<uint8_t*, 14> reg8_table{};
   std::array<uint16_t*, 7> reg16_table{};
 
-  // Keyed by (prefix << 8) | opcode; built once, never changed.
-  std::array<Handler, 65536> opcode_table;
+  // Keyed by (prefix << 8) | opcode; its entries hang on no object, so one
+  // table, built by the first construction and never changed, serves every
+  // processor (and keeps the derived class's fields near the object's start).
+  static inline std::array<Handler, 65536> opcode_table{};
 
  protected:
   // Not virtual, so never destroyed through a Core_z80 pointer.
@@ -94,6 +99,11 @@ class Core_z80 {
     const bool irq = irq_line();
     nmi_pending |= nmi;
     irq_pending |= irq;
+  }
+  // The last cycle of an instruction: the lines are sampled just before it.
+  void sampling_cycle() {
+    poll_interrupt_lines();
+    spend(1);
   }
   uint8_t read(uint16_t address) { return bus_latch = mem_read(address); }
   uint8_t read_pc() { return read(regs.pc++); }
@@ -113,8 +123,7 @@ class Core_z80 {
   void write_cycle(uint16_t address, uint8_t value, uint8_t n, bool poll) {
     if (poll) {
       if (n > 1) spend(n - 1);
-      poll_interrupt_lines();
-      spend(1);
+      sampling_cycle();
     } else {
       spend(n);
     }
@@ -138,8 +147,7 @@ class Core_z80 {
     mem_write(--regs.sp, uint8_t(value >> 8));
     if (poll) {
       spend(2);
-      poll_interrupt_lines();
-      spend(1);
+      sampling_cycle();
     } else {
       spend(3);
     }
@@ -150,8 +158,7 @@ class Core_z80 {
     const uint8_t lo = read(regs.sp++);
     spend(3);
     const uint8_t hi = read(regs.sp++);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
     return uint16_t(hi << 8 | lo);
   }
   bool condition(int cc) const {
@@ -225,8 +232,7 @@ class Core_z80 {
   void sbc16(uint16_t v);
   template <AluOp op>
   void alu(uint8_t v);
-  uint8_t inc8(uint8_t v);
-  uint8_t dec8(uint8_t v);
+  template <int dir> uint8_t inc_dec8(uint8_t v);  // dir +1: INC, -1: DEC
   uint8_t rlc8(uint8_t v);
   uint8_t rrc8(uint8_t v);
   uint8_t rl8(uint8_t v);
@@ -253,14 +259,11 @@ class Core_z80 {
   template <AluOp op> void op_alu_n();
   template <AluOp op> void op_alu_ihl();
   template <AluOp op, Index x> void op_alu_idx();
-  template <Reg8 x> void op_inc_r();
-  template <Reg8 x> void op_dec_r();
-  void op_inc_ihl();
-  void op_dec_ihl();
-  template <Index x> void op_inc_idx();
-  template <Index x> void op_dec_idx();
-  template <Reg16 x> void op_inc_rr();
-  template <Reg16 x> void op_dec_rr();
+  // INC (dir +1) and DEC (dir -1), one body each for both.
+  template <int dir, Reg8 x> void op_inc_dec_r();
+  template <int dir> void op_inc_dec_ihl();
+  template <int dir, Index x> void op_inc_dec_idx();
+  template <int dir, Reg16 x> void op_inc_dec_rr();
   template <Reg16 d, Reg16 s> void op_add_hl_rr();
   template <AluOp op, Reg16 x> void op_adc_sbc_hl_rr();
   void op_daa();

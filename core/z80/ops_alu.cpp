@@ -55,24 +55,19 @@ void Core_z80::alu(uint8_t v) {
   }
 }
 
-uint8_t Core_z80::inc8(uint8_t v) {
-  const uint8_t res = uint8_t(v + 1);
-  f() = uint8_t((f() & Flag::C) | sz_xy[res] | ((v & 0x0F) == 0x0F ? Flag::H : 0) | (v == 0x7F ? Flag::V : 0));
-  return res;
-}
-
-uint8_t Core_z80::dec8(uint8_t v) {
-  const uint8_t res = uint8_t(v - 1);
-  f() = uint8_t((f() & Flag::C) | sz_xy[res] | Flag::N | ((v & 0x0F) == 0 ? Flag::H : 0) |
-                (v == 0x80 ? Flag::V : 0));
+// The half carry is the carry into (or the borrow from) bit 4 either way.
+template <int dir>
+uint8_t Core_z80::inc_dec8(uint8_t v) {
+  const uint8_t res = uint8_t(v + dir);
+  const uint8_t overflow = res == (dir > 0 ? 0x80 : 0x7F) ? Flag::V : 0;
+  f() = uint8_t((f() & Flag::C) | sz_xy[res] | (dir > 0 ? 0 : Flag::N) | ((v ^ res) & Flag::H) | overflow);
   return res;
 }
 
 template <Core_z80::AluOp op, Core_z80::Reg8 x>
 void Core_z80::op_alu_r() {
   if constexpr (is_index_half(x)) spend(1);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   alu<op>(reg8<x>());
 }
 
@@ -98,83 +93,44 @@ void Core_z80::op_alu_idx() {
   alu<op>(op_data);
 }
 
-template <Core_z80::Reg8 x>
-void Core_z80::op_inc_r() {
+template <int dir, Core_z80::Reg8 x>
+void Core_z80::op_inc_dec_r() {
   displacement = 0;
   if constexpr (is_index_half(x)) spend(1);
-  poll_interrupt_lines();
-  spend(1);
-  reg8<x>() = inc8(reg8<x>());
+  sampling_cycle();
+  reg8<x>() = inc_dec8<dir>(reg8<x>());
 }
 
-template <Core_z80::Reg8 x>
-void Core_z80::op_dec_r() {
-  displacement = 0;
-  if constexpr (is_index_half(x)) spend(1);
-  poll_interrupt_lines();
-  spend(1);
-  reg8<x>() = dec8(reg8<x>());
-}
-
-void Core_z80::op_inc_ihl() {
+template <int dir>
+void Core_z80::op_inc_dec_ihl() {
   displacement = 0;
   spend(4);
-  op_data = inc8(read(regs.hl));
+  op_data = inc_dec8<dir>(read(regs.hl));
   write_cycle(regs.hl, op_data, 4, true);
 }
 
-void Core_z80::op_dec_ihl() {
-  displacement = 0;
-  spend(4);
-  op_data = dec8(read(regs.hl));
-  write_cycle(regs.hl, op_data, 4, true);
-}
-
-template <Core_z80::Index x>
-void Core_z80::op_inc_idx() {
+template <int dir, Core_z80::Index x>
+void Core_z80::op_inc_dec_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
   spend(5);
-  op_data = inc8(read(address));
+  op_data = inc_dec8<dir>(read(address));
   spend(7);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   mem_write(address, op_data);
 }
 
-template <Core_z80::Index x>
-void Core_z80::op_dec_idx() {
-  spend(3);
-  const uint16_t address = index_address<x>();
-  spend(5);
-  op_data = dec8(read(address));
-  spend(7);
-  poll_interrupt_lines();
-  spend(1);
-  mem_write(address, op_data);
-}
-
-template <Core_z80::Reg16 x>
-void Core_z80::op_inc_rr() {
+template <int dir, Core_z80::Reg16 x>
+void Core_z80::op_inc_dec_rr() {
   spend(2);
-  poll_interrupt_lines();
-  spend(1);
-  ++reg16<x>();
-}
-
-template <Core_z80::Reg16 x>
-void Core_z80::op_dec_rr() {
-  spend(2);
-  poll_interrupt_lines();
-  spend(1);
-  --reg16<x>();
+  sampling_cycle();
+  reg16<x>() = uint16_t(reg16<x>() + dir);
 }
 
 template <Core_z80::Reg16 d, Core_z80::Reg16 s>
 void Core_z80::op_add_hl_rr() {
   spend(7);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   const unsigned x = reg16<d>();
   const unsigned v = reg16<s>();
   const unsigned res = x + v;
@@ -186,15 +142,13 @@ void Core_z80::op_add_hl_rr() {
 template <Core_z80::AluOp op, Core_z80::Reg16 x>
 void Core_z80::op_adc_sbc_hl_rr() {
   spend(7);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   if constexpr (op == AluOp::Adc) adc16(reg16<x>());
   else sbc16(reg16<x>());
 }
 
 void Core_z80::op_daa() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   const uint8_t old = a();
   uint8_t correction = 0;
   uint8_t carry = f() & Flag::C;
@@ -209,28 +163,24 @@ void Core_z80::op_daa() {
 }
 
 void Core_z80::op_cpl() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   a() = uint8_t(~a());
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V | Flag::C)) | Flag::H | Flag::N | (a() & Flag::XY));
 }
 
 void Core_z80::op_scf() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V)) | Flag::C | (a() & Flag::XY));
 }
 
 void Core_z80::op_ccf() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   const uint8_t carry = f() & Flag::C;
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V)) | (carry << 4) | (carry ^ Flag::C) | (a() & Flag::XY));
 }
 
 void Core_z80::op_neg() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   a() = sub8(0, a());
 }
 
@@ -241,50 +191,47 @@ void Core_z80::build_alu_keys() {
     static_for<8>([&]<int src>() {
       if constexpr (src != 6) t[0x80 | op << 3 | src] = &Core_z80::op_alu_r<o, field_reg<src>()>;
     });
-    t[0xDD80 | op << 3 | 4] = &Core_z80::op_alu_r<o, Reg8::IXh>;
-    t[0xDD80 | op << 3 | 5] = &Core_z80::op_alu_r<o, Reg8::IXl>;
-    t[0xFD80 | op << 3 | 4] = &Core_z80::op_alu_r<o, Reg8::IYh>;
-    t[0xFD80 | op << 3 | 5] = &Core_z80::op_alu_r<o, Reg8::IYl>;
     t[0xC6 | op << 3] = &Core_z80::op_alu_n<o>;
     t[0x86 | op << 3] = &Core_z80::op_alu_ihl<o>;
-    t[0xDD86 | op << 3] = &Core_z80::op_alu_idx<o, Index::IX>;
-    t[0xFD86 | op << 3] = &Core_z80::op_alu_idx<o, Index::IY>;
   });
   static_for<8>([&]<int dst>() {
     if constexpr (dst != 6) {
-      t[0x04 | dst << 3] = &Core_z80::op_inc_r<field_reg<dst>()>;
-      t[0x05 | dst << 3] = &Core_z80::op_dec_r<field_reg<dst>()>;
+      t[0x04 | dst << 3] = &Core_z80::op_inc_dec_r<+1, field_reg<dst>()>;
+      t[0x05 | dst << 3] = &Core_z80::op_inc_dec_r<-1, field_reg<dst>()>;
     }
   });
-  t[0xDD24] = &Core_z80::op_inc_r<Reg8::IXh>;
-  t[0xDD2C] = &Core_z80::op_inc_r<Reg8::IXl>;
-  t[0xFD24] = &Core_z80::op_inc_r<Reg8::IYh>;
-  t[0xFD2C] = &Core_z80::op_inc_r<Reg8::IYl>;
-  t[0xDD25] = &Core_z80::op_dec_r<Reg8::IXh>;
-  t[0xDD2D] = &Core_z80::op_dec_r<Reg8::IXl>;
-  t[0xFD25] = &Core_z80::op_dec_r<Reg8::IYh>;
-  t[0xFD2D] = &Core_z80::op_dec_r<Reg8::IYl>;
-  t[0x34] = &Core_z80::op_inc_ihl;
-  t[0x35] = &Core_z80::op_dec_ihl;
-  t[0xDD34] = &Core_z80::op_inc_idx<Index::IX>;
-  t[0xFD34] = &Core_z80::op_inc_idx<Index::IY>;
-  t[0xDD35] = &Core_z80::op_dec_idx<Index::IX>;
-  t[0xFD35] = &Core_z80::op_dec_idx<Index::IY>;
+  t[0x34] = &Core_z80::op_inc_dec_ihl<+1>;
+  t[0x35] = &Core_z80::op_inc_dec_ihl<-1>;
   static_for<4>([&]<int p>() {
-    t[0x03 | p << 4] = &Core_z80::op_inc_rr<pair_reg<p>()>;
-    t[0x0B | p << 4] = &Core_z80::op_dec_rr<pair_reg<p>()>;
+    t[0x03 | p << 4] = &Core_z80::op_inc_dec_rr<+1, pair_reg<p>()>;
+    t[0x0B | p << 4] = &Core_z80::op_inc_dec_rr<-1, pair_reg<p>()>;
     t[0x09 | p << 4] = &Core_z80::op_add_hl_rr<Reg16::HL, pair_reg<p>()>;
-    t[0xDD09 | p << 4] = &Core_z80::op_add_hl_rr<Reg16::IX, pair_reg<p, 0xDD>()>;
-    t[0xFD09 | p << 4] = &Core_z80::op_add_hl_rr<Reg16::IY, pair_reg<p, 0xFD>()>;
     t[0xED42 | p << 4] = &Core_z80::op_adc_sbc_hl_rr<AluOp::Sbc, pair_reg<p>()>;
     t[0xED4A | p << 4] = &Core_z80::op_adc_sbc_hl_rr<AluOp::Adc, pair_reg<p>()>;
     t[0xED44 | p << 4] = &Core_z80::op_neg;
     t[0xED4C | p << 4] = &Core_z80::op_neg;
   });
-  t[0xDD23] = &Core_z80::op_inc_rr<Reg16::IX>;
-  t[0xFD23] = &Core_z80::op_inc_rr<Reg16::IY>;
-  t[0xDD2B] = &Core_z80::op_dec_rr<Reg16::IX>;
-  t[0xFD2B] = &Core_z80::op_dec_rr<Reg16::IY>;
+  for_each_index([&]<int prefix, Index x>() {
+    constexpr int k = prefix << 8;
+    static_for<8>([&]<int op>() {
+      constexpr AluOp o = AluOp(op);
+      t[k | 0x84 | op << 3] = &Core_z80::op_alu_r<o, field_reg<4, prefix>()>;
+      t[k | 0x85 | op << 3] = &Core_z80::op_alu_r<o, field_reg<5, prefix>()>;
+      t[k | 0x86 | op << 3] = &Core_z80::op_alu_idx<o, x>;
+    });
+    static_for<2>([&]<int half>() {
+      constexpr int field = 4 + half;
+      t[k | 0x04 | field << 3] = &Core_z80::op_inc_dec_r<+1, field_reg<field, prefix>()>;
+      t[k | 0x05 | field << 3] = &Core_z80::op_inc_dec_r<-1, field_reg<field, prefix>()>;
+    });
+    t[k | 0x34] = &Core_z80::op_inc_dec_idx<+1, x>;
+    t[k | 0x35] = &Core_z80::op_inc_dec_idx<-1, x>;
+    t[k | 0x23] = &Core_z80::op_inc_dec_rr<+1, pair_reg<2, prefix>()>;
+    t[k | 0x2B] = &Core_z80::op_inc_dec_rr<-1, pair_reg<2, prefix>()>;
+    static_for<4>([&]<int p>() {
+      t[k | 0x09 | p << 4] = &Core_z80::op_add_hl_rr<pair_reg<2, prefix>(), pair_reg<p, prefix>()>;
+    });
+  });
   t[0x27] = &Core_z80::op_daa;
   t[0x2F] = &Core_z80::op_cpl;
   t[0x37] = &Core_z80::op_scf;

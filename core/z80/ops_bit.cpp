@@ -44,8 +44,7 @@ void Core_z80::bit_flags(int b, uint8_t v, uint8_t xy_source) {
 
 template <Core_z80::RotOp op>
 void Core_z80::op_rot_a() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   const uint8_t kept = f() & (Flag::S | Flag::Z | Flag::V);
   a() = rot8<op>(a());
   f() = uint8_t(kept | (f() & (Flag::XY | Flag::C)));
@@ -53,8 +52,7 @@ void Core_z80::op_rot_a() {
 
 template <Core_z80::RotOp op, Core_z80::Reg8 x>
 void Core_z80::op_rot_r() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   reg8<x>() = rot8<op>(reg8<x>());
 }
 
@@ -68,8 +66,7 @@ void Core_z80::op_rot_ihl() {
 template <int b, Core_z80::Reg8 x>
 void Core_z80::op_bit_r() {
   displacement = 0;
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   bit_flags(b, reg8<x>(), reg8<x>());
 }
 
@@ -79,15 +76,13 @@ void Core_z80::op_bit_ihl() {
   op_address = regs.hl;
   spend(4);
   op_data = read(regs.hl);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   bit_flags(b, op_data, uint8_t(op_address >> 8));
 }
 
 template <int b, Core_z80::Reg8 x>
 void Core_z80::op_res_r() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   reg8<x>() &= uint8_t(~(1 << b));
 }
 
@@ -100,8 +95,7 @@ void Core_z80::op_res_ihl() {
 
 template <int b, Core_z80::Reg8 x>
 void Core_z80::op_set_r() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   reg8<x>() |= uint8_t(1 << b);
 }
 
@@ -116,8 +110,7 @@ void Core_z80::op_rrd() {
   spend(3);
   op_data = read(regs.hl);
   spend(7);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   mem_write(regs.hl, uint8_t(a() << 4 | op_data >> 4));
   a() = uint8_t((a() & 0xF0) | (op_data & 0x0F));
   f() = uint8_t((f() & Flag::C) | szp_xy[a()]);
@@ -127,8 +120,7 @@ void Core_z80::op_rld() {
   spend(3);
   op_data = read(regs.hl);
   spend(7);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   mem_write(regs.hl, uint8_t(op_data << 4 | (a() & 0x0F)));
   a() = uint8_t((a() & 0xF0) | op_data >> 4);
   f() = uint8_t((f() & Flag::C) | szp_xy[a()]);

@@ -19,13 +19,11 @@ void Core_z80::op_block_ld() {
                 ((n << 4) & Flag::Y));
   if (repeat && regs.bc) {
     spend(6);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
   } else {
     spend(1);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
   }
 }
 
@@ -43,13 +41,11 @@ void Core_z80::op_block_cp() {
   if (repeat && regs.bc && res) {
     spend(5);  // no clock call passes more than 7
     spend(5);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
   } else {
     spend(5);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
   }
 }
 
@@ -71,8 +67,7 @@ void Core_z80::op_block_in() {
     spend(4);
     mem_write(address, op_data);
     spend(4);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
   } else {
     write_cycle(address, op_data, 4, true);
@@ -90,8 +85,7 @@ void Core_z80::op_block_out() {
   if (repeat && reg8<Reg8::B>()) {
     out_cycle(reg8<Reg8::C>(), op_data, false);
     spend(4);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
   } else {
     out_cycle(reg8<Reg8::C>(), op_data, true);

@@ -4,23 +4,20 @@
 
 void Core_z80::op_jp() {
   fetch_address();
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   regs.pc = op_address;
 }
 
 template <int cc>
 void Core_z80::op_jp_cc() {
   fetch_address();
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   if (condition(cc)) regs.pc = op_address;
 }
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_jp_rr() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   regs.pc = reg16<x>();
 }
 
@@ -28,8 +25,7 @@ void Core_z80::op_jr() {
   spend(3);
   displacement = int8_t(read_pc());
   spend(5);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   regs.pc = uint16_t(regs.pc + displacement);
 }
 
@@ -41,8 +37,7 @@ void Core_z80::op_jr_cc() {
   }
   spend(3);
   displacement = int8_t(read_pc());
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
 }
 
 void Core_z80::op_djnz() {
@@ -52,12 +47,10 @@ void Core_z80::op_djnz() {
   displacement = int8_t(read_pc());
   if (b != 0) {
     spend(5);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
     regs.pc = uint16_t(regs.pc + displacement);
   } else {
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
   }
 }
 
@@ -75,8 +68,7 @@ void Core_z80::op_call_cc() {
     return;
   }
   fetch_address();
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
 }
 
 void Core_z80::op_ret() {
@@ -91,8 +83,7 @@ void Core_z80::op_ret_cc() {
     regs.pc = pop16();
   } else {
     spend(1);
-    poll_interrupt_lines();
-    spend(1);
+    sampling_cycle();
   }
 }
 
@@ -125,28 +116,24 @@ void Core_z80::op_pop_rr() {
 }
 
 void Core_z80::op_di() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   iff1 = iff2 = false;
   hold_off = true;
 }
 
 void Core_z80::op_ei() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   iff1 = iff2 = true;
   hold_off = true;
 }
 
 void Core_z80::op_nop() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
 }
 
 template <int mode>
 void Core_z80::op_im() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   im = mode;
 }
 
@@ -165,8 +152,6 @@ void Core_z80::build_control_keys() {
     if constexpr (cc < 4) t[0x20 | cc << 3] = &Core_z80::op_jr_cc<cc>;
   });
   t[0xE9] = &Core_z80::op_jp_rr<Reg16::HL>;
-  t[0xDDE9] = &Core_z80::op_jp_rr<Reg16::IX>;
-  t[0xFDE9] = &Core_z80::op_jp_rr<Reg16::IY>;
   static_for<4>([&]<int p>() {
     t[0xED45 | p << 4] = &Core_z80::op_retn;
     t[0xED4D | p << 4] = &Core_z80::op_reti;
@@ -175,14 +160,10 @@ void Core_z80::build_control_keys() {
   t[0xD5] = &Core_z80::op_push_rr<Reg16::DE>;
   t[0xE5] = &Core_z80::op_push_rr<Reg16::HL>;
   t[0xF5] = &Core_z80::op_push_rr<Reg16::AF>;
-  t[0xDDE5] = &Core_z80::op_push_rr<Reg16::IX>;
-  t[0xFDE5] = &Core_z80::op_push_rr<Reg16::IY>;
   t[0xC1] = &Core_z80::op_pop_rr<Reg16::BC>;
   t[0xD1] = &Core_z80::op_pop_rr<Reg16::DE>;
   t[0xE1] = &Core_z80::op_pop_rr<Reg16::HL>;
   t[0xF1] = &Core_z80::op_pop_rr<Reg16::AF>;
-  t[0xDDE1] = &Core_z80::op_pop_rr<Reg16::IX>;
-  t[0xFDE1] = &Core_z80::op_pop_rr<Reg16::IY>;
   t[0xF3] = &Core_z80::op_di;
   t[0xFB] = &Core_z80::op_ei;
   t[0x00] = &Core_z80::op_nop;
@@ -190,4 +171,10 @@ void Core_z80::build_control_keys() {
   t[0xED46] = t[0xED4E] = t[0xED66] = t[0xED6E] = &Core_z80::op_im<0>;
   t[0xED56] = t[0xED76] = &Core_z80::op_im<1>;
   t[0xED5E] = t[0xED7E] = &Core_z80::op_im<2>;
+  for_each_index([&]<int prefix, Index>() {
+    constexpr Reg16 xy = pair_reg<2, prefix>();
+    t[prefix << 8 | 0xE9] = &Core_z80::op_jp_rr<xy>;
+    t[prefix << 8 | 0xE5] = &Core_z80::op_push_rr<xy>;
+    t[prefix << 8 | 0xE1] = &Core_z80::op_pop_rr<xy>;
+  });
 }

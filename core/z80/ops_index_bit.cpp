@@ -8,8 +8,7 @@ template <int b>
 void Core_z80::idx_bit(uint16_t address) {
   op_address = address;
   op_data = read(address);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   bit_flags(b, op_data, uint8_t(address >> 8));
 }
 
@@ -55,6 +54,5 @@ void Core_z80::op_idx_cb() {
 }
 
 void Core_z80::build_index_bit_keys() {
-  opcode_table[0xDDCB] = &Core_z80::op_idx_cb<Index::IX>;
-  opcode_table[0xFDCB] = &Core_z80::op_idx_cb<Index::IY>;
+  for_each_index([&]<int prefix, Index x>() { opcode_table[prefix << 8 | 0xCB] = &Core_z80::op_idx_cb<x>; });
 }

@@ -9,8 +9,7 @@ using flag_table::sz_xy;
 template <Core_z80::Reg8 d, Core_z80::Reg8 s>
 void Core_z80::op_ld_r_r() {
   if constexpr (is_index_half(d) || is_index_half(s)) spend(1);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   reg8<d>() = reg8<s>();
 }
 
@@ -71,8 +70,7 @@ void Core_z80::op_ld_idx_n() {
   spend(3);
   op_data = read_pc();
   spend(5);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   mem_write(address, op_data);
 }
 
@@ -103,8 +101,7 @@ void Core_z80::op_ld_abs_a() {
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_rr_nn() {
   fetch_address();
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   reg16<x>() = op_address;
 }
 
@@ -115,8 +112,7 @@ void Core_z80::op_ld_rr_abs() {
   const uint8_t vlo = read(op_address);
   spend(3);
   const uint8_t vhi = read(uint16_t(op_address + 1));
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   reg16<x>() = uint16_t(vhi << 8 | vlo);
 }
 
@@ -127,64 +123,55 @@ void Core_z80::op_ld_abs_rr() {
   spend(4);
   mem_write(op_address, uint8_t(v));
   spend(2);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   mem_write(uint16_t(op_address + 1), uint8_t(v >> 8));
 }
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_sp_rr() {
   spend(2);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   regs.sp = reg16<x>();
 }
 
 void Core_z80::op_ld_a_i() {
   spend(1);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   a() = i;
   f() = uint8_t((f() & Flag::C) | sz_xy[i] | (iff2 ? Flag::V : 0));
 }
 
 void Core_z80::op_ld_a_r() {
   spend(1);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   a() = r;
   f() = uint8_t((f() & Flag::C) | sz_xy[r] | (iff2 ? Flag::V : 0));
 }
 
 void Core_z80::op_ld_i_a() {
   spend(1);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   i = a();
 }
 
 void Core_z80::op_ld_r_a() {
   spend(1);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   r = a();
 }
 
 void Core_z80::op_ex_de_hl() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   std::swap(regs.de, regs.hl);
 }
 
 void Core_z80::op_ex_af_af() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   std::swap(regs.af, alt.af);
 }
 
 void Core_z80::op_exx() {
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   std::swap(regs.bc, alt.bc);
   std::swap(regs.de, alt.de);
   std::swap(regs.hl, alt.hl);
@@ -201,8 +188,7 @@ void Core_z80::op_ex_sp_rr() {
   spend(4);
   mem_write(sp, uint8_t(v));
   spend(4);
-  poll_interrupt_lines();
-  spend(1);
+  sampling_cycle();
   mem_write(uint16_t(sp + 1), uint8_t(v >> 8));
   reg16<x>() = uint16_t(hi << 8 | lo);
 }
@@ -211,31 +197,15 @@ void Core_z80::build_load_keys() {
   auto& t = opcode_table;
   static_for<8>([&]<int d>() {
     static_for<8>([&]<int s>() {
-      if constexpr (d != 6 && s != 6) {
-        t[0x40 | d << 3 | s] = &Core_z80::op_ld_r_r<field_reg<d>(), field_reg<s>()>;
-        if constexpr (d == 4 || d == 5 || s == 4 || s == 5) {
-          t[0xDD40 | d << 3 | s] = &Core_z80::op_ld_r_r<field_reg<d, 0xDD>(), field_reg<s, 0xDD>()>;
-          t[0xFD40 | d << 3 | s] = &Core_z80::op_ld_r_r<field_reg<d, 0xFD>(), field_reg<s, 0xFD>()>;
-        }
-      }
+      if constexpr (d != 6 && s != 6) t[0x40 | d << 3 | s] = &Core_z80::op_ld_r_r<field_reg<d>(), field_reg<s>()>;
     });
     if constexpr (d != 6) {
       t[0x06 | d << 3] = &Core_z80::op_ld_r_n<field_reg<d>()>;
       t[0x46 | d << 3] = &Core_z80::op_ld_r_ihl<field_reg<d>()>;
       t[0x70 | d] = &Core_z80::op_ld_ihl_r<field_reg<d>()>;
-      t[0xDD46 | d << 3] = &Core_z80::op_ld_r_idx<field_reg<d>(), Index::IX>;
-      t[0xFD46 | d << 3] = &Core_z80::op_ld_r_idx<field_reg<d>(), Index::IY>;
-      t[0xDD70 | d] = &Core_z80::op_ld_idx_r<Index::IX, field_reg<d>()>;
-      t[0xFD70 | d] = &Core_z80::op_ld_idx_r<Index::IY, field_reg<d>()>;
     }
   });
-  t[0xDD26] = &Core_z80::op_ld_r_n<Reg8::IXh>;
-  t[0xDD2E] = &Core_z80::op_ld_r_n<Reg8::IXl>;
-  t[0xFD26] = &Core_z80::op_ld_r_n<Reg8::IYh>;
-  t[0xFD2E] = &Core_z80::op_ld_r_n<Reg8::IYl>;
   t[0x36] = &Core_z80::op_ld_ihl_n;
-  t[0xDD36] = &Core_z80::op_ld_idx_n<Index::IX>;
-  t[0xFD36] = &Core_z80::op_ld_idx_n<Index::IY>;
   t[0x0A] = &Core_z80::op_ld_a_ind<Reg16::BC>;
   t[0x1A] = &Core_z80::op_ld_a_ind<Reg16::DE>;
   t[0x02] = &Core_z80::op_ld_ind_a<Reg16::BC>;
@@ -243,23 +213,15 @@ void Core_z80::build_load_keys() {
   t[0x3A] = &Core_z80::op_ld_a_abs;
   t[0x32] = &Core_z80::op_ld_abs_a;
   static_for<4>([&]<int p>() { t[0x01 | p << 4] = &Core_z80::op_ld_rr_nn<pair_reg<p>()>; });
-  t[0xDD21] = &Core_z80::op_ld_rr_nn<Reg16::IX>;
-  t[0xFD21] = &Core_z80::op_ld_rr_nn<Reg16::IY>;
   t[0x2A] = t[0xED6B] = &Core_z80::op_ld_rr_abs<Reg16::HL>;
-  t[0xDD2A] = &Core_z80::op_ld_rr_abs<Reg16::IX>;
-  t[0xFD2A] = &Core_z80::op_ld_rr_abs<Reg16::IY>;
   t[0xED4B] = &Core_z80::op_ld_rr_abs<Reg16::BC>;
   t[0xED5B] = &Core_z80::op_ld_rr_abs<Reg16::DE>;
   t[0xED7B] = &Core_z80::op_ld_rr_abs<Reg16::SP>;
   t[0x22] = t[0xED63] = &Core_z80::op_ld_abs_rr<Reg16::HL>;
-  t[0xDD22] = &Core_z80::op_ld_abs_rr<Reg16::IX>;
-  t[0xFD22] = &Core_z80::op_ld_abs_rr<Reg16::IY>;
   t[0xED43] = &Core_z80::op_ld_abs_rr<Reg16::BC>;
   t[0xED53] = &Core_z80::op_ld_abs_rr<Reg16::DE>;
   t[0xED73] = &Core_z80::op_ld_abs_rr<Reg16::SP>;
   t[0xF9] = &Core_z80::op_ld_sp_rr<Reg16::HL>;
-  t[0xDDF9] = &Core_z80::op_ld_sp_rr<Reg16::IX>;
-  t[0xFDF9] = &Core_z80::op_ld_sp_rr<Reg16::IY>;
   t[0xED57] = &Core_z80::op_ld_a_i;
   t[0xED5F] = &Core_z80::op_ld_a_r;
   t[0xED47] = &Core_z80::op_ld_i_a;
@@ -268,6 +230,28 @@ void Core_z80::build_load_keys() {
   t[0x08] = &Core_z80::op_ex_af_af;
   t[0xD9] = &Core_z80::op_exx;
   t[0xE3] = &Core_z80::op_ex_sp_rr<Reg16::HL>;
-  t[0xDDE3] = &Core_z80::op_ex_sp_rr<Reg16::IX>;
-  t[0xFDE3] = &Core_z80::op_ex_sp_rr<Reg16::IY>;
+  for_each_index([&]<int prefix, Index x>() {
+    constexpr int k = prefix << 8;
+    constexpr Reg16 xy = pair_reg<2, prefix>();
+    static_for<8>([&]<int d>() {
+      // Only the forms that name an index half have a page of their own.
+      static_for<8>([&]<int s>() {
+        if constexpr (d != 6 && s != 6 && (d == 4 || d == 5 || s == 4 || s == 5))
+          t[k | 0x40 | d << 3 | s] = &Core_z80::op_ld_r_r<field_reg<d, prefix>(), field_reg<s, prefix>()>;
+      });
+      // Beside (IX+d) the register operand H or L is the real one.
+      if constexpr (d != 6) {
+        t[k | 0x46 | d << 3] = &Core_z80::op_ld_r_idx<field_reg<d>(), x>;
+        t[k | 0x70 | d] = &Core_z80::op_ld_idx_r<x, field_reg<d>()>;
+      }
+    });
+    t[k | 0x26] = &Core_z80::op_ld_r_n<field_reg<4, prefix>()>;
+    t[k | 0x2E] = &Core_z80::op_ld_r_n<field_reg<5, prefix>()>;
+    t[k | 0x36] = &Core_z80::op_ld_idx_n<x>;
+    t[k | 0x21] = &Core_z80::op_ld_rr_nn<xy>;
+    t[k | 0x2A] = &Core_z80::op_ld_rr_abs<xy>;
+    t[k | 0x22] = &Core_z80::op_ld_abs_rr<xy>;
+    t[k | 0xF9] = &Core_z80::op_ld_sp_rr<xy>;
+    t[k | 0xE3] = &Core_z80::op_ex_sp_rr<xy>;
+  });
 }

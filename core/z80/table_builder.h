@@ -13,6 +13,14 @@ constexpr void static_for(Body&& body) {
   }(std::make_integer_sequence<int, N>{});
 }
 
+// Runs `body` once for each index prefix, with the prefix byte and its
+// index register: the DD and FD pages are one page built twice.
+template <class Body>
+constexpr void for_each_index(Body&& body) {
+  body.template operator()<0xDD, Core_z80::Index::IX>();
+  body.template operator()<0xFD, Core_z80::Index::IY>();
+}
+
 // The register an opcode field 0-7 names (6, the memory operand, excluded);
 // after DD or FD, H and L name the index halves.
 template <int field, int prefix = 0>

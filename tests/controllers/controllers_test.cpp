@@ -357,6 +357,25 @@ TEST_F(ControllerPorts, TabletWindowsOnAMasterSystem) {
   EXPECT_EQ(harness::ram(0xC004), y);
 }
 
+// Plugged in or out between frames, the windows open and shut over pages
+// the running program already reads.
+TEST_F(ControllerPorts, TabletPluggedInWhileRunning) {
+  start(Console::Sms, Region::Usa, DeviceKind::Joypad);
+  harness::run_frames(1);
+  EXPECT_EQ(harness::ram(0xC003), kRomAt8000);
+  EXPECT_EQ(harness::ram(0xC004), kRomAtA000);
+  Emulator::set_port_device(0, DeviceKind::TerebiOekaki);
+  answers[{0, DeviceKind::TerebiOekaki, InputId::Trigger}] = 1;
+  Emulator::memory_data(MemoryKind::WorkRam)[0x10] = 1;  // select x
+  harness::run_frames(1);
+  EXPECT_EQ(harness::ram(0xC003), 0);  // the pen touches
+  EXPECT_EQ(harness::ram(0xC004), ports().tablet.x);
+  Emulator::set_port_device(0, DeviceKind::Joypad);
+  harness::run_frames(1);
+  EXPECT_EQ(harness::ram(0xC003), kRomAt8000);
+  EXPECT_EQ(harness::ram(0xC004), kRomAtA000);
+}
+
 // The tablet's windows would hide the cartridge's own bytes: they open only
 // where a tablet can be attached.
 TEST_F(ControllerPorts, TabletWindowsStayShutElsewhere) {

@@ -11,15 +11,26 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
-# The link runs only a Game Gear image: a ".sms" one runs in Master System mode.
-cp "$roms/sms/haroldo_sortem.sms" "$work/sortem.gg" || exit 1
+# The link runs only a Game Gear image (a ".sms" one runs in Master System
+# mode), and a Master System game shows no colours on Game Gear colour RAM:
+# the pair plays a small program of our own.
+cp "$build/fixtures/game_gear_bars.bin" "$work/bars.gg" || exit 1
 shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$1.png"; }
+# Fails unless the picture in window $1 (the whole screen when empty) fills
+# it along one side at least and is centred in it (within 2 %).
+centred_picture() {
+  set -- $("$build/tests/frontend_window/picture_extent" ${1-})
+  [ $# -eq 6 ] || return 1
+  [ $(($3 * 100)) -ge $(($5 * 95)) ] || [ $(($4 * 100)) -ge $(($6 * 95)) ] || return 1
+  [ $(((2 * $1 + $3 - $5) * 50)) -le $5 ] && [ $(((2 * $1 + $3 - $5) * -50)) -le $5 ] || return 1
+  [ $(((2 * $2 + $4 - $6) * 50)) -le $6 ] && [ $(((2 * $2 + $4 - $6) * -50)) -le $6 ]
+}
 
 # Arrows move, Z and X are the buttons, Return is Start (keyboard scan codes).
 cat > "$work/config.ini" <<INI
 recent0 = sms | $roms/sms/haroldo_NanoWars.sms
 recent1 = sg | $roms/sg1000/mojon_che_man_ntsc.sg
-recent2 = gg | $work/sortem.gg
+recent2 = gg | $work/bars.gg
 sms_joypad_1_up = 0xC8
 sms_joypad_1_down = 0xD0
 sms_joypad_1_left = 0xCB
@@ -87,8 +98,14 @@ ls "$work"/savestate/haroldo_NanoWars* >/dev/null 2>&1 || fail "no state file af
 xdotool key alt+Return
 sleep 1.5
 shoot 5-fullscreen
+centred_picture || fail "fullscreen picture not over the screen: $("$build/tests/frontend_window/picture_extent")"
 xdotool key alt+Return
 sleep 1
+shoot 5b-back-to-window
+# Below the menu bar the screen fills the window to its edges.
+set -- $("$build/tests/frontend_window/picture_extent" "$main")
+[ "$1" -eq 0 ] && [ "$2" -le $(($6 / 10)) ] && [ "$3" -eq "$5" ] && [ $(($2 + $4)) -eq "$6" ] ||
+  fail "window picture after fullscreen: $*"
 
 recent 2
 sleep 2

@@ -50,6 +50,7 @@ class MGuiProbe {
   QMenu* config_menu() const { return w.config_menu_; }
   QMenu* help_menu() const { return w.help_menu_; }
   int menu_height() const { return w.menu_height_; }
+  const ScreenSaverHold& screen_saver() const { return w.screen_saver_; }
 };
 
 // Every registered setting back at its default before each test.

@@ -66,7 +66,7 @@ TEST(BusPorts, DecodeTableOfEachSystem) {
   unit().fm = false;
   unit().cart.runs_as_sms = false;
   unit().system_type = SystemType::Sms;
-  unit().bus.memory_control = 0xAB | 0x04;  // I/O off
+  unit().bus.memory_control = 0xAB | MemoryControlBit::IoOff;
   EXPECT_EQ(unit().bus.decode_port(0xDC), 15u);
   EXPECT_EQ(unit().bus.decode_port(0xDD), 15u);
 }
@@ -200,6 +200,23 @@ TEST(BusMappers, SegaBatteryRamWindows) {
   EXPECT_EQ(peek(0xC000), 0x3C & 0x0F);
 }
 
+TEST(BusMappers, WritesReachOnlyMemoryThatKeepsThem) {
+  std::vector<std::uint8_t> battery(32 * 1024, 0x00);
+  power_mapped(MapperKind::Sega, 512 * 1024, battery.data(), std::uint32_t(battery.size()));
+  poke(0x1234, 0xAA);  // ROM: dropped, whichever page it lands on
+  poke(0x5678, 0xBB);
+  EXPECT_EQ(peek(0x1234), 0);
+  EXPECT_EQ(peek(0x5678), 2);
+  poke(0xC123, 0x5A);  // work RAM, seen in its mirror too
+  EXPECT_EQ(peek(0xE123), 0x5A);
+  poke(0xFFFC, 0x08);  // battery RAM at 0x8000
+  poke(0x8001, 0x42);
+  EXPECT_EQ(battery[1], 0x42);
+  poke(0xFFFC, 0x00);  // the ROM bank again: the write stays in the RAM
+  EXPECT_EQ(peek(0x8001), 4);
+  EXPECT_EQ(battery[1], 0x42);
+}
+
 TEST(BusMappers, ShortRegionsAreNeverReadPastTheirEnd) {
   // A caller's RAM of 100 bytes in the RAM window, and a ROM of 1,000 bytes.
   std::vector<std::uint8_t> small(100, 0x77);
@@ -233,6 +250,20 @@ TEST(BusBios, MasterSystemBiosThenCartridge) {
   EXPECT_EQ(peek(0x4000), 2);
   unit().bus.port_write(0x3E, 0xE3);
   EXPECT_EQ(peek(0x0000), 0xB1);
+}
+
+TEST(BusBios, ABiosHandedOverWhileRunningIsReadAtOnce) {
+  auto first = bios_image(8 * 1024, 0xB1);
+  auto second = bios_image(4 * 1024, 0xB2);
+  harness::install_callbacks();
+  Emulator::load_sms_mapped(image.data(), 512 * 1024, nullptr, 0, MapperKind::Sega, Region::Usa, 1);
+  Emulator::load_bios(first.data(), 8 * 1024);
+  Emulator::power();
+  EXPECT_EQ(peek(0x1000), 0xB1);
+  Emulator::load_bios(second.data(), 4 * 1024);
+  first.assign(first.size(), 0x00);  // the old image is the caller's again
+  EXPECT_EQ(peek(0x1000), 0xFF);     // past the new image's end
+  EXPECT_EQ(peek(0x0FFF), 0xB2);
 }
 
 TEST(BusBios, BiosLoadedBeforeTheCartridgeIsForgotten) {

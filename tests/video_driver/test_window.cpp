@@ -36,6 +36,16 @@ TestWindow::~TestWindow() {
   XSync(test_display(), False);
 }
 
+void TestWindow::resize(int width, int height) {
+  Display* display = test_display();
+  XResizeWindow(display, id_, unsigned(width), unsigned(height));
+  XEvent event;
+  do XWindowEvent(display, id_, StructureNotifyMask, &event);
+  while (event.type != ConfigureNotify || event.xconfigure.width != width || event.xconfigure.height != height);
+  width_ = width;
+  height_ = height;
+}
+
 WindowPixels read_window(VideoWindow window, int width, int height) {
   Display* display = test_display();
   XSync(display, False);

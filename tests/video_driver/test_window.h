@@ -17,6 +17,9 @@ class TestWindow {
   TestWindow& operator=(const TestWindow&) = delete;
 
   VideoWindow id() const { return id_; }
+  // As another client would: the window's owner learns of it only through
+  // the server.
+  void resize(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
 

@@ -1,6 +1,10 @@
 // What the picture device promises the driver about resets.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_hints.h>
+#include <SDL2/SDL_render.h>
+#include <SDL2/SDL_timer.h>
+
 #include <cstring>
 
 #include "platform/video_injection.h"
@@ -64,6 +68,47 @@ TEST_F(VideoDeviceReset, LostDeviceRefusesTheInjectedNumberOfResets) {
   EXPECT_FALSE(device_->reset(params_));
   EXPECT_TRUE(device_->reset(params_));
   EXPECT_EQ(device_->present(), VideoResult::Ok);
+}
+
+// A window made larger by someone else (a window manager making it
+// fullscreen) gets the whole back buffer scaled onto its new size, and every
+// resource is kept through it.
+TEST_F(VideoDeviceReset, WindowMadeLargerElsewhereGetsTheWholeBackBuffer) {
+  params_.windowed = false;
+  params_.back_buffer_width = 160;
+  params_.back_buffer_height = 120;
+  ASSERT_TRUE(device_->reset(params_));
+  auto texture = device_->create_texture(4, 4, VideoFormat::X8R8G8B8, VideoUsage::Dynamic, VideoPool::Default);
+  ASSERT_NE(texture, nullptr);
+  texture->fill(0xFF00FF00);
+  window_.resize(320, 240);
+  // The change reaches the device's own connection in the server's time.
+  bool covered = false;
+  for (int tries = 0; tries < 100 && !covered; ++tries) {
+    ASSERT_EQ(show(*texture), VideoResult::Ok);
+    WindowPixels pixels = read_window(window_.id(), 320, 240);
+    covered = pixels.at(0, 0) == 0x00FF00u && pixels.at(319, 0) == 0x00FF00u && pixels.at(0, 239) == 0x00FF00u &&
+              pixels.at(319, 239) == 0x00FF00u;
+    if (!covered) SDL_Delay(10);
+  }
+  EXPECT_TRUE(covered);
+}
+
+// Xvfb's GL is always one of Mesa's software rasterisers.
+TEST(VideoRendererChoice, SoftwareGlGivesWayToSdlsOwnRendererUnlessOneIsNamed) {
+  TestWindow window(0, 0, 64, 48);
+  auto system = VideoSystem::create();
+  ASSERT_NE(system, nullptr);
+  VideoPresentParams params;
+  params.window = window.id();
+  for (int device_number = 0; device_number < 2; ++device_number) {
+    auto device = system->create_device(params);
+    ASSERT_NE(device, nullptr);
+    SDL_RendererInfo info;
+    ASSERT_EQ(SDL_GetRendererInfo(device->renderer(), &info), 0);
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    EXPECT_STREQ(info.name, named && *named ? named : "software") << "device " << device_number;
+  }
 }
 
 }  // namespace

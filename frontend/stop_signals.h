@@ -1,0 +1,32 @@
+// Ends the program the way closing its window does when the session asks it
+// to stop (SIGTERM at log-out or from `kill`, SIGINT from a terminal's Ctrl+C,
+// SIGHUP when the terminal goes): the event loop returns, so the cartridge's
+// battery RAM and config.ini are written. A signal handler may do almost
+// nothing, so it only wakes the event loop through a socket pair.
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <csignal>
+#include <functional>
+#include <iterator>
+#include <memory>
+
+class StopSignals : public QObject {
+ public:
+  // `stop` runs in the event loop once a stop signal has come.
+  explicit StopSignals(std::function<void()> stop);
+  ~StopSignals() override;
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  static constexpr int signals_[] = {SIGTERM, SIGINT, SIGHUP};
+  static void handle(int);
+  void take();
+
+  std::function<void()> stop_;
+  int pair_[2] = {-1, -1};
+  std::unique_ptr<QSocketNotifier> notifier_;
+  struct sigaction previous_[std::size(signals_)] = {};
+};
