@@ -1,9 +1,10 @@
 // The line loop. The chip lags the CPU by its budget (-clock) and nothing
 // outside it looks at the chip before the next catch-up: a stretch of dots
-// that ends before the CPU's time, with no access in the pipeline, runs at
-// once, doing in order what its dots and slots would do one by one. Dots that
-// an access waits on, or where the CPU's time falls, go one at a time, so
-// every point where the chip yields sees the state the dot-by-dot chip has.
+// that ends before the CPU's time and before the access pipeline acts runs
+// at once, doing in order what its dots and slots would do one by one. The
+// dot where the pipeline acts, and a column the CPU's time falls in, go one
+// dot at a time, so every point where the chip yields sees the state the
+// dot-by-dot chip has there.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -37,9 +38,9 @@ unsigned Vdp::free_dots() const {
 
 // The dots, up to `limit`, before the access pipeline next acts: a pending
 // access becomes ready, or a ready one meets its slot. A slot always comes by
-// dot 258 of a line, so the search never leaves the line; it may pass a
-// column start, where the display enable of a taller picture is taken again,
-// only on the runs that stop there.
+// dot 258 of a line, so the stretch never leaves the line; on an active line
+// it never passes column 12, where a taller picture takes its display enable
+// again, since the runs of columns stop there.
 unsigned Vdp::quiet_dots(unsigned limit) const {
   if (pending_access != NoAccess && access_countdown != 0) limit = std::min(limit, access_countdown - 1u);
   if (ready_access == NoAccess) return limit;
