@@ -8,14 +8,11 @@
 #include "core/system.h"
 #include "core/unit_entry.h"
 #include "core/unit_timing.h"
+#include "core/vdp_bits.h"
 
 namespace {
 
 constexpr std::uint8_t kPowerRegisters[11] = {0x36, 0x80, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB, 0x00, 0x00, 0x00, 0xFF};
-
-constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
-constexpr unsigned kRowSwitchDot = 271;
-constexpr unsigned kLineEndDot = 318;
 
 }  // namespace
 
@@ -54,7 +51,7 @@ bool Vdp::power() {
   access_delay = sg1000_ ? 11 : 7;
   slot_period = sg1000_ ? 32 : 20;
   height = 192;
-  mode = sg1000_ ? 2 : 8;
+  mode = sg1000_ ? VdpMode::Graphics2 : VdpMode::Mode4;
   update_borders();
   line = dot = 0;
   frame_sent = skip_3d = false;
@@ -63,7 +60,9 @@ bool Vdp::power() {
   std::copy(std::begin(kPowerRegisters), std::end(kPowerRegisters), reg);
   backdrop = 0;
   display_on = false;
-  for (LineEntry& entry : line_buffer) entry = {16, 0, false};
+  line_buffer = {};
+  std::fill(std::begin(line_buffer.sprite), std::end(line_buffer.sprite), std::uint8_t{16});
+  sprite_columns_ = 0;
   std::fill(std::begin(collision), std::end(collision), false);
   collisions_set_ = false;
   sprites_found = 0;
@@ -75,7 +74,8 @@ bool Vdp::power() {
   out_x = 0;
   h_region = 0;
   mode_dirty = false;
-  cpu_.line_irq.set_enabled(reg[0] & 0x10);
+  cpu_.line_irq.set_enabled(reg[0] & VdpReg0::LineIrqEnable);
+  line_facts_ready_ = false;
   v_region = line_region(0);
   refresh_backdrop();
   return made;
@@ -84,6 +84,7 @@ bool Vdp::power() {
 void Vdp::install(const Renderer& set) {
   renderer = set;
   mode4_installed_ = &set == &mode4_renderer;
+  graphics2_installed_ = &set == &graphics2_renderer;
   const int format = color_format();
   if (format != installed_format_) pixels_suspect_ = true;
   installed_format_ = format;
@@ -110,7 +111,7 @@ void Vdp::write(unsigned device, std::uint8_t value) {
   if (device == Bus::VideoData) {
     second_byte = false;
     access_countdown = std::uint8_t(access_delay);
-    pending_access = command >= 0xC000 ? CramWrite : VramWrite;
+    pending_access = command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite;
     data = value;
     return;
   }
@@ -121,10 +122,10 @@ void Vdp::write(unsigned device, std::uint8_t value) {
   }
   second_byte = false;
   command = std::uint16_t(value << 8 | (command & 0xFF));
-  if (value < 0x40) {
+  if (value < VdpCommand::WriteCode) {
     access_countdown = std::uint8_t(access_delay);
     pending_access = ReadAccess;
-  } else if (value < 0xC0 && value >= 0x80) {
+  } else if (value < VdpCommand::CramCode && value >= VdpCommand::RegisterCode) {
     ready_access = RegisterWrite;
   }
 }
@@ -143,19 +144,19 @@ bool Vdp::is_slot(unsigned d) const {
 void Vdp::access_step() {
   if (ready_access != NoAccess && is_slot(dot)) perform_access();
   if (pending_access == NoAccess || access_countdown == 0 || --access_countdown != 0) return;
-  access_addr = command & 0x3FFF;
+  access_addr = command & VdpCommand::AddressMask;
   if (game_gear_mode_ && pending_access == CramWrite && !(access_addr & 1))
     gg_cram_latch = data;
   else
     ready_access = pending_access;
   pending_access = NoAccess;
-  if (ready_access != RegisterWrite) command = std::uint16_t((command & 0xC000) | ((command + 1) & 0x3FFF));
+  if (ready_access != RegisterWrite) command = std::uint16_t((command & ~VdpCommand::AddressMask) | ((command + 1) & VdpCommand::AddressMask));
 }
 
 void Vdp::perform_access() {
   switch (ready_access) {
     case ReadAccess: data = vram(access_addr); break;
-    case VramWrite: vram_[access_addr & 0x3FFF] = data; break;
+    case VramWrite: vram_[access_addr & VdpCommand::AddressMask] = data; break;
     case CramWrite:
       if (game_gear_mode_)
         cram[(access_addr >> 1) & 31] = std::uint16_t(((data << 8) | gg_cram_latch) & 0x0FFF);
@@ -170,32 +171,35 @@ void Vdp::perform_access() {
 }
 
 void Vdp::write_register(unsigned number, std::uint8_t value) {
-  if (number > 10) return;
+  if (number >= std::size(reg)) return;
   reg[number] = value;
-  if (number == 0) cpu_.line_irq.set_enabled(value & 0x10);
-  if (number == 1) cpu_.frame_irq.set_enabled(value & 0x20);
+  line_facts_ready_ = false;
+  if (number == 0) cpu_.line_irq.set_enabled(value & VdpReg0::LineIrqEnable);
+  if (number == 1) cpu_.frame_irq.set_enabled(value & VdpReg1::FrameIrqEnable);
   if (number <= 1) mode_dirty = true;
 }
 
 // ------------------------------------------------------ modes and layout
 
 void Vdp::update_mode() {
-  const unsigned m4 = sg1000_ ? 0 : (reg[0] >> 2) & 1;
-  const unsigned m = m4 << 3 | ((reg[1] >> 3) & 1) << 2 | ((reg[0] >> 1) & 1) << 1 | ((reg[1] >> 4) & 1);
+  const bool m4 = !sg1000_ && (reg[0] & VdpReg0::M4);
+  const unsigned m = unsigned(m4) << 3 | unsigned(bool(reg[1] & VdpReg1::M3)) << 2 |
+                     unsigned(bool(reg[0] & VdpReg0::M2)) << 1 | unsigned(bool(reg[1] & VdpReg1::M1));
   const std::uint8_t old_height = height;
   const bool tall = game_gear_ || (unit_.system_type == SystemType::Sms && unit_.revision != 0);
   height = 192;
   switch (m) {
-    case 0: mode = 0; install(graphics1_renderer); break;
-    case 2: mode = 2; install(graphics2_renderer); break;
-    case 1: case 9: case 13: mode = 1; break;
+    case 0: mode = VdpMode::Graphics1; install(graphics1_renderer); break;
+    case 2: mode = VdpMode::Graphics2; install(graphics2_renderer); break;
+    case 1: case 9: case 13: mode = VdpMode::Text; break;
     case 3: case 4: case 5: case 6: case 7: mode = std::uint8_t(m); break;
-    case 11: mode = 9; install(mode4_renderer); if (tall) height = 224; break;
-    case 14: mode = 10; install(mode4_renderer); if (tall) height = 240; break;
-    default: mode = 8; install(mode4_renderer); break;
+    case 11: mode = VdpMode::Mode4Tall224; install(mode4_renderer); if (tall) height = 224; break;
+    case 14: mode = VdpMode::Mode4Tall240; install(mode4_renderer); if (tall) height = 240; break;
+    default: mode = VdpMode::Mode4; install(mode4_renderer); break;
   }
   if (height != old_height) update_borders();
   refresh_backdrop();
+  line_facts_ready_ = false;
 }
 
 void Vdp::update_borders() {
@@ -224,154 +228,29 @@ int Vdp::line_region(unsigned n) const {
   return TopBorder;
 }
 
-// The V counter jumps back once a frame; past the jump the sprite evaluation
-// counts the lines as the negative lines before the picture's top.
+// The last line before the V counter jumps back, once a frame; past it the
+// sprite evaluation counts the lines as the negative lines before the
+// picture's top. A 240-line picture in a 262-line frame is the one layout
+// where the two part: its V counter never jumps (lines 256-261 read 0-5, its
+// 8 bits simply wrap), yet those six lines lie above the picture's top, so
+// the evaluation must see them as -6 to -1.
+unsigned Vdp::counter_jump(bool for_sprites) const {
+  if (unit_.european_layout()) return height == 192 ? 0xF2 : height == 224 ? 0x102 : 0x10A;
+  if (height == 192) return 0xDA;
+  if (height == 224) return 0xEA;
+  return for_sprites ? 0xFF : 0xFFFF;
+}
+
 std::uint8_t Vdp::vcounter(unsigned n) const {
-  if (unit_.european_layout()) {
-    const unsigned jump = height == 192 ? 0xF2 : height == 224 ? 0x102 : 0x10A;
-    return std::uint8_t(n > jump ? n - 57 : n);
-  }
-  const unsigned jump = height == 192 ? 0xDA : height == 224 ? 0xEA : 0xFFFF;
-  return std::uint8_t(n > jump ? n - 6 : n);
+  const unsigned back = unit_.european_layout() ? 57 : 6;  // the lines the counter repeats
+  return std::uint8_t(n > counter_jump(false) ? n - back : n);
 }
 
 std::int32_t Vdp::sprite_line(unsigned n) const {
-  unsigned jump;
-  if (unit_.european_layout())
-    jump = height == 192 ? 0xF2 : height == 224 ? 0x102 : 0x10A;
-  else
-    jump = height == 192 ? 0xDA : height == 224 ? 0xEA : 0xFF;
-  return n > jump ? std::int32_t(n) - std::int32_t(frame_lines()) : std::int32_t(n);
+  return n > counter_jump(true) ? std::int32_t(n) - std::int32_t(frame_lines()) : std::int32_t(n);
 }
 
-// The sprite at the evaluation index covers the line being evaluated from
-// `top` for `h` lines: it is counted, and stored while fewer than `limit` are
-// found. False once the limit is reached: the evaluation stops on this sprite.
-bool Vdp::consider_sprite(int top, int h, unsigned zoom, unsigned limit) {
-  if (top > evaluation_line || evaluation_line >= top + h) return true;
-  if (++sprites_found >= limit) return false;
-  found_sprite[sprites_found - 1] = evaluation_index;
-  found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
-  return true;
-}
-
-// ------------------------------------------------------------ line loop
-
-// One dot. Most dots of a line only count: the access pipeline, collision
-// report and border pixels are looked at only when they have work.
-inline void Vdp::step_dot() {
-  const unsigned d = ++dot;
-  if (ready_access != NoAccess || pending_access != NoAccess) access_step();
-  if (collisions_set_ && d >= 12 && d <= 267 && collision[d - 12]) {
-    if (v_region == Active ? display_on : (v_region != Blanking && height == 192)) status |= 0x20;
-  }
-  if (d > 256 || v_region != Active) dot_events(d);
-  clock += 2;
-  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
-}
-
-void Vdp::dot_events(unsigned d) {
-  if (v_region != Blanking) {
-    if (d <= 271 || d >= 330) put_pixel(backdrop_value_);
-    if (d == kRowSwitchDot) switch_row();
-  }
-  if (d == kLineEndDot) line_end_events();
-  if (d == kDotsPerLine) dot = 0;
-}
-
-
-void Vdp::main() {
-  for (;;) {
-    run_columns();
-    column = 32;
-    run_sprite_phase();
-    run_line_tail();
-    column = 0;
-  }
-}
-
-void Vdp::run_columns() {
-  for (; column < 32; ++column) {
-    unit_.schedule.video_column(stop_at_column);
-    const unsigned n = column;
-    if (v_region == Active) {
-      if (height != 192 && n == 12) display_on = reg[1] & 0x40;
-      if (!display_on) {
-        run_blank_column(n);
-      } else if (mode4_installed_) {
-        run_display_column<true>(n);
-      } else {
-        run_display_column<false>(n);
-      }
-    } else {
-      step_dot();
-      step_dot();
-      step_dot();
-      if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
-      for (unsigned i = 0; i < 5; ++i) step_dot();
-    }
-  }
-}
-
-// Mode 4 is called directly, so that its slots inline into the column.
-template <bool Mode4>
-void Vdp::run_display_column(unsigned n) {
-  step_dot();
-  if constexpr (Mode4) m4_name_address(n); else (this->*renderer.name_address)(n);
-  step_dot();
-  if constexpr (Mode4) m4_name_fetch(); else (this->*renderer.name_fetch)();
-  step_dot();
-  if (n & 3) {
-    if constexpr (Mode4) m4_evaluate_sprites(); else (this->*renderer.evaluate_sprites)();
-  }
-  step_dot();
-  if constexpr (Mode4) m4_pattern_fetch(); else (this->*renderer.pattern_fetch)();
-  step_dot();
-  if constexpr (Mode4) m4_pattern_decode(); else (this->*renderer.pattern_decode)();
-  step_dot();
-  step_dot();
-  if constexpr (Mode4) m4_merge(n); else (this->*renderer.pattern_merge)(n);
-  step_dot();
-  if constexpr (Mode4) m4_output(n); else (this->*renderer.output)(n);
-}
-
-void Vdp::run_blank_column(unsigned n) {
-  for (unsigned i = 0; i < 8; ++i) {
-    step_dot();
-    put_pixel(backdrop_value_);
-    if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
-  }
-}
-
-// Dots 257-326: the sprites found for the next line are drawn.
-void Vdp::run_sprite_phase() {
-  if (v_region == Blanking) {
-    for (unsigned i = 0; i < 70; ++i) step_dot();
-    return;
-  }
-  step_dot();
-  for (unsigned i = 0; i < 4; ++i) {
-    for (unsigned d = 0; d < 15; ++d) step_dot();
-    if (i == 0) {
-      std::fill(std::begin(collision), std::end(collision), false);
-      collisions_set_ = false;
-    }
-    (this->*renderer.draw_sprites)(i);
-  }
-  for (unsigned d = 0; d < 9; ++d) step_dot();
-}
-
-// Dots 327-342: the evaluation for the line after next begins.
-void Vdp::run_line_tail() {
-  step_dot();
-  if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
-  for (unsigned i = 0; i < 7; ++i) {
-    step_dot();
-    step_dot();
-    if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
-  }
-  step_dot();
-}
+// ------------------------------------------------------------ line end
 
 void Vdp::switch_row() {
   // The row count never passes the buffer, whatever the layout (a frame has
@@ -389,9 +268,10 @@ void Vdp::line_end_events() {
   evaluation_index = 0;
   evaluation_line = sprite_line(line + 1u >= frame_lines() ? 0 : line + 1u);
   hscroll = reg[8];
-  display_on = reg[1] & 0x40;
+  display_on = reg[1] & VdpReg1::DisplayEnable;
   backdrop = reg[7];
   refresh_backdrop();
+  line_facts_ready_ = false;
 }
 
 void Vdp::end_line() {

@@ -11,6 +11,7 @@
 
 #include "core/mmio.h"
 #include "core/processor.h"
+#include "lib/bytes/little_endian.h"
 
 class System;
 class Cpu;
@@ -52,10 +53,14 @@ class Vdp final : public Mmio, public Processor {
   static const Renderer graphics1_renderer;
   static const Renderer graphics2_renderer;
 
-  struct LineEntry {
-    std::uint8_t sprite;      // sprite colour, 16 when no sprite pixel is here
-    std::uint8_t background;  // background colour (Mode 4) or pattern bit (TMS)
-    bool priority;
+  // One entry a pixel, kept as three arrays so that the eight entries of a
+  // column are one word of each; a column of slack past the line takes the
+  // rest of a tile row cut at the line's end.
+  struct LineBuffer {
+    static constexpr unsigned size = 256;
+    std::uint8_t sprite[size + 8];      // sprite colour, 16 when no sprite pixel is here
+    std::uint8_t background[size + 8];  // background colour (Mode 4) or pattern bit (TMS)
+    bool priority[size + 8];
   };
 
   Vdp(System& unit, Cpu& cpu, Bus& bus, MemMap& video_ram);
@@ -81,6 +86,10 @@ class Vdp final : public Mmio, public Processor {
   // Brings every sent pixel within the range of `format` when rows drawn
   // under another mode (or marks drawn over the picture) may be among them.
   void validate_pixels(std::uint16_t* pixels, std::uint32_t count, int format);
+  // Whether a dot of the current line lets a ready access through, and the
+  // first such dot after a given one.
+  bool is_slot(unsigned dot_number) const;
+  unsigned next_slot(unsigned dot_number) const;
   void serialize(Serializer& stream);
 
   std::uint16_t* frame_row(unsigned row) { return frame_buffer_.get() + row * frame_width; }
@@ -88,6 +97,9 @@ class Vdp final : public Mmio, public Processor {
 
   // Set by the unit while it seeks a save point.
   bool stop_at_column = false;
+  // Every dot one at a time, as if each could be observed: the reference the
+  // tests hold the chip's stretches at once to.
+  static inline bool every_dot = false;
   std::uint32_t column = 0;
   int v_region = Active;
   // Follows from the dot; worked out only when saved.
@@ -114,7 +126,7 @@ class Vdp final : public Mmio, public Processor {
   std::uint16_t third_offset = 0;
   std::uint16_t color_addr = 0;
   std::uint8_t pixels[8] = {};
-  LineEntry line_buffer[256] = {};
+  LineBuffer line_buffer = {};
   std::uint16_t bg_pos = 0;
 
   std::uint8_t vscroll = 0;
@@ -150,15 +162,37 @@ class Vdp final : public Mmio, public Processor {
   std::uint8_t gg_cram_latch = 0;
 
  private:
-  // The line loop, split where a line changes its work.
+  // The line loop (vdp_line.cpp), split where a line changes its work.
   void run_columns();
+  unsigned free_columns() const;
+  void run_column_by_dots(unsigned n);
+  void draw_columns(unsigned first, unsigned count);
+  void evaluate_sprites(unsigned columns);
+  void evaluate_steps(unsigned steps);
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();
   void dot_events(unsigned d);
-  template <bool Mode4>
+  template <bool IsMode4>
   void run_display_column(unsigned n);
-  void run_blank_column(unsigned n);
+  // The dots that can run before the CPU's time and before the access
+  // pipeline acts: none of them can be observed before their end.
+  unsigned free_dots() const;
+  bool access_waiting() const { return pending_access != NoAccess || ready_access != NoAccess; }
+  unsigned quiet_dots(unsigned limit) const;
+  void wait_in_pipeline(unsigned dots);
+  bool runs_to_cpu(unsigned dots) const;
+  void pass_dots(unsigned last_dot);
+  void pass_picture_columns(unsigned count);
+  void run_dots(unsigned count);
+  void border_pixels(unsigned first_dot, unsigned last_dot);
+  void reach_cpu();
+  bool collisions_reported() const;
+  void report_collisions(unsigned first_dot, unsigned last_dot);
+  void clear_collisions();
+  void fill_pixels(unsigned count);
+  void clear_sprite_pixels();
+  void find_sprite_columns();
   void access_step();
   void perform_access();
   void write_register(unsigned number, std::uint8_t value);
@@ -172,17 +206,22 @@ class Vdp final : public Mmio, public Processor {
   }
   void refresh_backdrop() { backdrop_value_ = (this->*renderer.backdrop_pixel)(); }
   void install(const Renderer& set);
+  unsigned counter_jump(bool for_sprites) const;
   std::int32_t sprite_line(unsigned line_number) const;
   bool consider_sprite(int top, int h, unsigned zoom, unsigned limit);
   unsigned sprite_limit() const { return mode4_installed_ ? mode4_sprite_limit : tms_sprite_limit; }
   void redraw_frame_in_progress();
   void redraw_columns(unsigned count);
   unsigned frame_lines() const;
-  bool is_slot(unsigned dot_number) const;
   std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }
+  // A tile row's four plane bytes; their address is a multiple of 4, so they
+  // never straddle the end of video RAM.
+  std::uint32_t vram_planes(unsigned address) const { return get_le32(vram_ + (address & 0x3FFF)); }
   void clamp_loaded_state();
 
   // Mode 4 (vdp_mode4.cpp).
+  void m4_column(unsigned column_number);
+  void m4_line_facts();
   void m4_name_address(unsigned column_number);
   void m4_name_fetch();
   void m4_pattern_fetch();
@@ -190,6 +229,7 @@ class Vdp final : public Mmio, public Processor {
   void m4_merge(unsigned column_number);
   void m4_output(unsigned column_number);
   void m4_evaluate_sprites();
+  void m4_evaluate_steps(unsigned steps);
   void m4_draw_sprites(unsigned step);
   void draw_sprite(unsigned n);
   void decode_tile_row(std::uint32_t planes);
@@ -199,6 +239,8 @@ class Vdp final : public Mmio, public Processor {
   int m4_format() const;
 
   // TMS9918 modes (vdp_tms.cpp).
+  template <bool Graphics2>
+  void tms_column(unsigned column_number);
   void tms_name_address(unsigned column_number);
   void tms_name_fetch();
   void g1_pattern_fetch();
@@ -208,6 +250,7 @@ class Vdp final : public Mmio, public Processor {
   void tms_pattern_bits(unsigned column_number);
   void tms_output(unsigned column_number);
   void tms_evaluate_sprites();
+  void tms_evaluate_steps(unsigned steps);
   void tms_draw_sprites(unsigned step);
   void tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magnified);
   void tms_line_end();
@@ -226,10 +269,32 @@ class Vdp final : public Mmio, public Processor {
   bool sg1000_ = false;
   bool first_revision_ = false;  // a first-revision Master System
   bool collisions_set_ = false;  // some collision flag of the line is set
+  std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
+  // Facts of the line's name addresses (Mode 4), until a register or the line changes.
+  struct NameRow {
+    std::uint16_t fine_y;
+    std::uint16_t address;  // of the row's first name
+  };
+  bool line_facts_ready_ = false;
+  NameRow m4_rows_[2] = {};  // columns 0-23, 24-31
+  unsigned m4_first_name_ = 0;
+  unsigned m4_scroll_fill_ = 0;
   std::uint16_t backdrop_value_ = 0;
   int installed_format_ = -1;
   bool mode4_installed_ = true;
+  bool graphics2_installed_ = false;
   bool pixels_suspect_ = true;  // the frame may hold pixels of another format
 
   friend class System;
 };
+
+// The sprite at the evaluation index covers the line being evaluated from
+// `top` for `h` lines: it is counted, and stored while fewer than `limit` are
+// found. False once the limit is reached: the evaluation stops on this sprite.
+inline bool Vdp::consider_sprite(int top, int h, unsigned zoom, unsigned limit) {
+  if (top > evaluation_line || evaluation_line >= top + h) return true;
+  if (++sprites_found >= limit) return false;
+  found_sprite[sprites_found - 1] = evaluation_index;
+  found_row[sprites_found - 1] = std::uint8_t((evaluation_line - top) >> zoom);
+  return true;
+}

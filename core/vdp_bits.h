@@ -28,6 +28,47 @@ namespace VdpReg6 {
 inline constexpr std::uint8_t UpperSpritePatterns = 0x04;  // Mode 4 sprites use tiles 256-511
 }
 
+// Where registers 2-6 place the tables in video RAM, once shifted.
+namespace VdpTable {
+inline constexpr unsigned Mode4Names = 0x3800;        // (register 2 << 10)
+inline constexpr unsigned Mode4TallNames = 0x3000;    // with the 224/240-line pictures
+inline constexpr unsigned Mode4TallNamesOffset = 0x0700;
+inline constexpr unsigned Mode4Sprites = 0x3F00;      // (register 5 << 7)
+inline constexpr unsigned TmsNames = 0x0F;            // register 2, in 1 KiB steps
+inline constexpr unsigned TmsSprites = 0x3F80;        // (register 5 << 7)
+inline constexpr unsigned TmsSpritePatterns = 0x07;   // register 6, in 2 KiB steps
+inline constexpr unsigned TmsPatterns = 0x07;         // register 4, Graphics I, in 2 KiB steps
+inline constexpr std::uint8_t TmsUpperHalf = 0x04;    // register 4 (and register 3 bit 7) in Graphics II
+inline constexpr std::uint8_t TmsColoursUpperHalf = 0x80;
+}  // namespace VdpTable
+
+// The high byte of a control-port command: bits 6-7 are the code.
+namespace VdpCommand {
+inline constexpr std::uint8_t ReadCode = 0x00;
+inline constexpr std::uint8_t WriteCode = 0x40;
+inline constexpr std::uint8_t RegisterCode = 0x80;
+inline constexpr std::uint8_t CramCode = 0xC0;
+inline constexpr std::uint16_t AddressMask = 0x3FFF;
+}  // namespace VdpCommand
+
+// A Mode 4 name-table entry.
+namespace VdpName {
+inline constexpr std::uint16_t Tile = 0x01FF;
+inline constexpr std::uint16_t FlipH = 0x0200;
+inline constexpr std::uint16_t FlipV = 0x0400;
+inline constexpr std::uint16_t SpritePalette = 0x0800;
+inline constexpr std::uint16_t Priority = 0x1000;
+}  // namespace VdpName
+
+// A TMS9918 sprite's attribute byte.
+namespace VdpTmsSprite {
+inline constexpr std::uint8_t EarlyClock = 0x80;  // drawn 32 pixels further left
+inline constexpr std::uint8_t Colour = 0x0F;
+}  // namespace VdpTmsSprite
+
+// A sprite's Y that ends the sprite table (Mode 4: only in 192-line pictures).
+inline constexpr std::uint8_t kSpriteTableEnd = 0xD0;
+
 // Register 10 reloads the line interrupt counter.
 inline constexpr unsigned kLineCounterRegister = 10;
 

@@ -1,9 +1,12 @@
 // Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
 // 16-colour palettes, 64 sprites of which 8 a line are shown.
 #include <algorithm>
+#include <cstring>
 
 #include "core/codes.h"
 #include "core/vdp.h"
+#include "core/vdp_bits.h"
+#include "core/vdp_planes.h"
 
 const Vdp::Renderer Vdp::mode4_renderer = {
     &Vdp::m4_name_address, &Vdp::m4_name_fetch,   &Vdp::m4_pattern_fetch, &Vdp::m4_pattern_decode,
@@ -11,119 +14,165 @@ const Vdp::Renderer Vdp::mode4_renderer = {
     &Vdp::m4_line_end,     &Vdp::m4_read_status,  &Vdp::m4_backdrop,      &Vdp::m4_format,
 };
 
-void Vdp::m4_name_address(unsigned n) {
-  if (n == 0) bg_pos = 0;
-  unsigned base = (reg[2] << 10) & 0x3800;
-  if (mode == 9 || mode == 10) base = ((reg[2] << 10) & 0x3000) | 0x0700;
-  fine_y = height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
-  if ((reg[0] & 0x80) && n > 23) {
-    fine_y = line;
-    base = (reg[2] << 10) & 0x3800;
-  }
-  unsigned coarse = 0;
-  unsigned used = n;
-  if (!((reg[0] & 0x40) && line < 16)) {
-    const unsigned g = 256u - hscroll;
-    coarse = g >> 3;
+// What the name addresses of a line follow from: its scroll, table base and
+// name-table rows, worked out at the line's first column and again after any
+// register write.
+void Vdp::m4_line_facts() {
+  unsigned base = (reg[2] << 10) & VdpTable::Mode4Names;
+  if (mode == VdpMode::Mode4Tall224 || mode == VdpMode::Mode4Tall240)
+    base = ((reg[2] << 10) & VdpTable::Mode4TallNames) | VdpTable::Mode4TallNamesOffset;
+  const std::uint16_t scrolled_y =
+      height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
+  auto name_row = [&](std::uint16_t y, unsigned table) {
+    unsigned row = y >> 3;
+    if (first_revision_) row &= (reg[2] & 1) ? 31 : 15;
+    return NameRow{y, std::uint16_t(table + row * 64)};
+  };
+  m4_rows_[0] = name_row(scrolled_y, base);
+  // Columns 24-31 may keep to the raster line and the plain table.
+  m4_rows_[1] = (reg[0] & VdpReg0::LockRightColumns) ? name_row(line, (reg[2] << 10) & VdpTable::Mode4Names)
+                                                     : m4_rows_[0];
+  m4_first_name_ = 0;
+  m4_scroll_fill_ = 0;
+  if (!((reg[0] & VdpReg0::LockTopRows) && line < 16)) {
+    m4_first_name_ = (256u - hscroll) >> 3;
     if (hscroll & 7) {
-      if (n == 0) {
-        const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
-        for (unsigned i = 0, count = 8 - (g & 7); i < count; ++i) line_buffer[bg_pos + i] = {line_buffer[bg_pos + i].sprite, fill, false};
-        bg_pos = hscroll & 7;
-      }
-      used = n + 1;
+      ++m4_first_name_;
+      m4_scroll_fill_ = hscroll & 7;
     }
   }
-  unsigned row = fine_y >> 3;
-  if (first_revision_) row &= (reg[2] & 1) ? 31 : 15;
-  name_addr = std::uint16_t(base + ((coarse + used) & 31) * 2 + row * 64);
+  line_facts_ready_ = true;
+}
+
+void Vdp::m4_name_address(unsigned n) {
+  if (!line_facts_ready_) m4_line_facts();
+  if (n == 0) {
+    // A fine scroll shows the backdrop in the pixels it moves the first tile by.
+    const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
+    std::fill_n(line_buffer.background, m4_scroll_fill_, fill);
+    std::fill_n(line_buffer.priority, m4_scroll_fill_, false);
+    bg_pos = m4_scroll_fill_;
+  }
+  const NameRow& row = m4_rows_[n > 23];
+  fine_y = row.fine_y;
+  name_addr = std::uint16_t(row.address + ((m4_first_name_ + n) & 31) * 2);
+}
+
+// Whole columns' backgrounds, when no dot of them can be observed: each
+// column's background slots in order, with no dot between them.
+void Vdp::draw_columns(unsigned first, unsigned count) {
+  for (unsigned n = first; n < first + count; ++n) {
+    if (mode4_installed_)
+      m4_column(n);
+    else if (graphics2_installed_)
+      tms_column<true>(n);
+    else
+      tms_column<false>(n);
+  }
+}
+
+// Its slots inline into it, one body per column.
+[[gnu::flatten]] void Vdp::m4_column(unsigned n) {
+  m4_name_address(n);
+  m4_name_fetch();
+  m4_pattern_fetch();
+  m4_pattern_decode();
+  m4_merge(n);
+  m4_output(n);
 }
 
 void Vdp::m4_name_fetch() { name = std::uint16_t(vram(name_addr) | vram(name_addr + 1u) << 8); }
 
 void Vdp::m4_pattern_fetch() {
   unsigned r = fine_y & 7;
-  if (name & 0x0400) r = 7 - r;
-  const unsigned at = (name & 0x1FF) * 32u + r * 4;
-  pattern = std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24);
+  if (name & VdpName::FlipV) r = 7 - r;
+  const unsigned at = (name & VdpName::Tile) * 32u + r * 4;
+  pattern = vram_planes(at);
 }
 
 namespace {
 
-// A bit-plane byte spread over eight nibbles, leftmost pixel lowest.
-struct PlaneSpread {
-  std::uint32_t of[256];
-  constexpr PlaneSpread() : of() {
-    for (unsigned byte = 0; byte < 256; ++byte)
-      for (unsigned k = 0; k < 8; ++k)
-        if (byte & (0x80 >> k)) of[byte] |= 1u << (4 * k);
-  }
-};
-constexpr PlaneSpread kSpread;
+std::uint64_t tile_row_colours(std::uint32_t planes) {
+  const auto& spread = VdpPlanes::spread.of;
+  return spread[planes & 0xFF] | spread[(planes >> 8) & 0xFF] << 1 | spread[(planes >> 16) & 0xFF] << 2 |
+         spread[planes >> 24] << 3;
+}
 
 }  // namespace
 
 void Vdp::decode_tile_row(std::uint32_t planes) {
-  const std::uint32_t row = kSpread.of[planes & 0xFF] | kSpread.of[(planes >> 8) & 0xFF] << 1 |
-                            kSpread.of[(planes >> 16) & 0xFF] << 2 | kSpread.of[planes >> 24] << 3;
-  for (unsigned k = 0; k < 8; ++k) pixels[k] = std::uint8_t((row >> (4 * k)) & 15);
+  const std::uint64_t colours = tile_row_colours(planes);
+  std::memcpy(pixels, &colours, sizeof pixels);
 }
 
 void Vdp::m4_pattern_decode() {
   if (bg_pos >= 256) return;
-  decode_tile_row(pattern);
-  const bool flip = name & 0x0200;
-  const std::uint8_t palette = (name & 0x0800) ? 16 : 0;
-  const bool priority = name & 0x1000;
-  for (unsigned k = 0; k < 8 && bg_pos + k < 256; ++k) {
-    LineEntry& entry = line_buffer[bg_pos + k];
-    entry.background = std::uint8_t((flip ? pixels[7 - k] : pixels[k]) + palette);
-    entry.priority = priority;
-  }
-  bg_pos = bg_pos + 8 >= 256 ? 256 : bg_pos + 8;
+  std::uint64_t colours = tile_row_colours(pattern);
+  std::memcpy(pixels, &colours, sizeof pixels);
+  if (name & VdpName::FlipH) colours = __builtin_bswap64(colours);
+  // Colours stay below 16, so the palette adds to every byte without carry.
+  if (name & VdpName::SpritePalette) colours += 0x1010101010101010ull;
+  std::memcpy(line_buffer.background + bg_pos, &colours, 8);
+  std::fill_n(line_buffer.priority + bg_pos, 8, bool(name & VdpName::Priority));
+  bg_pos = std::uint16_t(std::min(bg_pos + 8u, LineBuffer::size));
 }
 
 void Vdp::m4_merge(unsigned n) {
-  for (LineEntry* entry = line_buffer + 8 * n, *end = entry + 8; entry != end; ++entry) {
-    if (entry->sprite == 16) continue;
-    if (!entry->priority || (entry->background & 15) == 0) entry->background = entry->sprite;
+  if (!(sprite_columns_ >> n & 1)) return;
+  for (unsigned i = 8 * n; i < 8 * n + 8; ++i) {
+    const std::uint8_t sprite = line_buffer.sprite[i];
+    if (sprite == 16) continue;
+    if (!line_buffer.priority[i] || (line_buffer.background[i] & 15) == 0) line_buffer.background[i] = sprite;
   }
 }
 
 void Vdp::m4_output(unsigned n) {
-  const LineEntry* entry = line_buffer + 8 * n;
+  const std::uint8_t* colour = line_buffer.background + 8 * n;
   if (out_x + 8u <= frame_width) {
     std::uint16_t* out = out_line + out_x;
-    for (unsigned k = 0; k < 8; ++k) out[k] = cram[entry[k].background & 31];
+#pragma GCC unroll 8
+    for (unsigned k = 0; k < 8; ++k) out[k] = cram[colour[k] & 31];
     out_x = std::uint16_t(out_x + 8);
   } else {
-    for (unsigned k = 0; k < 8; ++k) put_pixel(cram[entry[k].background & 31]);
+    for (unsigned k = 0; k < 8; ++k) put_pixel(cram[colour[k] & 31]);
   }
   // The left column blank hides the tile scrolled in from the left edge.
-  if (n == 0 && (reg[0] & 0x20) && !game_gear_) {
+  if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_) {
     const std::uint16_t fill = cram[16 + (backdrop & 15)];
     std::fill(out_line + left_border, out_line + left_border + 8, fill);
   }
 }
 
-void Vdp::m4_evaluate_sprites() {
-  if (evaluation_done || sprites_found >= mode4_sprite_limit) return;
-  const unsigned zoom = reg[1] & 1;
-  const int h = ((reg[1] & 2) ? 16 : 8) << zoom;
-  const unsigned table = (reg[5] << 7) & 0x3F00;
-  for (unsigned k = 0; k < 2; ++k) {
-    if (evaluation_index >= 64) {
+void Vdp::m4_evaluate_sprites() { m4_evaluate_steps(1); }
+
+// Steps of two entries each; once the evaluation stops the rest do nothing.
+// The table never ends within a step budget that reaches index 64 exactly:
+// it is found finished by the next step.
+void Vdp::m4_evaluate_steps(unsigned steps) {
+  if (steps == 0 || evaluation_done || sprites_found >= mode4_sprite_limit) return;
+  const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
+  const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom;
+  const std::uint8_t* y_of = vram_ + ((reg[5] << 7) & VdpTable::Mode4Sprites);
+  const bool end_marker = height == 192;
+  const int l = evaluation_line;
+  const unsigned budget_end = evaluation_index + 2 * steps;
+  unsigned index = evaluation_index;
+  unsigned found = sprites_found;
+  for (const unsigned end = std::min(budget_end, 64u); index < end; ++index) {
+    const unsigned y = y_of[index];
+    if (end_marker && y == kSpriteTableEnd) {
       evaluation_done = true;
-      return;
+      break;
     }
-    const unsigned y = vram(table + evaluation_index);
-    if (height == 192 && y == 0xD0) {
-      evaluation_done = true;
-      return;
-    }
-    if (!consider_sprite(y >= 240 ? int(y) - 255 : int(y) + 1, h, zoom, mode4_sprite_limit)) return;
-    ++evaluation_index;
+    const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
+    if (top > l || l >= top + h) continue;
+    if (++found >= mode4_sprite_limit) break;
+    found_sprite[found - 1] = std::uint8_t(index);
+    found_row[found - 1] = std::uint8_t((l - top) >> zoom);
   }
+  if (index >= 64 && budget_end > 64) evaluation_done = true;
+  evaluation_index = std::uint8_t(index);
+  sprites_found = std::uint8_t(found);
 }
 
 void Vdp::m4_draw_sprites(unsigned step) {
@@ -132,30 +181,30 @@ void Vdp::m4_draw_sprites(unsigned step) {
 }
 
 void Vdp::draw_sprite(unsigned n) {
-  if (n == 0)
-    for (LineEntry& entry : line_buffer) entry.sprite = 16;
+  if (n == 0) clear_sprite_pixels();
   if (n >= sprites_found) return;
-  const unsigned zoom = reg[1] & 1;
-  sprite_height = std::uint8_t(((reg[1] & 2) ? 16 : 8) << zoom);
+  const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
+  sprite_height = std::uint8_t(((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom);
   sprite_width = std::uint8_t(8 << zoom);
-  const unsigned table = (reg[5] << 7) & 0x3F00;
+  const unsigned table = (reg[5] << 7) & VdpTable::Mode4Sprites;
   const unsigned number = found_sprite[n];
   const unsigned attributes = first_revision_ ? table + (reg[5] & 1) * 0x80u + 2 * number : table + 0x80 + 2 * number;
   int x = vram(attributes);
   unsigned tile = vram(attributes + 1);
-  if (reg[0] & 0x08) x -= 8;
-  if (reg[6] & 0x04) tile += 256;
-  if (reg[1] & 0x02) tile &= 0x1FE;
+  if (reg[0] & VdpReg0::ShiftSprites) x -= 8;
+  if (reg[6] & VdpReg6::UpperSpritePatterns) tile += 256;
+  if (reg[1] & VdpReg1::TallSprites) tile &= 0x1FE;
   unsigned at = tile * 32 + found_row[n] * 4u;
   if (first_revision_) at &= 0x27FFu | ((reg[6] & 3u) << 11);
-  decode_tile_row(std::uint32_t(vram(at) | vram(at + 1) << 8 | vram(at + 2) << 16 | std::uint32_t(vram(at + 3)) << 24));
+  decode_tile_row(vram_planes(at));
   const int width = sprite_width;
   for (int i = std::max(0, -x), last = std::min(width, 256 - x); i < last; ++i) {
     const std::uint8_t colour = pixels[i >> zoom];
     if (!colour) continue;
-    LineEntry& entry = line_buffer[x + i];
-    if (entry.sprite == 16) {
-      entry.sprite = std::uint8_t(16 + colour);
+    std::uint8_t& sprite = line_buffer.sprite[x + i];
+    if (sprite == 16) {
+      sprite = std::uint8_t(16 + colour);
+      sprite_columns_ |= 1u << ((x + i) >> 3);
     } else {
       collision[x + i] = true;
       collisions_set_ = true;
@@ -164,12 +213,13 @@ void Vdp::draw_sprite(unsigned n) {
 }
 
 void Vdp::m4_line_end() {
-  if (v_region == Active && sprites_found == mode4_sprite_limit) status |= 0x40;
+  if (v_region == Active && sprites_found == mode4_sprite_limit) status |= VdpStatus::SpriteOverflow;
 }
 
 std::uint8_t Vdp::m4_read_status() {
-  const std::uint8_t value = status | 0x1F;
-  status &= 0x1F;
+  // Mode 4 has no fifth-sprite number: those bits read as 1.
+  const std::uint8_t value = status | VdpStatus::FifthSprite;
+  status &= VdpStatus::FifthSprite;
   return value;
 }
 

@@ -37,19 +37,11 @@ void Vdp::redraw_columns(unsigned count) {
   auto fields = std::tie(name_addr, name, pattern, third_offset, color_addr, bg_pos, fine_y, out_x);
   const auto kept = std::tuple(name_addr, name, pattern, third_offset, color_addr, bg_pos, fine_y, out_x);
   std::uint8_t kept_pixels[sizeof pixels];
-  LineEntry kept_line[sizeof line_buffer / sizeof *line_buffer];
+  const LineBuffer kept_line = line_buffer;
   std::copy(std::begin(pixels), std::end(pixels), kept_pixels);
-  std::copy(std::begin(line_buffer), std::end(line_buffer), kept_line);
   out_x = left_border;
-  for (unsigned n = 0; n < count; ++n) {
-    (this->*renderer.name_address)(n);
-    (this->*renderer.name_fetch)();
-    (this->*renderer.pattern_fetch)();
-    (this->*renderer.pattern_decode)();
-    (this->*renderer.pattern_merge)(n);
-    (this->*renderer.output)(n);
-  }
+  draw_columns(0, count);
   fields = kept;
   std::copy(std::begin(kept_pixels), std::end(kept_pixels), pixels);
-  std::copy(std::begin(kept_line), std::end(kept_line), line_buffer);
+  line_buffer = kept_line;
 }

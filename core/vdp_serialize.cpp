@@ -33,10 +33,10 @@ void Vdp::serialize(Serializer& s) {
   s.int16(third_offset);
   s.int16(color_addr);
   s.bytes(pixels, sizeof pixels);
-  for (LineEntry& entry : line_buffer) {
-    s.ubyte(entry.sprite);
-    s.ubyte(entry.background);
-    s.boolean(entry.priority);
+  for (unsigned i = 0; i < LineBuffer::size; ++i) {
+    s.ubyte(line_buffer.sprite[i]);
+    s.ubyte(line_buffer.background[i]);
+    s.boolean(line_buffer.priority[i]);
   }
   s.int16(bg_pos);
   s.ubyte(sprites_found);
@@ -84,8 +84,9 @@ void Vdp::clamp_loaded_state() {
   bg_pos = std::min<std::uint16_t>(bg_pos, 256);
   const std::uint16_t colour_mask = game_gear_mode_ ? 0x0FFF : 0x3F;
   for (std::uint16_t& entry : cram) entry &= colour_mask;
-  for (LineEntry& entry : line_buffer)
-    if (entry.sprite > 31) entry.sprite = 16;
+  for (std::uint8_t& sprite : line_buffer.sprite)
+    if (sprite > 31) sprite = 16;
+  find_sprite_columns();
   collisions_set_ = std::any_of(std::begin(collision), std::end(collision), [](bool flag) { return flag; });
   if (pending_access > RegisterWrite) pending_access = NoAccess;
   if (ready_access > RegisterWrite) ready_access = NoAccess;
@@ -94,6 +95,7 @@ void Vdp::clamp_loaded_state() {
   out_line = out_row_count > 0 && out_row_count <= frame_rows ? frame_row(out_row_count - 1u) : scratch_line_.get();
   skip_3d = false;
   pixels_suspect_ = true;
+  line_facts_ready_ = false;
   refresh_backdrop();
 }
 

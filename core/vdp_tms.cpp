@@ -2,9 +2,12 @@
 // pixels are colour indices 0-15; the two sets differ only in how the
 // pattern and colour addresses are formed.
 #include <algorithm>
+#include <cstring>
 
 #include "core/codes.h"
 #include "core/vdp.h"
+#include "core/vdp_bits.h"
+#include "core/vdp_planes.h"
 
 const Vdp::Renderer Vdp::graphics1_renderer = {
     &Vdp::tms_name_address, &Vdp::tms_name_fetch,   &Vdp::g1_pattern_fetch,     &Vdp::g1_color_address,
@@ -18,32 +21,50 @@ const Vdp::Renderer Vdp::graphics2_renderer = {
     &Vdp::tms_line_end,     &Vdp::tms_read_status,  &Vdp::tms_backdrop,         &Vdp::tms_format,
 };
 
+// A whole column's background with its slots inlined.
+template <bool Graphics2>
+[[gnu::flatten]] void Vdp::tms_column(unsigned n) {
+  tms_name_address(n);
+  tms_name_fetch();
+  if constexpr (Graphics2) {
+    g2_pattern_fetch();
+    g2_color_address();
+  } else {
+    g1_pattern_fetch();
+    g1_color_address();
+  }
+  tms_pattern_bits(n);
+  tms_output(n);
+}
+template void Vdp::tms_column<false>(unsigned);
+template void Vdp::tms_column<true>(unsigned);
+
 void Vdp::tms_name_address(unsigned n) {
-  name_addr = std::uint16_t(((reg[2] & 0x0F) << 10) + n + (line >> 3) * 32u);
+  name_addr = std::uint16_t(((reg[2] & VdpTable::TmsNames) << 10) + n + (line >> 3) * 32u);
 }
 
 void Vdp::tms_name_fetch() { name = vram(name_addr); }
 
 // The pattern byte waits in the low bits of the pattern word.
-void Vdp::g1_pattern_fetch() { pattern = vram((reg[4] & 7) * 2048u + name * 8u + (line & 7u)); }
+void Vdp::g1_pattern_fetch() { pattern = vram((reg[4] & VdpTable::TmsPatterns) * 2048u + name * 8u + (line & 7u)); }
 
 void Vdp::g2_pattern_fetch() {
   const unsigned third = (line >> 3) / 8;
   third_offset = 0;
   if (third == 1 && (reg[4] & 1)) third_offset = 0x800;
   if (third == 2 && (reg[4] & 2)) third_offset = 0x1000;
-  pattern = vram(((reg[4] & 4) ? 0x2000u : 0u) + name * 8u + (line & 7u) + third_offset);
+  pattern = vram(((reg[4] & VdpTable::TmsUpperHalf) ? 0x2000u : 0u) + name * 8u + (line & 7u) + third_offset);
 }
 
 void Vdp::g1_color_address() { color_addr = std::uint16_t(reg[3] * 64u + name / 8u); }
 
 void Vdp::g2_color_address() {
-  color_addr = std::uint16_t(((reg[3] & 0x80) ? 0x2000u : 0u) + third_offset + (line & 7u) +
+  color_addr = std::uint16_t(((reg[3] & VdpTable::TmsColoursUpperHalf) ? 0x2000u : 0u) + third_offset + (line & 7u) +
                              ((((reg[3] << 1) | 1u) & name) * 8u));
 }
 
 void Vdp::tms_pattern_bits(unsigned n) {
-  for (unsigned k = 0; k < 8; ++k) line_buffer[8 * n + k].background = std::uint8_t((pattern >> (7 - k)) & 1);
+  std::memcpy(line_buffer.background + 8 * n, &VdpPlanes::spread.of[pattern & 0xFF], 8);
 }
 
 void Vdp::tms_output(unsigned n) {
@@ -51,43 +72,55 @@ void Vdp::tms_output(unsigned n) {
   const std::uint8_t fill = backdrop & 15;
   const std::uint8_t fore = (colours >> 4) ? colours >> 4 : fill;
   const std::uint8_t back = (colours & 15) ? colours & 15 : fill;
-  for (const LineEntry* entry = line_buffer + 8 * n, *end = entry + 8; entry != end; ++entry) {
-    if (entry->sprite != 16 && entry->sprite != 0)
-      put_pixel(entry->sprite);
-    else
-      put_pixel(entry->background ? fore : back);
+  const std::uint8_t* bits = line_buffer.background + 8 * n;
+  const std::uint8_t* sprite = line_buffer.sprite + 8 * n;
+  const bool sprites_here = sprite_columns_ >> n & 1;
+  auto pixel = [&](unsigned k) -> std::uint16_t {
+    if (sprites_here && sprite[k] != 16 && sprite[k] != 0) return sprite[k];
+    return bits[k] ? fore : back;
+  };
+  if (out_x + 8u <= frame_width) {
+    std::uint16_t* out = out_line + out_x;
+#pragma GCC unroll 8
+    for (unsigned k = 0; k < 8; ++k) out[k] = pixel(k);
+    out_x = std::uint16_t(out_x + 8);
+  } else {
+    for (unsigned k = 0; k < 8; ++k) put_pixel(pixel(k));
   }
-  if (n == 0 && (reg[0] & 0x20)) std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
+  if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn)) std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
 }
 
-void Vdp::tms_evaluate_sprites() {
-  if (evaluation_done || sprites_found >= tms_sprite_limit) return;
-  const unsigned magnify = reg[1] & 1;
-  const int h = ((reg[1] & 2) ? 16 : 8) << magnify;
-  const unsigned table = (reg[5] << 7) & 0x3F80;
-  const unsigned y = vram(table + evaluation_index * 4u);
-  if (y == 0xD0) {
-    evaluation_done = true;
-    return;
+void Vdp::tms_evaluate_sprites() { tms_evaluate_steps(1); }
+
+// Steps of one entry each; once the evaluation stops the rest do nothing.
+void Vdp::tms_evaluate_steps(unsigned steps) {
+  const unsigned magnify = reg[1] & VdpReg1::ZoomSprites;
+  const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << magnify;
+  const unsigned table = (reg[5] << 7) & VdpTable::TmsSprites;
+  for (; steps && !evaluation_done && sprites_found < tms_sprite_limit; --steps) {
+    const unsigned y = vram(table + evaluation_index * 4u);
+    if (y == kSpriteTableEnd) {
+      evaluation_done = true;
+      return;
+    }
+    if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, tms_sprite_limit)) return;
+    if (evaluation_index < 31) ++evaluation_index;
   }
-  if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, tms_sprite_limit)) return;
-  if (evaluation_index < 31) ++evaluation_index;
 }
 
 void Vdp::tms_draw_sprites(unsigned i) {
-  if (i == 0)
-    for (LineEntry& entry : line_buffer) entry.sprite = 16;
+  if (i == 0) clear_sprite_pixels();
   if (i >= sprites_found) return;
-  const bool magnified = reg[1] & 1;
-  const unsigned entry = ((reg[5] << 7) & 0x3F80) + found_sprite[i] * 4u;
+  const bool magnified = reg[1] & VdpReg1::ZoomSprites;
+  const unsigned entry = ((reg[5] << 7) & VdpTable::TmsSprites) + found_sprite[i] * 4u;
   int x = vram(entry + 1);
   const unsigned pattern_name = vram(entry + 2);
   const std::uint8_t attribute = vram(entry + 3);
-  if (attribute & 0x80) x -= 32;
-  const unsigned base = (reg[6] & 7u) << 11;
+  if (attribute & VdpTmsSprite::EarlyClock) x -= 32;
+  const unsigned base = (reg[6] & VdpTable::TmsSpritePatterns) << 11;
   const unsigned row = found_row[i];
-  const std::uint8_t colour = attribute & 15;
-  if (!(reg[1] & 2)) {
+  const std::uint8_t colour = attribute & VdpTmsSprite::Colour;
+  if (!(reg[1] & VdpReg1::TallSprites)) {
     tms_draw_byte(x, vram(base + pattern_name * 8 + row), colour, magnified);
     return;
   }
@@ -102,9 +135,10 @@ void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magn
     const int at = x + i;
     if (at < 0 || at > 255) continue;
     if (!((bits >> (7 - (magnified ? i / 2 : i))) & 1)) continue;
-    LineEntry& entry = line_buffer[at];
-    if (entry.sprite == 16) {
-      entry.sprite = colour;
+    std::uint8_t& sprite = line_buffer.sprite[at];
+    if (sprite == 16) {
+      sprite = colour;
+      sprite_columns_ |= 1u << (at >> 3);
     } else {
       collision[at] = true;
       collisions_set_ = true;
@@ -114,13 +148,14 @@ void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magn
 
 void Vdp::tms_line_end() {
   if (v_region != Active) return;
-  status = std::uint8_t((status & 0xE0) | evaluation_index);
-  status = std::uint8_t(sprites_found == tms_sprite_limit ? status | 0x40 : status & ~0x40);
+  status = std::uint8_t((status & ~VdpStatus::FifthSprite) | evaluation_index);
+  status = std::uint8_t(sprites_found == tms_sprite_limit ? status | VdpStatus::SpriteOverflow
+                                                          : status & ~VdpStatus::SpriteOverflow);
 }
 
 std::uint8_t Vdp::tms_read_status() {
   const std::uint8_t value = status;
-  status &= std::uint8_t(~0xA0);
+  status &= std::uint8_t(~(VdpStatus::FrameIrq | VdpStatus::Collision));
   return value;
 }
 

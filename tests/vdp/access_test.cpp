@@ -2,6 +2,7 @@
 // during active display, the Game Gear's colour-RAM latch.
 #include <gtest/gtest.h>
 
+#include "core/unit_timing.h"
 #include "tests/vdp/script.h"
 
 namespace {
@@ -17,7 +18,7 @@ TEST(VdpAccess, WritesTooCloseInActiveDisplayLoseTheFirst) {
   for (bool display : {true, false}) {
     SCOPED_TRACE(display);
     Script script;
-    script.reg(1, display ? 0x40 : 0x00).wait_frame().wait_vcount(40);
+    script.reg(1, display ? VdpReg1::DisplayEnable : 0).wait_frame().wait_vcount(40);
     script.vram(0x0FFF, {0x11}).burst(0xAA).burst(0x55);  // the bursts start at 0x1000
     headless::Session session;
     session.load(script.image(), SystemType::Sms, Region::Usa);
@@ -37,7 +38,7 @@ TEST(VdpAccess, WritesTooCloseInActiveDisplayLoseTheFirst) {
     } else {
       EXPECT_EQ(written, 32u);
     }
-    EXPECT_EQ(vdp().command & 0x3FFF, 0x1020);
+    EXPECT_EQ(vdp().command & VdpCommand::AddressMask, 0x1020);
   }
 }
 
@@ -83,8 +84,8 @@ TEST(VdpAccess, MasterSystemColourWritesKeepSixBits) {
 // while it is pending (the status not read since line 192) asserts it at once.
 TEST(VdpAccess, RegisterWrites) {
   Script script;
-  script.reg(11, 0x12).reg(15, 0x34).reg(7, 0x05).reg(1, 0x40);
-  script.wait_vcount(100).wait_vcount(200).enable_interrupts().reg(1, 0x60);
+  script.reg(11, 0x12).reg(15, 0x34).reg(7, 0x05).reg(1, VdpReg1::DisplayEnable);
+  script.wait_vcount(100).wait_vcount(200).enable_interrupts().reg(1, VdpReg1::DisplayEnable | VdpReg1::FrameIrqEnable);
   headless::Session session;
   session.load(script.image(), SystemType::Sms, Region::Usa);
   session.run_frames(1);
@@ -97,3 +98,29 @@ TEST(VdpAccess, RegisterWrites) {
 }
 
 }  // namespace
+
+// The chip skips to the next access slot at once: it must be the first dot
+// the slot rule lets an access through, on every kind of line.
+TEST(VdpAccess, NextSlotIsTheFirstSlotAfterADot) {
+  Vdp& chip = vdp();
+  const int region = chip.v_region;
+  const bool display = chip.display_on;
+  const std::uint32_t period = chip.slot_period;
+  for (int kind : {Vdp::Active, Vdp::BottomBorder, Vdp::Blanking, Vdp::TopBorder}) {
+    for (bool on : {false, true}) {
+      for (std::uint32_t p : {20u, 32u}) {
+        chip.v_region = kind;
+        chip.display_on = on;
+        chip.slot_period = p;
+        for (unsigned d = 0; d < UnitTiming::dots_per_line; ++d) {
+          unsigned expected = d + 1;
+          while (!chip.is_slot(expected)) ++expected;
+          ASSERT_EQ(chip.next_slot(d), expected) << "line kind " << kind << " display " << on << " period " << p << " dot " << d;
+        }
+      }
+    }
+  }
+  chip.v_region = region;
+  chip.display_on = display;
+  chip.slot_period = period;
+}

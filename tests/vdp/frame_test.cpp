@@ -27,7 +27,7 @@ TEST(VdpFrame, PixelsFitTheirFormatAfterAModeSwitch) {
   for (int system : {SystemType::Sms, SystemType::GameGear}) {
     SCOPED_TRACE(system);
     Script s;
-    s.cram(0, std::vector<std::uint8_t>(64, 0x3F)).reg(1, 0x40).wait_frame().wait_frame().reg(0, 0x02);
+    s.cram(0, std::vector<std::uint8_t>(64, 0x3F)).reg(1, VdpReg1::DisplayEnable).wait_frame().wait_frame().reg(0, VdpReg0::M2);
     headless::Session session;
     std::vector<int> formats;
     bool valid = true;
@@ -51,7 +51,7 @@ TEST(VdpFrame, CrosshairsFitTheFrameFormat) {
   for (std::uint8_t reg0 : {std::uint8_t(0x06), std::uint8_t(0x02)}) {
     SCOPED_TRACE(int(reg0));
     Script s;
-    s.reg(0, reg0).reg(1, 0x40);
+    s.reg(0, reg0).reg(1, VdpReg1::DisplayEnable);
     headless::Session session;
     session.load(s.image(), SystemType::Sms, Region::Usa);
     Emulator::set_port_device(0, DeviceKind::Lightgun);
@@ -71,7 +71,7 @@ TEST(VdpFrame, GameGearWindow) {
   Script s = vdp_test::mode4_screen();
   s.vram(32, vdp_test::solid_tile(1)).vram(0x3800 + 3 * 64 + 6 * 2, {1, 0}).cram(2, {0x0F, 0x0F});
   headless::Session session;
-  s.reg(1, 0x40);
+  s.reg(1, VdpReg1::DisplayEnable);
   session.load(s.image(), SystemType::GameGear, Region::Usa);
   session.run_frames(3);
   const headless::Frame& frame = session.last_frame();
@@ -96,7 +96,7 @@ TEST(VdpFrame, SqueezeOfAMasterSystemPicture) {
 // A 3D game with 3D disabled draws every other frame: each picture is sent twice.
 TEST(VdpFrame, ThreeDGameShowsEachPictureTwice) {
   Script s;
-  s.reg(1, 0x40);
+  s.reg(1, VdpReg1::DisplayEnable);
   for (std::uint8_t colour = 1; colour < 10; ++colour) s.cram(16, {colour}).wait_frame();
   headless::Session session;
   std::vector<std::uint64_t> hashes;

@@ -21,11 +21,12 @@ struct Layout {
 
 // Register 0 and 1 bits of the modes: M4 | M2 (192 lines), M1 (224 lines
 // with M4 | M2), M3 (240 lines with M4 | M2), and Graphics II without M4.
-constexpr std::uint8_t kMode4 = 0x06, kTall = 0x10, kTaller = 0x08, kGraphics2 = 0x02;
+constexpr std::uint8_t kMode4 = VdpReg0::M4 | VdpReg0::M2, kTall = VdpReg1::M1, kTaller = VdpReg1::M3,
+                       kGraphics2 = VdpReg0::M2;
 
 void start(headless::Session& session, const Layout& layout, long frames) {
   Script script;
-  script.reg(0, layout.reg0).reg(1, std::uint8_t(0x40 | layout.reg1));
+  script.reg(0, layout.reg0).reg(1, std::uint8_t(VdpReg1::DisplayEnable | layout.reg1));
   Emulator::set_sms_revision(layout.revision);
   session.load(script.image(), layout.system, layout.region, layout.mode);
   session.run_frames(frames);
@@ -113,7 +114,7 @@ TEST(VdpLayout, FirstFrameAfterPowerEndsAtTheBottomBorder) {
 // A mode written in the middle of a frame takes effect at line 0 of the next.
 TEST(VdpLayout, ModeChangesAtTheNextFrame) {
   Script script;
-  script.reg(1, 0x40).wait_frame().wait_vcount(100).reg(1, 0x50);
+  script.reg(1, VdpReg1::DisplayEnable).wait_frame().wait_vcount(100).reg(1, VdpReg1::DisplayEnable | VdpReg1::M1);
   headless::Session session;
   std::vector<unsigned> heights;
   session.on_frame([&](const headless::Frame&) { heights.push_back(vdp().height); });
@@ -151,7 +152,7 @@ TEST(VdpLayout, LineInterruptRhythm) {
   for (const Row& row : rows) {
     SCOPED_TRACE(int(row.reload));
     Script script;
-    script.reg(10, row.reload).reg(0, 0x16).reg(1, 0x40).wait_frame().enable_interrupts();
+    script.reg(10, row.reload).reg(0, VdpReg0::LineIrqEnable | VdpReg0::M4 | VdpReg0::M2).reg(1, VdpReg1::DisplayEnable).wait_frame().enable_interrupts();
     headless::Session session;
     session.load(script.image(), SystemType::Sms, Region::Usa);
     session.run_frames(3);

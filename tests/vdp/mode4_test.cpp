@@ -60,7 +60,7 @@ Script& place_sprites(Script& s, const std::vector<Sprite>& sprites, bool termin
   return s.vram(0x3F00, ys).vram(0x3F80, xs);
 }
 
-headless::Frame show(Script& s, std::uint8_t reg1 = 0x40, int frames = 3) {
+headless::Frame show(Script& s, std::uint8_t reg1 = VdpReg1::DisplayEnable, int frames = 3) {
   s.reg(1, reg1);
   headless::Session session;
   session.load(s.image(), SystemType::Sms, Region::Usa);
@@ -84,7 +84,7 @@ TEST(VdpMode4, HorizontalScrollFillsTheLeftPixelsWithTheBackdrop) {
 
 TEST(VdpMode4, TopRowsLockIgnoresTheScroll) {
   Script s = scene();
-  fill_names(s, 3).reg(8, 3).reg(0, 0x46);
+  fill_names(s, 3).reg(8, 3).reg(0, VdpReg0::LockTopRows | VdpReg0::M4 | VdpReg0::M2);
   const headless::Frame frame = show(s);
   for (unsigned y : {0u, 15u}) {
     const std::uint16_t* row = active_row(frame, y);
@@ -99,7 +99,7 @@ TEST(VdpMode4, RightColumnsLockIgnoresTheVerticalScroll) {
   std::vector<std::uint8_t> names(32 * 28 * 2);
   for (unsigned row = 0; row < 28; ++row)
     for (unsigned col = 0; col < 32; ++col) names[(row * 32 + col) * 2] = row % 2 ? 2 : 1;
-  s.vram(0x3800, names).reg(9, 8).reg(0, 0x86);
+  s.vram(0x3800, names).reg(9, 8).reg(0, VdpReg0::LockRightColumns | VdpReg0::M4 | VdpReg0::M2);
   const headless::Frame frame = show(s);
   for (unsigned y : {0u, 7u, 8u}) {
     const std::uint16_t* row = active_row(frame, y);
@@ -111,7 +111,7 @@ TEST(VdpMode4, RightColumnsLockIgnoresTheVerticalScroll) {
 
 TEST(VdpMode4, LeftColumnBlank) {
   Script s = scene();
-  fill_names(s, 1).reg(0, 0x26);
+  fill_names(s, 1).reg(0, VdpReg0::MaskFirstColumn | VdpReg0::M4 | VdpReg0::M2);
   const headless::Frame frame = show(s);
   const std::uint16_t* row = active_row(frame, 50);
   for (unsigned x = 0; x < 8; ++x) EXPECT_EQ(row[x], kBackdrop);
@@ -126,14 +126,14 @@ TEST(VdpMode4, NineSpritesOnALine) {
     const std::uint8_t y = active ? 49 : 199;  // lines 50-57, or 200-207 in the bottom border
     for (unsigned i = 0; i < 9; ++i) sprites.push_back({y, std::uint8_t(16 * i), 1});
     place_sprites(s, sprites);
-    s.reg(1, 0x40).wait_frame();  // the flags of the empty table at power are read away
+    s.reg(1, VdpReg1::DisplayEnable).wait_frame();  // the flags of the empty table at power are read away
     const headless::Frame frame = show(s);
     if (active) {
       const std::uint16_t* row = active_row(frame, 50);
       for (unsigned i = 0; i < 8; ++i) EXPECT_EQ(row[16 * i], sprite_colour(1)) << i;
       EXPECT_EQ(row[16 * 8], 0);  // the ninth is not drawn
     }
-    EXPECT_EQ(bool(vdp().status & 0x40), active);
+    EXPECT_EQ(bool(vdp().status & VdpStatus::SpriteOverflow), active);
   }
 }
 
@@ -146,8 +146,8 @@ TEST(VdpMode4, EndMarkerOnlyOn192Lines) {
     sprites.push_back({0xD0, 200, 1});  // entry 5
     place_sprites(s, sprites, false);
     s.vram(0x3F06, {0xE0});
-    if (tall) s.vram(0x3700, std::vector<std::uint8_t>(32 * 32 * 2, 0)).reg(0, 0x06);
-    const headless::Frame frame = show(s, tall ? 0x50 : 0x40);
+    if (tall) s.vram(0x3700, std::vector<std::uint8_t>(32 * 32 * 2, 0)).reg(0, VdpReg0::M4 | VdpReg0::M2);
+    const headless::Frame frame = show(s, tall ? VdpReg1::DisplayEnable | VdpReg1::M1 : VdpReg1::DisplayEnable);
     const unsigned top = tall ? 11 : 27;
     EXPECT_EQ(active_row(frame, 10, top)[64], sprite_colour(1));
     if (tall) {
@@ -167,7 +167,7 @@ TEST(VdpMode4, SpriteAboveTheTopShowsItsLastRows) {
 
 TEST(VdpMode4, SpriteShiftLeft) {
   Script s = scene();
-  s.reg(0, 0x0E);
+  s.reg(0, VdpReg0::ShiftSprites | VdpReg0::M4 | VdpReg0::M2);
   place_sprites(s, {{49, 252, 3}, {59, 4, 3}});
   const headless::Frame frame = show(s);
   const std::uint16_t* row = active_row(frame, 50);
@@ -181,7 +181,7 @@ TEST(VdpMode4, SpriteShiftLeft) {
 TEST(VdpMode4, ZoomedSpriteDoublesEveryPixel) {
   Script s = scene();
   place_sprites(s, {{49, 100, 3}});
-  const headless::Frame frame = show(s, 0x41);
+  const headless::Frame frame = show(s, VdpReg1::DisplayEnable | VdpReg1::ZoomSprites);
   for (unsigned y = 50; y < 66; ++y) {
     const std::uint16_t* row = active_row(frame, y);
     for (unsigned x = 0; x < 16; ++x) EXPECT_EQ(row[100 + x], sprite_colour(x / 2 + 1)) << y << "," << x;
@@ -197,7 +197,7 @@ TEST(VdpMode4, OverlapShowsTheLowerNumberAndSetsCollision) {
     const headless::Frame frame = show(s);
     EXPECT_EQ(active_row(frame, 50)[104], sprite_colour(1));
     EXPECT_EQ(active_row(frame, 50)[110], overlap ? sprite_colour(3) : 0);
-    EXPECT_EQ(bool(vdp().status & 0x20), overlap);
+    EXPECT_EQ(bool(vdp().status & VdpStatus::Collision), overlap);
   }
 }
 

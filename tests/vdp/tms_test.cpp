@@ -20,7 +20,7 @@ constexpr std::uint16_t kBackdrop = 4;
 // at 0x1800 solid.
 Script tms_scene(std::uint8_t reg4) {
   Script s;
-  s.reg(0, 0x02).reg(2, 0x0E).reg(3, 0xFF).reg(4, reg4).reg(5, 0x76).reg(6, 0x03).reg(7, kBackdrop);
+  s.reg(0, VdpReg0::M2).reg(2, 0x0E).reg(3, 0xFF).reg(4, reg4).reg(5, 0x76).reg(6, 0x03).reg(7, kBackdrop);
   s.fill(0x3800, 1, 768).fill(0x2000, 0xF1, 16).fill(0x2800, 0xF1, 16).fill(0x3000, 0xF1, 16);
   s.fill(0x0008, 0xFF, 8).fill(0x0808, 0x00, 8).fill(0x1008, 0xF0, 8).fill(0x1800, 0xFF, 8);
   s.fill(0x3B00, 0xD0, 1);
@@ -54,7 +54,7 @@ TEST(VdpTms, GraphicsTwoThirds) {
   } rows[] = {{0x03, 1, {15, 1}}, {0x00, 15, {15, 15}}};
   for (const Row& row : rows) {
     Script s = tms_scene(row.reg4);
-    s.reg(1, 0x40);
+    s.reg(1, VdpReg1::DisplayEnable);
     headless::Session session;
     const headless::Frame frame = show(s, session);
     EXPECT_EQ(frame.format, ColorFormat::Sg1000);
@@ -71,44 +71,44 @@ TEST(VdpTms, FiveSpritesOnALine) {
   s.fill(0x3800, 0, 768);  // background: pattern 0, nibble 1
   std::vector<Sprite> sprites;
   for (unsigned i = 0; i < 5; ++i) sprites.push_back({49, std::uint8_t(16 * i), 0, 15});
-  place_sprites(s, sprites).reg(1, 0x40).wait_vcount(52).read_status();
+  place_sprites(s, sprites).reg(1, VdpReg1::DisplayEnable).wait_vcount(52).read_status();
   headless::Session session;
   const headless::Frame frame = show(s, session);
   const std::uint16_t* row = active_row(frame, 50);
   for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(row[16 * i], 15) << i;
   EXPECT_EQ(row[64], 1);
   const std::uint8_t status = vdp_test::work_ram(0xC300);
-  EXPECT_TRUE(status & 0x40);
-  EXPECT_EQ(status & 0x1F, 4);
+  EXPECT_TRUE(status & VdpStatus::SpriteOverflow);
+  EXPECT_EQ(status & VdpStatus::FifthSprite, 4);
 }
 
 TEST(VdpTms, EndMarkerNumberInTheStatus) {
   Script s = tms_scene(0x03);
-  place_sprites(s, {{49, 0, 0, 15}, {49, 16, 0, 15}, {49, 32, 0, 15}}).reg(1, 0x40).wait_vcount(52).read_status();
+  place_sprites(s, {{49, 0, 0, 15}, {49, 16, 0, 15}, {49, 32, 0, 15}}).reg(1, VdpReg1::DisplayEnable).wait_vcount(52).read_status();
   headless::Session session;
   show(s, session);
   const std::uint8_t status = vdp_test::work_ram(0xC300);
-  EXPECT_FALSE(status & 0x40);
-  EXPECT_EQ(status & 0x1F, 3);
+  EXPECT_FALSE(status & VdpStatus::SpriteOverflow);
+  EXPECT_EQ(status & VdpStatus::FifthSprite, 3);
 }
 
 TEST(VdpTms, ColourZeroSpriteTakesItsPixels) {
   Script s = tms_scene(0x03);
   s.fill(0x3800, 0, 768);
-  place_sprites(s, {{49, 100, 0, 0}, {49, 104, 0, 15}}).reg(1, 0x40).wait_vcount(52).read_status();
+  place_sprites(s, {{49, 100, 0, 0}, {49, 104, 0, 15}}).reg(1, VdpReg1::DisplayEnable).wait_vcount(52).read_status();
   headless::Session session;
   const headless::Frame frame = show(s, session);
   const std::uint16_t* row = active_row(frame, 50);
   EXPECT_EQ(row[100], 1);  // colour 0: the background shows
   EXPECT_EQ(row[105], 1);
   EXPECT_EQ(row[108], 15);
-  EXPECT_TRUE(vdp_test::work_ram(0xC300) & 0x20);
+  EXPECT_TRUE(vdp_test::work_ram(0xC300) & VdpStatus::Collision);
 }
 
 TEST(VdpTms, EarlyClockStartsLeftOfTheScreen) {
   Script s = tms_scene(0x03);
   s.fill(0x3800, 0, 768);
-  place_sprites(s, {{49, 28, 0, 0x8F}}).reg(1, 0x40);
+  place_sprites(s, {{49, 28, 0, 0x8F}}).reg(1, VdpReg1::DisplayEnable);
   headless::Session session;
   const headless::Frame frame = show(s, session);
   const std::uint16_t* row = active_row(frame, 50);
@@ -119,7 +119,7 @@ TEST(VdpTms, EarlyClockStartsLeftOfTheScreen) {
 TEST(VdpTms, MagnifiedLargeSprite) {
   Script s = tms_scene(0x03);
   s.fill(0x3800, 0, 768).fill(0x1800, 0xFF, 32);
-  place_sprites(s, {{49, 100, 0, 15}}).reg(1, 0x43);
+  place_sprites(s, {{49, 100, 0, 15}}).reg(1, VdpReg1::DisplayEnable | VdpReg1::TallSprites | VdpReg1::ZoomSprites);
   headless::Session session;
   const headless::Frame frame = show(s, session);
   EXPECT_EQ(active_row(frame, 50)[100], 15);

@@ -1,0 +1,342 @@
+// The line loop. The chip lags the CPU by its budget (-clock) and nothing
+// outside it looks at the chip before the next catch-up: a stretch of dots
+// that ends before the CPU's time and before the access pipeline acts runs
+// at once, doing in order what its dots and slots would do one by one. The
+// dot where the pipeline acts, and a column the CPU's time falls in, go one
+// dot at a time, so every point where the chip yields sees the state the
+// dot-by-dot chip has there.
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iterator>
+
+#include "core/system.h"
+#include "core/unit_timing.h"
+#include "core/vdp.h"
+#include "core/vdp_bits.h"
+
+namespace {
+
+constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
+constexpr std::int32_t kUnitsPerDot = UnitTiming::units_per_dot;
+constexpr unsigned kColumnDots = 8;
+constexpr unsigned kActiveDots = 256;
+constexpr unsigned kRowSwitchDot = 271;
+constexpr unsigned kLineEndDot = 318;
+constexpr unsigned kSpritePhaseDots = 70;  // dots 257-326
+constexpr unsigned kTailDots = 16;         // dots 327-342
+// The collision flag of pixel p is reported at dot p + 12.
+constexpr unsigned kCollisionDelay = 12;
+
+}  // namespace
+
+unsigned Vdp::free_dots() const {
+  if (clock >= 0 || every_dot) return 0;
+  const unsigned budget = unsigned(-(clock + 1)) / kUnitsPerDot;
+  return access_waiting() ? quiet_dots(budget) : budget;
+}
+
+// The dots, up to `limit`, before the access pipeline next acts: a pending
+// access becomes ready, or a ready one meets its slot. A slot always comes by
+// dot 258 of a line, so the stretch never leaves the line; on an active line
+// it never passes column 12, where a taller picture takes its display enable
+// again, since the runs of columns stop there.
+unsigned Vdp::quiet_dots(unsigned limit) const {
+  if (pending_access != NoAccess && access_countdown != 0) limit = std::min(limit, access_countdown - 1u);
+  if (ready_access == NoAccess) return limit;
+  return std::min(limit, next_slot(dot) - dot - 1u);
+}
+
+// The first access slot after dot `d` (the rule of `is_slot`, solved).
+unsigned Vdp::next_slot(unsigned d) const {
+  const unsigned next = d + 1;
+  if (v_region == Blanking) return next;
+  if (next <= kActiveDots) {
+    if (v_region != Active || !display_on) return next;
+    const unsigned first = 3;
+    const unsigned slot = next <= first ? first : first + (next - first + slot_period - 1) / slot_period * slot_period;
+    if (slot <= kActiveDots) return slot;
+  }
+  return std::max(kActiveDots + 2, (next + 1) & ~1u);
+}
+
+// Whether the next `dots` dots can go at once, the last of them perhaps
+// reaching the CPU's time: a stretch with nothing after its last dot.
+bool Vdp::runs_to_cpu(unsigned dots) const {
+  const unsigned budget = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot : 0;
+  if (every_dot || budget + 1 < dots) return false;
+  return !access_waiting() || quiet_dots(dots) == dots;
+}
+
+// Dots in which the access pipeline does not act: a pending access counts down.
+void Vdp::wait_in_pipeline(unsigned dots) {
+  if (pending_access != NoAccess && access_countdown != 0) access_countdown = std::uint8_t(access_countdown - dots);
+}
+
+void Vdp::reach_cpu() {
+  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
+}
+
+bool Vdp::collisions_reported() const {
+  return v_region == Active ? display_on : (v_region != Blanking && height == 192);
+}
+
+// Dots `first` to `last` pass their collision flags on to the status.
+void Vdp::report_collisions(unsigned first, unsigned last) {
+  if (!collisions_set_ || !collisions_reported()) return;
+  first = std::max(first, kCollisionDelay);
+  last = std::min(last, kActiveDots - 1 + kCollisionDelay);
+  for (unsigned d = first; d <= last; ++d) {
+    if (collision[d - kCollisionDelay]) {
+      status |= VdpStatus::Collision;
+      return;
+    }
+  }
+}
+
+void Vdp::fill_pixels(unsigned count) {
+  if (out_x < frame_width) {
+    std::uint16_t* out = out_line + out_x;
+    const unsigned n = std::min(count, frame_width - out_x);
+    const std::uint64_t four = backdrop_value_ * 0x0001000100010001ull;
+    unsigned i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(out + i, &four, sizeof four);
+    for (; i < n; ++i) out[i] = backdrop_value_;
+  }
+  out_x = std::uint16_t(out_x + count);
+}
+
+// Dots `first` to `last` of the border pixels (all dots of a border line up to
+// the row switch, only those past the active dots on an active line, and the
+// left border of the next row).
+void Vdp::border_pixels(unsigned first, unsigned last) {
+  if (v_region == Blanking) return;
+  if (v_region == Active) first = std::max(first, kActiveDots + 1);
+  if (first <= last) fill_pixels(last - first + 1);
+}
+
+// Dots up to `last` of this line at once, none of which can be observed
+// before the last one ends: their collision reports, border pixels, row
+// switch and line end in the order of their dots.
+void Vdp::pass_dots(unsigned last) {
+  const unsigned first = dot + 1u;
+  wait_in_pipeline(last - dot);
+  report_collisions(first, last);
+  if (first <= kRowSwitchDot) {
+    border_pixels(first, std::min(last, kRowSwitchDot));
+    if (last >= kRowSwitchDot && v_region != Blanking) switch_row();
+  }
+  if (first <= kLineEndDot && last >= kLineEndDot) line_end_events();
+  const unsigned left_border_dot = kDotsPerLine - left_border + 1;
+  if (last >= left_border_dot) border_pixels(std::max(first, left_border_dot), last);
+  clock += kUnitsPerDot * std::int32_t(last - first + 1);
+  dot = std::uint16_t(last == kDotsPerLine ? 0 : last);
+}
+
+// The dots of columns of the picture: they have only collisions to report.
+void Vdp::pass_picture_columns(unsigned count) {
+  const unsigned first = dot + 1u;
+  wait_in_pipeline(count * kColumnDots);
+  dot = std::uint16_t(dot + count * kColumnDots);
+  clock += kUnitsPerDot * std::int32_t(count * kColumnDots);
+  if (collisions_set_) report_collisions(first, dot);
+}
+
+// `count` dots: at once up to the CPU's time or the access pipeline's next
+// act, whose dot goes alone.
+void Vdp::run_dots(unsigned count) {
+  while (count) {
+    // The dots up to and including the one that reaches the CPU's time.
+    const unsigned reach = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot + 1 : 1;
+    unsigned k = std::min(count, reach);
+    if (access_waiting() || every_dot) k = every_dot ? 0 : quiet_dots(k);
+    if (k == 0) {
+      step_dot();
+      --count;
+      continue;
+    }
+    pass_dots(dot + k);
+    count -= k;
+    reach_cpu();
+  }
+}
+
+// One dot. Most dots of a line only count: the access pipeline, collision
+// report and border pixels are looked at only when they have work.
+inline void Vdp::step_dot() {
+  const unsigned d = ++dot;
+  if (ready_access != NoAccess || pending_access != NoAccess) access_step();
+  if (collisions_set_ && d >= kCollisionDelay && d < kActiveDots + kCollisionDelay && collision[d - kCollisionDelay]) {
+    if (collisions_reported()) status |= VdpStatus::Collision;
+  }
+  if (d > kActiveDots || v_region != Active) dot_events(d);
+  clock += kUnitsPerDot;
+  reach_cpu();
+}
+
+void Vdp::dot_events(unsigned d) {
+  if (v_region != Blanking) {
+    if (d <= kRowSwitchDot || d > kDotsPerLine - left_border) put_pixel(backdrop_value_);
+    if (d == kRowSwitchDot) switch_row();
+  }
+  if (d == kLineEndDot) line_end_events();
+  if (d == kDotsPerLine) dot = 0;
+}
+
+void Vdp::main() {
+  for (;;) {
+    run_columns();
+    column = 32;
+    run_sprite_phase();
+    run_line_tail();
+    column = 0;
+  }
+}
+
+void Vdp::run_columns() {
+  while (column < 32) {
+    unit_.schedule.video_column(stop_at_column);
+    if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
+    const unsigned count = free_columns();
+    if (count == 0) {
+      run_column_by_dots(column);
+    } else if (v_region != Active) {
+      pass_dots(dot + count * kColumnDots);
+      if (v_region != Blanking) evaluate_sprites(count);
+    } else if (!display_on) {
+      pass_dots(dot + count * kColumnDots);
+      fill_pixels(count * kColumnDots);
+      evaluate_sprites(count);
+    } else {
+      pass_picture_columns(count);
+      draw_columns(column, count);
+      evaluate_sprites(count);
+    }
+    column += count ? count : 1;
+  }
+}
+
+// The whole columns from `column` on that nothing can observe before their
+// end: none while the unit seeks a save point, which stops at each column's
+// start, and on a taller picture none past column 12, where the display
+// enable is taken again.
+unsigned Vdp::free_columns() const {
+  if (stop_at_column) return 0;
+  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
+  return std::min(last - column, free_dots() / kColumnDots);
+}
+
+// The evaluation steps of the columns from `column` on: one in each column
+// but every fourth. Nothing the steps read or write is touched by the rest of
+// the columns, so they can follow them.
+void Vdp::evaluate_sprites(unsigned columns) {
+  const unsigned fourths = (column + columns + 3) / 4 - (column + 3) / 4;
+  evaluate_steps(columns - fourths);
+}
+
+void Vdp::evaluate_steps(unsigned steps) {
+  if (mode4_installed_) {
+    m4_evaluate_steps(steps);
+  } else {
+    tms_evaluate_steps(steps);
+  }
+}
+
+void Vdp::run_column_by_dots(unsigned n) {
+  if (v_region != Active) {
+    run_dots(3);
+    if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
+    run_dots(5);
+  } else if (!display_on) {
+    for (unsigned i = 0; i < kColumnDots; ++i) {
+      step_dot();
+      put_pixel(backdrop_value_);
+      if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
+    }
+  } else if (mode4_installed_) {
+    run_display_column<true>(n);
+  } else {
+    run_display_column<false>(n);
+  }
+}
+
+// Mode 4 is called directly, so that its slots inline into the column.
+template <bool IsMode4>
+void Vdp::run_display_column(unsigned n) {
+  step_dot();
+  if constexpr (IsMode4) m4_name_address(n); else (this->*renderer.name_address)(n);
+  step_dot();
+  if constexpr (IsMode4) m4_name_fetch(); else (this->*renderer.name_fetch)();
+  step_dot();
+  if (n & 3) {
+    if constexpr (IsMode4) m4_evaluate_sprites(); else (this->*renderer.evaluate_sprites)();
+  }
+  step_dot();
+  if constexpr (IsMode4) m4_pattern_fetch(); else (this->*renderer.pattern_fetch)();
+  step_dot();
+  if constexpr (IsMode4) m4_pattern_decode(); else (this->*renderer.pattern_decode)();
+  step_dot();
+  step_dot();
+  if constexpr (IsMode4) m4_merge(n); else (this->*renderer.pattern_merge)(n);
+  step_dot();
+  if constexpr (IsMode4) m4_output(n); else (this->*renderer.output)(n);
+}
+
+// Dots 257-326: the sprites found for the next line are drawn.
+void Vdp::run_sprite_phase() {
+  if (runs_to_cpu(kSpritePhaseDots) && v_region != Blanking) {
+    pass_dots(kRowSwitchDot);
+    clear_collisions();
+    for (unsigned i = 0; i < 4; ++i) (this->*renderer.draw_sprites)(i);
+    pass_dots(kActiveDots + kSpritePhaseDots);
+    reach_cpu();
+    return;
+  }
+  if (v_region == Blanking) {
+    run_dots(kSpritePhaseDots);
+    return;
+  }
+  run_dots(1);
+  for (unsigned i = 0; i < 4; ++i) {
+    run_dots(15);
+    if (i == 0) clear_collisions();
+    (this->*renderer.draw_sprites)(i);
+  }
+  run_dots(9);
+}
+
+void Vdp::clear_sprite_pixels() {
+  for (std::uint32_t columns = sprite_columns_; columns; columns &= columns - 1) {
+    std::fill_n(line_buffer.sprite + 8 * std::countr_zero(columns), 8, std::uint8_t{16});
+  }
+  sprite_columns_ = 0;
+}
+
+void Vdp::find_sprite_columns() {
+  sprite_columns_ = 0;
+  for (unsigned i = 0; i < LineBuffer::size; ++i)
+    if (line_buffer.sprite[i] != 16) sprite_columns_ |= 1u << (i >> 3);
+}
+
+void Vdp::clear_collisions() {
+  if (!collisions_set_) return;
+  std::fill(std::begin(collision), std::end(collision), false);
+  collisions_set_ = false;
+}
+
+// Dots 327-342: the evaluation for the line after next begins.
+void Vdp::run_line_tail() {
+  if (runs_to_cpu(kTailDots)) {
+    pass_dots(kDotsPerLine);
+    if (v_region != Blanking) evaluate_steps(8);
+    reach_cpu();
+    return;
+  }
+  run_dots(1);
+  if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  for (unsigned i = 0; i < 7; ++i) {
+    run_dots(2);
+    if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  }
+  run_dots(1);
+}

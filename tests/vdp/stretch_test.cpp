@@ -1,0 +1,83 @@
+// The chip runs the dots nothing can observe at once. Run with every dot one
+// at a time instead, programs must give the same frames and samples and, at
+// a save point after every frame, the same state image: every field a save
+// holds is what the dot-by-dot chip holds there.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/vdp.h"
+#include "tests/program_hashes/fresh_process.h"
+#include "tests/program_hashes/hash_cases.h"
+#include "tests/program_hashes/raster_scripts.h"
+
+namespace {
+
+using hash_cases::Case;
+using hash_cases::on;
+using hash_cases::testrom;
+
+constexpr long kFrames = 240;
+
+struct Recording {
+  std::vector<std::uint64_t> frames;
+  std::vector<std::uint64_t> states;
+  std::uint64_t samples = unit_run::kStart;
+};
+
+// In a process of its own, as the hash cases: a unit keeps some of what the
+// run before it left.
+Recording record(const Case& c, bool every_dot) {
+  const auto bytes = unit_run::in_fresh_process([&] {
+    Vdp::every_dot = every_dot;
+    unit_run::Run run(c.image(), c.setup);
+    std::vector<std::uint64_t> states;
+    for (long i = 0; i < kFrames; ++i) {
+      run.frames(1);
+      std::uint64_t hash = unit_run::kStart;
+      for (std::uint8_t byte : run.save()) hash = unit_run::fold(hash, byte);
+      states.push_back(hash);
+    }
+    std::uint64_t samples = unit_run::kStart;
+    for (std::int32_t value : run.sample_list()) samples = unit_run::fold(samples, std::uint32_t(value));
+    return unit_run::Packer().put(run.frame_list()).put(states).put(samples).bytes();
+  });
+  Recording result;
+  EXPECT_TRUE(bytes);
+  if (bytes) {
+    unit_run::Unpacker unpack(*bytes);
+    unpack.get(result.frames);
+    unpack.get(result.states);
+    unpack.get(result.samples);
+  }
+  return result;
+}
+
+class VdpStretches : public ::testing::TestWithParam<Case> {};
+
+TEST_P(VdpStretches, MatchTheChipRunDotByDot) {
+  const Recording reference = record(GetParam(), true);
+  const Recording stretches = record(GetParam(), false);
+  ASSERT_EQ(reference.states.size(), std::size_t(kFrames));
+  ASSERT_EQ(stretches.frames.size(), reference.frames.size());
+  for (std::size_t i = 0; i < reference.frames.size(); ++i) ASSERT_EQ(stretches.frames[i], reference.frames[i]) << "frame " << i;
+  for (std::size_t i = 0; i < reference.states.size(); ++i) ASSERT_EQ(stretches.states[i], reference.states[i]) << "state after frame " << i;
+  EXPECT_EQ(stretches.samples, reference.samples);
+}
+
+using S = SystemType;
+using R = Region;
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, VdpStretches,
+    ::testing::Values(Case{"NanoWars", testrom("sms/haroldo_NanoWars.sms"), on(S::Sms), {}},
+                      Case{"sortem_europe", testrom("sms/haroldo_sortem.sms"), on(S::Sms, R::Europe), {}},
+                      Case{"Sprite", testrom("sms/Sprite.sms"), on(S::Sms), {}},
+                      Case{"che_man", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), {}},
+                      Case{"raster_mode4", [] { return raster::mode4_image(false); }, on(S::Sms), {}},
+                      Case{"raster_mode4_tall_europe", [] { return raster::mode4_image(true); }, on(S::Sms, R::Europe), {}},
+                      Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
+                      Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
+    hash_cases::case_name);
+
+}  // namespace
