@@ -40,6 +40,9 @@ bool Vdp::power() {
   pixels_suspect_ = true;
 
   std::memset(vram_, 0, 16384);
+  // The rows a first frame does not reach (row 0's right border is drawn at
+  // the end of the frame before) must not show the last cartridge's picture.
+  std::fill_n(frame_buffer_.get(), frame_width * frame_rows, std::uint16_t{0});
   second_byte = false;
   command = 0;
   data = 0;
@@ -65,6 +68,14 @@ bool Vdp::power() {
   sprite_columns_ = 0;
   std::fill(std::begin(collision), std::end(collision), false);
   collisions_set_ = false;
+  // The renderer's working fields are part of a save state: a new cartridge
+  // must not carry the last one's into its first state.
+  name_addr = name = third_offset = color_addr = bg_pos = fine_y = 0;
+  pattern = 0;
+  std::fill(std::begin(pixels), std::end(pixels), std::uint8_t{0});
+  sprite_height = sprite_width = 8;
+  std::fill(std::begin(found_sprite), std::end(found_sprite), std::uint8_t{0});
+  std::fill(std::begin(found_row), std::end(found_row), std::uint8_t{0});
   sprites_found = 0;
   evaluation_done = false;
   evaluation_index = 0;

@@ -74,17 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
                       Program{"sms/Sprite.sms", S::Sms, R::Usa, M::Normal, 0xb66a4912b9fa98d7ull, 0x2e43b95a0dca6465ull, 0x8d07e45bb3f18df1ull},
                       Program{"sms/SMSAudio.sms", S::Sms, R::Usa, M::Normal, 0x028ebd6f79ba754bull, 0x1a813b532045a911ull, 0x6c614e5fe504df32ull},
                       Program{"sms/haroldo_PongMaster4k.sms", S::Sms, R::Usa, M::Normal, 0xa2b419136dff436eull, 0x2e43b95a0dca6465ull, 0x0fafa52076ec0667ull},
-                      Program{"sms/haroldo_PongMaster4k.sms", S::Sms, R::Europe, M::Normal, 0xafdc9eaa5031cc6eull, 0x26ba175bc800d6e5ull, 0x47e6e38ed0e74205ull},
-                      Program{"sms/haroldo_ArtilleryMaster8k.sms", S::Sms, R::Usa, M::Normal, 0xf75d795a01b2ea90ull, 0x2e43b95a0dca6465ull, 0xa30e03e51830254full},
-                      Program{"sms/haroldo_sortem.sms", S::Sms, R::Usa, M::Normal, 0xd42b1948c9bc8c55ull, 0x2e43b95a0dca6465ull, 0x4ff8a3edef80906dull},
+                      Program{"sms/haroldo_PongMaster4k.sms", S::Sms, R::Europe, M::Normal, 0x42092640ac9a6bbaull, 0x26ba175bc800d6e5ull, 0x47e6e38ed0e74205ull},
+                      Program{"sms/haroldo_ArtilleryMaster8k.sms", S::Sms, R::Usa, M::Normal, 0xc8f8dd4eb6906b57ull, 0x2e43b95a0dca6465ull, 0xa30e03e51830254full},
+                      Program{"sms/haroldo_sortem.sms", S::Sms, R::Usa, M::Normal, 0x06646dca8fd6237eull, 0x2e43b95a0dca6465ull, 0x4ff8a3edef80906dull},
                       Program{"sms/haroldo_NanoWars.sms", S::Sms, R::Usa, M::Normal, 0x12e71e9b8c88d207ull, 0x539c873cf3c6ae69ull, 0x3446feefbd99975aull},
-                      Program{"sms/banjo_dktest_fm_psg.sms", S::Sms, R::Japan, M::Normal, 0x6a8b91188ebf5f4aull, 0x2a619a39d18c0129ull, 0xfa68143fb67e6b98ull},
+                      Program{"sms/banjo_dktest_fm_psg.sms", S::Sms, R::Japan, M::Normal, 0xc1810f7efd7403d5ull, 0x2a619a39d18c0129ull, 0xfa68143fb67e6b98ull},
                       Program{"sms/banjo_dktest_fm_psg.sms", S::Sms, R::Usa, M::Normal, 0xc1810f7efd7403d5ull, 0x2a619a39d18c0129ull, 0x2a9b9f6182054adbull},
-                      Program{"sms/Sprite.sms", S::GameGear, R::Usa, M::SmsMode, 0x3ba4aa56a56241d4ull, 0x2e43b95a0dca6465ull, 0x41e22e3994624451ull},
+                      Program{"sms/Sprite.sms", S::GameGear, R::Usa, M::SmsMode, 0xd6f539c7ca650c84ull, 0x2e43b95a0dca6465ull, 0x41e22e3994624451ull},
                       Program{"sms/HelloWorld.sms", S::GameGear, R::Usa, M::Normal, 0x614c7c10ebe57849ull, 0x2e43b95a0dca6465ull, 0x6648d64ae51a774bull},
-                      Program{"sg1000/mojon_che_man_ntsc.sg", S::Sg1000, R::Usa, M::Normal, 0x0a57bae4b5e6eda3ull, 0xda5b08606c481685ull, 0xc281030d05e3324dull},
-                      Program{"sg1000/mojon_jet_paco_ntsc.sg", S::Sg1000, R::Japan, M::Normal, 0x45f828ab7844a2c1ull, 0xa3d40fb191849c25ull, 0xccf8d335985684d2ull},
-                      Program{"sg1000/mojon_che_man_ntsc.sg", S::Sms, R::Usa, M::Normal, 0x8b26f6676b590d5aull, 0xda5b08606c481685ull, 0x02f8ffddcccf02f8ull},
-                      Program{"sg1000/mojon_jet_paco_ntsc.sg", S::Sms, R::Europe, M::Normal, 0xbd3a5467c0ab9b98ull, 0x02ec0512230abca1ull, 0x804df38d39b66e17ull}));
+                      Program{"sg1000/mojon_che_man_ntsc.sg", S::Sg1000, R::Usa, M::Normal, 0x0a57bae4b5e6eda3ull, 0xda5b08606c481685ull, 0xc52d0e5f0cf5c1efull},
+                      Program{"sg1000/mojon_jet_paco_ntsc.sg", S::Sg1000, R::Japan, M::Normal, 0xdaf1d30a7541d640ull, 0xa3d40fb191849c25ull, 0xd668a9b92634c3b0ull},
+                      Program{"sg1000/mojon_che_man_ntsc.sg", S::Sms, R::Usa, M::Normal, 0xaf256b42ec765a6cull, 0xda5b08606c481685ull, 0x2aa4e46ba1ec5d16ull},
+                      Program{"sg1000/mojon_jet_paco_ntsc.sg", S::Sms, R::Europe, M::Normal, 0xa9bca7c4ce91b974ull, 0x02ec0512230abca1ull, 0xe3fdc7510d586035ull}));
 
 }  // namespace
