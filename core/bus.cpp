@@ -5,8 +5,8 @@
 #include "core/cart.h"
 #include "core/system.h"
 
-Bus::Bus(System& unit, Cart& cart, MemMap& work_ram, MemMap& sg_ram, MemMap& rom, MemMap& battery_ram,
-         MemSystem& bios, MemMap& extra_ram)
+Bus::Bus(System& unit, Cart& cart, MemMap& work_ram, MemMap& sg_ram, MemMap& rom, MemMap& battery_ram, MemSystem& bios,
+         MemMap& extra_ram)
     : cheats(&CheatTable::instance()),
       sets{{&rom, 0, 0, 1, 2, 0, 0, MapperKind::Sega}, {&bios, 0, 0, 1, 2, 0, 0, MapperKind::None}},
       unit_(unit),
@@ -154,8 +154,14 @@ void Bus::power() {
   for (std::uint32_t i = 0; i < work_ram_.size(); ++i) work_ram_.write(i, cart_.work_ram_fill());
   for (std::uint32_t i = 0; i < sg_ram_.size(); ++i) sg_ram_.write(i, 0x00);
   const int kind = cart_.mapper;
-  sets[0] = {&rom_, 0, 0, std::uint8_t(kind == MapperKind::Korean8k ? 0 : 1),
-             std::uint8_t(kind == MapperKind::Sega || kind == MapperKind::Sg1000 ? 2 : 0), 0, 0, kind};
+  sets[0] = {&rom_,
+             0,
+             0,
+             std::uint8_t(kind == MapperKind::Korean8k ? 0 : 1),
+             std::uint8_t(kind == MapperKind::Sega || kind == MapperKind::Sg1000 ? 2 : 0),
+             0,
+             0,
+             kind};
   sets[1] = {&bios_, 0, 0, 1, 2, 0, 0, MapperKind::None};
   if (unit_.system_type == SystemType::GameGear)
     memory_control = bios_present ? 0x03 : 0x0B;

@@ -18,7 +18,7 @@ class Serializer;
 // The bits of the memory-control port $3E that the bus acts on; a set bit
 // switches its part of the console off.
 namespace MemoryControlBit {
-inline constexpr std::uint8_t IoOff = 0x04;         // the controller ports $DC/$DD
+inline constexpr std::uint8_t IoOff = 0x04;  // the controller ports $DC/$DD
 inline constexpr std::uint8_t BiosOff = 0x08;
 inline constexpr std::uint8_t WorkRamOff = 0x10;
 inline constexpr std::uint8_t CartridgeOff = 0x40;
@@ -28,9 +28,22 @@ class Bus {
  public:
   // Port-device indices of the decoder.
   enum : unsigned {
-    MemoryControl = 0, IoControl = 1, VCounter = 2, HCounter = 3, VideoData = 4, VideoControl = 5,
-    PortA = 6, PortB = 7, GgStart = 8, GgLink = 9, GgStereo = 14, NoDevice = 15, FmAddress = 16,
-    FmData = 17, FmControl = 18, DeviceCount = 19
+    MemoryControl = 0,
+    IoControl = 1,
+    VCounter = 2,
+    HCounter = 3,
+    VideoData = 4,
+    VideoControl = 5,
+    PortA = 6,
+    PortB = 7,
+    GgStart = 8,
+    GgLink = 9,
+    GgStereo = 14,
+    NoDevice = 15,
+    FmAddress = 16,
+    FmData = 17,
+    FmControl = 18,
+    DeviceCount = 19
   };
 
   struct Registers {
@@ -46,8 +59,8 @@ class Bus {
     std::uint32_t console_offset;
   };
 
-  Bus(System& unit, Cart& cart, MemMap& work_ram, MemMap& sg_ram, MemMap& rom, MemMap& battery_ram,
-      MemSystem& bios, MemMap& extra_ram);
+  Bus(System& unit, Cart& cart, MemMap& work_ram, MemMap& sg_ram, MemMap& rom, MemMap& battery_ram, MemSystem& bios,
+      MemMap& extra_ram);
 
   void attach_port(unsigned device, Mmio* handler) { ports_[device] = handler; }
   // Every port without a device of its own reaches `fallback` (open bus).
@@ -55,7 +68,8 @@ class Bus {
 
   std::uint8_t read(std::uint16_t address) {
     const std::uint8_t* direct = direct_[address >> 8];
-    if (!direct) [[unlikely]] return read_slow(address);
+    if (!direct) [[unlikely]]
+      return read_slow(address);
     return cheats->filter(address, direct[address & 0xFF]);
   }
   void write(std::uint16_t address, std::uint8_t value);

@@ -33,32 +33,45 @@ void Bus::write_mapper(std::uint16_t address, std::uint8_t value) {
   if ((memory_control & MemoryControlBit::CartridgeOff) || !cartridge_present) return;
   switch (r.mapper) {
     case MapperKind::Sega:
-      if (address == 0xFFFC) write_control(0, value);
-      else if (address == 0xFFFD) write_register(r.bank0, 0, value);
-      else if (address == 0xFFFE) write_register(r.bank1, 1, value);
-      else if (address == 0xFFFF) write_register(r.bank2, 2, value);
+      if (address == 0xFFFC)
+        write_control(0, value);
+      else if (address == 0xFFFD)
+        write_register(r.bank0, 0, value);
+      else if (address == 0xFFFE)
+        write_register(r.bank1, 1, value);
+      else if (address == 0xFFFF)
+        write_register(r.bank2, 2, value);
       break;
     case MapperKind::Codemasters:
-      if (address == 0x0000) write_register(r.bank0, 0, value);
-      else if (address == 0x4000) write_register(r.bank1, 1, value);
-      else if (address == 0x8000) write_register(r.bank2, 2, value);
+      if (address == 0x0000)
+        write_register(r.bank0, 0, value);
+      else if (address == 0x4000)
+        write_register(r.bank1, 1, value);
+      else if (address == 0x8000)
+        write_register(r.bank2, 2, value);
       break;
     case MapperKind::Korean:
       if (address == 0xA000) write_register(r.bank2, 2, value);
       break;
     case MapperKind::Korean8k:
-      if (address == 0x0000) write_register(r.reg4, 2, value);
-      else if (address == 0x0001) write_register(r.reg5, 2, value);
-      else if (address == 0x0002) write_register(r.bank1, 1, value);
-      else if (address == 0x0003) write_register(r.bank2, 1, value);
+      if (address == 0x0000)
+        write_register(r.reg4, 2, value);
+      else if (address == 0x0001)
+        write_register(r.reg5, 2, value);
+      else if (address == 0x0002)
+        write_register(r.bank1, 1, value);
+      else if (address == 0x0003)
+        write_register(r.bank2, 1, value);
       break;
     case MapperKind::FourPak:
-      if (address == 0x3FFE) write_register(r.bank0, 0, value);
-      else if (address == 0x7FFF) write_register(r.bank1, 1, value);
-      else if (address == 0xBFFF) write_register(r.bank2, 2, std::uint8_t(value + (r.bank0 & 0x30)));
+      if (address == 0x3FFE)
+        write_register(r.bank0, 0, value);
+      else if (address == 0x7FFF)
+        write_register(r.bank1, 1, value);
+      else if (address == 0xBFFF)
+        write_register(r.bank2, 2, std::uint8_t(value + (r.bank0 & 0x30)));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -106,9 +119,7 @@ void Bus::page_set(int set, std::uint8_t written) {
         map_range(0x04, 0x3F, image, r.bank0 * kBank + 0x400);
         break;
       case MapperKind::Korean:
-      case MapperKind::Sg1000:
-        map_range(0x00, 0x3F, image, 0);
-        break;
+      case MapperKind::Sg1000: map_range(0x00, 0x3F, image, 0); break;
       default:  // Codemasters, Korean 8 KiB, 4-Pak
         map_range(0x00, 0x3F, image, r.bank0 * kBank);
         break;
@@ -117,9 +128,7 @@ void Bus::page_set(int set, std::uint8_t written) {
   if (dirty_[1]) {
     switch (r.mapper) {
       case MapperKind::Korean:
-      case MapperKind::Sg1000:
-        map_range(0x40, 0x7F, image, kBank);
-        break;
+      case MapperKind::Sg1000: map_range(0x40, 0x7F, image, kBank); break;
       case MapperKind::Korean8k:
         map_range(0x40, 0x5F, image, r.bank1 * kPage8k);
         map_range(0x60, 0x7F, image, r.bank2 * kPage8k);
@@ -128,9 +137,7 @@ void Bus::page_set(int set, std::uint8_t written) {
         map_range(0x40, 0x7F, image, r.bank1 * kBank);
         codemasters_ram();
         break;
-      default:
-        map_range(0x40, 0x7F, image, r.bank1 * kBank);
-        break;
+      default: map_range(0x40, 0x7F, image, r.bank1 * kBank); break;
     }
   }
   if (dirty_[2]) {

@@ -48,9 +48,7 @@ std::uint8_t Cart::work_ram_fill() const {
   return std::uint8_t(database.find(RomDatabase::WorkRamFill, digest_).value_or(0x00));
 }
 
-void Cart::compute_md5() {
-  digest_ = Md5::hex_digest(rom_, rom_size_);
-}
+void Cart::compute_md5() { digest_ = Md5::hex_digest(rom_, rom_size_); }
 
 void Cart::alloc_battery_ram() {
   const auto listed_size = database.find(RomDatabase::BatteryRam, digest_);

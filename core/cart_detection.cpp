@@ -58,12 +58,10 @@ int detect_mapper(const std::uint8_t* image, std::size_t size) {
 
 int detect_region(int mapper, bool on_pal_list, const std::uint8_t* image, std::size_t size) {
   switch (mapper) {
-    case MapperKind::Codemasters:
-      return Region::Europe;
+    case MapperKind::Codemasters: return Region::Europe;
     case MapperKind::Korean:
     case MapperKind::Korean8k:
-    case MapperKind::Sg1000:
-      return Region::Japan;
+    case MapperKind::Sg1000: return Region::Japan;
     default:
       if (on_pal_list) return Region::Europe;
       // The header's region code: 3 is a Japanese Master System cartridge.

@@ -38,5 +38,17 @@ struct DeviceKind {
 };
 
 struct InputId {
-  enum : int { Up = 0, Down = 1, Left = 2, Right = 3, A = 4, B = 5, Start = 6, XAxis = 7, YAxis = 8, Trigger = 9, Pause = 10 };
+  enum : int {
+    Up = 0,
+    Down = 1,
+    Left = 2,
+    Right = 3,
+    A = 4,
+    B = 5,
+    Start = 6,
+    XAxis = 7,
+    YAxis = 8,
+    Trigger = 9,
+    Pause = 10
+  };
 };

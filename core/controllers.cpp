@@ -89,13 +89,14 @@ int Controllers::read_sports_pad_export(unsigned port, int input) const {
 
 int Controllers::read_sports_pad_japanese(unsigned port, int input) const {
   const SportsPad& pad = sports_pads[port];
-  if (input > InputId::B) input = InputId::B;  // the higher lines read TR
-  if (input == InputId::A) return pad.nibble & 1 ? 0 : 1;  // TL
+  if (input > InputId::B) input = InputId::B;               // the higher lines read TR
+  if (input == InputId::A) return pad.nibble & 1 ? 0 : 1;   // TL
   if (input == InputId::B) return pad.nibble == 0 ? 1 : 0;  // TR
   unsigned lines;
   switch (pad.nibble) {
     case 0:
-      lines = unsigned(button(port, DeviceKind::SportsPad, InputId::A) | button(port, DeviceKind::SportsPad, InputId::B) << 1);
+      lines = unsigned(button(port, DeviceKind::SportsPad, InputId::A) | button(port, DeviceKind::SportsPad, InputId::B)
+                                                                             << 1);
       break;
     case 1: lines = std::uint8_t(pad.x) >> 4; break;
     case 2: lines = std::uint8_t(pad.x) & 0x0F; break;

@@ -22,8 +22,8 @@ constexpr unsigned kLineLength = UnitTiming::line_length;
 
 Cpu::Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, YM2413& fm, Controllers& controllers)
     : unit_(unit), vdp_(vdp), bus_(bus), psg_(psg), fm_(fm), controllers_(controllers) {
-  for (unsigned device : {Bus::IoControl, Bus::VCounter, Bus::HCounter, Bus::PortA, Bus::PortB, Bus::GgStart,
-                          Bus::NoDevice})
+  for (unsigned device :
+       {Bus::IoControl, Bus::VCounter, Bus::HCounter, Bus::PortA, Bus::PortB, Bus::GgStart, Bus::NoDevice})
     bus.attach_port(device, this);
 }
 

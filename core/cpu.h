@@ -48,7 +48,8 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   // before anything looks at them.
   void add_clocks(std::uint8_t cycles) override {
     owed_units_ += cycles * 3u;
-    if (owed_units_ >= event_horizon_) [[unlikely]] settle();
+    if (owed_units_ >= event_horizon_) [[unlikely]]
+      settle();
   }
 
   std::uint8_t mem_read(std::uint16_t address) override;

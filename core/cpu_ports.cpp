@@ -1,8 +1,8 @@
 // The console's own I/O ports, answered by the CPU unit.
 #include "core/bus.h"
 #include "core/controllers.h"
-#include "core/gear2gear.h"
 #include "core/cpu.h"
+#include "core/gear2gear.h"
 #include "core/sn76489.h"
 #include "core/system.h"
 #include "core/unit_timing.h"

@@ -21,9 +21,7 @@ void Eeprom::write_control(std::uint8_t v) {
     mapped_ = v & 0x08;
 }
 
-std::uint8_t Eeprom::read_pins() const {
-  return std::uint8_t((pins_ & kDo ? 0x01 : 0) | 0x02 | (pins_ & kCs));
-}
+std::uint8_t Eeprom::read_pins() const { return std::uint8_t((pins_ & kDo ? 0x01 : 0) | 0x02 | (pins_ & kCs)); }
 
 void Eeprom::write_pins(std::uint8_t v) {
   if (v & kCs) {

@@ -14,8 +14,8 @@ class Eeprom {
   explicit Eeprom(std::uint8_t* array = nullptr) : array_(array) { reset(); }
   void bind(std::uint8_t* array) { array_ = array; }
 
-  void write_pins(std::uint8_t v);   // CPU write to 0x8000
-  std::uint8_t read_pins() const;    // CPU read of 0x8000 while mapped
+  void write_pins(std::uint8_t v);     // CPU write to 0x8000
+  std::uint8_t read_pins() const;      // CPU read of 0x8000 while mapped
   void write_control(std::uint8_t v);  // CPU write to 0xFFFC
   std::uint8_t raw_read(unsigned offset) const { return array_[offset & (kArraySize - 1)]; }
   void raw_write(unsigned offset, std::uint8_t v) { array_[offset & (kArraySize - 1)] = v; }

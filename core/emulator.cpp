@@ -96,7 +96,8 @@ std::uint8_t* memory_data(int kind) {
 
 std::uint32_t memory_size(int kind) {
   switch (kind) {
-    case MemoryKind::WorkRam: return first.system_type == SystemType::Sg1000 ? first.sg_ram.size() : first.work_ram.size();
+    case MemoryKind::WorkRam:
+      return first.system_type == SystemType::Sg1000 ? first.sg_ram.size() : first.work_ram.size();
     case MemoryKind::VideoRam: return first.video_ram.size();
     case MemoryKind::CartRam: return first.battery_ram.size();
     default: return 0;

@@ -26,7 +26,7 @@ void load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram,
                      int region, std::uint32_t revision);
 // After the cartridge load, which empties the BIOS region.
 std::uint32_t load_bios(std::uint8_t* image, std::uint32_t size);
-void unload();  // unit 1, then unit 2
+void unload();                // unit 1, then unit 2
 void set_region(int region);  // both units, from the next load
 int region();
 void set_sms_revision(std::uint32_t revision);

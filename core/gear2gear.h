@@ -59,8 +59,12 @@ class Gear2Gear final : public Processor, public Mmio {
 
  private:
   enum : std::uint8_t {
-    TransmitBusy = 0x01, ByteReceived = 0x02, FramingError = 0x04, ReceptionInterrupt = 0x08,
-    TransmitEnable = 0x10, ReceiveEnable = 0x20
+    TransmitBusy = 0x01,
+    ByteReceived = 0x02,
+    FramingError = 0x04,
+    ReceptionInterrupt = 0x08,
+    TransmitEnable = 0x10,
+    ReceiveEnable = 0x20
   };
 
   void meet_partner();

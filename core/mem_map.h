@@ -10,7 +10,16 @@ class MemMap {
  public:
   // Region ids; 0, 1 and 4 sit on the console side of the slot, 3, 5 and 6
   // on the cartridge side, video RAM is not in the CPU's address space.
-  enum : std::int32_t { WorkRam = 0, Sg1000Ram = 1, VideoRam = 2, Rom = 3, Bios = 4, ExtraRam = 5, BatteryRam = 6, Unmapped = 8 };
+  enum : std::int32_t {
+    WorkRam = 0,
+    Sg1000Ram = 1,
+    VideoRam = 2,
+    Rom = 3,
+    Bios = 4,
+    ExtraRam = 5,
+    BatteryRam = 6,
+    Unmapped = 8
+  };
 
   explicit MemMap(std::int32_t region_id) : id(region_id) {}
   MemMap(const MemMap&) = delete;

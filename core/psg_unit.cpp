@@ -39,7 +39,8 @@ void PsgUnit::main() {
   std::int16_t left[SN76489::max_block_samples], right[SN76489::max_block_samples];
   for (;;) {
     const std::int64_t behind = -std::int64_t{chip_.clock};
-    const long steps = long(std::clamp<std::int64_t>((behind + kStepCost - 1) / kStepCost, 1, SN76489::max_block_steps));
+    const long steps =
+        long(std::clamp<std::int64_t>((behind + kStepCost - 1) / kStepCost, 1, SN76489::max_block_steps));
     const long made = chip_.run(steps, left, right);
     for (long i = 0; i < made; ++i) unit_.host().audio_sample(left[i], right[i], source);
     chip_.add_cost(std::int32_t(steps) * kStepCost, cpu_.thread);

@@ -14,14 +14,14 @@ struct DigestEntry {
 class RomDatabase {
  public:
   enum List : int {
-    BiosImage,        // value: the BIOS's Region
-    BatteryRam,       // value: size in bytes
+    BiosImage,   // value: the BIOS's Region
+    BatteryRam,  // value: size in bytes
     GameGearAsSms,
-    ExtraRam,         // value: size in bytes
+    ExtraRam,  // value: size in bytes
     Glasses3d,
     Pal,
-    WorkRamFill,      // value: fill byte
-    Mapper,           // value: MapperKind
+    WorkRamFill,  // value: fill byte
+    Mapper,       // value: MapperKind
     ListCount
   };
 

@@ -83,9 +83,7 @@ void SN76489::write_register(uint8_t byte) {
     case 1:
     case 3:
     case 5:
-    case 7:
-      amplitude(latch / 2) = volume_table[n];
-      break;
+    case 7: amplitude(latch / 2) = volume_table[n]; break;
     case 6:
       regs[3] = n;
       noise_period = 16u << (byte & 3);
@@ -194,7 +192,9 @@ void SN76489::serialize(Serializer& s) {
 // Within what the registers can hold: a damaged image must not make steps so
 // large that their differences overflow, nor a noise rate the chip lacks.
 void SN76489::settle_loaded_state() {
-  auto within = [](int32_t& field, int32_t low, int32_t high) { field = field < low ? low : field > high ? high : field; };
+  auto within = [](int32_t& field, int32_t low, int32_t high) {
+    field = field < low ? low : field > high ? high : field;
+  };
   const int32_t loudest = int32_t(volume_table[0]);
   for (int c = 0; c < 3; ++c) period(c) &= 0x3FF;
   regs[3] &= 15;

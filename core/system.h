@@ -43,8 +43,8 @@ class System {
   void load_sms(std::uint8_t* image, std::uint32_t size);
   void load_sg1000(std::uint8_t* image, std::uint32_t size);
   void load_gg(std::uint8_t* image, std::uint32_t size, int mode);
-  void load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size,
-                       int mapper, int region, std::uint32_t revision);
+  void load_sms_mapped(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size, int mapper,
+                       int region, std::uint32_t revision);
   std::uint32_t load_bios(std::uint8_t* image, std::uint32_t size);
 
   void power();
@@ -90,9 +90,7 @@ class System {
 
   bool runs_as_sms() const { return cart.runs_as_sms; }
   // A Game Gear cartridge on a cable with a partner at the other end.
-  bool linked() const {
-    return link_mode && partner && system_type == SystemType::GameGear && !cart.runs_as_sms;
-  }
+  bool linked() const { return link_mode && partner && system_type == SystemType::GameGear && !cart.runs_as_sms; }
   // 313 lines: a European console that is not a Game Gear.
   bool european_layout() const { return region == Region::Europe && system_type != SystemType::GameGear; }
   unsigned lines_per_frame() const { return european_layout() ? UnitTiming::lines_pal : UnitTiming::lines_ntsc; }

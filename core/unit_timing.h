@@ -5,10 +5,10 @@
 
 namespace UnitTiming {
 
-inline constexpr unsigned line_length = 684;     // clock units per line
+inline constexpr unsigned line_length = 684;  // clock units per line
 inline constexpr unsigned units_per_dot = 2;
 inline constexpr unsigned dots_per_line = line_length / units_per_dot;
-inline constexpr unsigned lines_ntsc = 262;      // also every Game Gear
-inline constexpr unsigned lines_pal = 313;       // a European Master System or SG-1000
+inline constexpr unsigned lines_ntsc = 262;  // also every Game Gear
+inline constexpr unsigned lines_pal = 313;   // a European Master System or SG-1000
 
 }  // namespace UnitTiming

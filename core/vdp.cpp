@@ -161,7 +161,8 @@ void Vdp::access_step() {
   else
     ready_access = pending_access;
   pending_access = NoAccess;
-  if (ready_access != RegisterWrite) command = std::uint16_t((command & ~VdpCommand::AddressMask) | ((command + 1) & VdpCommand::AddressMask));
+  if (ready_access != RegisterWrite)
+    command = std::uint16_t((command & ~VdpCommand::AddressMask) | ((command + 1) & VdpCommand::AddressMask));
 }
 
 void Vdp::perform_access() {
@@ -199,6 +200,7 @@ void Vdp::update_mode() {
   const std::uint8_t old_height = height;
   const bool tall = game_gear_ || (unit_.system_type == SystemType::Sms && unit_.revision != 0);
   height = 192;
+  // clang-format off
   switch (m) {
     case 0: mode = VdpMode::Graphics1; install(graphics1_renderer); break;
     case 2: mode = VdpMode::Graphics2; install(graphics2_renderer); break;
@@ -229,6 +231,7 @@ void Vdp::update_borders() {
     }
   }
 }
+// clang-format on
 
 unsigned Vdp::frame_lines() const { return unit_.lines_per_frame(); }
 
@@ -298,8 +301,7 @@ void Vdp::end_line() {
   v_region = line_region(line);
   // A layout without blanking lines sends its frame on the first line past
   // the bottom border instead, so that every layout sends one frame a frame.
-  const bool frame_over =
-      v_region == Blanking || (blanking_lines == 0 && line == unsigned(height) + bottom_border);
+  const bool frame_over = v_region == Blanking || (blanking_lines == 0 && line == unsigned(height) + bottom_border);
   if (frame_over && !frame_sent) emit_frame();
 }
 

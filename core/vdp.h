@@ -267,8 +267,8 @@ class Vdp final : public Mmio, public Processor {
   bool game_gear_mode_ = false;  // a Game Gear not running as a Master System
   bool game_gear_ = false;
   bool sg1000_ = false;
-  bool first_revision_ = false;  // a first-revision Master System
-  bool collisions_set_ = false;  // some collision flag of the line is set
+  bool first_revision_ = false;       // a first-revision Master System
+  bool collisions_set_ = false;       // some collision flag of the line is set
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {

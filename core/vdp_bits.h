@@ -8,7 +8,7 @@ namespace VdpReg0 {
 inline constexpr std::uint8_t ExternalSync = 0x01;
 inline constexpr std::uint8_t M2 = 0x02;
 inline constexpr std::uint8_t M4 = 0x04;
-inline constexpr std::uint8_t ShiftSprites = 0x08;      // sprites drawn 8 pixels further left
+inline constexpr std::uint8_t ShiftSprites = 0x08;  // sprites drawn 8 pixels further left
 inline constexpr std::uint8_t LineIrqEnable = 0x10;
 inline constexpr std::uint8_t MaskFirstColumn = 0x20;   // the leftmost 8 pixels show the backdrop
 inline constexpr std::uint8_t LockTopRows = 0x40;       // rows 0-15 ignore the horizontal scroll
@@ -16,8 +16,8 @@ inline constexpr std::uint8_t LockRightColumns = 0x80;  // columns 24-31 ignore 
 }  // namespace VdpReg0
 
 namespace VdpReg1 {
-inline constexpr std::uint8_t ZoomSprites = 0x01;       // sprite pixels doubled (TMS: magnified)
-inline constexpr std::uint8_t TallSprites = 0x02;       // 8x16 (TMS: 16x16)
+inline constexpr std::uint8_t ZoomSprites = 0x01;  // sprite pixels doubled (TMS: magnified)
+inline constexpr std::uint8_t TallSprites = 0x02;  // 8x16 (TMS: 16x16)
 inline constexpr std::uint8_t M3 = 0x08;
 inline constexpr std::uint8_t M1 = 0x10;
 inline constexpr std::uint8_t FrameIrqEnable = 0x20;
@@ -30,15 +30,15 @@ inline constexpr std::uint8_t UpperSpritePatterns = 0x04;  // Mode 4 sprites use
 
 // Where registers 2-6 place the tables in video RAM, once shifted.
 namespace VdpTable {
-inline constexpr unsigned Mode4Names = 0x3800;        // (register 2 << 10)
-inline constexpr unsigned Mode4TallNames = 0x3000;    // with the 224/240-line pictures
+inline constexpr unsigned Mode4Names = 0x3800;      // (register 2 << 10)
+inline constexpr unsigned Mode4TallNames = 0x3000;  // with the 224/240-line pictures
 inline constexpr unsigned Mode4TallNamesOffset = 0x0700;
-inline constexpr unsigned Mode4Sprites = 0x3F00;      // (register 5 << 7)
-inline constexpr unsigned TmsNames = 0x0F;            // register 2, in 1 KiB steps
-inline constexpr unsigned TmsSprites = 0x3F80;        // (register 5 << 7)
-inline constexpr unsigned TmsSpritePatterns = 0x07;   // register 6, in 2 KiB steps
-inline constexpr unsigned TmsPatterns = 0x07;         // register 4, Graphics I, in 2 KiB steps
-inline constexpr std::uint8_t TmsUpperHalf = 0x04;    // register 4 (and register 3 bit 7) in Graphics II
+inline constexpr unsigned Mode4Sprites = 0x3F00;     // (register 5 << 7)
+inline constexpr unsigned TmsNames = 0x0F;           // register 2, in 1 KiB steps
+inline constexpr unsigned TmsSprites = 0x3F80;       // (register 5 << 7)
+inline constexpr unsigned TmsSpritePatterns = 0x07;  // register 6, in 2 KiB steps
+inline constexpr unsigned TmsPatterns = 0x07;        // register 4, Graphics I, in 2 KiB steps
+inline constexpr std::uint8_t TmsUpperHalf = 0x04;   // register 4 (and register 3 bit 7) in Graphics II
 inline constexpr std::uint8_t TmsColoursUpperHalf = 0x80;
 }  // namespace VdpTable
 

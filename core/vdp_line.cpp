@@ -264,22 +264,43 @@ void Vdp::run_column_by_dots(unsigned n) {
 template <bool IsMode4>
 void Vdp::run_display_column(unsigned n) {
   step_dot();
-  if constexpr (IsMode4) m4_name_address(n); else (this->*renderer.name_address)(n);
+  if constexpr (IsMode4)
+    m4_name_address(n);
+  else
+    (this->*renderer.name_address)(n);
   step_dot();
-  if constexpr (IsMode4) m4_name_fetch(); else (this->*renderer.name_fetch)();
+  if constexpr (IsMode4)
+    m4_name_fetch();
+  else
+    (this->*renderer.name_fetch)();
   step_dot();
   if (n & 3) {
-    if constexpr (IsMode4) m4_evaluate_sprites(); else (this->*renderer.evaluate_sprites)();
+    if constexpr (IsMode4)
+      m4_evaluate_sprites();
+    else
+      (this->*renderer.evaluate_sprites)();
   }
   step_dot();
-  if constexpr (IsMode4) m4_pattern_fetch(); else (this->*renderer.pattern_fetch)();
+  if constexpr (IsMode4)
+    m4_pattern_fetch();
+  else
+    (this->*renderer.pattern_fetch)();
   step_dot();
-  if constexpr (IsMode4) m4_pattern_decode(); else (this->*renderer.pattern_decode)();
+  if constexpr (IsMode4)
+    m4_pattern_decode();
+  else
+    (this->*renderer.pattern_decode)();
   step_dot();
   step_dot();
-  if constexpr (IsMode4) m4_merge(n); else (this->*renderer.pattern_merge)(n);
+  if constexpr (IsMode4)
+    m4_merge(n);
+  else
+    (this->*renderer.pattern_merge)(n);
   step_dot();
-  if constexpr (IsMode4) m4_output(n); else (this->*renderer.output)(n);
+  if constexpr (IsMode4)
+    m4_output(n);
+  else
+    (this->*renderer.output)(n);
 }
 
 // Dots 257-326: the sprites found for the next line are drawn.

@@ -9,9 +9,9 @@
 #include "core/vdp_planes.h"
 
 const Vdp::Renderer Vdp::mode4_renderer = {
-    &Vdp::m4_name_address, &Vdp::m4_name_fetch,   &Vdp::m4_pattern_fetch, &Vdp::m4_pattern_decode,
-    &Vdp::m4_merge,        &Vdp::m4_output,       &Vdp::m4_evaluate_sprites, &Vdp::m4_draw_sprites,
-    &Vdp::m4_line_end,     &Vdp::m4_read_status,  &Vdp::m4_backdrop,      &Vdp::m4_format,
+    &Vdp::m4_name_address, &Vdp::m4_name_fetch,  &Vdp::m4_pattern_fetch,    &Vdp::m4_pattern_decode,
+    &Vdp::m4_merge,        &Vdp::m4_output,      &Vdp::m4_evaluate_sprites, &Vdp::m4_draw_sprites,
+    &Vdp::m4_line_end,     &Vdp::m4_read_status, &Vdp::m4_backdrop,         &Vdp::m4_format,
 };
 
 // What the name addresses of a line follow from: its scroll, table base and
@@ -30,8 +30,8 @@ void Vdp::m4_line_facts() {
   };
   m4_rows_[0] = name_row(scrolled_y, base);
   // Columns 24-31 may keep to the raster line and the plain table.
-  m4_rows_[1] = (reg[0] & VdpReg0::LockRightColumns) ? name_row(line, (reg[2] << 10) & VdpTable::Mode4Names)
-                                                     : m4_rows_[0];
+  m4_rows_[1] =
+      (reg[0] & VdpReg0::LockRightColumns) ? name_row(line, (reg[2] << 10) & VdpTable::Mode4Names) : m4_rows_[0];
   m4_first_name_ = 0;
   m4_scroll_fill_ = 0;
   if (!((reg[0] & VdpReg0::LockTopRows) && line < 16)) {

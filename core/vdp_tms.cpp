@@ -10,15 +10,15 @@
 #include "core/vdp_planes.h"
 
 const Vdp::Renderer Vdp::graphics1_renderer = {
-    &Vdp::tms_name_address, &Vdp::tms_name_fetch,   &Vdp::g1_pattern_fetch,     &Vdp::g1_color_address,
-    &Vdp::tms_pattern_bits, &Vdp::tms_output,       &Vdp::tms_evaluate_sprites, &Vdp::tms_draw_sprites,
-    &Vdp::tms_line_end,     &Vdp::tms_read_status,  &Vdp::tms_backdrop,         &Vdp::tms_format,
+    &Vdp::tms_name_address, &Vdp::tms_name_fetch,  &Vdp::g1_pattern_fetch,     &Vdp::g1_color_address,
+    &Vdp::tms_pattern_bits, &Vdp::tms_output,      &Vdp::tms_evaluate_sprites, &Vdp::tms_draw_sprites,
+    &Vdp::tms_line_end,     &Vdp::tms_read_status, &Vdp::tms_backdrop,         &Vdp::tms_format,
 };
 
 const Vdp::Renderer Vdp::graphics2_renderer = {
-    &Vdp::tms_name_address, &Vdp::tms_name_fetch,   &Vdp::g2_pattern_fetch,     &Vdp::g2_color_address,
-    &Vdp::tms_pattern_bits, &Vdp::tms_output,       &Vdp::tms_evaluate_sprites, &Vdp::tms_draw_sprites,
-    &Vdp::tms_line_end,     &Vdp::tms_read_status,  &Vdp::tms_backdrop,         &Vdp::tms_format,
+    &Vdp::tms_name_address, &Vdp::tms_name_fetch,  &Vdp::g2_pattern_fetch,     &Vdp::g2_color_address,
+    &Vdp::tms_pattern_bits, &Vdp::tms_output,      &Vdp::tms_evaluate_sprites, &Vdp::tms_draw_sprites,
+    &Vdp::tms_line_end,     &Vdp::tms_read_status, &Vdp::tms_backdrop,         &Vdp::tms_format,
 };
 
 // A whole column's background with its slots inlined.
@@ -87,7 +87,8 @@ void Vdp::tms_output(unsigned n) {
   } else {
     for (unsigned k = 0; k < 8; ++k) put_pixel(pixel(k));
   }
-  if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn)) std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
+  if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn))
+    std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
 }
 
 void Vdp::tms_evaluate_sprites() { tms_evaluate_steps(1); }

@@ -9,7 +9,7 @@
 class Serializer;
 
 class YM2413CORE {
-public:
+ public:
   YM2413CORE();
 
   void reset();
@@ -32,34 +32,33 @@ public:
     uint8_t offset;
   };
 
-protected:
-
+ protected:
   struct Slot {
     uint32_t attack_rate, decay_rate, release_rate;  // 0 or 16 + 4 x rate
-    uint8_t ksr_shift;       // 0 or 2
-    uint8_t ksl_shift;       // 31 = off, else 3 - KSL
-    uint8_t key_scale_rate;  // key code >> ksr_shift
-    uint8_t multiplier;      // twice the frequency multiple
-    uint32_t phase;          // 16.16, table index in bits 16-25
+    uint8_t ksr_shift;                               // 0 or 2
+    uint8_t ksl_shift;                               // 31 = off, else 3 - KSL
+    uint8_t key_scale_rate;                          // key code >> ksr_shift
+    uint8_t multiplier;                              // twice the frequency multiple
+    uint32_t phase;                                  // 16.16, table index in bits 16-25
     uint32_t step;
     uint8_t feedback_shift;  // 0 = no feedback, else feedback + 8
     int32_t older_output, newer_output;
-    uint8_t sustained;       // envelope type: non-zero holds the sustain level
+    uint8_t sustained;  // envelope type: non-zero holds the sustain level
     uint8_t state;
     uint32_t total_level;
     int32_t level_with_ksl;
-    int32_t attenuation;     // 0 loudest .. 255 silent
+    int32_t attenuation;  // 0 loudest .. 255 silent
     uint32_t sustain_level;
     Rate damp, attack, decay, release, sustained_release;
-    uint32_t key;            // bit 0 melody key, bit 1 rhythm key
+    uint32_t key;  // bit 0 melody key, bit 1 rhythm key
     uint32_t am_mask;
     uint8_t vibrato;
-    uint32_t waveform;       // 0 full sine, 1024 half sine
+    uint32_t waveform;  // 0 full sine, 1024 half sine
   };
 
   struct Channel {
-    Slot slot[2];              // modulator, carrier
-    uint32_t frequency;        // bits 0-8 F-number, bits 9-11 block
+    Slot slot[2];        // modulator, carrier
+    uint32_t frequency;  // bits 0-8 F-number, bits 9-11 block
     uint32_t frequency_base;
     uint32_t ksl_base;
     uint8_t key_code;
@@ -81,7 +80,7 @@ protected:
   int32_t level_table[5632];
   uint32_t waveform_table[2048];
 
-private:
+ private:
   void init_tables();
   static std::array<Rate*, 5> rate_pairs(Slot& slot);
   void serialize_slot(Serializer& s, Slot& slot);

@@ -31,10 +31,8 @@ QString choose_base_path(const QString& program_folder) {
 }
 
 QString data_base_path(const QString& program_folder) {
-  const QString data = QDir::cleanPath(
-      QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-      QStringLiteral("/vantrel"));
-  copy_language_files(program_folder + QStringLiteral("/language"),
-                      data + QStringLiteral("/language"));
+  const QString data = QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                       QStringLiteral("/vantrel"));
+  copy_language_files(program_folder + QStringLiteral("/language"), data + QStringLiteral("/language"));
   return data + QLatin1Char('/');
 }

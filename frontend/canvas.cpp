@@ -12,8 +12,7 @@ namespace {
 // Our own connection to the display Qt shows its windows on (null on any
 // other platform, such as the offscreen one of the tests).
 Display* x_display() {
-  static Display* display =
-      QGuiApplication::platformName() == QLatin1String("xcb") ? XOpenDisplay(nullptr) : nullptr;
+  static Display* display = QGuiApplication::platformName() == QLatin1String("xcb") ? XOpenDisplay(nullptr) : nullptr;
   return display;
 }
 

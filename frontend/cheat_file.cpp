@@ -27,8 +27,7 @@ bool write_file(const QString& folder, const QString& path, const CheatList& lis
   // The old file stays whole until the new one is complete.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  for (int i = 0; i < list.count(); ++i)
-    file.write(cheat_line(list.entry(i).code, list.entry(i).description) + '\n');
+  for (int i = 0; i < list.count(); ++i) file.write(cheat_line(list.entry(i).code, list.entry(i).description) + '\n');
   return file.commit();
 }
 
@@ -65,8 +64,8 @@ bool CheatList::save(const QString& base_name, const QString& system_key) {
     return true;
   }
   const QString path = file_path(base_name, system_key);
-  const bool saved = entries_.empty() ? !QFile::exists(path) || QFile::remove(path)
-                                      : write_file(folder(system_key), path, *this);
+  const bool saved =
+      entries_.empty() ? !QFile::exists(path) || QFile::remove(path) : write_file(folder(system_key), path, *this);
   if (!saved) {
     warn_not_saved();
     return false;

@@ -16,6 +16,6 @@ bool cheat_line_storable(const QString& code, const QString& description, int ma
   if (code.contains('|') || description.contains('\n') || description.contains('\r')) return false;
   const QByteArray line = cheat_line(code, description);
   QString code_back, description_back;
-  return line.size() <= max_bytes && parse_cheat_line(line, code_back, description_back) &&
-         code_back == code && description_back == description;
+  return line.size() <= max_bytes && parse_cheat_line(line, code_back, description_back) && code_back == code &&
+         description_back == description;
 }

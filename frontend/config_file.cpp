@@ -15,25 +15,22 @@ const QString separator = QStringLiteral(";-------------------------------------
 
 constexpr std::int32_t no_range = 0;
 
-void add_integer(const char* name, const char* description, std::int32_t def, std::int32_t min,
-                 std::int32_t max) {
-  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), def,
-                      SettingType::Integer, min, max);
+void add_integer(const char* name, const char* description, std::int32_t def, std::int32_t min, std::int32_t max) {
+  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), def, SettingType::Integer, min, max);
 }
 
 void add_boolean(const char* name, const char* description, bool def) {
-  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), def ? 1 : 0,
-                      SettingType::Boolean, 0, 1);
+  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), def ? 1 : 0, SettingType::Boolean, 0,
+                      1);
 }
 
 void add_text(const char* name, const char* description, const char* def) {
-  Settings::add_text(QString::fromLatin1(name), QString::fromLatin1(description),
-                     QString::fromLatin1(def));
+  Settings::add_text(QString::fromLatin1(name), QString::fromLatin1(description), QString::fromLatin1(def));
 }
 
 void add_input_code(const char* name, const char* description) {
-  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), 0,
-                      SettingType::InputCode, no_range, no_range);
+  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), 0, SettingType::InputCode, no_range,
+                      no_range);
 }
 
 void register_input_codes() {
@@ -81,8 +78,8 @@ void register_input_codes() {
 // The folders and BIOS files of one system, in the order of the file.
 void register_paths(const QString& system) {
   const auto add = [&](const char* what, const char* description) {
-    Settings::add_text(system + QStringLiteral("_path_") + QString::fromLatin1(what),
-                       QString::fromLatin1(description), QString());
+    Settings::add_text(system + QStringLiteral("_path_") + QString::fromLatin1(what), QString::fromLatin1(description),
+                       QString());
   };
   add("rom", "setup standard path for rom (game) files");
   add("sram", "setup path for sram (battery) files\nno path means sram folder relative to app");
@@ -92,8 +89,7 @@ void register_paths(const QString& system) {
   } else if (system == QLatin1String("gg")) {
     add("jp_bios", "Bios file for GG");
   }
-  add("savestate",
-      "setup path for savestate files\nno path means savestate folder relative to app");
+  add("savestate", "setup path for savestate files\nno path means savestate folder relative to app");
   add("cheat", "setup path for cheat files\nno path means cheat folder relative to app");
 }
 
@@ -106,40 +102,30 @@ void ConfigFile::register_settings() {
   Settings::add_unsaved(QStringLiteral("save_slot"), 0);
   add_integer("video_mode_window", "window size at startup", 0, 0, 9);
   add_integer("video_mode_fullscreen", "active fullscreen resolution", 0, 0, 9);
-  static const char* const window_modes[] = {"320x240",  "480x360",  "640x480",   "720x576",
-                                             "800x600",  "960x720",  "1120x840",  "1280x960",
-                                             "1440x1080", "1600x1200"};
-  static const char* const fullscreen_modes[] = {"800x600",   "1024x768",  "1280x800", "1280x1024",
-                                                 "1440x900",  "1680x1050", "1366x768", "1152x864",
-                                                 "1920x1080", "1920x1200"};
+  static const char* const window_modes[] = {"320x240", "480x360",  "640x480",  "720x576",   "800x600",
+                                             "960x720", "1120x840", "1280x960", "1440x1080", "1600x1200"};
+  static const char* const fullscreen_modes[] = {"800x600",   "1024x768", "1280x800", "1280x1024", "1440x900",
+                                                 "1680x1050", "1366x768", "1152x864", "1920x1080", "1920x1200"};
   for (int i = 0; i < 10; ++i)
-    Settings::add_text(QStringLiteral("window_mode_%1").arg(i),
-                       QStringLiteral("window mode %1").arg(i),
+    Settings::add_text(QStringLiteral("window_mode_%1").arg(i), QStringLiteral("window mode %1").arg(i),
                        QString::fromLatin1(window_modes[i]));
   for (int i = 0; i < 10; ++i)
-    Settings::add_text(QStringLiteral("fullscreen_mode_%1").arg(i),
-                       QStringLiteral("fullscreen mode %1").arg(i),
+    Settings::add_text(QStringLiteral("fullscreen_mode_%1").arg(i), QStringLiteral("fullscreen mode %1").arg(i),
                        QString::fromLatin1(fullscreen_modes[i]));
   add_boolean("video_vsync", "Use Vsync", false);
   add_boolean("video_aspect_correct", "Force correct aspect ratio", false);
   add_integer("sms_audio_frequency", "Adjust sms audio frequency\n -300 to 300", 0, -300, 300);
   add_integer("audio_volume", "Adjust audio volume", 50, 0, 100);
-  add_integer("video_region",
-              "Select video region usage\n 0 = usa\n 1 = japanese\n 2 = europe\n 3 = auto", 3, 0, 3);
-  add_integer("video_filter_hw", "Select hardware filter for video\n 0 = Point\n 1 = Linear", 0,
-              0, 1);
-  add_integer("video_filter_sw",
-              "Select software filter for video\n 0 = Normal (no filter)\n 1 = NTSC", 0, 0, 1);
+  add_integer("video_region", "Select video region usage\n 0 = usa\n 1 = japanese\n 2 = europe\n 3 = auto", 3, 0, 3);
+  add_integer("video_filter_hw", "Select hardware filter for video\n 0 = Point\n 1 = Linear", 0, 0, 1);
+  add_integer("video_filter_sw", "Select software filter for video\n 0 = Normal (no filter)\n 1 = NTSC", 0, 0, 1);
   add_integer("ntsc_filter",
-              "Select ntsc filter output\n 0 = Composite TV cable\n 1 = SVideo TV cable\n 2 = RGB TV cable",
-              0, 0, 2);
+              "Select ntsc filter output\n 0 = Composite TV cable\n 1 = SVideo TV cable\n 2 = RGB TV cable", 0, 0, 2);
   add_boolean("video_scanlines", "Enable Scanlines", false);
   add_integer("video_scanline_intensity", "Set Scanline intensity in %", 0, 0, 100);
-  add_integer("video_contrast",
-              "Set Contrast\n range -100 - 100\n < 0 = lower contrast\n > 0 = higher contrast", 0,
+  add_integer("video_contrast", "Set Contrast\n range -100 - 100\n < 0 = lower contrast\n > 0 = higher contrast", 0,
               -100, 100);
-  add_integer("video_brightness",
-              "Set Brightness\n range -100 - 100\n < 0 = darker image\n > 0 = brighter image", 0,
+  add_integer("video_brightness", "Set Brightness\n range -100 - 100\n < 0 = darker image\n > 0 = brighter image", 0,
               -100, 100);
   add_integer("video_gamma", "Set Gamme\n range 0.5 - 3.5\n multiply value with 100", 100, 50, 350);
   add_boolean("audio_active", "Enable audio output", true);
@@ -148,8 +134,8 @@ void ConfigFile::register_settings() {
   Settings::add_unsaved(QStringLiteral("speed_0"), 100);
   static const std::int32_t speeds[] = {50, 75, 150, 200};
   for (int i = 0; i < 4; ++i)
-    Settings::add_typed(QStringLiteral("speed_%1").arg(i + 1), QStringLiteral("custom speed in %"),
-                        speeds[i], SettingType::Integer, 1, 500);
+    Settings::add_typed(QStringLiteral("speed_%1").arg(i + 1), QStringLiteral("custom speed in %"), speeds[i],
+                        SettingType::Integer, 1, 500);
   add_text("language_file",
            "setup a language file\nall language files must be stored in a folder named language, "
            "relative to the emu path",
@@ -166,16 +152,14 @@ void ConfigFile::register_settings() {
   register_paths(QStringLiteral("sms"));
   register_paths(QStringLiteral("gg"));
   register_paths(QStringLiteral("sg"));
-  add_integer("sms_revision", "Select SMS Base Revision\n  0 = SMS Revision 1\n  1 = SMS Revision 2",
-              1, 0, 1);
+  add_integer("sms_revision", "Select SMS Base Revision\n  0 = SMS Revision 1\n  1 = SMS Revision 2", 1, 0, 1);
   add_boolean("sms_use_bios", "Use prepared Bios files", true);
   add_boolean("gg_use_bios", "Use prepared Bios files", true);
   add_boolean("sms_use_fm", "Use fm Sound", false);
   add_boolean("sms_disable_3d", "Disable 3D display", false);
   Settings::add_unsaved(QStringLiteral("gg_gear_to_gear"), 0);
   for (int i = 0; i < 10; ++i)
-    Settings::add_text(QStringLiteral("recent%1").arg(i), QStringLiteral("recently loaded roms"),
-                       QString());
+    Settings::add_text(QStringLiteral("recent%1").arg(i), QStringLiteral("recently loaded roms"), QString());
   add_boolean("recent_lock", "dont change current rom list", false);
 }
 
@@ -213,8 +197,8 @@ std::int32_t decimal(const QString& text, bool& error) {
   const bool negative = digits.startsWith(QLatin1Char('-'));
   if (negative || digits.startsWith(QLatin1Char('+'))) digits = digits.mid(1);
   error = digits.isEmpty();
-  const std::int64_t limit = negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()}
-                                      : std::numeric_limits<std::int32_t>::max();
+  const std::int64_t limit =
+      negative ? -std::int64_t{std::numeric_limits<std::int32_t>::min()} : std::numeric_limits<std::int32_t>::max();
   std::int64_t value = 0;
   for (QChar c : digits) {
     if (!is_ascii_digit(c) || (value = value * 10 + (c.unicode() - '0')) > limit) {
@@ -267,12 +251,9 @@ void apply_line(QString line) {
 
 QString value_to_text(SettingType type, std::int32_t value) {
   switch (type) {
-    case SettingType::Boolean:
-      return value ? QStringLiteral("true") : QStringLiteral("false");
-    case SettingType::InputCode:
-      return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(value), 16);
-    default:
-      return QString::number(value);
+    case SettingType::Boolean: return value ? QStringLiteral("true") : QStringLiteral("false");
+    case SettingType::InputCode: return QStringLiteral("0x") + QString::number(static_cast<std::uint32_t>(value), 16);
+    default: return QString::number(value);
   }
 }
 
@@ -284,10 +265,8 @@ std::int32_t text_to_value(SettingType type, const QString& text, bool& error) {
       if (word_in(text, {"false", "disabled", "off", "no", "0"})) return 0;
       error = true;
       return 0;
-    case SettingType::InputCode:
-      return hex_code(text, error);
-    default:
-      return decimal(text, error);
+    case SettingType::InputCode: return hex_code(text, error);
+    default: return decimal(text, error);
   }
 }
 
@@ -308,8 +287,7 @@ std::int32_t ConfigFile::parse_value(const Setting& setting, const QString& text
 }
 
 QString ConfigFile::check_mode_text(const Setting& setting, const QString& text) {
-  if (ScreenModes::is_mode_text(setting.text_default) && !ScreenModes::is_mode_text(text))
-    return setting.text_default;
+  if (ScreenModes::is_mode_text(setting.text_default) && !ScreenModes::is_mode_text(text)) return setting.text_default;
   return text;
 }
 
@@ -331,14 +309,11 @@ bool ConfigFile::save(const QString& path) {
   for (const Setting* s : Settings::records()) {
     if (!s->saved) continue;
     out << separator << '\n';
-    for (const QString& line : s->description.split(QLatin1Char('\n'), Qt::KeepEmptyParts))
-      out << "; " << line << '\n';
+    for (const QString& line : s->description.split(QLatin1Char('\n'), Qt::KeepEmptyParts)) out << "; " << line << '\n';
     const bool typed = s->is_typed();
-    out << "; default = " << (typed ? value_to_text(s->type, s->default_value) : s->text_default)
-        << '\n';
+    out << "; default = " << (typed ? value_to_text(s->type, s->default_value) : s->text_default) << '\n';
     out << separator << '\n';
-    out << s->name << " = " << (typed ? value_to_text(s->type, s->value) : one_line(s->text_value))
-        << "\n\n";
+    out << s->name << " = " << (typed ? value_to_text(s->type, s->value) : one_line(s->text_value)) << "\n\n";
   }
   out.flush();
   return out.status() == QTextStream::Ok && file.commit();

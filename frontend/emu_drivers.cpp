@@ -40,9 +40,7 @@ class RealSound final : public SoundDriver {
   void write_sample(std::uint32_t frame) override { sound.write_sample(frame); }
   void set_active(bool active) override { sound.set_active(active); }
   void set_volume(unsigned percent) override { sound.set_volume(percent); }
-  void create(VideoWindow window, unsigned speed, int correction) override {
-    sound.create(window, speed, correction);
-  }
+  void create(VideoWindow window, unsigned speed, int correction) override { sound.create(window, speed, correction); }
   bool has_output() const override { return sound.has_buffer(); }
   void release() override { sound.release(); }
 

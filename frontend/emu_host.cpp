@@ -20,8 +20,7 @@ EmuHost::EmuHost(HostWindows* windows, EmuDrivers drivers)
 }
 
 EmuHost::~EmuHost() {
-  if (instance == this)
-    instance = nullptr;
+  if (instance == this) instance = nullptr;
 }
 
 void EmuHost::run_frame() { Emulator::run_frame(); }
@@ -35,18 +34,12 @@ void EmuHost::video_frame(const std::uint16_t* pixels, int width, int height, in
   present_frame(colors, video, pixels, width, height, format);
 }
 
-std::uint32_t EmuHost::count_frame(int index) {
-  return counters[index & 1].count_frame(drivers.clock());
-}
+std::uint32_t EmuHost::count_frame(int index) { return counters[index & 1].count_frame(drivers.clock()); }
 
 void EmuHost::audio_sample(std::int32_t left, std::int32_t right, int source) {
   switch (source) {
-    case 0:
-      drivers.sounds[0]->write_sample(pack_sample(left, right));
-      break;
-    case 2:
-      drivers.sounds[1]->write_sample(pack_sample(left, right));
-      break;
+    case 0: drivers.sounds[0]->write_sample(pack_sample(left, right)); break;
+    case 2: drivers.sounds[1]->write_sample(pack_sample(left, right)); break;
     case 1: {
       const int in[Resampler::channels] = {left, right};
       resampler.write(in);
@@ -57,8 +50,7 @@ void EmuHost::audio_sample(std::int32_t left, std::int32_t right, int source) {
       }
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

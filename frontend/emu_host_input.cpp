@@ -12,8 +12,7 @@ QString translate(const QString& key) { return Language::instance()->translate(k
 }  // namespace
 
 void EmuHost::capture_mouse() {
-  if (running && mouse_needed_)
-    drivers.input->capture_mouse();
+  if (running && mouse_needed_) drivers.input->capture_mouse();
 }
 
 void EmuHost::release_mouse() { drivers.input->release_mouse(); }
@@ -66,19 +65,17 @@ QString EmuHost::capture_prompt(unsigned device, unsigned binding) const {
   const InputManager::Binding* b = binding_at(device, binding);
   if (!b) return QString();
   const QString ask = translate(b->kind() == InputManager::BindingKind::Digital ? QStringLiteral("press_key")
-                                                                              : QStringLiteral("move_mouse"));
+                                                                                : QStringLiteral("move_mouse"));
   return ask + QLatin1Char(' ') + translate(QString::fromStdString(b->name()));
 }
 
 void EmuHost::start_capture(unsigned device, unsigned binding) {
-  if (InputManager::Binding* b = binding_at(device, binding))
-    input.start_capture(*b);
+  if (InputManager::Binding* b = binding_at(device, binding)) input.start_capture(*b);
 }
 
 void EmuHost::clear_device(unsigned device) {
   const auto devices = input.devices();
-  if (device < devices.size())
-    input.clear_bindings(*devices[device]);
+  if (device < devices.size()) input.clear_bindings(*devices[device]);
 }
 
 void EmuHost::idle_input() {

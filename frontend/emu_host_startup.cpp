@@ -1,6 +1,6 @@
 // Start-up and the creation of the drivers, whose failures are fatal.
-#include "core/emulator.h"
 #include "core/codes.h"
+#include "core/emulator.h"
 #include "frontend/emu_host.h"
 #include "frontend/exception.h"
 #include "frontend/gear_to_gear.h"
@@ -27,9 +27,7 @@ std::int16_t input_state_callback(int port, int device, int id) {
 }
 
 // A driver's bare language key as the fatal error the user reads.
-Exception driver_error(const char* key) {
-  return Exception(Language::instance()->translate(QString::fromLatin1(key)));
-}
+Exception driver_error(const char* key) { return Exception(Language::instance()->translate(QString::fromLatin1(key))); }
 
 }  // namespace
 
@@ -112,11 +110,9 @@ bool EmuHost::sound_output_ready() const { return drivers.sounds[0]->has_output(
 void EmuHost::apply_audio_rate() {
   try {
     create_sound_pair();
-    if (silent_audio || sound_output_ready())
-      return;
+    if (silent_audio || sound_output_ready()) return;
   } catch (const char* key) {
-    if (silent_audio)
-      throw driver_error(key);
+    if (silent_audio) throw driver_error(key);
   }
   silent_audio = true;
   for (auto& sound : drivers.sounds) sound->release();

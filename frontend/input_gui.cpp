@@ -161,8 +161,7 @@ void InputGui::slot_map_input() {
 }
 
 bool InputGui::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+  if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
     start_deferred_capture();
   return QObject::eventFilter(watched, event);
 }
@@ -181,8 +180,7 @@ void InputGui::slot_change_port(int entry) {
 }
 
 void InputGui::slot_empty_device() {
-  if (!window_dialogs::ask(language->translate(QStringLiteral("clear_port")),
-                           language->translate(QStringLiteral("ok")),
+  if (!window_dialogs::ask(language->translate(QStringLiteral("clear_port")), language->translate(QStringLiteral("ok")),
                            language->translate(QStringLiteral("cancel"))))
     return;
   EmuHost::instance->clear_device(static_cast<unsigned>(devices->currentIndex()));

@@ -133,10 +133,11 @@ InputManager::TerebiOekaki::TerebiOekaki(InputManager& owner, unsigned port)
 // ---- the manager
 
 InputManager::InputManager(InputHost& host)
-    : host_(host),
-      pause_(*this, DeviceKind::Pause, kConsolePort, "Pause"),
-      list_{&joypad1_, &joypad2_, &lightgun1_, &lightgun2_, &paddle1_, &paddle2_,
-            &sports_pad1_, &sports_pad2_, &terebi_, &pause_} {
+    : host_(host), pause_(*this, DeviceKind::Pause, kConsolePort, "Pause"), list_{&joypad1_,     &joypad2_,
+                                                                                  &lightgun1_,   &lightgun2_,
+                                                                                  &paddle1_,     &paddle2_,
+                                                                                  &sports_pad1_, &sports_pad2_,
+                                                                                  &terebi_,      &pause_} {
   pause_.add(InputId::Pause, Digital, "Pause", "sms_pause_", "pause");
 }
 

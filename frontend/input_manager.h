@@ -79,11 +79,21 @@ class InputManager {
     std::vector<Binding> bindings_;
   };
 
-  struct Joypad : Device { Joypad(InputManager& owner, unsigned port); };
-  struct Lightgun : Device { Lightgun(InputManager& owner, unsigned port); };
-  struct Paddle : Device { Paddle(InputManager& owner, unsigned port); };
-  struct SportsPad : Device { SportsPad(InputManager& owner, unsigned port); };
-  struct TerebiOekaki : Device { TerebiOekaki(InputManager& owner, unsigned port); };
+  struct Joypad : Device {
+    Joypad(InputManager& owner, unsigned port);
+  };
+  struct Lightgun : Device {
+    Lightgun(InputManager& owner, unsigned port);
+  };
+  struct Paddle : Device {
+    Paddle(InputManager& owner, unsigned port);
+  };
+  struct SportsPad : Device {
+    SportsPad(InputManager& owner, unsigned port);
+  };
+  struct TerebiOekaki : Device {
+    TerebiOekaki(InputManager& owner, unsigned port);
+  };
 
   // Looks up the 36 input-code settings, which must be registered.
   explicit InputManager(InputHost& host);

@@ -13,9 +13,8 @@ Language* current = nullptr;
 // The setting comes from a hand-editable file: only a plain name inside the
 // language folder is looked up, never a path that leads out of it.
 bool is_bare_name(const QString& name) {
-  return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-         !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1String("..")) &&
-         !name.contains(QChar(0));
+  return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+         !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
 }
 
 QString path_of(const QString& base_path, const QString& file_name) {
@@ -24,8 +23,7 @@ QString path_of(const QString& base_path, const QString& file_name) {
 
 // The parsed file, or false when it cannot be opened (`opened` false) or
 // parsed.
-bool read_document(const QString& base_path, const QString& file_name, QDomDocument& document,
-                   bool& opened) {
+bool read_document(const QString& base_path, const QString& file_name, QDomDocument& document, bool& opened) {
   opened = false;
   if (!is_bare_name(file_name)) return false;
   QFile file(path_of(base_path, file_name));
@@ -73,8 +71,7 @@ void Language::load() {
     if (is_default())
       throw Exception(opened ? QStringLiteral("language file is corrupt")
                              : QStringLiteral("standard language plugin not found"));
-    MsgBox::warning(
-        QStringLiteral("language plugin not found, try switching to standard language"), QString());
+    MsgBox::warning(QStringLiteral("language plugin not found, try switching to standard language"), QString());
     set_file(default_file);
   }
 }
@@ -82,8 +79,7 @@ void Language::load() {
 QString Language::translate(const QString& key) {
   if (!loaded) load();
   const QString wanted = key.toLower();
-  for (QDomNode entry = document.documentElement().firstChildElement(); !entry.isNull();
-       entry = entry.nextSibling()) {
+  for (QDomNode entry = document.documentElement().firstChildElement(); !entry.isNull(); entry = entry.nextSibling()) {
     if (entry.firstChildElement(QStringLiteral("id")).text().toLower() != wanted) continue;
     const QString body = entry.firstChildElement(QStringLiteral("body")).text();
     return body.isEmpty() ? key : body;

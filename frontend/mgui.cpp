@@ -186,9 +186,12 @@ void MGui::build_filter_menus() {
 // Straight to the slots, so they work whether or not the menu entry is enabled.
 void MGui::build_shortcuts() {
   const std::pair<const char*, void (MGui::*)()> shortcuts[] = {
-      {"Alt+Return", &MGui::toggle_fullscreen}, {"Escape", &MGui::toggle_fullscreen},
-      {"F5", &MGui::save_state},                {"F6", &MGui::change_slot_up},
-      {"F7", &MGui::change_slot_down},          {"F8", &MGui::load_state},
+      {"Alt+Return", &MGui::toggle_fullscreen},
+      {"Escape", &MGui::toggle_fullscreen},
+      {"F5", &MGui::save_state},
+      {"F6", &MGui::change_slot_up},
+      {"F7", &MGui::change_slot_down},
+      {"F8", &MGui::load_state},
   };
   for (const auto& [keys, slot] : shortcuts)
     connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), this), &QShortcut::activated, this, slot);

@@ -32,11 +32,8 @@ void MGui::retranslate() {
 
 void MGui::apply_settings() {
   const std::pair<QAction*, const char*> toggles[] = {
-      {show_fps_, "show_fps"},
-      {recent_lock_, "recent_lock"},
-      {audio_active_, "audio_active"},
-      {vsync_, "video_vsync"},
-      {aspect_, "video_aspect_correct"},
+      {show_fps_, "show_fps"}, {recent_lock_, "recent_lock"},     {audio_active_, "audio_active"},
+      {vsync_, "video_vsync"}, {aspect_, "video_aspect_correct"},
   };
   for (const auto& [action, name] : toggles) set_checked(action, Settings::get_bool(QString::fromLatin1(name)));
   change_slot(Settings::get_int(QStringLiteral("save_slot")));

@@ -21,8 +21,8 @@ void show(MsgBox::Kind kind, const QString& text, const QString& title) {
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(window_title), qUtf8Printable(text));
     return;
   }
-  QMessageBox box(kind == MsgBox::Kind::Error ? QMessageBox::Critical : QMessageBox::Warning,
-                  window_title, text, QMessageBox::Ok);
+  QMessageBox box(kind == MsgBox::Kind::Error ? QMessageBox::Critical : QMessageBox::Warning, window_title, text,
+                  QMessageBox::Ok);
   box.setDefaultButton(QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.exec();

@@ -31,8 +31,7 @@ const QString gg_key = QStringLiteral("gg");
 
 }  // namespace
 
-OptionsGui::OptionsGui(CGui* config_window)
-    : config_window(config_window), language(Language::instance()) {}
+OptionsGui::OptionsGui(CGui* config_window) : config_window(config_window), language(Language::instance()) {}
 
 void OptionsGui::build() {
   page = page_layout::new_page(layout);
@@ -47,8 +46,7 @@ void OptionsGui::build() {
   layout->addSpacing(row_gap);
 
   selector = add_system_selector(layout);
-  connect(selector.combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &OptionsGui::slot_setSelector);
+  connect(selector.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &OptionsGui::slot_setSelector);
   bios = add_switch_row();
   fm = add_switch_row();
   glasses = add_switch_row();
@@ -148,8 +146,7 @@ void OptionsGui::slot_lang_update() {
 void OptionsGui::slot_setSelector() {
   const QString key = selector.key();
   show_console_options(key == sms_key, key == sms_key || key == gg_key);
-  if (key == sms_key || key == gg_key)
-    slot_bios_switch(Settings::get_bool(key + QStringLiteral("_use_bios")));
+  if (key == sms_key || key == gg_key) slot_bios_switch(Settings::get_bool(key + QStringLiteral("_use_bios")));
 }
 
 // Only options whose setting exists for the selected console are shown, so
@@ -157,10 +154,8 @@ void OptionsGui::slot_setSelector() {
 void OptionsGui::show_console_options(bool sms, bool bios_shown) {
   bios.caption->setVisible(bios_shown);
   bios.box->setVisible(bios_shown);
-  QWidget* const sms_only[] = {fm.caption,       fm.box, glasses.caption, glasses.box,
-                               revision_caption, sms1,   sms2};
-  for (QWidget* w : sms_only)
-    w->setVisible(sms);
+  QWidget* const sms_only[] = {fm.caption, fm.box, glasses.caption, glasses.box, revision_caption, sms1, sms2};
+  for (QWidget* w : sms_only) w->setVisible(sms);
 }
 
 void OptionsGui::store_switch(const SwitchRow& row, const char* suffix, bool state) {

@@ -50,8 +50,7 @@ void PathsGui::build() {
   page_layout::finish_page(page, layout);
   retranslate();
   // Connected once filled: the filling reports the first entry.
-  connect(selector.combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &PathsGui::setSelector);
+  connect(selector.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &PathsGui::setSelector);
 }
 
 PathsGui::PathRow PathsGui::add_folder_row(void (PathsGui::*select)(), void (PathsGui::*reset)()) {
@@ -74,8 +73,7 @@ PathsGui::PathRow PathsGui::add_bios_row(void (PathsGui::*select)(), void (Paths
 }
 
 // A whole click acts: a press dragged off the button does nothing.
-void PathsGui::fill_row(PathRow& r, QVBoxLayout* into, void (PathsGui::*select)(),
-                        void (PathsGui::*reset)()) {
+void PathsGui::fill_row(PathRow& r, QVBoxLayout* into, void (PathsGui::*select)(), void (PathsGui::*reset)()) {
   r.caption = new QLabel;
   into->addWidget(r.caption);
   r.row = new QHBoxLayout;
@@ -105,12 +103,10 @@ void PathsGui::retranslate() {
   const bool has_jp = key == QLatin1String("sms") || key == QLatin1String("gg");
   const bool has_us = key == QLatin1String("sms");
   show_row(roms, "rom_path", Settings::get_string(folder_key(QStringLiteral("rom"))));
-  show_row(sram, "sram_path",
-           or_default(Settings::get_string(folder_key(QStringLiteral("sram"))), "app/sram"));
+  show_row(sram, "sram_path", or_default(Settings::get_string(folder_key(QStringLiteral("sram"))), "app/sram"));
   show_row(states, "state_path",
            or_default(Settings::get_string(folder_key(QStringLiteral("savestate"))), "app/savestate"));
-  show_row(cheats, "cheat_path",
-           or_default(Settings::get_string(folder_key(QStringLiteral("cheat"))), "app/cheat"));
+  show_row(cheats, "cheat_path", or_default(Settings::get_string(folder_key(QStringLiteral("cheat"))), "app/cheat"));
   show_row(jp_bios, "bios_jp", has_jp ? Settings::get_string(bios_key(QStringLiteral("jp"))) : QString());
   show_row(us_bios, "bios_us", has_us ? Settings::get_string(bios_key(QStringLiteral("us"))) : QString());
 }
@@ -124,9 +120,7 @@ void PathsGui::setSelector() {
   retranslate();
 }
 
-QString PathsGui::folder_key(const QString& kind) const {
-  return selector.key() + QStringLiteral("_path_") + kind;
-}
+QString PathsGui::folder_key(const QString& kind) const { return selector.key() + QStringLiteral("_path_") + kind; }
 
 QString PathsGui::bios_key(const QString& region) const {
   return selector.key() + QStringLiteral("_path_") + region + QStringLiteral("_bios");
@@ -134,8 +128,7 @@ QString PathsGui::bios_key(const QString& region) const {
 
 QString PathsGui::choose_folder(const QString& title, const QString& current) {
   if (dialog_seam()) return dialog_seam()(Dialog::Folder, title, start_of(current));
-  return QFileDialog::getExistingDirectory(nullptr, title, start_of(current),
-                                           QFileDialog::ShowDirsOnly);
+  return QFileDialog::getExistingDirectory(nullptr, title, start_of(current), QFileDialog::ShowDirsOnly);
 }
 
 // "*" rather than "*.*": a file name without a dot is an ordinary name here.
@@ -148,8 +141,7 @@ QString PathsGui::choose_file(const QString& title, const QString& current) {
 // stores an empty value.
 void PathsGui::choose_into(const QString& key, const QString& title, Dialog kind) {
   const QString current = Settings::get_string(key);
-  const QString chosen =
-      kind == Dialog::Folder ? choose_folder(title, current) : choose_file(title, current);
+  const QString chosen = kind == Dialog::Folder ? choose_folder(title, current) : choose_file(title, current);
   if (chosen.isEmpty()) return;
   Settings::set_string(key, chosen);
   retranslate();

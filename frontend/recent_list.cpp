@@ -15,9 +15,7 @@ bool has_control_character(const QString& text) {
   return false;
 }
 
-QString escaped(const QChar* c, int length) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(QString(c, length)));
-}
+QString escaped(const QChar* c, int length) { return QString::fromLatin1(QUrl::toPercentEncoding(QString(c, length))); }
 
 // "%" always, so that reading back undoes exactly what was done here.
 QString escape_path(const QString& path) {

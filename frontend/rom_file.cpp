@@ -24,15 +24,16 @@ struct TypePattern {
 // In the ascending order of their texts; a later match replaces an earlier
 // one only for the two tar kinds, so .tar.gz is no plain gzip file.
 const TypePattern type_patterns[] = {
-    {R"(.+\.7z$)", RomFile::SevenZip}, {R"(.+\.bz2$)", RomFile::Bzip2},        {R"(.+\.gz$)", RomFile::Gzip},
-    {R"(.+\.rar$)", RomFile::Rar},     {R"(.+\.tar$)", RomFile::Tar},          {R"(.+\.tar\.bz2$)", RomFile::TarBzip2},
+    {R"(.+\.7z$)", RomFile::SevenZip},     {R"(.+\.bz2$)", RomFile::Bzip2},   {R"(.+\.gz$)", RomFile::Gzip},
+    {R"(.+\.rar$)", RomFile::Rar},         {R"(.+\.tar$)", RomFile::Tar},     {R"(.+\.tar\.bz2$)", RomFile::TarBzip2},
     {R"(.+\.tar\.gz$)", RomFile::TarGzip}, {R"(.+\.tgz$)", RomFile::TarGzip}, {R"(.+\.zip$)", RomFile::Zip},
 };
 
 // The extension that makes a path a container of each type, for the
 // fallback base name.
 const char* const container_extensions[] = {
-    R"(\.gz$)", R"(\.zip$)", R"(\.rar$)", R"(\.7z$)", R"(\.(tar\.gz|tgz)$)", R"(\.tar$)", "", R"(\.bz2$)", R"(\.tar\.bz2$)",
+    R"(\.gz$)",  R"(\.zip$)", R"(\.rar$)", R"(\.7z$)",       R"(\.(tar\.gz|tgz)$)",
+    R"(\.tar$)", "",          R"(\.bz2$)", R"(\.tar\.bz2$)",
 };
 
 // Member names are mostly UTF-8 nowadays; older archives store an 8-bit code page.

@@ -30,7 +30,6 @@ struct Setting {
   bool saved = false;
 
   bool is_typed() const {
-    return type == SettingType::Integer || type == SettingType::Boolean ||
-           type == SettingType::InputCode;
+    return type == SettingType::Integer || type == SettingType::Boolean || type == SettingType::InputCode;
   }
 };

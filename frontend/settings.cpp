@@ -39,8 +39,7 @@ Setting* Settings::add_unsaved(const QString& name, std::int32_t initial) {
   return add(std::move(s));
 }
 
-Setting* Settings::add_text(const QString& name, const QString& description,
-                            const QString& default_text) {
+Setting* Settings::add_text(const QString& name, const QString& description, const QString& default_text) {
   auto s = std::make_unique<Setting>();
   s->name = name;
   s->description = description;
@@ -50,9 +49,8 @@ Setting* Settings::add_text(const QString& name, const QString& description,
   return add(std::move(s));
 }
 
-Setting* Settings::add_typed(const QString& name, const QString& description,
-                             std::int32_t default_value, SettingType type, std::int32_t min,
-                             std::int32_t max) {
+Setting* Settings::add_typed(const QString& name, const QString& description, std::int32_t default_value,
+                             SettingType type, std::int32_t min, std::int32_t max) {
   auto s = std::make_unique<Setting>();
   s->name = name;
   s->description = description;

@@ -16,11 +16,9 @@ class Settings {
  public:
   // Record creation: each appends the new record and returns it.
   static Setting* add_unsaved(const QString& name, std::int32_t initial);
-  static Setting* add_text(const QString& name, const QString& description,
-                           const QString& default_text);
-  static Setting* add_typed(const QString& name, const QString& description,
-                            std::int32_t default_value, SettingType type, std::int32_t min,
-                            std::int32_t max);
+  static Setting* add_text(const QString& name, const QString& description, const QString& default_text);
+  static Setting* add_typed(const QString& name, const QString& description, std::int32_t default_value,
+                            SettingType type, std::int32_t min, std::int32_t max);
 
   // Every record, in registration order (the order of "config.ini").
   static const std::vector<Setting*>& records();

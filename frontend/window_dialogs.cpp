@@ -13,8 +13,7 @@ const QString title = QStringLiteral("Vantrel");
 
 }  // namespace
 
-std::unique_ptr<QMessageBox> make_question(const QString& text, const QString& ok_text,
-                                           const QString& cancel_text) {
+std::unique_ptr<QMessageBox> make_question(const QString& text, const QString& ok_text, const QString& cancel_text) {
   auto box = std::make_unique<QMessageBox>(QMessageBox::Question, title, text);
   QPushButton* ok = box->addButton(ok_text, QMessageBox::AcceptRole);
   QPushButton* cancel = box->addButton(cancel_text, QMessageBox::RejectRole);

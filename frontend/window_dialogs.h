@@ -15,8 +15,7 @@ namespace window_dialogs {
 // box answer "cancel".
 bool ask(const QString& text, const QString& ok_text, const QString& cancel_text);
 // The question box itself, not yet shown.
-std::unique_ptr<QMessageBox> make_question(const QString& text, const QString& ok_text,
-                                           const QString& cancel_text);
+std::unique_ptr<QMessageBox> make_question(const QString& text, const QString& ok_text, const QString& cancel_text);
 
 void about(const QString& text);
 

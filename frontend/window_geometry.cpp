@@ -43,6 +43,5 @@ void WindowGeometry::centre() {
   x_ = left_;
   y_ = top_;
   if (frame_width_ + window_width_ < desktop_width()) x_ += (desktop_width() - frame_width_ - window_width_) / 2;
-  if (frame_height_ + window_height_ < desktop_height())
-    y_ += (desktop_height() - frame_height_ - window_height_) / 2;
+  if (frame_height_ + window_height_ < desktop_height()) y_ += (desktop_height() - frame_height_ - window_height_) / 2;
 }

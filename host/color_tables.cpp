@@ -14,17 +14,17 @@ struct Palette {
 
 // The TMS9918 colours as the SG-1000 shows them.
 constexpr Palette sg1000_palette[16] = {
-    {0, 0, 0},       {0, 0, 0},       {33, 200, 66},   {94, 220, 120},  {84, 85, 237},    {125, 118, 252},
-    {212, 82, 77},   {66, 235, 245},  {252, 85, 84},   {255, 121, 120}, {212, 193, 84},   {230, 206, 84},
-    {33, 176, 59},   {201, 91, 186},  {204, 204, 204}, {255, 255, 255},
+    {0, 0, 0},     {0, 0, 0},      {33, 200, 66},   {94, 220, 120},  {84, 85, 237},  {125, 118, 252},
+    {212, 82, 77}, {66, 235, 245}, {252, 85, 84},   {255, 121, 120}, {212, 193, 84}, {230, 206, 84},
+    {33, 176, 59}, {201, 91, 186}, {204, 204, 204}, {255, 255, 255},
 };
 
 // The TMS9918 colours as the Master System's video chip draws them in its
 // legacy modes.
 constexpr Palette sms_tms_palette[16] = {
-    {0, 0, 0},       {0, 0, 0},     {32, 192, 32},   {96, 224, 96},   {32, 32, 224},   {64, 96, 224},
-    {160, 32, 32},   {64, 192, 224}, {224, 32, 32},  {224, 96, 96},   {192, 192, 32},  {192, 192, 128},
-    {32, 128, 32},   {192, 64, 160}, {160, 160, 160}, {224, 224, 224},
+    {0, 0, 0},     {0, 0, 0},      {32, 192, 32},   {96, 224, 96},   {32, 32, 224},  {64, 96, 224},
+    {160, 32, 32}, {64, 192, 224}, {224, 32, 32},   {224, 96, 96},   {192, 192, 32}, {192, 192, 128},
+    {32, 128, 32}, {192, 64, 160}, {160, 160, 160}, {224, 224, 224},
 };
 
 constexpr int sms_levels[4] = {0, 85, 170, 255};
@@ -80,12 +80,9 @@ ColorTables::Rgb ColorTables::adjust(Rgb c) const {
 
 ColorTables::Rgb ColorTables::source_color(int format, unsigned i) const {
   switch (format) {
-    case ColorFormat::Sms:
-      return {sms_levels[i & 3], sms_levels[(i >> 2) & 3], sms_levels[(i >> 4) & 3]};
-    case ColorFormat::SmsTms:
-      return {sms_tms_palette[i].r, sms_tms_palette[i].g, sms_tms_palette[i].b};
-    case ColorFormat::Sg1000:
-      return {sg1000_palette[i].r, sg1000_palette[i].g, sg1000_palette[i].b};
+    case ColorFormat::Sms: return {sms_levels[i & 3], sms_levels[(i >> 2) & 3], sms_levels[(i >> 4) & 3]};
+    case ColorFormat::SmsTms: return {sms_tms_palette[i].r, sms_tms_palette[i].g, sms_tms_palette[i].b};
+    case ColorFormat::Sg1000: return {sg1000_palette[i].r, sg1000_palette[i].g, sg1000_palette[i].b};
     default:  // ColorFormat::GameGear
       return {int(i & 15) * 17, int((i >> 4) & 15) * 17, int((i >> 8) & 15) * 17};
   }
@@ -112,10 +109,9 @@ void ColorTables::select_filter(int kind, int ntsc_preset) {
   filter_kind_ = kind;
   filter_.reset();
   if (kind == Ntsc)
-    filter_ = std::make_unique<Filter_ntsc>(tables_.data(),
-                                            std::uint8_t(ntsc_preset >= 0 && ntsc_preset <= Filter_ntsc::Rgb
-                                                             ? ntsc_preset
-                                                             : Filter_ntsc::Composite));
+    filter_ = std::make_unique<Filter_ntsc>(
+        tables_.data(),
+        std::uint8_t(ntsc_preset >= 0 && ntsc_preset <= Filter_ntsc::Rgb ? ntsc_preset : Filter_ntsc::Composite));
   else
     filter_ = std::make_unique<Filter_direct>(tables_.data());
   filter_->init();

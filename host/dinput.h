@@ -14,7 +14,7 @@
 struct _XDisplay;
 
 class DInput : public DrvInput {
-public:
+ public:
   DInput() = default;
   DInput(const DInput&) = delete;
   DInput& operator=(const DInput&) = delete;
@@ -34,7 +34,7 @@ public:
   void release_mouse() override;
   bool mouse_captured() override { return mouse_captured_; }
 
-private:
+ private:
   void poll_keyboard(std::int16_t* state);
   void poll_mouse(std::int16_t* state);
   void poll_controllers(std::int16_t* state);

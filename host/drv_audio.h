@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class DrvAudio {
-public:
+ public:
   virtual void stop() = 0;
   virtual void play() = 0;
   virtual void clear() = 0;
@@ -13,7 +13,7 @@ public:
   virtual void set_active(bool active) = 0;
   virtual void set_volume(unsigned percent) = 0;
 
-protected:
+ protected:
   // Drivers are owned and destroyed through their own type.
   ~DrvAudio() = default;
 };

@@ -9,7 +9,7 @@
 #include <string>
 
 class DrvInput {
-public:
+ public:
   // Fills all HostInput::Count values of `state`.
   virtual void poll(std::int16_t* state) = 0;
   virtual std::string key_name(InputCode code) = 0;
@@ -19,7 +19,7 @@ public:
   virtual void release_mouse() = 0;
   virtual bool mouse_captured() = 0;
 
-protected:
+ protected:
   // Drivers are owned and destroyed through their own type.
   ~DrvInput() = default;
 };

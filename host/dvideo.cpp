@@ -30,8 +30,8 @@ void DVideo::create(VideoWindow window, int width, int height, bool vsync, bool 
   if (!device_) throw "d3d_error";
 
   const VideoCaps& caps = device_->caps();
-  constexpr unsigned all_filters = VideoFilterCaps::MinPoint | VideoFilterCaps::MinLinear |
-                                   VideoFilterCaps::MagPoint | VideoFilterCaps::MagLinear;
+  constexpr unsigned all_filters =
+      VideoFilterCaps::MinPoint | VideoFilterCaps::MinLinear | VideoFilterCaps::MagPoint | VideoFilterCaps::MagLinear;
   stretch_path_ = caps.stretch_from_textures && (caps.stretch_filters & all_filters) == all_filters;
   texture_usage_ = caps.dynamic_textures ? unsigned(VideoUsage::Dynamic) : 0u;
   texture_pool_ = vertex_buffer_pool_ = caps.dynamic_textures ? VideoPool::Default : VideoPool::Managed;
@@ -65,9 +65,7 @@ bool DVideo::setup_device() {
   return true;
 }
 
-VideoSurface* DVideo::frame_target() const {
-  return stretch_path_ ? frame_surface_.get() : frame_texture_.get();
-}
+VideoSurface* DVideo::frame_target() const { return stretch_path_ ? frame_surface_.get() : frame_texture_.get(); }
 
 bool DVideo::lock(uint32_t*& pixels, int& pitch, int source_width, int source_height) {
   source_width_ = std::clamp(source_width, 0, frame_size);
@@ -137,8 +135,8 @@ void DVideo::build_scanlines() {
   scanline_texture_->unlock();
 }
 
-void DVideo::set_quad(int source_width, int source_height, int texture_width, int texture_height, int x, int y,
-                      int w, int h) {
+void DVideo::set_quad(int source_width, int source_height, int texture_width, int texture_height, int x, int y, int w,
+                      int h) {
   if (!vertex_buffer_) return;
   float left = float(x) - 0.5f, right = float(x + w) - 0.5f;
   float top = float(y) - 0.5f, bottom = float(y + h) - 0.5f;

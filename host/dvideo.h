@@ -34,8 +34,7 @@ class DVideo final : public DrvVideo {
  private:
   bool setup_device();
   void build_scanlines();
-  void set_quad(int source_width, int source_height, int texture_width, int texture_height, int x, int y, int w,
-                int h);
+  void set_quad(int source_width, int source_height, int texture_width, int texture_height, int x, int y, int w, int h);
   void draw_text();
   VideoSurface* frame_target() const;
   void release_resources();

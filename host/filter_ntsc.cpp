@@ -9,12 +9,9 @@ constexpr std::size_t work_pixels = std::size_t(Vdp::frame_width) * Vdp::frame_r
 
 const ntsc_signal_params& preset_params(std::uint8_t preset) {
   switch (preset) {
-    case Filter_ntsc::SVideo:
-      return ntsc_signal_svideo;
-    case Filter_ntsc::Rgb:
-      return ntsc_signal_rgb;
-    default:
-      return ntsc_signal_composite;
+    case Filter_ntsc::SVideo: return ntsc_signal_svideo;
+    case Filter_ntsc::Rgb: return ntsc_signal_rgb;
+    default: return ntsc_signal_composite;
   }
 }
 

@@ -17,8 +17,7 @@ class Filter_ntsc : public Filter {
   // Presets beyond Rgb are taken as Composite.
   Filter_ntsc(const ColorTable* tables, std::uint8_t preset);
 
-  void render(int format, std::uint32_t* out, int out_pitch, const std::uint16_t* in, int width,
-              int height) override;
+  void render(int format, std::uint32_t* out, int out_pitch, const std::uint16_t* in, int width, int height) override;
   void output_size(int& out_width, int& out_height, int in_width, int in_height) const override {
     out_width = ntsc_signal_out_width(in_width);
     out_height = in_height;

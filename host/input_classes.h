@@ -10,11 +10,11 @@
 
 struct CodeKind {
   enum : int {
-    Key = 0,             // 0-255 (0 = none), and every code out of range
-    MouseAxis = 1,       // 256-258
-    MouseButton = 2,     // 259-266
-    ControllerAxis = 3,  // a controller's axes
-    ControllerOther = 4, // a controller's hats and buttons
+    Key = 0,              // 0-255 (0 = none), and every code out of range
+    MouseAxis = 1,        // 256-258
+    MouseButton = 2,      // 259-266
+    ControllerAxis = 3,   // a controller's axes
+    ControllerOther = 4,  // a controller's hats and buttons
   };
 };
 

@@ -11,6 +11,7 @@ namespace {
 constexpr std::size_t kNames = 512;
 
 constexpr std::array<std::string_view, kNames> make_names() {
+  // clang-format off
   std::array<std::string_view, kNames> n{};
   n[0x01] = "Esc";
   n[0x02] = "1"; n[0x03] = "2"; n[0x04] = "3"; n[0x05] = "4"; n[0x06] = "5";
@@ -50,6 +51,7 @@ constexpr std::array<std::string_view, kNames> make_names() {
   n[E + 0x53] = "Delete"; n[E + 0x5B] = "Left Windows"; n[E + 0x5C] = "Right Windows";
   n[E + 0x5D] = "Application"; n[E + 0x5E] = "Power"; n[E + 0x5F] = "Sleep";
   n[E + 0x63] = "Wake";
+  // clang-format on
   return n;
 }
 
@@ -64,9 +66,7 @@ std::string key_display_name(InputCode code) {
     key = 325;
   else if (key == 325)
     key = 69;
-  if (key == 309)
-    return "/ (Numpad)";
-  if (key == 55)
-    return "* (Numpad)";
+  if (key == 309) return "/ (Numpad)";
+  if (key == 55) return "* (Numpad)";
   return key < kNames ? std::string(kKeyNames[key]) : std::string();
 }

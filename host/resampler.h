@@ -6,7 +6,7 @@
 #include <vector>
 
 class Resampler {
-public:
+ public:
   static constexpr int channels = 2;
 
   Resampler();
@@ -18,7 +18,7 @@ public:
   // One frame, clamped to 16 bits.
   void read(int* frame);
 
-private:
+ private:
   // Positions wrap with their 16-bit type, over 65,536 frames per channel.
   struct Ring {
     std::vector<double> samples[channels];

@@ -10,8 +10,7 @@ bool SoundRing::cursor_at(std::uint64_t cursor) {
   const std::uint64_t passed = cursor - last_play_;
   last_play_ = cursor;
   queued_ = passed >= kBlocks ? -1 : queued_ - static_cast<int>(passed);
-  if (queued_ > 1)
-    return false;
+  if (queued_ > 1) return false;
   // Written as "one before the cursor, 11 queued" so that next_block lands on
   // the cursor's block with nothing queued.
   write_ = static_cast<unsigned>((cursor + kBlocks - 1) % kBlocks);

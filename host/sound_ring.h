@@ -5,7 +5,7 @@
 #include <cstdint>
 
 class SoundRing {
-public:
+ public:
   static constexpr unsigned kBlocks = 12;
 
   // Empty ring, cursor at block 0: the first block goes into block 0 once the
@@ -30,7 +30,7 @@ public:
   unsigned write_block() const { return write_; }
   int queued() const { return queued_; }
 
-private:
+ private:
   std::uint64_t last_play_ = 0;
   unsigned write_ = kBlocks - 1;
   int queued_ = kBlocks - 1;

@@ -18,7 +18,7 @@ struct JoystickReading {
 // The joystick service, held open while an input driver exists (counted by
 // SDL, so several holders may coexist).
 class JoystickSystem {
-public:
+ public:
   JoystickSystem() = default;
   JoystickSystem(const JoystickSystem&) = delete;
   JoystickSystem& operator=(const JoystickSystem&) = delete;
@@ -32,12 +32,12 @@ public:
   // Takes in what every open controller did since the last update.
   void update();
 
-private:
+ private:
   bool open_ = false;
 };
 
 class Joystick {
-public:
+ public:
   Joystick() = default;
   Joystick(const Joystick&) = delete;
   Joystick& operator=(const Joystick&) = delete;
@@ -53,6 +53,6 @@ public:
   // As of the last JoystickSystem::update.
   void read(JoystickReading& out) const;
 
-private:
+ private:
   struct _SDL_Joystick* joystick_ = nullptr;
 };

@@ -20,13 +20,11 @@ std::string_view key_name(const char (&name)[XkbKeyNameLength]) {
 bool X11Keyboard::open() {
   close();
   Display* display = open_input_display();
-  if (!display)
-    return false;
+  if (!display) return false;
   XkbDescPtr xkb = XkbGetMap(display, 0, XkbUseCoreKbd);
-  if (!xkb || XkbGetNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, xkb) != Success ||
-      !xkb->names || !xkb->names->keys) {
-    if (xkb)
-      XkbFreeKeyboard(xkb, 0, True);
+  if (!xkb || XkbGetNames(display, XkbKeyNamesMask | XkbKeyAliasesMask, xkb) != Success || !xkb->names ||
+      !xkb->names->keys) {
+    if (xkb) XkbFreeKeyboard(xkb, 0, True);
     close_input_display(display);
     return false;
   }
@@ -37,8 +35,7 @@ bool X11Keyboard::open() {
     // A key may carry a name we do not know under one we do.
     for (int a = 0; scan == 0 && a < xkb->names->num_key_aliases; ++a) {
       const XkbKeyAliasRec& alias = xkb->names->key_aliases[a];
-      if (key_name(alias.real) == name)
-        scan = scan_code_for_key_name(key_name(alias.alias));
+      if (key_name(alias.real) == name) scan = scan_code_for_key_name(key_name(alias.alias));
     }
     scan_codes_[code] = static_cast<std::uint8_t>(scan);
   }
@@ -53,14 +50,12 @@ void X11Keyboard::close() {
 }
 
 bool X11Keyboard::read(std::uint8_t keys[256]) {
-  if (!display_)
-    return false;
+  if (!display_) return false;
   char down[32];
   XQueryKeymap(display_, down);
   std::memset(keys, 0, 256);
   for (unsigned code = 0; code < 256; ++code)
     if (down[code / 8] & (1 << (code % 8)))
-      if (const unsigned scan = scan_codes_[code])
-        keys[scan] = 0x80;
+      if (const unsigned scan = scan_codes_[code]) keys[scan] = 0x80;
   return true;
 }

@@ -8,7 +8,7 @@
 struct _XDisplay;
 
 class X11Keyboard {
-public:
+ public:
   X11Keyboard() = default;
   X11Keyboard(const X11Keyboard&) = delete;
   X11Keyboard& operator=(const X11Keyboard&) = delete;
@@ -25,7 +25,7 @@ public:
   // The scan code of an X key code (0: none), fixed when opened.
   unsigned scan_code(unsigned keycode) const { return keycode < 256 ? scan_codes_[keycode] : 0; }
 
-private:
+ private:
   _XDisplay* display_ = nullptr;
   std::array<std::uint8_t, 256> scan_codes_{};
 };

@@ -51,14 +51,14 @@ std::int32_t take_whole(double& acc) {
 // thread, so that the grab is let go the moment the window loses the focus,
 // even while nobody reads the mouse.
 class PointerGrab {
-public:
+ public:
   ~PointerGrab();
   bool start(unsigned long window);
   bool grab() { return call(Command::Grab); }
   void ungrab() { call(Command::Ungrab); }
   bool grabbed() const { return grabbed_.load(std::memory_order_acquire); }
 
-private:
+ private:
   bool call(Command command);
   void run();
   void drain();
@@ -88,22 +88,18 @@ PointerGrab::~PointerGrab() {
     call(Command::Quit);
     thread_.join();
   }
-  if (display_ && blank_)
-    XFreeCursor(display_, blank_);
+  if (display_ && blank_) XFreeCursor(display_, blank_);
   close_input_display(display_);
   for (int fd : wake_)
-    if (fd >= 0)
-      ::close(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 bool PointerGrab::start(unsigned long window) {
   display_ = open_input_display();
-  if (!display_ || pipe2(wake_, O_CLOEXEC) != 0)
-    return false;
+  if (!display_ || pipe2(wake_, O_CLOEXEC) != 0) return false;
   root_ = DefaultRootWindow(display_);
   window_ = window;
-  if (window_)
-    XSelectInput(display_, window_, FocusChangeMask | StructureNotifyMask);
+  if (window_) XSelectInput(display_, window_, FocusChangeMask | StructureNotifyMask);
   static const char empty[1] = {0};
   const Pixmap pixmap = XCreateBitmapFromData(display_, root_, empty, 1, 1);
   XColor black{};
@@ -119,8 +115,7 @@ bool PointerGrab::call(Command command) {
   command_ = command;
   done_ = false;
   const char wake = 1;
-  if (::write(wake_[1], &wake, 1) != 1)
-    return false;
+  if (::write(wake_[1], &wake, 1) != 1) return false;
   done_cv_.wait(hold, [this] { return done_; });
   return result_;
 }
@@ -129,11 +124,9 @@ void PointerGrab::run() {
   for (;;) {
     drain();
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 || !(fds[1].revents & POLLIN))
-      continue;
+    if (poll(fds, 2, -1) < 0 || !(fds[1].revents & POLLIN)) continue;
     char wake;
-    if (::read(wake_[0], &wake, 1) != 1)
-      continue;
+    if (::read(wake_[0], &wake, 1) != 1) continue;
     std::unique_lock<std::mutex> hold(lock_);
     const Command command = command_;
     result_ = command == Command::Grab ? take() : (let_go(), true);
@@ -141,8 +134,7 @@ void PointerGrab::run() {
     done_ = true;
     hold.unlock();
     done_cv_.notify_all();
-    if (command == Command::Quit)
-      return;
+    if (command == Command::Quit) return;
   }
 }
 
@@ -153,8 +145,7 @@ void PointerGrab::drain() {
     switch (event.type) {
       case FocusOut:
       case FocusIn:
-        if (grabbed() && !foreground())
-          let_go();
+        if (grabbed() && !foreground()) let_go();
         break;
       case UnmapNotify:
       case DestroyNotify:
@@ -170,12 +161,9 @@ Window PointerGrab::top_level(Window w) {
   while (w && w != root_) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display_, w, &root, &parent, &children, &count))
-      return 0;
-    if (children)
-      XFree(children);
-    if (parent == root)
-      return w;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root) return w;
     w = parent;
   }
   return 0;
@@ -183,8 +171,7 @@ Window PointerGrab::top_level(Window w) {
 
 bool PointerGrab::foreground() {
   const Window own = top_level(window_);
-  if (!own)
-    return false;
+  if (!own) return false;
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(display_, &focus, &revert);
@@ -200,16 +187,14 @@ bool PointerGrab::foreground() {
 bool PointerGrab::take() {
   drain();
   if (!grabbed() && foreground()) {
-    grabbed_ = XGrabPointer(display_, window_, False,
-                            ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                            GrabModeAsync, window_, blank_, CurrentTime) == GrabSuccess;
+    grabbed_ = XGrabPointer(display_, window_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                            GrabModeAsync, GrabModeAsync, window_, blank_, CurrentTime) == GrabSuccess;
   }
   return grabbed();
 }
 
 void PointerGrab::let_go() {
-  if (!grabbed())
-    return;
+  if (!grabbed()) return;
   XUngrabPointer(display_, CurrentTime);
   XSync(display_, False);
   grabbed_ = false;
@@ -220,7 +205,7 @@ void PointerGrab::let_go() {
 // Raw events of every pointing device, gathered on the reading thread, and
 // the grab for exclusive use.
 class X11Mouse::Connection {
-public:
+ public:
   ~Connection() { close_input_display(display_); }
   bool start(unsigned long window);
   // Takes in everything the server did before this call.
@@ -229,7 +214,7 @@ public:
   void discard() { dx_ = dy_ = wheel_ = 0; }
   PointerGrab grab;
 
-private:
+ private:
   void handle_raw(const XIRawEvent& raw);
   void load_devices();
 
@@ -242,14 +227,11 @@ private:
 
 bool X11Mouse::Connection::start(unsigned long window) {
   display_ = open_input_display();
-  if (!display_)
-    return false;
+  if (!display_) return false;
   int event, error;
-  if (!XQueryExtension(display_, "XInputExtension", &xi_opcode_, &event, &error))
-    return false;
+  if (!XQueryExtension(display_, "XInputExtension", &xi_opcode_, &event, &error)) return false;
   int major = 2, minor = 2;
-  if (XIQueryVersion(display_, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1))
-    return false;
+  if (XIQueryVersion(display_, &major, &minor) != Success || major < 2 || (major == 2 && minor < 1)) return false;
   unsigned char raw_bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(raw_bits, XI_RawMotion);
   XISetMask(raw_bits, XI_RawButtonPress);
@@ -269,8 +251,7 @@ void X11Mouse::Connection::gather() {
   while (XPending(display_)) {
     XEvent event;
     XNextEvent(display_, &event);
-    if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_ ||
-        !XGetEventData(display_, &event.xcookie))
+    if (event.type != GenericEvent || event.xcookie.extension != xi_opcode_ || !XGetEventData(display_, &event.xcookie))
       continue;
     if (event.xcookie.evtype == XI_HierarchyChanged)
       load_devices();
@@ -284,52 +265,44 @@ void X11Mouse::Connection::take(MouseReading& out) {
   out.dx = take_whole(dx_);
   out.dy = take_whole(dy_);
   out.wheel = take_whole(wheel_);
-  for (int b = 0; b < 8; ++b)
-    out.buttons[b] = held_[b] > 0 ? 0x80 : 0;
+  for (int b = 0; b < 8; ++b) out.buttons[b] = held_[b] > 0 ? 0x80 : 0;
 }
 
 void X11Mouse::Connection::handle_raw(const XIRawEvent& raw) {
   if (raw.evtype == XI_RawButtonPress || raw.evtype == XI_RawButtonRelease) {
     // Wheel clicks made up from smooth scrolling are counted from the
     // scroll valuators instead.
-    if (raw.flags & XIPointerEmulated)
-      return;
+    if (raw.flags & XIPointerEmulated) return;
     const bool press = raw.evtype == XI_RawButtonPress;
     if (raw.detail == 4 || raw.detail == 5) {
-      if (press)
-        wheel_ += raw.detail == 4 ? 120 : -120;
+      if (press) wheel_ += raw.detail == 4 ? 120 : -120;
       return;
     }
     const int b = button_index(raw.detail);
-    if (b >= 0)
-      held_[b] = press ? held_[b] + 1 : (held_[b] > 0 ? held_[b] - 1 : 0);
+    if (b >= 0) held_[b] = press ? held_[b] + 1 : (held_[b] > 0 ? held_[b] - 1 : 0);
     return;
   }
-  if (raw.evtype != XI_RawMotion)
-    return;
+  if (raw.evtype != XI_RawMotion) return;
   auto device = devices_.find(raw.sourceid);
   const double* value = raw.raw_values;
   for (int i = 0; i < raw.valuators.mask_len * 8; ++i) {
-    if (!XIMaskIsSet(raw.valuators.mask, i))
-      continue;
+    if (!XIMaskIsSet(raw.valuators.mask, i)) continue;
     double delta = *value++;
     Valuator* v = nullptr;
-    if (device != devices_.end() && i < static_cast<int>(device->second.size()))
-      v = &device->second[i];
+    if (device != devices_.end() && i < static_cast<int>(device->second.size())) v = &device->second[i];
     if (v && v->absolute) {
       const double at = delta;
       delta = v->has_last ? at - v->last : 0;
       v->last = at;
       v->has_last = true;
       if (i < 2 && !v->scroll && v->max > v->min) {
-        const int extent = i == 0 ? DisplayWidth(display_, DefaultScreen(display_))
-                                  : DisplayHeight(display_, DefaultScreen(display_));
+        const int extent =
+            i == 0 ? DisplayWidth(display_, DefaultScreen(display_)) : DisplayHeight(display_, DefaultScreen(display_));
         delta *= extent / (v->max - v->min);
       }
     }
     if (v && v->scroll) {
-      if (v->scroll == XIScrollTypeVertical && v->increment != 0)
-        wheel_ -= delta / v->increment * 120;
+      if (v->scroll == XIScrollTypeVertical && v->increment != 0) wheel_ -= delta / v->increment * 120;
     } else if (i == 0) {
       dx_ += delta;
     } else if (i == 1) {
@@ -342,8 +315,7 @@ void X11Mouse::Connection::load_devices() {
   devices_.clear();
   int count = 0;
   XIDeviceInfo* info = XIQueryDevice(display_, XIAllDevices, &count);
-  if (!info)
-    return;
+  if (!info) return;
   for (int d = 0; d < count; ++d) {
     std::vector<Valuator>& valuators = devices_[info[d].deviceid];
     for (int c = 0; c < info[d].num_classes; ++c) {
@@ -353,10 +325,8 @@ void X11Mouse::Connection::load_devices() {
         number = reinterpret_cast<const XIValuatorClassInfo*>(any)->number;
       else if (any->type == XIScrollClass)
         number = reinterpret_cast<const XIScrollClassInfo*>(any)->number;
-      if (number < 0)
-        continue;
-      if (number >= static_cast<int>(valuators.size()))
-        valuators.resize(number + 1);
+      if (number < 0) continue;
+      if (number >= static_cast<int>(valuators.size())) valuators.resize(number + 1);
       Valuator& v = valuators[number];
       if (any->type == XIValuatorClass) {
         const auto* vc = reinterpret_cast<const XIValuatorClassInfo*>(any);
@@ -379,8 +349,7 @@ X11Mouse::~X11Mouse() = default;
 bool X11Mouse::open(unsigned long window) {
   close();
   auto connection = std::make_unique<Connection>();
-  if (!connection->start(window))
-    return false;
+  if (!connection->start(window)) return false;
   connection_ = std::move(connection);
   return true;
 }
@@ -391,10 +360,8 @@ void X11Mouse::close() {
 }
 
 bool X11Mouse::acquire() {
-  if (!connection_)
-    return false;
-  if (!exclusive_)
-    return true;
+  if (!connection_) return false;
+  if (!exclusive_) return true;
   const bool grabbed = connection_->grab.grab();
   // What moved before the grab is not the program's.
   connection_->gather();
@@ -403,13 +370,11 @@ bool X11Mouse::acquire() {
 }
 
 void X11Mouse::unacquire() {
-  if (connection_)
-    connection_->grab.ungrab();
+  if (connection_) connection_->grab.ungrab();
 }
 
 bool X11Mouse::read(MouseReading& out) {
-  if (!connection_)
-    return false;
+  if (!connection_) return false;
   connection_->gather();
   if (exclusive_ && !connection_->grab.grabbed()) {
     connection_->discard();

@@ -8,13 +8,13 @@
 #include <memory>
 
 struct MouseReading {
-  std::int32_t dx = 0, dy = 0;  // movement since the previous reading
-  std::int32_t wheel = 0;       // 120 units a notch, away from the user positive
-  std::uint8_t buttons[8] = {}; // 0x80 while held: left, right, middle, side buttons
+  std::int32_t dx = 0, dy = 0;   // movement since the previous reading
+  std::int32_t wheel = 0;        // 120 units a notch, away from the user positive
+  std::uint8_t buttons[8] = {};  // 0x80 while held: left, right, middle, side buttons
 };
 
 class X11Mouse {
-public:
+ public:
   X11Mouse();
   X11Mouse(const X11Mouse&) = delete;
   X11Mouse& operator=(const X11Mouse&) = delete;
@@ -35,7 +35,7 @@ public:
   // focus); what moved meanwhile is not reported later.
   bool read(MouseReading& out);
 
-private:
+ private:
   class Connection;
   std::unique_ptr<Connection> connection_;
   bool exclusive_ = false;

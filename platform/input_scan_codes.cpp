@@ -7,6 +7,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, unsigned char>;
 
+// clang-format off
 constexpr auto kKeys = std::to_array<Entry>({
     // Main block, row by row.
     {"ESC", 0x01},  {"AE01", 0x02}, {"AE02", 0x03}, {"AE03", 0x04}, {"AE04", 0x05},
@@ -45,12 +46,12 @@ constexpr auto kKeys = std::to_array<Entry>({
     {"I151", 0xE3}, {"I171", 0x99}, {"I172", 0xA2}, {"I173", 0x90}, {"I174", 0xA4},
     {"I180", 0xB2},
 });
+// clang-format on
 
 }  // namespace
 
 unsigned scan_code_for_key_name(std::string_view name) {
   for (const Entry& e : kKeys)
-    if (e.first == name)
-      return e.second;
+    if (e.first == name) return e.second;
   return 0;
 }

@@ -16,8 +16,7 @@ bool handler_installed = false;
 int on_error(Display* display, XErrorEvent* error) {
   {
     std::lock_guard<std::mutex> hold(displays_lock);
-    if (std::find(displays.begin(), displays.end(), display) != displays.end())
-      return 0;
+    if (std::find(displays.begin(), displays.end(), display) != displays.end()) return 0;
   }
   return previous_handler ? previous_handler(display, error) : 0;
 }
@@ -26,8 +25,7 @@ int on_error(Display* display, XErrorEvent* error) {
 
 _XDisplay* open_input_display() {
   Display* display = XOpenDisplay(nullptr);
-  if (!display)
-    return nullptr;
+  if (!display) return nullptr;
   std::lock_guard<std::mutex> hold(displays_lock);
   if (!handler_installed) {
     previous_handler = XSetErrorHandler(on_error);
@@ -38,8 +36,7 @@ _XDisplay* open_input_display() {
 }
 
 void close_input_display(_XDisplay* display) {
-  if (!display)
-    return;
+  if (!display) return;
   // Closing flushes the connection: its last errors are still ours.
   XCloseDisplay(display);
   std::lock_guard<std::mutex> hold(displays_lock);

@@ -29,8 +29,8 @@ VideoCaps own_caps() {
   VideoCaps caps;
   caps.dynamic_textures = true;
   caps.stretch_from_textures = true;
-  caps.stretch_filters = VideoFilterCaps::MinPoint | VideoFilterCaps::MinLinear | VideoFilterCaps::MagPoint |
-                         VideoFilterCaps::MagLinear;
+  caps.stretch_filters =
+      VideoFilterCaps::MinPoint | VideoFilterCaps::MinLinear | VideoFilterCaps::MagPoint | VideoFilterCaps::MagLinear;
   return caps;
 }
 
@@ -64,8 +64,7 @@ bool VideoDevice::make_renderer() {
   SDL_RendererInfo info;
   synced_by_sdl_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                    !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
-  if (!params_.windowed)
-    SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);
+  if (!params_.windowed) SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);
   return true;
 }
 
@@ -126,8 +125,7 @@ bool VideoDevice::reset(const VideoPresentParams& params) {
 
 std::unique_ptr<VideoSurface> VideoDevice::create_offscreen_surface(int width, int height, VideoFormat format) {
   if (width <= 0 || height <= 0) return nullptr;
-  auto surface =
-      std::make_unique<VideoSurface>(*this, width, height, format, VideoUsage::Dynamic, VideoPool::Default);
+  auto surface = std::make_unique<VideoSurface>(*this, width, height, format, VideoUsage::Dynamic, VideoPool::Default);
   if (!surface->texture()) return nullptr;
   return surface;
 }
@@ -174,8 +172,7 @@ void VideoDevice::draw_quad_strip() {
   SDL_RenderCopyF(renderer_, texture_->texture(), &from, &to);
 }
 
-void VideoDevice::stretch_rect(VideoSurface& surface, const VideoRect& from, const VideoRect& to,
-                               VideoFilter filter) {
+void VideoDevice::stretch_rect(VideoSurface& surface, const VideoRect& from, const VideoRect& to, VideoFilter filter) {
   if (!renderer_ || !surface.texture()) return;
   SDL_Rect source{from.left, from.top, from.right - from.left, from.bottom - from.top};
   SDL_Rect target{to.left, to.top, to.right - to.left, to.bottom - to.top};

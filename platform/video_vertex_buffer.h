@@ -9,8 +9,7 @@
 
 class VideoVertexBuffer final : public VideoResource {
  public:
-  VideoVertexBuffer(VideoDevice& device, size_t bytes, VideoPool pool)
-      : VideoResource(device, pool), bytes_(bytes) {}
+  VideoVertexBuffer(VideoDevice& device, size_t bytes, VideoPool pool) : VideoResource(device, pool), bytes_(bytes) {}
 
   unsigned char* data() { return bytes_.data(); }
   const unsigned char* data() const { return bytes_.data(); }

@@ -6,9 +6,9 @@
 // Runs without a display; the sound goes to SDL's disk device writing into
 // /dev/null unless SDL_AUDIODRIVER names another (for instance "pulseaudio"
 // on a desktop, to see a real device's cost).
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QSlider>
-#include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -25,8 +25,8 @@ void bind_everything(InputManager& input) {
   int code = 1;
   for (InputManager::Device* d : input.devices())
     for (InputManager::Binding* b : d->bindings())
-      b->setting()->value = b->kind() == InputManager::BindingKind::Digital ? code++
-                                                                             : controller_code(0, ControllerInput::Axes);
+      b->setting()->value =
+          b->kind() == InputManager::BindingKind::Digital ? code++ : controller_code(0, ControllerInput::Axes);
 }
 
 void Frame(benchmark::State& state) {

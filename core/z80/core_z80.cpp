@@ -2,9 +2,9 @@
 
 Core_z80::Core_z80() {
   using R8 = Reg8;
-  reg8_table = {&reg8<R8::B>(),   &reg8<R8::C>(),   &reg8<R8::D>(),   &reg8<R8::E>(),  &reg8<R8::H>(),
-                &reg8<R8::L>(),   &reg8<R8::F>(),   &reg8<R8::A>(),   &reg8<R8::IXl>(), &reg8<R8::IXh>(),
-                &reg8<R8::IYl>(), &reg8<R8::IYh>(), &reg8<R8::R>(),   &reg8<R8::I>()};
+  reg8_table = {&reg8<R8::B>(),   &reg8<R8::C>(),   &reg8<R8::D>(), &reg8<R8::E>(),   &reg8<R8::H>(),
+                &reg8<R8::L>(),   &reg8<R8::F>(),   &reg8<R8::A>(), &reg8<R8::IXl>(), &reg8<R8::IXh>(),
+                &reg8<R8::IYl>(), &reg8<R8::IYh>(), &reg8<R8::R>(), &reg8<R8::I>()};
   reg16_table = {&regs.af, &regs.bc, &regs.de, &regs.hl, &regs.ix, &regs.iy, &regs.sp};
   static const bool built = (build_opcode_table(), true);
   (void)built;

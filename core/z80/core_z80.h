@@ -63,17 +63,17 @@ class Core_z80 {
   Bank alt{};   // AF', BC', DE', HL' and four words no instruction uses
   uint8_t r = 0;
   uint8_t i = 0;
-  uint8_t op_data = 0;       // data byte of the current memory or immediate operand
-  int8_t displacement = 0;   // d of (IX+d) or of a relative jump
-  uint16_t op_address = 0;   // immediate address, or the address BIT takes X and Y from
-  uint8_t bus_latch = 0;     // last byte read from memory or a port
-  uint16_t key = 0;          // (prefix << 8) | opcode of the instruction being run
-  uint8_t redispatch = 0;    // non-zero: the low byte of key is the next opcode
+  uint8_t op_data = 0;      // data byte of the current memory or immediate operand
+  int8_t displacement = 0;  // d of (IX+d) or of a relative jump
+  uint16_t op_address = 0;  // immediate address, or the address BIT takes X and Y from
+  uint8_t bus_latch = 0;    // last byte read from memory or a port
+  uint16_t key = 0;         // (prefix << 8) | opcode of the instruction being run
+  uint8_t redispatch = 0;   // non-zero: the low byte of key is the next opcode
   bool halted = false;
   bool nmi_pending = false;
   bool irq_pending = false;
   uint8_t im = 0;
-  bool hold_off = false;     // skip the next interrupt service
+  bool hold_off = false;  // skip the next interrupt service
   bool iff1 = false;
   bool iff2 = false;
 
@@ -193,13 +193,20 @@ class Core_z80 {
   }
   template <Reg16 x>
   uint16_t& reg16() {
-    if constexpr (x == Reg16::AF) return regs.af;
-    else if constexpr (x == Reg16::BC) return regs.bc;
-    else if constexpr (x == Reg16::DE) return regs.de;
-    else if constexpr (x == Reg16::HL) return regs.hl;
-    else if constexpr (x == Reg16::IX) return regs.ix;
-    else if constexpr (x == Reg16::IY) return regs.iy;
-    else return regs.sp;
+    if constexpr (x == Reg16::AF)
+      return regs.af;
+    else if constexpr (x == Reg16::BC)
+      return regs.bc;
+    else if constexpr (x == Reg16::DE)
+      return regs.de;
+    else if constexpr (x == Reg16::HL)
+      return regs.hl;
+    else if constexpr (x == Reg16::IX)
+      return regs.ix;
+    else if constexpr (x == Reg16::IY)
+      return regs.iy;
+    else
+      return regs.sp;
   }
   template <Index x>
   uint16_t& index_reg() {
@@ -232,7 +239,8 @@ class Core_z80 {
   void sbc16(uint16_t v);
   template <AluOp op>
   void alu(uint8_t v);
-  template <int dir> uint8_t inc_dec8(uint8_t v);  // dir +1: INC, -1: DEC
+  template <int dir>
+  uint8_t inc_dec8(uint8_t v);  // dir +1: INC, -1: DEC
   uint8_t rlc8(uint8_t v);
   uint8_t rrc8(uint8_t v);
   uint8_t rl8(uint8_t v);
@@ -255,39 +263,62 @@ class Core_z80 {
   // ---- Handler families ----
   void op_prefix_fallback();
 
-  template <AluOp op, Reg8 x> void op_alu_r();
-  template <AluOp op> void op_alu_n();
-  template <AluOp op> void op_alu_ihl();
-  template <AluOp op, Index x> void op_alu_idx();
+  template <AluOp op, Reg8 x>
+  void op_alu_r();
+  template <AluOp op>
+  void op_alu_n();
+  template <AluOp op>
+  void op_alu_ihl();
+  template <AluOp op, Index x>
+  void op_alu_idx();
   // INC (dir +1) and DEC (dir -1), one body each for both.
-  template <int dir, Reg8 x> void op_inc_dec_r();
-  template <int dir> void op_inc_dec_ihl();
-  template <int dir, Index x> void op_inc_dec_idx();
-  template <int dir, Reg16 x> void op_inc_dec_rr();
-  template <Reg16 d, Reg16 s> void op_add_hl_rr();
-  template <AluOp op, Reg16 x> void op_adc_sbc_hl_rr();
+  template <int dir, Reg8 x>
+  void op_inc_dec_r();
+  template <int dir>
+  void op_inc_dec_ihl();
+  template <int dir, Index x>
+  void op_inc_dec_idx();
+  template <int dir, Reg16 x>
+  void op_inc_dec_rr();
+  template <Reg16 d, Reg16 s>
+  void op_add_hl_rr();
+  template <AluOp op, Reg16 x>
+  void op_adc_sbc_hl_rr();
   void op_daa();
   void op_cpl();
   void op_scf();
   void op_ccf();
   void op_neg();
 
-  template <Reg8 d, Reg8 s> void op_ld_r_r();
-  template <Reg8 x> void op_ld_r_n();
-  template <Reg8 x> void op_ld_r_ihl();
-  template <Reg8 x> void op_ld_ihl_r();
+  template <Reg8 d, Reg8 s>
+  void op_ld_r_r();
+  template <Reg8 x>
+  void op_ld_r_n();
+  template <Reg8 x>
+  void op_ld_r_ihl();
+  template <Reg8 x>
+  void op_ld_ihl_r();
   void op_ld_ihl_n();
-  template <Reg8 d, Index x> void op_ld_r_idx();
-  template <Index x, Reg8 s> void op_ld_idx_r();
-  template <Index x> void op_ld_idx_n();
-  template <Reg16 x> void op_ld_a_ind();
-  template <Reg16 x> void op_ld_ind_a();
+  template <Reg8 d, Index x>
+  void op_ld_r_idx();
+  template <Index x, Reg8 s>
+  void op_ld_idx_r();
+  template <Index x>
+  void op_ld_idx_n();
+  template <Reg16 x>
+  void op_ld_a_ind();
+  template <Reg16 x>
+  void op_ld_ind_a();
   void op_ld_a_abs();
   void op_ld_abs_a();
-  template <Reg16 x> void op_ld_rr_nn();
-  template <Reg16 x> void op_ld_rr_abs();
-  template <Reg16 x> void op_ld_abs_rr();
-  template <Reg16 x> void op_ld_sp_rr();
+  template <Reg16 x>
+  void op_ld_rr_nn();
+  template <Reg16 x>
+  void op_ld_rr_abs();
+  template <Reg16 x>
+  void op_ld_abs_rr();
+  template <Reg16 x>
+  void op_ld_sp_rr();
   void op_ld_a_i();
   void op_ld_a_r();
   void op_ld_i_a();
@@ -295,55 +326,84 @@ class Core_z80 {
   void op_ex_de_hl();
   void op_ex_af_af();
   void op_exx();
-  template <Reg16 x> void op_ex_sp_rr();
+  template <Reg16 x>
+  void op_ex_sp_rr();
 
   void op_jp();
-  template <int cc> void op_jp_cc();
-  template <Reg16 x> void op_jp_rr();
+  template <int cc>
+  void op_jp_cc();
+  template <Reg16 x>
+  void op_jp_rr();
   void op_jr();
-  template <int cc> void op_jr_cc();
+  template <int cc>
+  void op_jr_cc();
   void op_djnz();
   void op_call();
-  template <int cc> void op_call_cc();
+  template <int cc>
+  void op_call_cc();
   void op_ret();
-  template <int cc> void op_ret_cc();
+  template <int cc>
+  void op_ret_cc();
   void op_retn();
   void op_reti();
-  template <uint8_t vector> void op_rst();
-  template <Reg16 x> void op_push_rr();
-  template <Reg16 x> void op_pop_rr();
+  template <uint8_t vector>
+  void op_rst();
+  template <Reg16 x>
+  void op_push_rr();
+  template <Reg16 x>
+  void op_pop_rr();
   void op_di();
   void op_ei();
   void op_nop();
-  template <int mode> void op_im();
+  template <int mode>
+  void op_im();
   void op_halt();
 
-  template <RotOp op> void op_rot_a();
-  template <RotOp op, Reg8 x> void op_rot_r();
-  template <RotOp op> void op_rot_ihl();
-  template <int b, Reg8 x> void op_bit_r();
-  template <int b> void op_bit_ihl();
-  template <int b, Reg8 x> void op_res_r();
-  template <int b> void op_res_ihl();
-  template <int b, Reg8 x> void op_set_r();
-  template <int b> void op_set_ihl();
+  template <RotOp op>
+  void op_rot_a();
+  template <RotOp op, Reg8 x>
+  void op_rot_r();
+  template <RotOp op>
+  void op_rot_ihl();
+  template <int b, Reg8 x>
+  void op_bit_r();
+  template <int b>
+  void op_bit_ihl();
+  template <int b, Reg8 x>
+  void op_res_r();
+  template <int b>
+  void op_res_ihl();
+  template <int b, Reg8 x>
+  void op_set_r();
+  template <int b>
+  void op_set_ihl();
   void op_rrd();
   void op_rld();
 
   // The operation byte of DDCB/FDCB selects one of 256 of these.
   using IndexedOp = void (Core_z80::*)(uint16_t address);
   static constexpr std::array<IndexedOp, 256> indexed_ops();
-  template <Index x> void op_idx_cb();
-  template <int b> void idx_bit(uint16_t address);
-  template <RotOp op, Reg8 t> void idx_shift(uint16_t address);
-  template <int b, bool set, Reg8 t> void idx_res_set(uint16_t address);
+  template <Index x>
+  void op_idx_cb();
+  template <int b>
+  void idx_bit(uint16_t address);
+  template <RotOp op, Reg8 t>
+  void idx_shift(uint16_t address);
+  template <int b, bool set, Reg8 t>
+  void idx_res_set(uint16_t address);
 
-  template <int dir, bool repeat> void op_block_ld();
-  template <int dir, bool repeat> void op_block_cp();
-  template <int dir, bool repeat> void op_block_in();
-  template <int dir, bool repeat> void op_block_out();
-  template <Reg8 x> void op_in_r_c();
-  template <Reg8 x> void op_out_c_r();
+  template <int dir, bool repeat>
+  void op_block_ld();
+  template <int dir, bool repeat>
+  void op_block_cp();
+  template <int dir, bool repeat>
+  void op_block_in();
+  template <int dir, bool repeat>
+  void op_block_out();
+  template <Reg8 x>
+  void op_in_r_c();
+  template <Reg8 x>
+  void op_out_c_r();
   void op_in_a_n();
   void op_out_n_a();
 

@@ -8,46 +8,52 @@ using flag_table::szp_xy;
 
 uint8_t Core_z80::add8(uint8_t x, uint8_t v, uint8_t carry) {
   const unsigned res = unsigned(x) + v + carry;
-  f() = uint8_t(sz_xy[res & 0xFF] | ((x ^ v ^ res) & Flag::H) | (((x ^ res) & (v ^ res) & 0x80) >> 5) |
-                (res >> 8));
+  f() = uint8_t(sz_xy[res & 0xFF] | ((x ^ v ^ res) & Flag::H) | (((x ^ res) & (v ^ res) & 0x80) >> 5) | (res >> 8));
   return uint8_t(res);
 }
 
 uint8_t Core_z80::sub8(uint8_t x, uint8_t v, uint8_t carry) {
   const unsigned res = unsigned(x) - v - carry;
-  f() = uint8_t(sz_xy[res & 0xFF] | ((x ^ v ^ res) & Flag::H) | (((x ^ v) & (x ^ res) & 0x80) >> 5) |
-                Flag::N | ((res >> 8) & Flag::C));
+  f() = uint8_t(sz_xy[res & 0xFF] | ((x ^ v ^ res) & Flag::H) | (((x ^ v) & (x ^ res) & 0x80) >> 5) | Flag::N |
+                ((res >> 8) & Flag::C));
   return uint8_t(res);
 }
 
 void Core_z80::adc16(uint16_t v) {
   const unsigned hl = regs.hl;
   const unsigned res = hl + v + (f() & Flag::C);
-  f() = uint8_t(((res >> 8) & (Flag::S | Flag::XY)) | ((res & 0xFFFF) ? 0 : Flag::Z) |
-                (((hl ^ v ^ res) >> 8) & Flag::H) | (((hl ^ res) & (v ^ res) & 0x8000) >> 13) |
-                ((res >> 16) & Flag::C));
+  f() =
+      uint8_t(((res >> 8) & (Flag::S | Flag::XY)) | ((res & 0xFFFF) ? 0 : Flag::Z) | (((hl ^ v ^ res) >> 8) & Flag::H) |
+              (((hl ^ res) & (v ^ res) & 0x8000) >> 13) | ((res >> 16) & Flag::C));
   regs.hl = uint16_t(res);
 }
 
 void Core_z80::sbc16(uint16_t v) {
   const unsigned hl = regs.hl;
   const unsigned res = hl - v - (f() & Flag::C);
-  f() = uint8_t(((res >> 8) & (Flag::S | Flag::XY)) | ((res & 0xFFFF) ? 0 : Flag::Z) |
-                (((hl ^ v ^ res) >> 8) & Flag::H) | (((hl ^ v) & (hl ^ res) & 0x8000) >> 13) | Flag::N |
-                ((res >> 16) & Flag::C));
+  f() =
+      uint8_t(((res >> 8) & (Flag::S | Flag::XY)) | ((res & 0xFFFF) ? 0 : Flag::Z) | (((hl ^ v ^ res) >> 8) & Flag::H) |
+              (((hl ^ v) & (hl ^ res) & 0x8000) >> 13) | Flag::N | ((res >> 16) & Flag::C));
   regs.hl = uint16_t(res);
 }
 
 template <Core_z80::AluOp op>
 void Core_z80::alu(uint8_t v) {
   uint8_t& acc = a();
-  if constexpr (op == AluOp::Add) acc = add8(acc, v);
-  else if constexpr (op == AluOp::Adc) acc = adc8(acc, v);
-  else if constexpr (op == AluOp::Sub) acc = sub8(acc, v);
-  else if constexpr (op == AluOp::Sbc) acc = sbc8(acc, v);
-  else if constexpr (op == AluOp::And) acc &= v, f() = szp_xy[acc] | Flag::H;
-  else if constexpr (op == AluOp::Xor) acc ^= v, f() = szp_xy[acc];
-  else if constexpr (op == AluOp::Or) acc |= v, f() = szp_xy[acc];
+  if constexpr (op == AluOp::Add)
+    acc = add8(acc, v);
+  else if constexpr (op == AluOp::Adc)
+    acc = adc8(acc, v);
+  else if constexpr (op == AluOp::Sub)
+    acc = sub8(acc, v);
+  else if constexpr (op == AluOp::Sbc)
+    acc = sbc8(acc, v);
+  else if constexpr (op == AluOp::And)
+    acc &= v, f() = szp_xy[acc] | Flag::H;
+  else if constexpr (op == AluOp::Xor)
+    acc ^= v, f() = szp_xy[acc];
+  else if constexpr (op == AluOp::Or)
+    acc |= v, f() = szp_xy[acc];
   else {
     // CP takes X and Y from the operand, not from the difference.
     sub8(acc, v);
@@ -134,8 +140,8 @@ void Core_z80::op_add_hl_rr() {
   const unsigned x = reg16<d>();
   const unsigned v = reg16<s>();
   const unsigned res = x + v;
-  f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V)) | (((x ^ v ^ res) >> 8) & Flag::H) |
-                ((res >> 8) & Flag::XY) | (res >> 16));
+  f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V)) | (((x ^ v ^ res) >> 8) & Flag::H) | ((res >> 8) & Flag::XY) |
+                (res >> 16));
   reg16<d>() = uint16_t(res);
 }
 
@@ -143,8 +149,10 @@ template <Core_z80::AluOp op, Core_z80::Reg16 x>
 void Core_z80::op_adc_sbc_hl_rr() {
   spend(7);
   sampling_cycle();
-  if constexpr (op == AluOp::Adc) adc16(reg16<x>());
-  else sbc16(reg16<x>());
+  if constexpr (op == AluOp::Adc)
+    adc16(reg16<x>());
+  else
+    sbc16(reg16<x>());
 }
 
 void Core_z80::op_daa() {
@@ -228,9 +236,8 @@ void Core_z80::build_alu_keys() {
     t[k | 0x35] = &Core_z80::op_inc_dec_idx<-1, x>;
     t[k | 0x23] = &Core_z80::op_inc_dec_rr<+1, pair_reg<2, prefix>()>;
     t[k | 0x2B] = &Core_z80::op_inc_dec_rr<-1, pair_reg<2, prefix>()>;
-    static_for<4>([&]<int p>() {
-      t[k | 0x09 | p << 4] = &Core_z80::op_add_hl_rr<pair_reg<2, prefix>(), pair_reg<p, prefix>()>;
-    });
+    static_for<4>(
+        [&]<int p>() { t[k | 0x09 | p << 4] = &Core_z80::op_add_hl_rr<pair_reg<2, prefix>(), pair_reg<p, prefix>()>; });
   });
   t[0x27] = &Core_z80::op_daa;
   t[0x2F] = &Core_z80::op_cpl;

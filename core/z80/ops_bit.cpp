@@ -38,8 +38,7 @@ uint8_t Core_z80::sra8(uint8_t v) {
 
 void Core_z80::bit_flags(int b, uint8_t v, uint8_t xy_source) {
   const uint8_t tested = v & (1 << b);
-  f() = uint8_t((f() & Flag::C) | Flag::H | (xy_source & Flag::XY) |
-                (tested ? (tested & Flag::S) : Flag::Z | Flag::V));
+  f() = uint8_t((f() & Flag::C) | Flag::H | (xy_source & Flag::XY) | (tested ? (tested & Flag::S) : Flag::Z | Flag::V));
 }
 
 template <Core_z80::RotOp op>

@@ -15,8 +15,7 @@ void Core_z80::op_block_ld() {
   regs.de = uint16_t(regs.de + dir);
   --regs.bc;
   const uint8_t n = uint8_t(a() + op_data);
-  f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::C)) | (regs.bc ? Flag::V : 0) | (n & Flag::X) |
-                ((n << 4) & Flag::Y));
+  f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::C)) | (regs.bc ? Flag::V : 0) | (n & Flag::X) | ((n << 4) & Flag::Y));
   if (repeat && regs.bc) {
     spend(6);
     sampling_cycle();
@@ -36,8 +35,8 @@ void Core_z80::op_block_cp() {
   const uint8_t res = uint8_t(a() - op_data);
   const uint8_t half = (a() ^ op_data ^ res) & Flag::H;
   const uint8_t n = uint8_t(res - (half ? 1 : 0));
-  f() = uint8_t((f() & Flag::C) | (sz_xy[res] & (Flag::S | Flag::Z)) | half | (regs.bc ? Flag::V : 0) |
-                Flag::N | (n & Flag::X) | ((n << 4) & Flag::Y));
+  f() = uint8_t((f() & Flag::C) | (sz_xy[res] & (Flag::S | Flag::Z)) | half | (regs.bc ? Flag::V : 0) | Flag::N |
+                (n & Flag::X) | ((n << 4) & Flag::Y));
   if (repeat && regs.bc && res) {
     spend(5);  // no clock call passes more than 7
     spend(5);
@@ -52,8 +51,7 @@ void Core_z80::op_block_cp() {
 void Core_z80::block_io_flags(uint8_t v, uint8_t addend) {
   const uint8_t b = reg8<Reg8::B>();
   const unsigned k = unsigned(v) + addend;
-  f() = uint8_t(sz_xy[b] | ((v >> 6) & Flag::N) | (k > 0xFF ? Flag::H | Flag::C : 0) |
-                (szp_xy[(k & 7) ^ b] & Flag::V));
+  f() = uint8_t(sz_xy[b] | ((v >> 6) & Flag::N) | (k > 0xFF ? Flag::H | Flag::C : 0) | (szp_xy[(k & 7) ^ b] & Flag::V));
 }
 
 template <int dir, bool repeat>

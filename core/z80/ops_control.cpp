@@ -127,9 +127,7 @@ void Core_z80::op_ei() {
   hold_off = true;
 }
 
-void Core_z80::op_nop() {
-  sampling_cycle();
-}
+void Core_z80::op_nop() { sampling_cycle(); }
 
 template <int mode>
 void Core_z80::op_im() {

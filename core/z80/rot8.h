@@ -6,11 +6,16 @@
 
 template <Core_z80::RotOp op>
 uint8_t Core_z80::rot8(uint8_t v) {
-  if constexpr (op == RotOp::Rlc) return rlc8(v);
-  else if constexpr (op == RotOp::Rrc) return rrc8(v);
-  else if constexpr (op == RotOp::Rl) return rl8(v);
-  else if constexpr (op == RotOp::Rr) return rr8(v);
-  else if constexpr (op == RotOp::Sra) return sra8(v);
+  if constexpr (op == RotOp::Rlc)
+    return rlc8(v);
+  else if constexpr (op == RotOp::Rrc)
+    return rrc8(v);
+  else if constexpr (op == RotOp::Rl)
+    return rl8(v);
+  else if constexpr (op == RotOp::Rr)
+    return rr8(v);
+  else if constexpr (op == RotOp::Sra)
+    return sra8(v);
   else {
     // SLA, SLL and SRL share the flag rule of the others.
     constexpr bool left = op == RotOp::Sla || op == RotOp::Sll;
@@ -19,4 +24,3 @@ uint8_t Core_z80::rot8(uint8_t v) {
     return res;
   }
 }
-

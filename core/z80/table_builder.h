@@ -8,9 +8,8 @@
 
 template <int N, class Body>
 constexpr void static_for(Body&& body) {
-  [&]<int... I>(std::integer_sequence<int, I...>) {
-    (body.template operator()<I>(), ...);
-  }(std::make_integer_sequence<int, N>{});
+  [&]<int... I>(std::integer_sequence<int, I...>) { (body.template operator()<I>(), ...); }
+  (std::make_integer_sequence<int, N>{});
 }
 
 // Runs `body` once for each index prefix, with the prefix byte and its
@@ -26,11 +25,16 @@ constexpr void for_each_index(Body&& body) {
 template <int field, int prefix = 0>
 constexpr Core_z80::Reg8 field_reg() {
   using R = Core_z80::Reg8;
-  if constexpr (prefix == 0xDD && field == 4) return R::IXh;
-  else if constexpr (prefix == 0xDD && field == 5) return R::IXl;
-  else if constexpr (prefix == 0xFD && field == 4) return R::IYh;
-  else if constexpr (prefix == 0xFD && field == 5) return R::IYl;
-  else return R(field);
+  if constexpr (prefix == 0xDD && field == 4)
+    return R::IXh;
+  else if constexpr (prefix == 0xDD && field == 5)
+    return R::IXl;
+  else if constexpr (prefix == 0xFD && field == 4)
+    return R::IYh;
+  else if constexpr (prefix == 0xFD && field == 5)
+    return R::IYl;
+  else
+    return R(field);
 }
 
 // Pair field (bits 5-4) of the 16-bit loads and arithmetic: BC, DE, HL or SP,
@@ -38,12 +42,18 @@ constexpr Core_z80::Reg8 field_reg() {
 template <int field, int prefix = 0>
 constexpr Core_z80::Reg16 pair_reg() {
   using P = Core_z80::Reg16;
-  if constexpr (field == 0) return P::BC;
-  else if constexpr (field == 1) return P::DE;
-  else if constexpr (field == 3) return P::SP;
-  else if constexpr (prefix == 0xDD) return P::IX;
-  else if constexpr (prefix == 0xFD) return P::IY;
-  else return P::HL;
+  if constexpr (field == 0)
+    return P::BC;
+  else if constexpr (field == 1)
+    return P::DE;
+  else if constexpr (field == 3)
+    return P::SP;
+  else if constexpr (prefix == 0xDD)
+    return P::IX;
+  else if constexpr (prefix == 0xFD)
+    return P::IY;
+  else
+    return P::HL;
 }
 
 // True when an index-half register is involved (the 9-cycle forms).

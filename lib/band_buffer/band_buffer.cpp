@@ -62,7 +62,10 @@ void Band_Buffer::clear() {
 
 void Band_Buffer::finish_frame(uint32_t clocks) {
   offset_ += clocks * factor_;
+  // The assertion's text is what a failure shows: kept as written.
+  // clang-format off
   assert(samples_avail() <= (long) buffer_size_);
+  // clang-format on
 }
 
 long Band_Buffer::take_samples(int16_t* out, long count, bool stereo) {

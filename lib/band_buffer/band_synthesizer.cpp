@@ -36,8 +36,8 @@ void Band_Synthesizer::make_kernel(const Band_Eq& eq) {
   double total = 0;
   for (int i = 0; i < count; ++i) {
     const double x = ((i - count) * 2 + 1) * wa;
-    const double cc = (ro * std::cos((H - 1) * x) - std::cos(H * x)) * pa - ro * std::cos((Hf - 1) * x) +
-                      std::cos(Hf * x);
+    const double cc =
+        (ro * std::cos((H - 1) * x) - std::cos(H * x)) * pa - ro * std::cos((Hf - 1) * x) + std::cos(Hf * x);
     const double d = 1 + ro * (ro - 2 * std::cos(x));
     const double b = 2 - 2 * std::cos(x);
     const double a = 1 - std::cos(x) - std::cos(Hf * x) + std::cos((Hf - 1) * x);
@@ -110,7 +110,10 @@ void Band_Synthesizer::set_volume(double unit) {
 
 void Band_Synthesizer::add_step(uint32_t clock_time, int delta) const {
   const uint32_t time = clock_time * band_buf->factor_ + band_buf->offset_;
+  // The assertion's text is what a failure shows: kept as written.
+  // clang-format off
   assert((long) (time >> BAND_BUFFER_ACCURACY) < band_buf->buffer_size_);
+  // clang-format on
   delta *= delta_factor_;
   int32_t* out = band_buf->buffer_ + (time >> BAND_BUFFER_ACCURACY);
   const int phase = (time >> (BAND_BUFFER_ACCURACY - phase_bits)) & (phases - 1);

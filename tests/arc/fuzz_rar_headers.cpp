@@ -29,16 +29,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int64_t> positions;
   for (int n = 0; n < 256 && !unrar_done(rar); ++n) {
     positions.push_back(unrar_tell(rar));
-    (void) unrar_check(rar);
+    (void)unrar_check(rar);
     const unrar_info_t* info = unrar_info(rar);
     volatile size_t sink = std::strlen(info->name) + info->size;
-    (void) sink;
+    (void)sink;
     if (unrar_next(rar)) break;
   }
   for (int64_t pos : positions) {
     if (unrar_seek(rar, pos)) break;
   }
-  (void) unrar_rewind(rar);
+  (void)unrar_rewind(rar);
   unrar_close(rar);
   return 0;
 }

@@ -20,7 +20,7 @@ inline void fuzz_entry(arc_t* arc) {
   if (arc->data(&whole)) return;
   volatile unsigned char sink = 0;
   for (int i = 0; i < arc->size(); i += 997) sink = sink + static_cast<const unsigned char*>(whole)[i];
-  (void) arc->read(part, std::min(arc->remain(), 300));
+  (void)arc->read(part, std::min(arc->remain(), 300));
 }
 
 inline void fuzz_archive(const arc_kind& kind, const char* path, const uint8_t* data, size_t size) {
@@ -37,8 +37,8 @@ inline void fuzz_archive(const arc_kind& kind, const char* path, const uint8_t* 
   if (arc->rewind()) return;
   if (!arc->done()) {
     unsigned char byte;
-    (void) arc->stat();
-    (void) arc->read(&byte, 1);
+    (void)arc->stat();
+    (void)arc->read(&byte, 1);
   }
   for (auto pos = positions.rbegin(); pos != positions.rend(); ++pos) {
     if (arc->seek_arc(*pos)) break;

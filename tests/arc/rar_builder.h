@@ -11,10 +11,10 @@
 struct Rar_Member {
   std::string name;
   Bytes data;
-  uint32_t flags = 0;        // file header flags (split 0x01/0x02, encrypted 0x04, ...)
+  uint32_t flags = 0;  // file header flags (split 0x01/0x02, encrypted 0x04, ...)
   unsigned unp_ver = 20;
   uint32_t high_unp_size = 0;  // with flag 0x100
-  bool bad_crc = false;      // a FILE_CRC that does not match the data
+  bool bad_crc = false;        // a FILE_CRC that does not match the data
   bool bad_header_crc = false;
   uint32_t claimed_size = 0;  // an unpacked size other than the data's, when not 0
 };

@@ -12,9 +12,7 @@ namespace {
 
 typedef std::vector<std::string> Names;
 
-std::string testrom(const std::string& name) {
-  return std::string(VANTREL_TESTROMS) + "/archives/" + name;
-}
+std::string testrom(const std::string& name) { return std::string(VANTREL_TESTROMS) + "/archives/" + name; }
 
 Bytes payload(size_t size, unsigned char seed) {
   Bytes b(size);
@@ -31,12 +29,14 @@ struct Rom_Case {
 TEST(Rar, ListsOnlyWhatCanBeExtracted) {
   const Rom_Case cases[] = {
       {"rar.rar", "(none)", {"test.txt", "testlink", "testdir/test.txt"}},
-      {"rar_compress_normal.rar", "(none)",
+      {"rar_compress_normal.rar",
+       "(none)",
        {"LibarchiveAddingTest.html", "testlink", "testdir/test.txt", "testdir/LibarchiveAddingTest.html"}},
       {"rar_windows.rar", "(none)", {"testdir/test.txt", "test.txt", "testshortcut.lnk"}},
       {"rar_subblock.rar", "(none)", {"test.txt"}},
       {"rar_noeof.rar", "(none)", {"test.txt"}},
-      {"rar_unicode.rar", "(none)",
+      {"rar_unicode.rar",
+       "(none)",
        {"表だよ/新しいフォルダ/新規テキスト ドキュメント.txt", "表だよ/漢字長いファイル名long-filename-in-漢字.txt",
         "表だよ/ファイル", "abcdefghijklmnopqrsテスト.txt"}},
       {"rar_encryption_data.rar", "(none)", {}},
@@ -44,7 +44,8 @@ TEST(Rar, ListsOnlyWhatCanBeExtracted) {
       {"rar4_solid_encrypted.rar", "(none)", {}},
       {"rar_encryption_header.rar", " unsupported file feature; RAR encryption not supported", {}},
       {"rar5_stored.rar", "(none)", {"helloworld.txt"}},
-      {"rar5_solid.rar", "(none)",
+      {"rar5_solid.rar",
+       "(none)",
        {"test.bin", "test1.bin", "test2.bin", "test3.bin", "test4.bin", "test5.bin", "test6.bin"}},
   };
   for (const Rom_Case& c : cases) {
@@ -192,7 +193,7 @@ TEST(Rar, DamagedStoredArchives) {
     Open_Archive arc(write_temp("cut.rar", Bytes(whole.begin(), whole.begin() + length)));
     if (arc.err) continue;
     std::vector<Entry_Info> entries;
-    (void) walk(arc.arc, &entries);
+    (void)walk(arc.arc, &entries);
     EXPECT_LE(entries.size(), 2u);
   }
 }

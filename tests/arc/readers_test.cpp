@@ -42,9 +42,8 @@ TEST(DataReaders, SeeksAtAndPastTheEnd) {
     int remain_after;
   };
   const Case cases[] = {
-      {40, "(none)", 60},          {100, "(none)", 0},
-      {101, " truncated file", 0}, {-1, " corrupt file", 0},
-      {0, "(none)", 100},          {int64_t(1) << 32, " truncated file", 100},
+      {40, "(none)", 60},       {100, "(none)", 0}, {101, " truncated file", 0},
+      {-1, " corrupt file", 0}, {0, "(none)", 100}, {int64_t(1) << 32, " truncated file", 100},
   };
   for (const Case& c : cases) {
     EXPECT_STREQ(shown(in.seek(c.pos)), c.err) << c.pos;

@@ -86,8 +86,7 @@ TEST(SevenZip, DamageEncryptionAndCuts) {
     EXPECT_STREQ(shown(arc_entry_data(flipped.arc, &out)), " corrupt file");
   }
   const Bytes solid = read_file(fixture("solid.7z"));
-  EXPECT_STREQ(shown(Open_Archive(write_temp("cut.7z", Bytes(solid.begin(), solid.end() - 40))).err),
-               " corrupt file");
+  EXPECT_STREQ(shown(Open_Archive(write_temp("cut.7z", Bytes(solid.begin(), solid.end() - 40))).err), " corrupt file");
   EXPECT_STREQ(shown(Open_Archive(write_temp("not.7z", Bytes(100, 'x'))).err), " wrong file type");
   for (size_t length = 0; length < solid.size(); length += 97) {
     Open_Archive cut(write_temp("cut.7z", Bytes(solid.begin(), solid.begin() + length)));

@@ -149,37 +149,29 @@ size_t central(Bytes& b) { return find_signature(b, central_signature); }
 size_t end_record(Bytes& b) { return find_signature(b, end_signature); }
 
 const Patch_Case patch_cases[] = {
-    {"size far beyond the data", [](Bytes& b) { put_le32(b, central(b) + 24, 0x7FFFFFF0); },
-     "(none)", " corrupt file"},
+    {"size far beyond the data", [](Bytes& b) { put_le32(b, central(b) + 24, 0x7FFFFFF0); }, "(none)", " corrupt file"},
     {"deflated size beyond any ratio",
      [](Bytes& b) {
        put_le16(b, central(b) + 10, 8);
        put_le32(b, central(b) + 24, 0x7FFFFFF0);
      },
      "(none)", " corrupt file"},
-    {"size of 2^31 or more", [](Bytes& b) { put_le32(b, central(b) + 24, 0x80000000); }, "(none)",
-     "(no entry)"},
-    {"compressed size beyond the file", [](Bytes& b) { put_le32(b, central(b) + 20, 0xFFFFFFF0); },
-     "(none)", " corrupt file"},
-    {"directory offset negative", [](Bytes& b) { put_le32(b, end_record(b) + 16, 0x80000000); },
-     " corrupt file", ""},
-    {"directory offset past its end", [](Bytes& b) { put_le32(b, end_record(b) + 16, 0x7FFFFFFF); },
-     " corrupt file", ""},
-    {"directory at the wrong place", [](Bytes& b) { put_le32(b, end_record(b) + 16, 3); },
-     " wrong file type", ""},
-    {"name running past the directory", [](Bytes& b) { put_le16(b, central(b) + 28, 0xFFFF); },
-     " corrupt file", ""},
-    {"local header far away", [](Bytes& b) { put_le32(b, central(b) + 42, 0xFFFFFF00); }, "(none)",
+    {"size of 2^31 or more", [](Bytes& b) { put_le32(b, central(b) + 24, 0x80000000); }, "(none)", "(no entry)"},
+    {"compressed size beyond the file", [](Bytes& b) { put_le32(b, central(b) + 20, 0xFFFFFFF0); }, "(none)",
      " corrupt file"},
+    {"directory offset negative", [](Bytes& b) { put_le32(b, end_record(b) + 16, 0x80000000); }, " corrupt file", ""},
+    {"directory offset past its end", [](Bytes& b) { put_le32(b, end_record(b) + 16, 0x7FFFFFFF); }, " corrupt file",
+     ""},
+    {"directory at the wrong place", [](Bytes& b) { put_le32(b, end_record(b) + 16, 3); }, " wrong file type", ""},
+    {"name running past the directory", [](Bytes& b) { put_le16(b, central(b) + 28, 0xFFFF); }, " corrupt file", ""},
+    {"local header far away", [](Bytes& b) { put_le32(b, central(b) + 42, 0xFFFFFF00); }, "(none)", " corrupt file"},
     {"local header missing", [](Bytes& b) { b[0] = 'X'; }, "(none)", " corrupt file"},
-    {"local extra running past the data", [](Bytes& b) { put_le16(b, 28, 0xFFFF); }, "(none)",
-     " corrupt file"},
+    {"local extra running past the data", [](Bytes& b) { put_le16(b, 28, 0xFFFF); }, "(none)", " corrupt file"},
     {"method bzip2", [](Bytes& b) { put_le16(b, central(b) + 10, 12); }, "(none)",
      " unsupported file feature; compression method"},
     {"version needed 2.1", [](Bytes& b) { put_le16(b, central(b) + 6, 21); }, "(none)",
      " unsupported file feature; compression method"},
-    {"stored size above compressed", [](Bytes& b) { put_le32(b, central(b) + 24, 5001); }, "(none)",
-     " corrupt file"},
+    {"stored size above compressed", [](Bytes& b) { put_le32(b, central(b) + 24, 5001); }, "(none)", " corrupt file"},
 };
 
 TEST(Zip, DamagedAndHostileFields) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
@@ -21,8 +21,7 @@ constexpr double kTone = 440.0;
 constexpr unsigned kRate = 44100;
 
 std::uint32_t pack(int left, int right) {
-  return static_cast<std::uint32_t>(static_cast<std::uint16_t>(left)) << 16 |
-         static_cast<std::uint16_t>(right);
+  return static_cast<std::uint32_t>(static_cast<std::uint16_t>(left)) << 16 | static_cast<std::uint16_t>(right);
 }
 
 // A square wave of the emulation's rate, never zero, so that the played span
@@ -39,15 +38,13 @@ struct Square {
 
 void write_tone(DSound& sound, unsigned frames, int left_amplitude, int right_amplitude) {
   Square left{kTone, left_amplitude}, right{kTone, right_amplitude};
-  for (unsigned i = 0; i < frames; ++i)
-    sound.write_sample(pack(left.next(), right.next()));
+  for (unsigned i = 0; i < frames; ++i) sound.write_sample(pack(left.next(), right.next()));
 }
 
 // Blocks of silence complete the last block, push it through the cursor and
 // leave the whole ring silent.
 void flush(DSound& sound, unsigned block_frames) {
-  for (unsigned i = 0; i < 13 * block_frames; ++i)
-    sound.write_sample(0);
+  for (unsigned i = 0; i < 13 * block_frames; ++i) sound.write_sample(0);
 }
 
 struct Frames {
@@ -83,8 +80,7 @@ Span sounding_span(const Frames& f) {
 
 std::size_t silent_frames(const Frames& f, Span s) {
   std::size_t n = 0;
-  for (std::size_t i = s.first; i < s.first + s.count; ++i)
-    n += f.at(i, 0) == 0 && f.at(i, 1) == 0;
+  for (std::size_t i = s.first; i < s.first + s.count; ++i) n += f.at(i, 0) == 0 && f.at(i, 1) == 0;
   return n;
 }
 
@@ -125,7 +121,7 @@ double rms(const Frames& f, Span s, int channel) {
 }
 
 class DSoundTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     std::filesystem::create_directories(VANTREL_TEST_OUTPUT);
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -154,8 +150,7 @@ protected:
       sound.set_volume(100);
       run(sound);
       f = played(sound);
-      if (kept_up(f))
-        break;
+      if (kept_up(f)) break;
     }
     unsetenv("SDL_DISKAUDIODELAY");
     return f;
@@ -170,8 +165,7 @@ protected:
 // The one audio device a test has open.
 SDL_AudioDeviceID open_device() {
   for (SDL_AudioDeviceID id = 1; id < 64; ++id)
-    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED)
-      return id;
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
   return 0;
 }
 
@@ -182,11 +176,13 @@ unsigned block_frames(unsigned speed, int correction = 0) {
 }  // namespace
 
 TEST_F(DSoundTest, FiveSecondsOfToneArriveWholeAtPitch) {
-  const Frames f = played_in_time([](DSound& sound) {
-    sound.create(0, 100, 0);
-    write_tone(sound, 5 * kRate, 8000, 8000);
-    flush(sound, block_frames(100));
-  }, 5 * kRate);
+  const Frames f = played_in_time(
+      [](DSound& sound) {
+        sound.create(0, 100, 0);
+        write_tone(sound, 5 * kRate, 8000, 8000);
+        flush(sound, block_frames(100));
+      },
+      5 * kRate);
   const Span tone = sounding_span(f);
   // Every block played exactly once: no frame lost, none repeated.
   EXPECT_EQ(tone.count, 5 * kRate);
@@ -198,11 +194,13 @@ TEST_F(DSoundTest, FiveSecondsOfToneArriveWholeAtPitch) {
 }
 
 TEST_F(DSoundTest, SpeedOneAndAHalfPlaysAtOneAndAHalfTheRate) {
-  const Frames f = played_in_time([](DSound& sound) {
-    sound.create(0, 150, 0);
-    write_tone(sound, 2 * kRate, 8000, 8000);
-    flush(sound, block_frames(150));
-  }, 2 * kRate);
+  const Frames f = played_in_time(
+      [](DSound& sound) {
+        sound.create(0, 150, 0);
+        write_tone(sound, 2 * kRate, 8000, 8000);
+        flush(sound, block_frames(150));
+      },
+      2 * kRate);
   const Span tone = sounding_span(f);
   EXPECT_EQ(tone.count, 2 * kRate);
   EXPECT_EQ(silent_frames(f, tone), 0u);
@@ -211,11 +209,13 @@ TEST_F(DSoundTest, SpeedOneAndAHalfPlaysAtOneAndAHalfTheRate) {
 }
 
 TEST_F(DSoundTest, FrequencyCorrectionChangesTheRate) {
-  const Frames f = played_in_time([](DSound& sound) {
-    sound.create(0, 50, -300);
-    write_tone(sound, kRate / 2, 8000, 8000);
-    flush(sound, block_frames(50, -300));
-  }, kRate / 2);
+  const Frames f = played_in_time(
+      [](DSound& sound) {
+        sound.create(0, 50, -300);
+        write_tone(sound, kRate / 2, 8000, 8000);
+        flush(sound, block_frames(50, -300));
+      },
+      kRate / 2);
   const Span tone = sounding_span(f);
   EXPECT_EQ(tone.count, kRate / 2);
   EXPECT_NEAR(peak_frequency(f, tone, 0, 21900, 200, 240), 440.0 * 21900 / 44100, 0.2);
@@ -252,11 +252,13 @@ TEST_F(DSoundTest, VolumeZeroIsSilentAndSurvivesRecreation) {
 }
 
 TEST_F(DSoundTest, LeftAndRightStayWhereTheyBelong) {
-  const Frames f = played_in_time([](DSound& sound) {
-    sound.create(0, 100, 0);
-    write_tone(sound, kRate, 6000, 0);
-    flush(sound, block_frames(100));
-  }, kRate);
+  const Frames f = played_in_time(
+      [](DSound& sound) {
+        sound.create(0, 100, 0);
+        write_tone(sound, kRate, 6000, 0);
+        flush(sound, block_frames(100));
+      },
+      kRate);
   const Span tone = sounding_span(f);
   ASSERT_EQ(tone.count, kRate);
   EXPECT_NEAR(rms(f, tone, 0), 6000.0, 1.0);
@@ -264,12 +266,13 @@ TEST_F(DSoundTest, LeftAndRightStayWhereTheyBelong) {
 }
 
 TEST_F(DSoundTest, NegativeSamplesKeepTheirChannel) {
-  const Frames f = played_in_time([](DSound& sound) {
-    sound.create(0, 100, 0);
-    for (unsigned i = 0; i < kRate / 4; ++i)
-      sound.write_sample(pack(-1234, 567));
-    flush(sound, block_frames(100));
-  }, kRate / 4);
+  const Frames f = played_in_time(
+      [](DSound& sound) {
+        sound.create(0, 100, 0);
+        for (unsigned i = 0; i < kRate / 4; ++i) sound.write_sample(pack(-1234, 567));
+        flush(sound, block_frames(100));
+      },
+      kRate / 4);
   const Span tone = sounding_span(f);
   ASSERT_EQ(tone.count, kRate / 4);
   EXPECT_EQ(f.at(tone.first, 0), -1234);
@@ -277,26 +280,30 @@ TEST_F(DSoundTest, NegativeSamplesKeepTheirChannel) {
 }
 
 TEST_F(DSoundTest, InactiveWritesSilence) {
-  const Frames f = played_in_time([](DSound& sound) {
-    sound.set_active(false);
-    sound.create(0, 100, 0);
-    write_tone(sound, kRate / 2, 8000, 8000);
-    sound.set_active(true);
-    write_tone(sound, kRate / 2, 8000, 8000);
-    flush(sound, block_frames(100));
-  }, kRate / 2);
+  const Frames f = played_in_time(
+      [](DSound& sound) {
+        sound.set_active(false);
+        sound.create(0, 100, 0);
+        write_tone(sound, kRate / 2, 8000, 8000);
+        sound.set_active(true);
+        write_tone(sound, kRate / 2, 8000, 8000);
+        flush(sound, block_frames(100));
+      },
+      kRate / 2);
   // Only the second half sounds; the silent half still took its place.
   EXPECT_EQ(sounding_span(f).count, kRate / 2);
 }
 
 TEST_F(DSoundTest, StallOfThreeHundredMillisecondsRecovers) {
-  const Frames f = played_until([](DSound& sound) {
-    sound.create(0, 100, 0);
-    write_tone(sound, kRate, 8000, 8000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    write_tone(sound, kRate, 8000, 8000);
-    flush(sound, block_frames(100));
-  }, [](const Frames& f) { return silent_frames(f, sounding_span(f)) == 0; });
+  const Frames f = played_until(
+      [](DSound& sound) {
+        sound.create(0, 100, 0);
+        write_tone(sound, kRate, 8000, 8000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        write_tone(sound, kRate, 8000, 8000);
+        flush(sound, block_frames(100));
+      },
+      [](const Frames& f) { return silent_frames(f, sounding_span(f)) == 0; });
   const Span all = sounding_span(f);
   // The ring loops its last 120 ms while the writer stalls, then the writer
   // restarts at the cursor: the second second plays whole and at pitch.
@@ -309,14 +316,16 @@ TEST_F(DSoundTest, StallOfThreeHundredMillisecondsRecovers) {
 }
 
 TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
-  const Frames f = played_in_time([](DSound& sound) {
-    sound.create(0, 100, 0);
-    sound.stop();
-    write_tone(sound, 20 * kRate, 8000, 8000);  // would take 20 s if paced
-    sound.play();
-    write_tone(sound, kRate / 4, 8000, 8000);
-    flush(sound, block_frames(100));
-  }, kRate / 4);
+  const Frames f = played_in_time(
+      [](DSound& sound) {
+        sound.create(0, 100, 0);
+        sound.stop();
+        write_tone(sound, 20 * kRate, 8000, 8000);  // would take 20 s if paced
+        sound.play();
+        write_tone(sound, kRate / 4, 8000, 8000);
+        flush(sound, block_frames(100));
+      },
+      kRate / 4);
   EXPECT_EQ(sounding_span(f).count, kRate / 4);
 }
 

@@ -28,8 +28,7 @@ TEST(SoundRing, CursorJumpingSeveralBlocksFreesThemAll) {
   ring.reset();
   EXPECT_FALSE(ring.cursor_at(4));  // the device took 4 blocks at once
   EXPECT_EQ(ring.queued(), 7);
-  for (int i = 0; i < 4; ++i)
-    ring.next_block();
+  for (int i = 0; i < 4; ++i) ring.next_block();
   EXPECT_TRUE(ring.full());
   EXPECT_EQ(ring.write_block(), 3u);
 }

@@ -45,7 +45,10 @@ TEST(BandBuffer, ClockFactorAtTheConsoleClocks) {
   EXPECT_EQ(b.factor(), 0x7FFFFFFFu);
   ASSERT_EQ(b.set_rate(44100, 250), nullptr);
   EXPECT_EQ(b.factor(), 0x7FFFFFFFu) << "no clock rate yet";
-  const struct { long clock; uint32_t factor; } cases[] = {{ntsc_clock, 807}, {pal_clock, 815}};
+  const struct {
+    long clock;
+    uint32_t factor;
+  } cases[] = {{ntsc_clock, 807}, {pal_clock, 815}};
   for (const auto& c : cases) {
     EXPECT_EQ(b.clock_factor(c.clock), c.factor) << c.clock;
     b.set_clock_rate(c.clock);
@@ -61,7 +64,10 @@ TEST(BandBuffer, SizeLengthAndBass) {
   EXPECT_EQ(b.length(), 250);
   EXPECT_EQ(b.sample_rate(), 44100);
   EXPECT_EQ(b.bass_shift(), 9) << "the default 16 Hz";
-  const struct { int freq; int shift; } cases[] = {{180, 5}, {0, 31}, {-10, 31}, {1, 13}, {22050, 1}};
+  const struct {
+    int freq;
+    int shift;
+  } cases[] = {{180, 5}, {0, 31}, {-10, 31}, {1, 13}, {22050, 1}};
   for (const auto& c : cases) {
     b.set_bass(c.freq);
     EXPECT_EQ(b.bass_shift(), c.shift) << c.freq;
@@ -89,8 +95,15 @@ TEST(BandBuffer, EveryKernelPhaseSumsToTheKernelUnit) {
 }
 
 TEST(BandBuffer, VolumeScalesTheKernelOrTheDelta) {
-  const struct { double volume; int unit; int delta_factor; } cases[] = {
-      {psg_volume, 32768, 27}, {1.0 / 16384, 32768, 2}, {1.0 / 32768, 16384, 2}, {1.0 / 65536, 8192, 2}, {1e-6, 512, 2}};
+  const struct {
+    double volume;
+    int unit;
+    int delta_factor;
+  } cases[] = {{psg_volume, 32768, 27},
+               {1.0 / 16384, 32768, 2},
+               {1.0 / 32768, 16384, 2},
+               {1.0 / 65536, 8192, 2},
+               {1e-6, 512, 2}};
   for (const auto& c : cases) {
     Channel ch(c.volume);
     EXPECT_EQ(ch.synth.kernel_unit(), c.unit) << c.volume;

@@ -31,8 +31,8 @@ constexpr int kListValues[][6] = {
     {0, 0, 0, 0, 0, 0},                                                                        // 3D glasses
     {0, 0, 0, 0, 0, 0},                                                                        // PAL
     {0xF0, 0x00, 0xFF, 0x55, 0xF0, 0x01},                                                      // work-RAM fill
-    {MapperKind::Sg1000, MapperKind::FourPak, MapperKind::Codemasters, MapperKind::Korean8k,
-     MapperKind::Auto, MapperKind::None},                                                      // mapper
+    {MapperKind::Sg1000, MapperKind::FourPak, MapperKind::Codemasters, MapperKind::Korean8k, MapperKind::Auto,
+     MapperKind::None},  // mapper
 };
 
 }  // namespace

@@ -88,8 +88,8 @@ TEST_F(CartLoad, DatabaseListsThroughTheRealLookup) {
        false, 0},
       {"3D glasses on a Master System", Load::Sms, RomDatabase::Glasses3d, 0, MapperKind::Sega, Region::Usa, 8192, 0x00,
        0, true, false, 0},
-      {"3D glasses list on a Game Gear", Load::GameGear, RomDatabase::Glasses3d, 0, MapperKind::Sega, Region::Usa,
-       8192, 0x00, 0, false, false, 0},
+      {"3D glasses list on a Game Gear", Load::GameGear, RomDatabase::Glasses3d, 0, MapperKind::Sega, Region::Usa, 8192,
+       0x00, 0, false, false, 0},
       {"PAL", Load::Sms, RomDatabase::Pal, 0, MapperKind::Sega, Region::Europe, 8192, 0x00, 0, false, false, 0},
       {"work-RAM fill", Load::Sms, RomDatabase::WorkRamFill, 0xF0, MapperKind::Sega, Region::Usa, 8192, 0x00, 0, false,
        false, 0xF0},
@@ -100,8 +100,8 @@ TEST_F(CartLoad, DatabaseListsThroughTheRealLookup) {
       {"Game Gear as Master System, normal load", Load::GameGear, RomDatabase::GameGearAsSms, 0, MapperKind::Sega,
        Region::Usa, 8192, 0x00, 0, false, true, 0},
       {"unlisted Game Gear", Load::GameGear, kNone, 0, MapperKind::Sega, Region::Usa, 8192, 0x00, 0, false, false, 0},
-      {"unlisted Game Gear in Master System mode", Load::GameGearSmsMode, kNone, 0, MapperKind::Sega, Region::Usa,
-       8192, 0x00, 0, false, true, 0},
+      {"unlisted Game Gear in Master System mode", Load::GameGearSmsMode, kNone, 0, MapperKind::Sega, Region::Usa, 8192,
+       0x00, 0, false, true, 0},
   };
   std::uint8_t variant = 0;
   for (const auto& row : rows) {
@@ -185,7 +185,7 @@ TEST_F(CartLoad, CopierHeaderIsStrippedInPlaceAfterIdentification) {
 
   load(image, Load::Sms);
   EXPECT_EQ(unit().cart.digest(), digest_of(original));  // over all 262,656 bytes
-  EXPECT_EQ(Emulator::region(), Region::Europe);           // found by the headered digest
+  EXPECT_EQ(Emulator::region(), Region::Europe);         // found by the headered digest
   EXPECT_EQ(unit().cart.rom_size(), 262144u);
   EXPECT_EQ(unit().rom.size(), 262144u);
   EXPECT_EQ(unit().rom.data, image.data());

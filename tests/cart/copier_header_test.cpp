@@ -34,7 +34,9 @@ struct Case {
   std::uint32_t kib;
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << (c.system == SystemType::Sg1000 ? "SG-1000 " : "SMS ") << c.kib << " KiB"; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << (c.system == SystemType::Sg1000 ? "SG-1000 " : "SMS ") << c.kib << " KiB";
+}
 
 class CopierHeader : public ::testing::TestWithParam<Case> {};
 

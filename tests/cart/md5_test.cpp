@@ -14,7 +14,10 @@ std::string digest_of(const std::string& text) {
 }
 
 TEST(Md5, Rfc1321TestSuite) {
-  const struct { const char* message; const char* digest; } cases[] = {
+  const struct {
+    const char* message;
+    const char* digest;
+  } cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
       {"a", "0cc175b9c0f1b6a831c399e269772661"},
       {"abc", "900150983cd24fb0d6963f7d28e17f72"},
@@ -50,7 +53,10 @@ TEST(Md5, PiecewiseUpdatesMatchOneUpdate) {
 }
 
 TEST(Md5, MatchesMd5sumOfTestPrograms) {
-  const struct { const char* file; const char* digest; } cases[] = {
+  const struct {
+    const char* file;
+    const char* digest;
+  } cases[] = {
       {"cpu/zexdoc.com", "be3691b6b910d2c2e05e194cd529e45c"},
       {"cpu/zexall.com", "4a32f2a6691b3da5213d7688dda59822"},
       {"sms/HelloWorld.sms", "22726ca74b46820abb63e5aa5e930c5a"},

@@ -82,21 +82,46 @@ TEST_F(ControllerPorts, DevicesOnTheLines) {
     std::tuple<int, int, int> pressed;  // as the host is asked for it
     int lines[7];                       // InputId Up..Start on port 0
   } rows[] = {
-      {"Master System joypad", Console::Sms, DeviceKind::Joypad, {0, DeviceKind::Joypad, InputId::Right},
+      {"Master System joypad",
+       Console::Sms,
+       DeviceKind::Joypad,
+       {0, DeviceKind::Joypad, InputId::Right},
        {1, 1, 1, 0, 1, 1, 1}},
-      {"nothing plugged in", Console::Sms, DeviceKind::None, {0, DeviceKind::Joypad, InputId::Up}, {1, 1, 1, 1, 1, 1, 1}},
-      {"phaser trigger pulls every line", Console::Sms, DeviceKind::Lightgun,
-       {0, DeviceKind::Lightgun, InputId::Trigger}, {0, 0, 0, 0, 0, 0, 0}},
-      {"the tablet has no lines", Console::Sms, DeviceKind::TerebiOekaki, {0, DeviceKind::Joypad, InputId::Up},
+      {"nothing plugged in",
+       Console::Sms,
+       DeviceKind::None,
+       {0, DeviceKind::Joypad, InputId::Up},
        {1, 1, 1, 1, 1, 1, 1}},
-      {"Game Gear reads a phaser as a joypad", Console::GameGear, DeviceKind::Lightgun,
-       {0, DeviceKind::Joypad, InputId::A}, {1, 1, 1, 1, 0, 1, 1}},
-      {"Game Gear with nothing plugged in reads no button", Console::GameGear, DeviceKind::None,
-       {0, DeviceKind::Joypad, InputId::Start}, {1, 1, 1, 1, 1, 1, 1}},
-      {"SG-1000 reads a paddle as a joypad", Console::Sg1000, DeviceKind::Paddle, {0, DeviceKind::Joypad, InputId::Up},
+      {"phaser trigger pulls every line",
+       Console::Sms,
+       DeviceKind::Lightgun,
+       {0, DeviceKind::Lightgun, InputId::Trigger},
+       {0, 0, 0, 0, 0, 0, 0}},
+      {"the tablet has no lines",
+       Console::Sms,
+       DeviceKind::TerebiOekaki,
+       {0, DeviceKind::Joypad, InputId::Up},
+       {1, 1, 1, 1, 1, 1, 1}},
+      {"Game Gear reads a phaser as a joypad",
+       Console::GameGear,
+       DeviceKind::Lightgun,
+       {0, DeviceKind::Joypad, InputId::A},
+       {1, 1, 1, 1, 0, 1, 1}},
+      {"Game Gear with nothing plugged in reads no button",
+       Console::GameGear,
+       DeviceKind::None,
+       {0, DeviceKind::Joypad, InputId::Start},
+       {1, 1, 1, 1, 1, 1, 1}},
+      {"SG-1000 reads a paddle as a joypad",
+       Console::Sg1000,
+       DeviceKind::Paddle,
+       {0, DeviceKind::Joypad, InputId::Up},
        {0, 1, 1, 1, 1, 1, 1}},
-      {"SG-1000 reads a sports pad as a joypad", Console::Sg1000, DeviceKind::SportsPad,
-       {0, DeviceKind::Joypad, InputId::B}, {1, 1, 1, 1, 1, 0, 1}},
+      {"SG-1000 reads a sports pad as a joypad",
+       Console::Sg1000,
+       DeviceKind::SportsPad,
+       {0, DeviceKind::Joypad, InputId::B},
+       {1, 1, 1, 1, 1, 0, 1}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -117,7 +142,7 @@ TEST_F(ControllerPorts, GameGearAndSg1000ReadAnyDeviceAsAJoypadThroughTheirPorts
       answers[{0, DeviceKind::Joypad, InputId::B}] = 1;
       harness::run_frames(2);
       EXPECT_EQ(harness::ram(0xC000) & 0x3F, 0x1E) << "device " << device;  // Up and B pressed
-      EXPECT_FALSE(ports().per_dot);  // no analog timing outside a Master System
+      EXPECT_FALSE(ports().per_dot);                                        // no analog timing outside a Master System
       EXPECT_FALSE(unit().bus.tablet_active);
       Emulator::unload();
     }
@@ -241,8 +266,8 @@ TEST_F(ControllerPorts, PaddleNibbles) {
     int dots;  // run before the reads
     unsigned port0, tr0, port1, tr1;
   } rows[] = {
-      {0, 0x5, 0, 0xC, 0},   {119, 0x5, 0, 0xC, 0}, {1, 0x5, 0, 0x3, 1},  {29, 0x5, 0, 0x3, 1},
-      {1, 0x9, 1, 0x3, 1},   {119, 0x9, 1, 0x3, 1}, {1, 0x9, 1, 0xC, 0},  {30, 0x5, 0, 0xC, 0},
+      {0, 0x5, 0, 0xC, 0}, {119, 0x5, 0, 0xC, 0}, {1, 0x5, 0, 0x3, 1}, {29, 0x5, 0, 0x3, 1},
+      {1, 0x9, 1, 0x3, 1}, {119, 0x9, 1, 0x3, 1}, {1, 0x9, 1, 0xC, 0}, {30, 0x5, 0, 0xC, 0},
   };
   int total = 0;
   for (const auto& row : rows) {
@@ -419,18 +444,18 @@ TEST_F(ControllerPorts, Crosshairs) {
     EXPECT_EQ(at(100, 50 - d), 50);
     EXPECT_EQ(at(100, 50 + d), 50);
   }
-  EXPECT_EQ(at(93, 49), 0);   // the rows beside the bar
+  EXPECT_EQ(at(93, 49), 0);  // the rows beside the bar
   EXPECT_EQ(at(107, 51), 0);
   EXPECT_EQ(at(99, 49), 0);
-  EXPECT_EQ(at(99, 43), 0);   // the columns beside the bar
+  EXPECT_EQ(at(99, 43), 0);  // the columns beside the bar
   EXPECT_EQ(at(101, 57), 0);
   EXPECT_EQ(at(98, 45), kBlank);
   EXPECT_EQ(at(92, 50), kBlank);
   EXPECT_EQ(at(100, 58), kBlank);
 
-  EXPECT_EQ(at(0, 5), 40);     // port 1's colour, from column 0
-  EXPECT_EQ(at(3, 1), 40);     // line 1 is drawn
-  EXPECT_EQ(at(3, 0), kBlank);  // line 0 is not
+  EXPECT_EQ(at(0, 5), 40);               // port 1's colour, from column 0
+  EXPECT_EQ(at(3, 1), 40);               // line 1 is drawn
+  EXPECT_EQ(at(3, 0), kBlank);           // line 0 is not
   EXPECT_EQ(at(kWidth - 1, 4), kBlank);  // nothing wrapped round from the left
 
   // An aim off screen still draws what falls inside the frame.

@@ -52,8 +52,8 @@ TEST(CheatTable, FilterReplacesMatchingReads) {
 
 TEST(CheatTable, OnlyTheFirstEntryForAnAddressCounts) {
   CheatTable table;
-  ASSERT_TRUE(table.add("7E0-F3C-2A9"));  // compare 0xF0
-  ASSERT_TRUE(table.add("3A0-F3C-5F1"));  // same address 0x30F3, compare 0xEE
+  ASSERT_TRUE(table.add("7E0-F3C-2A9"));        // compare 0xF0
+  ASSERT_TRUE(table.add("3A0-F3C-5F1"));        // same address 0x30F3, compare 0xEE
   EXPECT_EQ(table.filter(0x30F3, 0xEE), 0xEE);  // the second is never applied
   EXPECT_EQ(table.filter(0x30F3, 0xF0), 0x7E);
 }

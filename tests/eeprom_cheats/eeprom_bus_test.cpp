@@ -135,27 +135,35 @@ TEST(EepromOnTheBus, CommandTable) {
     Array array;
     std::vector<std::uint8_t> results;
   } rows[] = {
-      {"EWEN then WRITE stores word 5 low byte first", ones,
-       Script().control(0x80).ewen().write(5, 0x1234), written, {}},
+      {"EWEN then WRITE stores word 5 low byte first",
+       ones,
+       Script().control(0x80).ewen().write(5, 0x1234),
+       written,
+       {}},
       {"READ of word 63 clocked on for 32 bits wraps to word 0", preset,
        Script().control(0x80).control(0x08).read(63, 3), preset, words({0xBEEF, 0x1234, 0x5678})},
       {"ERAL after EWEN", zeros, Script().control(0x80).ewen().eral(), ones, {}},
-      {"WRITE and ERAL without EWEN change nothing", zeros, Script().control(0x80).write(5, 0x1234).eral(),
-       zeros, {}},
-      {"EWDS protects the array again", zeros, Script().control(0x80).ewen().ewds().write(5, 0x1234).eral(),
-       zeros, {}},
+      {"WRITE and ERAL without EWEN change nothing", zeros, Script().control(0x80).write(5, 0x1234).eral(), zeros, {}},
+      {"EWDS protects the array again", zeros, Script().control(0x80).ewen().ewds().write(5, 0x1234).eral(), zeros, {}},
       // The reset drops the half-sent WRITE and protects the array again; the
       // rest of its bits and the data then change nothing.
-      {"control reset in the middle of a WRITE", zeros,
+      {"control reset in the middle of a WRITE",
+       zeros,
        Script().control(0x80).ewen().send(0b10100, 5).control(0x80).send(0b0101, 4).send(0x1234, 16).deselect(),
-       zeros, {}},
-      {"the raw window reads the array while mapped, the pins at 0x8000", written,
-       Script().control(0x80).control(0x08).peek(0x8008 + 10).peek(0x8008 + 11).peek(0x8000), written, {0x34, 0x12, 0x03}},
-      // Unmapped, 0x8000 is the cartridge memory below the window.
-      {"reset unmaps the window", written, Script().control(0x08).control(0x80).peek(0x8000).peek(0x8008 + 10),
-       written, {kMarker, 0xFF}},
-      {"raw writes reach the array mapped or not", zeros, Script().control(0x80).poke(0x8008 + 20, 0x77), poked,
+       zeros,
        {}},
+      {"the raw window reads the array while mapped, the pins at 0x8000",
+       written,
+       Script().control(0x80).control(0x08).peek(0x8008 + 10).peek(0x8008 + 11).peek(0x8000),
+       written,
+       {0x34, 0x12, 0x03}},
+      // Unmapped, 0x8000 is the cartridge memory below the window.
+      {"reset unmaps the window",
+       written,
+       Script().control(0x08).control(0x80).peek(0x8000).peek(0x8008 + 10),
+       written,
+       {kMarker, 0xFF}},
+      {"raw writes reach the array mapped or not", zeros, Script().control(0x80).poke(0x8008 + 20, 0x77), poked, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

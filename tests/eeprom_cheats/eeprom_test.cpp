@@ -126,7 +126,7 @@ TEST_F(EepromTest, ControlResetInMidCommandReturnsToStandbyUnmapped) {
   eeprom.write_control(0x80);
   EXPECT_FALSE(eeprom.mapped());
   EXPECT_EQ(eeprom.read_pins(), 0x02 | 0x01);  // DO high, CS low in the fresh pins
-  bits(0x34, 8);  // no longer received as data
+  bits(0x34, 8);                               // no longer received as data
   deselect();
   EXPECT_EQ(array[14], 0xFF);
   command(1, 7);  // reset protects again

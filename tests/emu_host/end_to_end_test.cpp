@@ -3,29 +3,29 @@
 // What the window shows is the core's last frame through the filter; what the
 // file holds is every sample the core made, in real time, without a core
 // spinning while it waits.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 #include <thread>
+#include <vector>
 
 #include "core/emulator.h"
+#include "frontend/canvas.h"
 #include "frontend/emu_host.h"
-#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/settings.h"
 #include "host/sample_pack.h"
-#include "frontend/canvas.h"
 #include "tests/frontend_shell/shell_test_util.h"
+#include "tests/support/canvas_windows.h"
 #include "tests/video_driver/frames.h"
 #include "tools/png/png_file.h"
 
@@ -122,8 +122,7 @@ int wrong_pixels(VideoWindow window, int width, int height, const std::string& s
   int out_width = 0, out_height = 0;
   reference.filter()->output_size(out_width, out_height, tap.width, tap.height);
   std::vector<std::uint32_t> picture(std::size_t(out_width + 1) * (out_height + 1));
-  reference.filter()->render(tap.format, picture.data(), (out_width + 1) * 4, tap.pixels.data(), tap.width,
-                             tap.height);
+  reference.filter()->render(tap.format, picture.data(), (out_width + 1) * 4, tap.pixels.data(), tap.width, tap.height);
 
   const WindowPixels shown = read_window(window, width, height);
   pngfile::write_xrgb(screenshot, shown.rgb.data(), shown.width, shown.height, shown.width);

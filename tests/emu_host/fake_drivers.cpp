@@ -73,8 +73,7 @@ void FakeSound::set_volume(unsigned percent) {
 }
 
 void FakeSound::create(VideoWindow window, unsigned speed, int correction) {
-  log.add(name + ".create " + std::to_string(window) + " " + std::to_string(speed) + " " +
-          std::to_string(correction));
+  log.add(name + ".create " + std::to_string(window) + " " + std::to_string(speed) + " " + std::to_string(correction));
   if (create_throws) throw create_throws;
   if (throws_before_fallback && FakeDrivers::silent_audio_calls == 0) throw throws_before_fallback;
 }

@@ -122,7 +122,10 @@ class FakeWindows final : public HostWindows {
   VideoWindow screen2_window() override { return screen2_id; }
   void refresh_input_page() override { ++input_page_refreshes; }
   void set_title(const QString& text) override { title = text; }
-  void set_slot_label(int slot, std::int64_t time_stamp) override { slot_stamps[slot] = time_stamp; ++slot_labels; }
+  void set_slot_label(int slot, std::int64_t time_stamp) override {
+    slot_stamps[slot] = time_stamp;
+    ++slot_labels;
+  }
   void change_slot(int slot) override { slot_changes.push_back(slot); }
   void refresh_cheats_page() override { ++cheat_page_refreshes; }
   void enable_cheat_edits(bool enabled) override { cheat_edits = enabled; }

@@ -32,9 +32,8 @@ TEST_F(FrameTest, EachScreenArgumentReachesItsDriverAndCounter) {
 
 TEST_F(FrameTest, PictureGoesThroughTheColourTablesIntoTheLockedSurface) {
   send(0);
-  EXPECT_EQ(fakes.log.matching("screen1."),
-            (std::vector<std::string>{"screen1.set_counter 0", "screen1.lock 4x3", "screen1.unlock",
-                                      "screen1.present"}));
+  EXPECT_EQ(fakes.log.matching("screen1."), (std::vector<std::string>{"screen1.set_counter 0", "screen1.lock 4x3",
+                                                                      "screen1.unlock", "screen1.present"}));
   ColorTables reference;
   reference.rebuild();
   for (int y = 0; y < 3; ++y)

@@ -22,12 +22,18 @@ TEST_F(StartupTest, InitCreatesInputThenSoundThenVideoSettings) {
       "input.create " + main_window,
       "soundA.create " + main_window + " 100 0",
       "soundB.create " + main_window + " 100 0",
-      "soundA.set_volume 50", "soundB.set_volume 50",
-      "soundA.set_active 1", "soundB.set_active 1",
-      "soundA.play", "soundB.play",
-      "screen1.set_scanlines 0 0", "screen2.set_scanlines 0 0",
-      "screen1.set_filter 0", "screen2.set_filter 0",
-      "screen1.set_show_counter 1", "screen2.set_show_counter 1",
+      "soundA.set_volume 50",
+      "soundB.set_volume 50",
+      "soundA.set_active 1",
+      "soundB.set_active 1",
+      "soundA.play",
+      "soundB.play",
+      "screen1.set_scanlines 0 0",
+      "screen2.set_scanlines 0 0",
+      "screen1.set_filter 0",
+      "screen2.set_filter 0",
+      "screen1.set_show_counter 1",
+      "screen2.set_show_counter 1",
   };
   EXPECT_EQ(fakes.log.calls, expected);
   EXPECT_TRUE(boxes.boxes.empty());
@@ -92,9 +98,12 @@ TEST_F(StartupTest, HardwareFilterScanlinesAndCounterReachBothScreens) {
   host->apply_scanlines();
   host->set_show_fps(false);
   EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{
-                                 "screen1.set_filter 1", "screen2.set_filter 1",
-                                 "screen1.set_scanlines 1 40", "screen2.set_scanlines 1 40",
-                                 "screen1.set_show_counter 0", "screen2.set_show_counter 0",
+                                 "screen1.set_filter 1",
+                                 "screen2.set_filter 1",
+                                 "screen1.set_scanlines 1 40",
+                                 "screen2.set_scanlines 1 40",
+                                 "screen1.set_show_counter 0",
+                                 "screen2.set_show_counter 0",
                              }));
 }
 
@@ -103,21 +112,28 @@ TEST_F(StartupTest, VideoDevicesOnTheCanvasesWithTheirFlags) {
     bool vsync, aspect, link, fullscreen;
     std::vector<std::string> calls;
   } cases[] = {
-      {false, true, false, false,
-       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=0 fullscreen=0",
-        "screen1.set_aspect 0"}},
+      {false,
+       true,
+       false,
+       false,
+       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=0 fullscreen=0", "screen1.set_aspect 0"}},
       // Fullscreen draws on the canvas too; only there does aspect correction apply.
-      {true, true, false, true,
-       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=1 fullscreen=1",
-        "screen1.set_aspect 1"}},
-      {false, false, false, true,
-       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=0 fullscreen=1",
-        "screen1.set_aspect 0"}},
-      {true, true, true, false,
-       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=1 fullscreen=0",
-        "screen1.set_aspect 0",
-        "screen2.create " + window(FakeWindows::screen2_id) + " 512x384 vsync=1 fullscreen=0",
-        "screen2.set_aspect 0"}},
+      {true,
+       true,
+       false,
+       true,
+       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=1 fullscreen=1", "screen1.set_aspect 1"}},
+      {false,
+       false,
+       false,
+       true,
+       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=0 fullscreen=1", "screen1.set_aspect 0"}},
+      {true,
+       true,
+       true,
+       false,
+       {"screen1.create " + window(FakeWindows::screen_id) + " 512x384 vsync=1 fullscreen=0", "screen1.set_aspect 0",
+        "screen2.create " + window(FakeWindows::screen2_id) + " 512x384 vsync=1 fullscreen=0", "screen2.set_aspect 0"}},
   };
   for (const Case& c : cases) {
     fakes.log.clear();
@@ -161,12 +177,19 @@ TEST_F(StartupTest, NoSoundDeviceFallsBackToTheSilentDeviceAndTellsOnce) {
   // Both buffers let go of the service before it restarts on the silent
   // device; playback then starts, so the ring still paces the frames.
   EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{
-                                 "soundA.create" + create, "soundB.create" + create,
-                                 "soundA.release", "soundB.release", "use_silent_audio",
-                                 "soundA.create" + create, "soundB.create" + create,
-                                 "soundA.set_volume 50", "soundB.set_volume 50",
-                                 "soundA.set_active 1", "soundB.set_active 1",
-                                 "soundA.play", "soundB.play",
+                                 "soundA.create" + create,
+                                 "soundB.create" + create,
+                                 "soundA.release",
+                                 "soundB.release",
+                                 "use_silent_audio",
+                                 "soundA.create" + create,
+                                 "soundB.create" + create,
+                                 "soundA.set_volume 50",
+                                 "soundB.set_volume 50",
+                                 "soundA.set_active 1",
+                                 "soundB.set_active 1",
+                                 "soundA.play",
+                                 "soundB.play",
                              }));
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);

@@ -20,20 +20,31 @@ struct PackCase {
   const char* save;  // the battery-RAM file, under "sram/"
 };
 
-
 class ArchiveTest : public CartTest {};
 
 TEST_F(ArchiveTest, PackedCartridgeStartsAndKeepsItsSaveByItsInnerName) {
   const PackCase cases[] = {
-      {"pack.zip", [](const Bytes& b, const std::string& m) { return files_test::zip_archive({{m, b}}); }, "Quest.srm"},
+      {"pack.zip",
+       [](const Bytes& b, const std::string& m) {
+         return files_test::zip_archive({{m, b}});
+       },
+       "Quest.srm"},
       {"Quest.sms.gz", [](const Bytes& b, const std::string&) { return files_test::gzip_data(b); }, "Quest.srm"},
-      {"pack.tar", [](const Bytes& b, const std::string& m) { return files_test::tar_image({{m, b}}); }, "Quest.srm"},
+      {"pack.tar",
+       [](const Bytes& b, const std::string& m) {
+         return files_test::tar_image({{m, b}});
+       },
+       "Quest.srm"},
       {"pack.tar.gz",
-       [](const Bytes& b, const std::string& m) { return files_test::gzip_data(files_test::tar_image({{m, b}})); },
+       [](const Bytes& b, const std::string& m) {
+         return files_test::gzip_data(files_test::tar_image({{m, b}}));
+       },
        "Quest.srm"},
       {"Quest.sms.bz2", [](const Bytes& b, const std::string&) { return files_test::bzip2_data(b); }, "Quest.srm"},
       {"pack.tar.bz2",
-       [](const Bytes& b, const std::string& m) { return files_test::bzip2_data(files_test::tar_image({{m, b}})); },
+       [](const Bytes& b, const std::string& m) {
+         return files_test::bzip2_data(files_test::tar_image({{m, b}}));
+       },
        "Quest.srm"},
   };
   for (const PackCase& c : cases) {

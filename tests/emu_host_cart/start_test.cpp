@@ -17,9 +17,9 @@ enum class Outcome { Bios, Warning, Nothing };
 
 struct BiosCase {
   const char* system;
-  int region;          // "video_region"
-  bool use_bios;       // the system's "*_use_bios"
-  const char* setting; // the BIOS path setting the case fills
+  int region;           // "video_region"
+  bool use_bios;        // the system's "*_use_bios"
+  const char* setting;  // the BIOS path setting the case fills
   BiosPath path;
   Outcome expected;
 };
@@ -93,8 +93,12 @@ struct ModeCase {
 
 TEST_F(StartTest, GameGearLoadModeFollowsTheExtensionThenTheLinkSetting) {
   const ModeCase cases[] = {
-      {"game.sms", 0, true, false}, {"game.sms", 1, true, false},  {"game.SMS", 0, false, false},
-      {"game.SMS", 1, false, true}, {"game.gg", 0, false, false},  {"game.gg", 1, false, true},
+      {"game.sms", 0, true, false},
+      {"game.sms", 1, true, false},
+      {"game.SMS", 0, false, false},
+      {"game.SMS", 1, false, true},
+      {"game.gg", 0, false, false},
+      {"game.gg", 1, false, true},
       // The link is on at 1 only, as everywhere else.
       {"game.gg", 2, false, false},
   };

@@ -39,7 +39,10 @@ TEST(ColorTables, StartsInvalidWithoutAFilter) {
 
 TEST(ColorTables, TableSizesAndMasks) {
   ColorTables t;
-  const struct { int format; unsigned size; } cases[] = {
+  const struct {
+    int format;
+    unsigned size;
+  } cases[] = {
       {ColorFormat::Sms, 64}, {ColorFormat::SmsTms, 16}, {ColorFormat::Sg1000, 16}, {ColorFormat::GameGear, 4096}};
   for (const auto& c : cases) {
     EXPECT_EQ(t.table(c.format).xrgb.size(), c.size) << c.format;
@@ -53,24 +56,21 @@ TEST(ColorTables, SourceColoursAndRgb565AtNeutralSettings) {
   ColorTables t;
   set_neutral(t);
   t.rebuild();
-  const struct { int format; unsigned index; std::uint32_t xrgb; std::uint16_t rgb565; } cases[] = {
-      {ColorFormat::Sms, 0x00, 0x000000, 0x0000},
-      {ColorFormat::Sms, 0x3F, 0xFFFFFF, 0xFFFF},
-      {ColorFormat::Sms, 0x03, 0xFF0000, 0xF800},
-      {ColorFormat::Sms, 0x0C, 0x00FF00, 0x07E0},
-      {ColorFormat::Sms, 0x30, 0x0000FF, 0x001F},
-      {ColorFormat::Sms, 0x15, 0x555555, 0x52AA},
+  const struct {
+    int format;
+    unsigned index;
+    std::uint32_t xrgb;
+    std::uint16_t rgb565;
+  } cases[] = {
+      {ColorFormat::Sms, 0x00, 0x000000, 0x0000},       {ColorFormat::Sms, 0x3F, 0xFFFFFF, 0xFFFF},
+      {ColorFormat::Sms, 0x03, 0xFF0000, 0xF800},       {ColorFormat::Sms, 0x0C, 0x00FF00, 0x07E0},
+      {ColorFormat::Sms, 0x30, 0x0000FF, 0x001F},       {ColorFormat::Sms, 0x15, 0x555555, 0x52AA},
       {ColorFormat::Sms, 0x39, 0x55AAFF, 0x555F},  // --BBGGRR: b 3, g 2, r 1
-      {ColorFormat::SmsTms, 0, 0x000000, 0x0000},
-      {ColorFormat::SmsTms, 1, 0x000000, 0x0000},
-      {ColorFormat::SmsTms, 11, 0xC0C080, 0xC610},
-      {ColorFormat::SmsTms, 15, 0xE0E0E0, 0xE71C},
-      {ColorFormat::Sg1000, 2, 0x21C842, 0x2648},
-      {ColorFormat::Sg1000, 5, 0x7D76FC, 0x7BBF},
-      {ColorFormat::Sg1000, 15, 0xFFFFFF, 0xFFFF},
-      {ColorFormat::GameGear, 0x000, 0x000000, 0x0000},
-      {ColorFormat::GameGear, 0xFFF, 0xFFFFFF, 0xFFFF},
-      {ColorFormat::GameGear, 0x0F0F, 0xFF00FF, 0xF81F},
+      {ColorFormat::SmsTms, 0, 0x000000, 0x0000},       {ColorFormat::SmsTms, 1, 0x000000, 0x0000},
+      {ColorFormat::SmsTms, 11, 0xC0C080, 0xC610},      {ColorFormat::SmsTms, 15, 0xE0E0E0, 0xE71C},
+      {ColorFormat::Sg1000, 2, 0x21C842, 0x2648},       {ColorFormat::Sg1000, 5, 0x7D76FC, 0x7BBF},
+      {ColorFormat::Sg1000, 15, 0xFFFFFF, 0xFFFF},      {ColorFormat::GameGear, 0x000, 0x000000, 0x0000},
+      {ColorFormat::GameGear, 0xFFF, 0xFFFFFF, 0xFFFF}, {ColorFormat::GameGear, 0x0F0F, 0xFF00FF, 0xF81F},
       {ColorFormat::GameGear, 0x123, 0x332211, 0x3102},  // ----BBBBGGGGRRRR
   };
   for (const auto& c : cases) {
@@ -80,18 +80,17 @@ TEST(ColorTables, SourceColoursAndRgb565AtNeutralSettings) {
 }
 
 TEST(ColorTables, ChannelSteps) {
-  const struct { Levels levels; int in, gamma_out, contrast_out; } cases[] = {
+  const struct {
+    Levels levels;
+    int in, gamma_out, contrast_out;
+  } cases[] = {
       {{100, 0, 100}, 255, 255, 255},  // 355 clamps
       {{100, 0, 100}, 128, 128, 128},  // 128.39 truncates
       {{100, 0, 100}, 0, 0, 0},        // -100 clamps
-      {{-100, 0, 100}, 255, 255, 155},
-      {{-100, 0, 100}, 0, 0, 100},
-      {{-100, 0, 100}, 128, 128, 127},
-      {{0, 0, 200}, 85, 147, 147},  // pow(1/3, 0.5) x 255 = 147.2
-      {{0, 0, 50}, 85, 28, 28},
-      {{0, 0, 350}, 85, 186, 186},
-      {{0, 0, 350}, 255, 255, 255},
-      {{0, 0, 350}, 0, 0, 0},
+      {{-100, 0, 100}, 255, 255, 155}, {{-100, 0, 100}, 0, 0, 100},
+      {{-100, 0, 100}, 128, 128, 127}, {{0, 0, 200}, 85, 147, 147},  // pow(1/3, 0.5) x 255 = 147.2
+      {{0, 0, 50}, 85, 28, 28},        {{0, 0, 350}, 85, 186, 186},
+      {{0, 0, 350}, 255, 255, 255},    {{0, 0, 350}, 0, 0, 0},
   };
   for (const auto& c : cases) {
     ColorTables t;
@@ -104,11 +103,13 @@ TEST(ColorTables, ChannelSteps) {
 
 // A grey of the Master System through the three steps, in their order.
 TEST(ColorTables, GammaThenContrastThenBrightness) {
-  const struct { Levels levels; unsigned index; int out; } cases[] = {
+  const struct {
+    Levels levels;
+    unsigned index;
+    int out;
+  } cases[] = {
       {{0, -100, 100}, 0x3F, 155},  // white loses 100
-      {{0, -100, 100}, 0x00, 0},
-      {{0, 100, 100}, 0x00, 100},
-      {{0, 100, 100}, 0x3F, 255},
+      {{0, -100, 100}, 0x00, 0},   {{0, 100, 100}, 0x00, 100}, {{0, 100, 100}, 0x3F, 255},
       {{50, 10, 200}, 0x15, 164},  // 85 -> 147 -> 154 -> 164 (contrast first would give 141)
       {{-30, 0, 70}, 0x15, 70},    // 85 -> 53 -> 70
       {{-30, 0, 70}, 0x2A, 138},   // 170 -> 142 -> 138
@@ -125,16 +126,14 @@ TEST(ColorTables, GammaThenContrastThenBrightness) {
 
 // The library interface passes values on unchecked; they only clamp.
 TEST(ColorTables, ValuesBeyondTheSettingsRangesClamp) {
-  const struct { Levels levels; unsigned index; std::uint32_t xrgb; } cases[] = {
-      {{0, 0, 0}, 0x15, 0x000000},
-      {{0, 0, 0}, 0x3F, 0xFFFFFF},
-      {{0, 0, -100}, 0x00, 0xFFFFFF},
-      {{0, 0, -100}, 0x15, 0xFFFFFF},
-      {{0, INT_MAX, 100}, 0x00, 0xFFFFFF},
-      {{0, INT_MIN, 100}, 0x3F, 0x000000},
-      {{INT_MAX, 0, 100}, 0x3F, 0xFFFFFF},
-      {{INT_MAX, 0, 100}, 0x00, 0x000000},
-      {{INT_MIN, 0, 100}, 0x3F, 0x000000},
+  const struct {
+    Levels levels;
+    unsigned index;
+    std::uint32_t xrgb;
+  } cases[] = {
+      {{0, 0, 0}, 0x15, 0x000000},         {{0, 0, 0}, 0x3F, 0xFFFFFF},         {{0, 0, -100}, 0x00, 0xFFFFFF},
+      {{0, 0, -100}, 0x15, 0xFFFFFF},      {{0, INT_MAX, 100}, 0x00, 0xFFFFFF}, {{0, INT_MIN, 100}, 0x3F, 0x000000},
+      {{INT_MAX, 0, 100}, 0x3F, 0xFFFFFF}, {{INT_MAX, 0, 100}, 0x00, 0x000000}, {{INT_MIN, 0, 100}, 0x3F, 0x000000},
   };
   for (const auto& c : cases) {
     ColorTables t;
@@ -149,7 +148,12 @@ TEST(ColorTables, EveryFormatAtItsExtremesAfterAdjustment) {
   ColorTables t;
   set_levels(t, {0, -100, 100});
   t.rebuild();
-  const struct { int format; unsigned black, white; std::uint32_t white_xrgb; std::uint16_t white_rgb565; } cases[] = {
+  const struct {
+    int format;
+    unsigned black, white;
+    std::uint32_t white_xrgb;
+    std::uint16_t white_rgb565;
+  } cases[] = {
       {ColorFormat::Sms, 0x00, 0x3F, 0x9B9B9B, 0x9CD3},
       {ColorFormat::SmsTms, 1, 15, 0x7C7C7C, 0x7BEF},  // 224 - 100
       {ColorFormat::Sg1000, 1, 15, 0x9B9B9B, 0x9CD3},
@@ -217,11 +221,19 @@ TEST(ColorTables, AChangeRebuildsTheKernelTableOnce) {
 }
 
 TEST(ColorTables, SelectFilter) {
-  const struct { int kind, preset; bool ntsc; int made; } cases[] = {
-      {ColorTables::Direct, 0, false, 0},       {ColorTables::Ntsc, 0, true, Filter_ntsc::Composite},
-      {ColorTables::Ntsc, 1, true, Filter_ntsc::SVideo}, {ColorTables::Ntsc, 2, true, Filter_ntsc::Rgb},
-      {ColorTables::Ntsc, 3, true, Filter_ntsc::Composite}, {ColorTables::Ntsc, 258, true, Filter_ntsc::Composite},
-      {ColorTables::Ntsc, -1, true, Filter_ntsc::Composite}, {7, 2, false, 0},
+  const struct {
+    int kind, preset;
+    bool ntsc;
+    int made;
+  } cases[] = {
+      {ColorTables::Direct, 0, false, 0},
+      {ColorTables::Ntsc, 0, true, Filter_ntsc::Composite},
+      {ColorTables::Ntsc, 1, true, Filter_ntsc::SVideo},
+      {ColorTables::Ntsc, 2, true, Filter_ntsc::Rgb},
+      {ColorTables::Ntsc, 3, true, Filter_ntsc::Composite},
+      {ColorTables::Ntsc, 258, true, Filter_ntsc::Composite},
+      {ColorTables::Ntsc, -1, true, Filter_ntsc::Composite},
+      {7, 2, false, 0},
   };
   for (const auto& c : cases) {
     ColorTables t;

@@ -17,9 +17,11 @@ std::vector<std::uint16_t> ramp(int width, int height) {
 }
 
 TEST(FilterDirect, WritesOneMoreColumnAndRowThanItReports) {
-  const struct { int format, width, height; } cases[] = {
-      {ColorFormat::Sms, 284, 242},      {ColorFormat::Sms, 284, 293}, {ColorFormat::GameGear, 160, 144},
-      {ColorFormat::Sg1000, 284, 242},   {ColorFormat::Sms, 1, 1},     {ColorFormat::SmsTms, 3, 2},
+  const struct {
+    int format, width, height;
+  } cases[] = {
+      {ColorFormat::Sms, 284, 242},    {ColorFormat::Sms, 284, 293}, {ColorFormat::GameGear, 160, 144},
+      {ColorFormat::Sg1000, 284, 242}, {ColorFormat::Sms, 1, 1},     {ColorFormat::SmsTms, 3, 2},
   };
   for (const auto& c : cases) {
     ColorTables t;
@@ -48,9 +50,14 @@ TEST(FilterDirect, WritesOneMoreColumnAndRowThanItReports) {
 
 // Whatever a frame's upper bits hold, lookups stay inside the table.
 TEST(FilterDirect, PixelValuesAreMaskedToTheirTable) {
-  const struct { int format; std::uint16_t value, same_as; } cases[] = {
-      {ColorFormat::Sms, 0xFFC3, 0x03},      {ColorFormat::SmsTms, 0xFFF2, 2},
-      {ColorFormat::Sg1000, 0x8015, 5},      {ColorFormat::GameGear, 0xF123, 0x123},
+  const struct {
+    int format;
+    std::uint16_t value, same_as;
+  } cases[] = {
+      {ColorFormat::Sms, 0xFFC3, 0x03},
+      {ColorFormat::SmsTms, 0xFFF2, 2},
+      {ColorFormat::Sg1000, 0x8015, 5},
+      {ColorFormat::GameGear, 0xF123, 0x123},
   };
   for (const auto& c : cases) {
     ColorTables t;

@@ -26,7 +26,9 @@ TEST(FilterNtsc, OutputSize) {
 }
 
 TEST(FilterNtsc, WritesExactlyTheReportedSize) {
-  const struct { int format, width, height; } cases[] = {
+  const struct {
+    int format, width, height;
+  } cases[] = {
       {ColorFormat::Sms, 284, 242}, {ColorFormat::Sms, 284, 293}, {ColorFormat::GameGear, 160, 144},
       {ColorFormat::Sms, 160, 208}, {ColorFormat::Sg1000, 1, 1},  {ColorFormat::SmsTms, 0, 3},
   };
@@ -55,10 +57,13 @@ TEST(FilterNtsc, WritesExactlyTheReportedSize) {
 // and the same in every preset: the table's error correction makes a flat
 // field add up to the colour's reference.
 TEST(FilterNtsc, AFlatColourStaysFlatInTheInterior) {
-  const struct { int format; std::uint16_t colour; } cases[] = {
-      {ColorFormat::Sms, 0x00},        {ColorFormat::Sms, 0x3F},      {ColorFormat::Sms, 0x03},
-      {ColorFormat::Sms, 0x24},        {ColorFormat::SmsTms, 5},      {ColorFormat::Sg1000, 13},
-      {ColorFormat::GameGear, 0x8A4},  {ColorFormat::GameGear, 0xF0F},
+  const struct {
+    int format;
+    std::uint16_t colour;
+  } cases[] = {
+      {ColorFormat::Sms, 0x00},       {ColorFormat::Sms, 0x3F},       {ColorFormat::Sms, 0x03},
+      {ColorFormat::Sms, 0x24},       {ColorFormat::SmsTms, 5},       {ColorFormat::Sg1000, 13},
+      {ColorFormat::GameGear, 0x8A4}, {ColorFormat::GameGear, 0xF0F},
   };
   for (const auto& c : cases) {
     std::uint32_t flat[3] = {};

@@ -12,9 +12,9 @@
 constexpr std::uint32_t canary = 0xDEADBEEF;
 
 struct Surface {
-  int width = 0;   // the reported output size
+  int width = 0;  // the reported output size
   int height = 0;
-  int pitch = 0;   // in pixels
+  int pitch = 0;  // in pixels
   std::vector<std::uint32_t> pixels;
 
   std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * pitch + x]; }

@@ -28,9 +28,12 @@ std::vector<std::uint32_t> render_row(const ntsc_signal_table& t, const std::vec
 }
 
 TEST(NtscSignal, ColourIndexTakesTheTopFourBitsOfEachChannel) {
-  const struct { std::uint16_t rgb565; unsigned index; } cases[] = {
-      {0xFFFF, 0xFFF}, {0xF800, 0x00F}, {0x07E0, 0x0F0}, {0x001F, 0xF00},
-      {0x0841, 0x000},  // the low bit of each channel is dropped
+  const struct {
+    std::uint16_t rgb565;
+    unsigned index;
+  } cases[] = {
+      {0xFFFF, 0xFFF}, {0xF800, 0x00F}, {0x07E0, 0x0F0},
+      {0x001F, 0xF00}, {0x0841, 0x000},  // the low bit of each channel is dropped
       {0x8410, 0x888}, {0x1234, 0xA41},
   };
   for (const auto& c : cases) EXPECT_EQ(ntsc_signal_index(c.rgb565), c.index) << std::hex << c.rgb565;
@@ -40,17 +43,19 @@ TEST(NtscSignal, ColourIndexTakesTheTopFourBitsOfEachChannel) {
 // of width 0 renders seven pixels, each the sum of six values of colour 0.
 TEST(NtscSignal, PackedSumsClampPerChannel) {
   auto t = std::make_unique<ntsc_signal_table>();
-  const struct { std::uint32_t r, g, b; std::uint32_t xrgb; } cases[] = {
-      {512, 512, 512, 0x000000},
-      {512 + 255, 512 + 128, 512 + 1, 0xFF8001},
-      {511, 400, 256, 0x000000},       // below 0 clamps to 0
+  const struct {
+    std::uint32_t r, g, b;
+    std::uint32_t xrgb;
+  } cases[] = {
+      {512, 512, 512, 0x000000},       {512 + 255, 512 + 128, 512 + 1, 0xFF8001},
+      {511, 400, 256, 0x000000},        // below 0 clamps to 0
       {768, 1000, 512 + 17, 0xFEFE11},  // past 255 comes out as 254
       {200, 512 + 3, 100, 0x010301},    // 256 or more below 0 comes out as 1
-      {1023, 512, 0, 0xFE0001},
-      {512 + 64, 767, 767, 0x40FFFF},
+      {1023, 512, 0, 0xFE0001},        {512 + 64, 767, 767, 0x40FFFF},
   };
   static_assert(std::size(cases) <= 7);
-  for (std::size_t x = 0; x < std::size(cases); ++x) t->entry[0][x] = ntsc_signal_pack(cases[x].r, cases[x].g, cases[x].b);
+  for (std::size_t x = 0; x < std::size(cases); ++x)
+    t->entry[0][x] = ntsc_signal_pack(cases[x].r, cases[x].g, cases[x].b);
   std::vector<std::uint32_t> out(7);
   ntsc_signal_render(*t, nullptr, 0, 0, 1, out.data(), 7 * 4);
   for (std::size_t x = 0; x < std::size(cases); ++x) EXPECT_EQ(out[x], cases[x].xrgb) << x;

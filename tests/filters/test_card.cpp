@@ -34,7 +34,8 @@ Scheme scheme(int format) {
 
 class Canvas {
  public:
-  Canvas(int width, int height, std::uint16_t fill) : card_{width, height, std::vector<std::uint16_t>(std::size_t(width) * height, fill)} {}
+  Canvas(int width, int height, std::uint16_t fill)
+      : card_{width, height, std::vector<std::uint16_t>(std::size_t(width) * height, fill)} {}
 
   void draw(int x0, int y0, int x1, int y1, const std::function<std::uint16_t(int, int)>& colour) {
     for (int y = y0; y < y1; ++y)
@@ -53,7 +54,8 @@ class Canvas {
 void sections(Canvas& c, int x0, int x1, int y0, int y1, int n,
               const std::function<std::uint16_t(int, int, int)>& paint) {
   const int w = (x1 - x0) / n;
-  for (int i = 0; i < n; ++i) c.draw(x0 + i * w, y0, x0 + (i + 1) * w, y1, [&](int x, int y) { return paint(i, x, y); });
+  for (int i = 0; i < n; ++i)
+    c.draw(x0 + i * w, y0, x0 + (i + 1) * w, y1, [&](int x, int y) { return paint(i, x, y); });
 }
 
 // Four bands of height h, `gap` apart, from row y.

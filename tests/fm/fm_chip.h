@@ -47,6 +47,7 @@ struct FmChip {
 // the carrier attacks at once. `carrier` is register 0x01 (type, multiple),
 // `carrier_sl_rr` register 0x07, `carrier_ar_dr` register 0x05.
 inline void sine_instrument(FmChip& chip, int carrier, int carrier_sl_rr = 0x0F, int carrier_ar_dr = 0xF0) {
-  const uint8_t bytes[8] = {0x21, uint8_t(carrier), 0x3F, 0x00, 0x00, uint8_t(carrier_ar_dr), 0x00, uint8_t(carrier_sl_rr)};
+  const uint8_t bytes[8] = {0x21, uint8_t(carrier),       0x3F, 0x00,
+                            0x00, uint8_t(carrier_ar_dr), 0x00, uint8_t(carrier_sl_rr)};
   chip.user_instrument(bytes);
 }

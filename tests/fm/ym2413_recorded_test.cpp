@@ -81,9 +81,8 @@ std::vector<Write> user_instrument() {
 
 // The drums in patterns, rhythm off and on again, drum volumes changed.
 std::vector<Write> drums() {
-  std::vector<Write> s = {{0, 0x16, 0x20}, {0, 0x26, 0x05}, {0, 0x17, 0x50}, {0, 0x27, 0x05},
-                          {0, 0x18, 0xC0}, {0, 0x28, 0x01}, {0, 0x36, 0x03}, {0, 0x37, 0x42},
-                          {0, 0x38, 0x24}};
+  std::vector<Write> s = {{0, 0x16, 0x20}, {0, 0x26, 0x05}, {0, 0x17, 0x50}, {0, 0x27, 0x05}, {0, 0x18, 0xC0},
+                          {0, 0x28, 0x01}, {0, 0x36, 0x03}, {0, 0x37, 0x42}, {0, 0x38, 0x24}};
   for (int beat = 0; beat < 24; ++beat) {
     const long at = 2000L * beat;
     s.push_back({at, 0x0E, 0x20 | (beat * 11) % 32});
@@ -104,7 +103,11 @@ std::vector<Write> random_writes() {
     const int kind = (seed >> 20) % 6;
     const int c = (seed >> 24) % 9;
     const int value = (seed >> 12) & 0xFF;
-    const int reg = kind == 0 ? (seed >> 26) % 8 : kind == 1 ? 0x0E : kind == 2 ? 0x10 + c : kind == 5 ? 0x30 + c : 0x20 + c;
+    const int reg = kind == 0   ? (seed >> 26) % 8
+                    : kind == 1 ? 0x0E
+                    : kind == 2 ? 0x10 + c
+                    : kind == 5 ? 0x30 + c
+                                : 0x20 + c;
     s.push_back({at, reg, value});
   }
   return s;

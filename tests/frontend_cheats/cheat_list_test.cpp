@@ -52,8 +52,8 @@ TEST(CheatDecode, TheThreeForms) {
       {"00C0-FF01", ar(0xC0FF, 0x01)},
       {"00c0ff:ee", ar(0xC0FF, 0xEE)},
       {"01C0FF:01", std::nullopt},
-      {"C0FF01", std::nullopt},       // the core's short form is not offered
-      {"00C0-FF:01", std::nullopt},   // separators of two forms
+      {"C0FF01", std::nullopt},      // the core's short form is not offered
+      {"00C0-FF:01", std::nullopt},  // separators of two forms
       {"00C0FF:1", std::nullopt},
       {"00C0FF:011", std::nullopt},
       {"ABC-DEF-0B", std::nullopt},
@@ -162,9 +162,9 @@ TEST_F(CheatListTest, RoundTripThroughTheFolder) {
   ASSERT_TRUE(list.add("7E0F3C2A9", QString::fromUtf8("Énergie ∞"), true));
   ASSERT_TRUE(list.save("Game", "sms"));
   EXPECT_EQ(list.count(), 0);
-  EXPECT_EQ(read(cheat_file("Game.cht")),
-            QString::fromUtf8("ABC-DEF-0B2|Infinite lives\n00c0ff01|a|b\n00C0-FF02|\n7E0F3C2A9|Énergie ∞\n")
-                .toLocal8Bit());
+  EXPECT_EQ(
+      read(cheat_file("Game.cht")),
+      QString::fromUtf8("ABC-DEF-0B2|Infinite lives\n00c0ff01|a|b\n00C0-FF02|\n7E0F3C2A9|Énergie ∞\n").toLocal8Bit());
 
   list.load("Game", "sms");
   ASSERT_EQ(list.count(), 4);
@@ -207,7 +207,7 @@ TEST_F(CheatListTest, LoadingSkipsWhatIsNotACodeLine) {
   file += "no separator here\n";
   file += "01C0FF:01|not a code\n";
   file += " 00C002:01|leading blank\n";
-  file += "00C003:01|" + QByteArray(CheatList::kMaxLineBytes, 'x') + "\n";  // too long
+  file += "00C003:01|" + QByteArray(CheatList::kMaxLineBytes, 'x') + "\n";         // too long
   file += "00C004:01|" + QByteArray(CheatList::kMaxLineBytes - 10, 'y') + "\r\n";  // just fits
   file += "00C005:01|\n";
   file += "\n";

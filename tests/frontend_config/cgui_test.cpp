@@ -4,8 +4,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QSignalSpy>
+#include <QTreeWidget>
 
 #include "frontend/cgui.h"
 #include "tests/frontend_config/config_fixture.h"
@@ -47,9 +47,9 @@ class CGuiTest : public ConfigTest {
 TEST_F(CGuiTest, EachPanelOpensItsPage) {
   EXPECT_EQ(cgui.page_list()->currentItem(), nullptr);
   EXPECT_EQ(shown(), "paths");  // the first page on the stack until one is chosen
-  const std::pair<int, const char*> panels[] = {{CGui::Video, "video"},  {CGui::Input, "input"},
-                                                {CGui::Audio, "audio"},  {CGui::Options, "options"},
-                                                {CGui::Paths, "paths"},  {CGui::Cheats, "cheats"}};
+  const std::pair<int, const char*> panels[] = {{CGui::Video, "video"}, {CGui::Input, "input"},
+                                                {CGui::Audio, "audio"}, {CGui::Options, "options"},
+                                                {CGui::Paths, "paths"}, {CGui::Cheats, "cheats"}};
   for (const auto& [panel, page] : panels) {
     cgui.open_page(panel);
     EXPECT_EQ(cgui.page_list()->currentRow(), panel);

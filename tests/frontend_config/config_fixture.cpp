@@ -13,10 +13,12 @@ namespace config_test {
 namespace {
 
 const char* const page_keys[] = {
-    "config", "input", "paths", "options", "brightness", "contrast", "gamma", "default",
-    "volume", "frequency_correction", "language", "glasses", "sms_use_bios", "sms_use_fm",
-    "sms_use_glasses", "sms_unit", "rom_path", "sram_path", "state_path", "savestate_path",
-    "cheat_path", "bios_jp", "bios_us", "select", "Cheats", "Video", "Audio",
+    "config",     "input",    "paths",        "options",    "brightness",
+    "contrast",   "gamma",    "default",      "volume",     "frequency_correction",
+    "language",   "glasses",  "sms_use_bios", "sms_use_fm", "sms_use_glasses",
+    "sms_unit",   "rom_path", "sram_path",    "state_path", "savestate_path",
+    "cheat_path", "bios_jp",  "bios_us",      "select",     "Cheats",
+    "Video",      "Audio",
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // a brightness drag and a switch of NTSC cable, made with the X server's own
 // pointer, change the picture the video driver shows. Each page is saved as a
 // PNG (under a window manager when openbox is installed).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
@@ -31,11 +31,11 @@
 #include "frontend/base_path.h"
 #include "frontend/cgui.h"
 #include "frontend/emu_host.h"
-#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
 #include "tests/frontend_shell/shell_test_util.h"
+#include "tests/support/canvas_windows.h"
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
 #include <X11/Xlib.h>
@@ -198,10 +198,12 @@ TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
   option.maximum = brightness->maximum();
   option.sliderPosition = option.sliderValue = brightness->value();
   option.orientation = Qt::Horizontal;
-  const QRect handle = brightness->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, brightness);
+  const QRect handle =
+      brightness->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, brightness);
   const QPoint start = brightness->mapToGlobal(handle.center());
   std::vector<int> stored;
-  QObject::connect(brightness, &QSlider::valueChanged, [&] { stored.push_back(Settings::get_int("video_brightness")); });
+  QObject::connect(brightness, &QSlider::valueChanged,
+                   [&] { stored.push_back(Settings::get_int("video_brightness")); });
   pointer_to(start);
   button(true);
   for (int dx = 10; dx <= 120; dx += 10) pointer_to(start + QPoint(dx, 0));

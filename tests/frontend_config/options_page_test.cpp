@@ -45,8 +45,7 @@ struct Visibility {
 
 TEST_F(OptionsPageTest, EachConsoleShowsOnlyItsOwnOptions) {
   build();
-  for (const Visibility& v : {Visibility{1, true, false}, Visibility{2, false, false},
-                              Visibility{0, true, true}}) {
+  for (const Visibility& v : {Visibility{1, true, false}, Visibility{2, false, false}, Visibility{0, true, true}}) {
     SCOPED_TRACE(v.system);
     selector()->setCurrentIndex(v.system);
     const auto shown = [&](QWidget* w) { return w->isVisibleTo(widget.get()); };

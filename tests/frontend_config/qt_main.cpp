@@ -1,6 +1,6 @@
 // Widgets need an application object for the whole run.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

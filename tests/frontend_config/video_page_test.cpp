@@ -77,8 +77,7 @@ TEST_F(VideoPageTest, UncheckingScanlinesDisablesTheSliderAndKeepsItsValue) {
   EXPECT_EQ(slider(3)->value(), 40);
   EXPECT_EQ(shown_value(3), "40");
   EXPECT_EQ(Settings::get_int("video_scanline_intensity"), 40);
-  EXPECT_EQ(fakes.log.calls,
-            (std::vector<std::string>{"screen1.set_scanlines 0 40", "screen2.set_scanlines 0 40"}));
+  EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{"screen1.set_scanlines 0 40", "screen2.set_scanlines 0 40"}));
   scanlines()->setChecked(true);
   EXPECT_TRUE(slider(3)->isEnabled());
   EXPECT_EQ(fakes.log.count("screen1.set_scanlines 1 40"), 1);
@@ -144,8 +143,7 @@ TEST_F(VideoPageTest, LoadingShowsTheStoredValuesAndAppliesOnlyWhatMoves) {
 TEST_F(VideoPageTest, DraggingStoresAndAppliesEveryPosition) {
   page.load();
   std::vector<int> stored;
-  QObject::connect(slider(0), &QSlider::valueChanged,
-                   [&] { stored.push_back(Settings::get_int("video_brightness")); });
+  QObject::connect(slider(0), &QSlider::valueChanged, [&] { stored.push_back(Settings::get_int("video_brightness")); });
   slider(0)->setSliderDown(true);
   for (int i = 0; i < 20; ++i) slider(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   slider(0)->setSliderDown(false);

@@ -1,8 +1,8 @@
 #include "tests/frontend_files/archive_writers.h"
 
 #include <bzlib.h>
-#include <algorithm>
 #include <zlib.h>
+#include <algorithm>
 
 #include <cstring>
 #include <fstream>
@@ -69,7 +69,8 @@ Bytes tar_image(const Members& members) {
 // Window bits 31 for gzip data, -15 for a raw deflate stream.
 Bytes deflated(const Bytes& data, int window_bits) {
   z_stream z = {};
-  if (deflateInit2(&z, 6, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::runtime_error("deflateInit2");
+  if (deflateInit2(&z, 6, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
   Bytes out(deflateBound(&z, data.size()) + 64);
   z.next_in = const_cast<Bytef*>(data.data());
   z.avail_in = static_cast<uInt>(data.size());
@@ -89,8 +90,8 @@ Bytes bzip2_data(const Bytes& data) {
   Bytes out(length);
   static char no_data;
   char* source = data.empty() ? &no_data : const_cast<char*>(reinterpret_cast<const char*>(data.data()));
-  if (BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &length, source,
-                               static_cast<unsigned>(data.size()), 9, 0, 0) != BZ_OK) {
+  if (BZ2_bzBuffToBuffCompress(reinterpret_cast<char*>(out.data()), &length, source, static_cast<unsigned>(data.size()),
+                               9, 0, 0) != BZ_OK) {
     throw std::runtime_error("BZ2_bzBuffToBuffCompress");
   }
   out.resize(length);

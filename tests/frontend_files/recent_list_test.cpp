@@ -83,7 +83,8 @@ TEST_F(RecentListTest, OrdinaryPathsKeepThePlainEntryFormat) {
 }
 
 TEST_F(RecentListTest, PathsWithControlCharactersAreNotAdded) {
-  for (const char* path : {"/roms/a\nrecent9 = sms | /x.sms", "/roms/tab\there.sms", "/roms/cr\r.sms", "/roms/\x7f.sms"}) {
+  for (const char* path :
+       {"/roms/a\nrecent9 = sms | /x.sms", "/roms/tab\there.sms", "/roms/cr\r.sms", "/roms/\x7f.sms"}) {
     EXPECT_TRUE(RecentList::make_entry(QStringLiteral("sms"), QString::fromUtf8(path)).isEmpty()) << path;
     RecentList list;
     EXPECT_FALSE(list.add(QStringLiteral("sms | ") + QString::fromUtf8(path))) << path;
@@ -92,11 +93,11 @@ TEST_F(RecentListTest, PathsWithControlCharactersAreNotAdded) {
 
 TEST_F(RecentListTest, LinuxPathsRoundTripThroughConfigIni) {
   const QString paths[] = {
-      QStringLiteral("/roms/a|b.sms"),         QStringLiteral("/roms/a=b.sms"),
-      QStringLiteral("/roms/ lead.sms"),       QStringLiteral("/roms/trail.sms "),
+      QStringLiteral("/roms/a|b.sms"),           QStringLiteral("/roms/a=b.sms"),
+      QStringLiteral("/roms/ lead.sms"),         QStringLiteral("/roms/trail.sms "),
       QStringLiteral("  /roms/both ends.sms  "), QStringLiteral("/roms/100%.sms"),
-      QStringLiteral("/roms/%7C.sms"),         QStringLiteral("/roms/\u00a0nbsp.sms\u00a0"),
-      QStringLiteral("/roms/\"quoted\""),      QStringLiteral("'/roms/single'"),
+      QStringLiteral("/roms/%7C.sms"),           QStringLiteral("/roms/\u00a0nbsp.sms\u00a0"),
+      QStringLiteral("/roms/\"quoted\""),        QStringLiteral("'/roms/single'"),
   };
   {
     RecentList list;

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include <QString>
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t i = 0; i < rom.size(); ++i) sum = sum + loaded[i];
     rom.pad_to_256();
     if (rom.size() % 256 != 0) std::abort();
-    (void) rom.base_name();
+    (void)rom.base_name();
   } else if (rom.status() != 0 || rom.error().isEmpty()) {
     std::abort();
   }

@@ -67,20 +67,37 @@ TEST_F(RomFileTest, LoadsEachKindAndNamesItsCompanions) {
       {"Puzzle (E).sms", [] { return cart; }, [] { return cart; }, "", "Puzzle (E)"},
       {"Game.sms.gz", [] { return gzip_data(cart); }, [] { return cart; }, nullptr, "Game"},
       {"Several.ZIP",
-       [] { return zip_archive({{"small.sms", small}, {"huge.sms", huge}, {"roms/Big.beta.sms", cart}, {"tie.sms", rival}}); },
+       [] {
+         return zip_archive(
+             {{"small.sms", small}, {"huge.sms", huge}, {"roms/Big.beta.sms", cart}, {"tie.sms", rival}});
+       },
        [] { return cart; }, "roms/Big.beta.sms", "Big.beta"},
       {"set.tar", [] { return tar_image(tar_set); }, [] { return cart; }, "roms/Big.beta.sms", "Big.beta"},
-      {"set.tar.gz", [] { return gzip_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms", "Big.beta"},
+      {"set.tar.gz", [] { return gzip_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms",
+       "Big.beta"},
       {"set.TGZ", [] { return gzip_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms", "Big.beta"},
-      {"set.tar.bz2", [] { return bzip2_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms", "Big.beta"},
+      {"set.tar.bz2", [] { return bzip2_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms",
+       "Big.beta"},
       {"Solo.sms.BZ2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Solo"},
       {"Ünï 日本.sms", [] { return cart; }, [] { return cart; }, "", "Ünï 日本"},
-      {"Ünï 日本.zip", [] { return zip_archive({{"Ünï 日本.sms", cart}}, true); }, [] { return cart; }, "Ünï 日本.sms", "Ünï 日本"},
+      {"Ünï 日本.zip",
+       [] {
+         return zip_archive({{"Ünï 日本.sms", cart}}, true);
+       },
+       [] { return cart; }, "Ünï 日本.sms", "Ünï 日本"},
       {"Ünï 日本.sms.bz2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Ünï 日本"},
       {" spaced name .sms", [] { return cart; }, [] { return cart; }, "", " spaced name "},
       // A member with no name of its own takes the archive's.
-      {"Dotted.zip", [] { return zip_archive({{"roms/.sms", cart}}); }, [] { return cart; }, "roms/.sms", "Dotted"},
-      {"Dotted.tar.bz2", [] { return bzip2_data(tar_image({{".sms", cart}})); }, [] { return cart; }, ".sms", "Dotted"},
+      {"Dotted.zip",
+       [] {
+         return zip_archive({{"roms/.sms", cart}});
+       },
+       [] { return cart; }, "roms/.sms", "Dotted"},
+      {"Dotted.tar.bz2",
+       [] {
+         return bzip2_data(tar_image({{".sms", cart}}));
+       },
+       [] { return cart; }, ".sms", "Dotted"},
       {".sms", [] { return cart; }, [] { return cart; }, "", ".sms"},
       {"limit.sms", [] { return payload(max_file_size, 5); }, [] { return payload(max_file_size, 5); }, "", "limit"},
       {"/solid.7z", nullptr, [] { return read_all(arc_fixtures + "/a.payload"); }, "a.sms", "a"},
@@ -155,18 +172,31 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       {"folder.sms", nullptr, "the path is a folder"},
       {"folder.tar.bz2", nullptr, "the path is a folder"},
       {"text.zip", [] { return Bytes(600, 'x'); }, "wrong file type"},
-      {"nothing.zip", [] { return zip_archive({{"empty.sms", {}}, {"huge.sms", huge}}); },
+      {"nothing.zip",
+       [] {
+         return zip_archive({{"empty.sms", {}}, {"huge.sms", huge}});
+       },
        "the archive holds no member of 1 to 8,389,120 bytes"},
-      {"headerless.tar", [] { return cut(tar_image(tar_set), 300); }, "the tar image holds no member of 1 to 8,389,120 bytes"},
+      {"headerless.tar", [] { return cut(tar_image(tar_set), 300); },
+       "the tar image holds no member of 1 to 8,389,120 bytes"},
       {"zeros.tar", [] { return Bytes(4096); }, "the tar image holds no member of 1 to 8,389,120 bytes"},
       {"wrap.tar", wrapping_tar, "the tar image holds no member of 1 to 8,389,120 bytes"},
-      {"cut.tar", [] { return cut(tar_image({{"a.sms", cart}}), 512 + 1000); },
+      {"cut.tar",
+       [] {
+         return cut(tar_image({{"a.sms", cart}}), 512 + 1000);
+       },
        "a tar member runs past the end of the image"},
-      {"cut.tar.gz", [] { return gzip_data(cut(tar_image({{"a.sms", small}, {"b.sms", cart}}), 512 * 8 + 512 + 100)); },
+      {"cut.tar.gz",
+       [] {
+         return gzip_data(cut(tar_image({{"a.sms", small}, {"b.sms", cart}}), 512 * 8 + 512 + 100));
+       },
        "a tar member runs past the end of the image"},
       {"bomb.bz2", [] { return bzip2_data(Bytes(max_bzip2_output + 1)); },
        "the bzip2 data decompress to more than 8 MiB"},
-      {"bomb.tar.bz2", [] { return bzip2_data(tar_image({{"a.sms", Bytes(max_bzip2_output)}})); },
+      {"bomb.tar.bz2",
+       [] {
+         return bzip2_data(tar_image({{"a.sms", Bytes(max_bzip2_output)}}));
+       },
        "the bzip2 data decompress to more than 8 MiB"},
       {"damaged.bz2", [] { return damaged(bzip2_data(cart)); }, "the bzip2 data are damaged"},
       {"cut.bz2", [] { return cut(bzip2_data(cart), 1000); }, "the bzip2 data are damaged"},
@@ -215,11 +245,11 @@ TEST_F(RomFileTest, ABzip2StreamOfExactlyEightMebibytesLoads) {
 
 TEST(RomFileType, FollowsTheWholeLowerCasedName) {
   const std::pair<const char*, int> cases[] = {
-      {"/r/a.gz", RomFile::Gzip},        {"/r/a.sms.gz", RomFile::Gzip},     {"/r/a.ZIP", RomFile::Zip},
-      {"/r/a.rar", RomFile::Rar},        {"/r/a.7z", RomFile::SevenZip},     {"/r/a.tar.gz", RomFile::TarGzip},
-      {"/r/a.Tgz", RomFile::TarGzip},    {"/r/a.tar", RomFile::Tar},         {"/r/a.sms", RomFile::Plain},
-      {"/r/a.bz2", RomFile::Bzip2},      {"/r/a.tar.bz2", RomFile::TarBzip2}, {".zip", RomFile::Plain},
-      {"a.tar.gz.zip", RomFile::Zip},    {"/r/a.zip/b.sms", RomFile::Plain}, {"/r/a.lzh", RomFile::Plain},
+      {"/r/a.gz", RomFile::Gzip},         {"/r/a.sms.gz", RomFile::Gzip},      {"/r/a.ZIP", RomFile::Zip},
+      {"/r/a.rar", RomFile::Rar},         {"/r/a.7z", RomFile::SevenZip},      {"/r/a.tar.gz", RomFile::TarGzip},
+      {"/r/a.Tgz", RomFile::TarGzip},     {"/r/a.tar", RomFile::Tar},          {"/r/a.sms", RomFile::Plain},
+      {"/r/a.bz2", RomFile::Bzip2},       {"/r/a.tar.bz2", RomFile::TarBzip2}, {".zip", RomFile::Plain},
+      {"a.tar.gz.zip", RomFile::Zip},     {"/r/a.zip/b.sms", RomFile::Plain},  {"/r/a.lzh", RomFile::Plain},
       {"/r/a.zip\n.sms", RomFile::Plain},
   };
   for (const auto& [path, type] : cases) EXPECT_EQ(RomFile::type_from_name(QString::fromUtf8(path)), type) << path;
@@ -259,9 +289,14 @@ TEST_F(RomFileTest, LoadingTwiceReturnsTheFirstData) {
 }
 
 TEST_F(RomFileTest, PadsToWholePagesOf256) {
-  const std::pair<std::size_t, std::uint32_t> cases[] = {{40000, 40192}, {32768, 32768}, {1, 256},
+  const std::pair<std::size_t, std::uint32_t> cases[] = {
+      {40000, 40192},
+      {32768, 32768},
+      {1, 256},
       // never the size of an image with a copier header, unless it was one
-      {8524, 8960}, {8704, 8704}, {8450, 8960}};
+      {8524, 8960},
+      {8704, 8704},
+      {8450, 8960}};
   for (const auto& [size, padded] : cases) {
     RomFile file;
     file.set_path(QString::fromStdString(place("p.sms", Bytes(size, 0xAB))));

@@ -57,7 +57,8 @@ TEST_F(StateFilesTest, SavingCreatesTheFolderAndLoadingReadsTheFileBack) {
   const std::uint8_t* read = store.load(QStringLiteral("Puzzle"), QStringLiteral("gg"), 9);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(store.size(), sizeof image);
-  EXPECT_EQ(std::vector<std::uint8_t>(read, read + store.size()), std::vector<std::uint8_t>(image, image + sizeof image));
+  EXPECT_EQ(std::vector<std::uint8_t>(read, read + store.size()),
+            std::vector<std::uint8_t>(image, image + sizeof image));
 
   EXPECT_EQ(store.load(QStringLiteral("Puzzle"), QStringLiteral("gg"), 3), nullptr);
   EXPECT_EQ(store.status(), 0);
@@ -95,7 +96,7 @@ TEST(StateFilesNewest, LowestSlotOfTheNewestStampWins) {
       {{0, 0, 5}, 2},
       {{7, 0, 9, 9, 3}, 2},
       {{0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, 9},
-      {{-5, 0, 0}, 0},  // a stamp before 1970 still names a file
+      {{-5, 0, 0}, 0},                                 // a stamp before 1970 still names a file
       {{(std::int64_t{1} << 32) + 1, 1614834367}, 0},  // compared in 64 bits
   };
   for (const Case& c : cases) EXPECT_EQ(StateFiles::newest_slot(c.stamps), c.newest);
@@ -145,8 +146,8 @@ TEST_F(CoreStateTest, AStateSavedToItsSlotLoadsBackIntoTheCore) {
 
 TEST_F(CoreStateTest, ADamagedSlotFileLeavesTheRunningGameAsItWas) {
   const std::vector<std::uint8_t> saved = state();
-  const std::pair<std::uint32_t, const char*> cuts[] = {{5, "shorter than its header"},
-                                                        {static_cast<std::uint32_t>(saved.size() - 1), "one byte short"}};
+  const std::pair<std::uint32_t, const char*> cuts[] = {
+      {5, "shorter than its header"}, {static_cast<std::uint32_t>(saved.size() - 1), "one byte short"}};
   StateFiles& store = StateFiles::instance();
   for (const auto& [length, what] : cuts) {
     SCOPED_TRACE(what);

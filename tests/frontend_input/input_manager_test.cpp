@@ -41,19 +41,27 @@ TEST_F(InputManagerTest, DevicesAndTheirSettingsInFixedOrder) {
     std::vector<const char*> settings;
   };
   const Row rows[] = {
-      {DeviceKind::Joypad, 0, "Joypad",
+      {DeviceKind::Joypad,
+       0,
+       "Joypad",
        {"sms_joypad_1_up", "sms_joypad_1_down", "sms_joypad_1_left", "sms_joypad_1_right", "sms_joypad_1_a",
         "sms_joypad_1_b", "sms_joypad_1_start"}},
-      {DeviceKind::Joypad, 1, "Joypad",
+      {DeviceKind::Joypad,
+       1,
+       "Joypad",
        {"sms_joypad_2_up", "sms_joypad_2_down", "sms_joypad_2_left", "sms_joypad_2_right", "sms_joypad_2_a",
         "sms_joypad_2_b", "sms_joypad_2_start"}},
       {DeviceKind::Lightgun, 0, "Lightgun", {"sms_lightgun_1_x", "sms_lightgun_1_y", "sms_lightgun_1_trigger"}},
       {DeviceKind::Lightgun, 1, "Lightgun", {"sms_lightgun_2_x", "sms_lightgun_2_y", "sms_lightgun_2_trigger"}},
       {DeviceKind::Paddle, 0, "Paddle", {"sms_paddle_1_x", "sms_paddle_1_a"}},
       {DeviceKind::Paddle, 1, "Paddle", {"sms_paddle_2_x", "sms_paddle_2_a"}},
-      {DeviceKind::SportsPad, 0, "SportsPad",
+      {DeviceKind::SportsPad,
+       0,
+       "SportsPad",
        {"sms_sports_pad_1_x", "sms_sports_pad_1_y", "sms_sports_pad_1_a", "sms_sports_pad_1_b"}},
-      {DeviceKind::SportsPad, 1, "SportsPad",
+      {DeviceKind::SportsPad,
+       1,
+       "SportsPad",
        {"sms_sports_pad_2_x", "sms_sports_pad_2_y", "sms_sports_pad_2_a", "sms_sports_pad_2_b"}},
       {DeviceKind::TerebiOekaki, 0, "Terebi Oekaki", {"sms_terebi_1_x", "sms_terebi_1_y", "sms_terebi_1_trigger"}},
       {DeviceKind::Pause, 2, "Pause", {"sms_pause_pause"}},
@@ -80,11 +88,11 @@ TEST_F(InputManagerTest, CodeKindAtEveryClassBoundary) {
       {258, CodeKind::MouseAxis},
       {259, CodeKind::MouseButton},
       {266, CodeKind::MouseButton},
-      {267, CodeKind::ControllerOther},   // controller 0, hat 0 up
-      {282, CodeKind::ControllerOther},   // hat 3 left
-      {283, CodeKind::ControllerAxis},    // X
-      {288, CodeKind::ControllerAxis},    // Z rotation
-      {289, CodeKind::ControllerOther},   // button 1
+      {267, CodeKind::ControllerOther},  // controller 0, hat 0 up
+      {282, CodeKind::ControllerOther},  // hat 3 left
+      {283, CodeKind::ControllerAxis},   // X
+      {288, CodeKind::ControllerAxis},   // Z rotation
+      {289, CodeKind::ControllerOther},  // button 1
       {267 + 118 + 16, CodeKind::ControllerAxis},
       {2154, CodeKind::ControllerOther},  // controller 15, button 96
       {2155, CodeKind::Key},
@@ -93,8 +101,7 @@ TEST_F(InputManagerTest, CodeKindAtEveryClassBoundary) {
   };
   for (auto [code, kind] : cases) {
     EXPECT_EQ(InputManager::code_kind(code), kind) << code;
-    EXPECT_EQ(InputManager::is_digital(code), kind != CodeKind::MouseAxis && kind != CodeKind::ControllerAxis)
-        << code;
+    EXPECT_EQ(InputManager::is_digital(code), kind != CodeKind::MouseAxis && kind != CodeKind::ControllerAxis) << code;
   }
 }
 
@@ -147,12 +154,12 @@ TEST_F(InputManagerTest, UnusableStoredCodesReadZeroAndStayStored) {
     ScriptedInputHost::Reading reading;
   };
   const Case cases[] = {
-      {kJoypad1, 0, stick_y, {{stick_y, -32768}}},           // an axis on a button
+      {kJoypad1, 0, stick_y, {{stick_y, -32768}}},  // an axis on a button
       {kJoypad1, 0, HostInput::MouseX, {{HostInput::MouseX, 20}}},
-      {kLightgun1, 0, 30, {{30, 1}}},                        // a key on an axis
+      {kLightgun1, 0, 30, {{30, 1}}},  // a key on an axis
       {kJoypad1, 0, 2155, {}},
       {kJoypad1, 0, -1, {}},
-      {kJoypad1, 0, 0x10000 + 30, {{30, 1}}},                // would alias key 30 if cut to 16 bits
+      {kJoypad1, 0, 0x10000 + 30, {{30, 1}}},  // would alias key 30 if cut to 16 bits
   };
   host.captured = true;
   for (const Case& c : cases) {
@@ -233,8 +240,11 @@ const CaptureCase kCaptureCases[] = {
     {"the lowest code wins", kJoypad1, 0, {{}, {{44, 1}, {31, 1}, {290, 1}}}, 31},
     {"a controller button", kJoypad1, 0, {{}, {{controller_code(2, 22 + 5), 1}}}, controller_code(2, 22 + 5)},
     {"a mouse button", kJoypad1, 0, {{}, {{260, 1}}}, 260},
-    {"a button ignores mouse motion and axes", kJoypad1, 0,
-     {{}, {{256, 40}, {kStickX, 32767}}, {{256, 40}, {kStickX, 32767}, {40, 1}}}, 40},
+    {"a button ignores mouse motion and axes",
+     kJoypad1,
+     0,
+     {{}, {{256, 40}, {kStickX, 32767}}, {{256, 40}, {kStickX, 32767}, {40, 1}}},
+     40},
     {"a stick sets its hat before its axis", kJoypad1, 0, {{}, {{kHat0Up, 1}, {kStickY, -32768}}}, kHat0Up},
     {"an axis ignores keys and hats", kLightgun1, 0, {{}, {{30, 1}, {kHat0Up, 1}}}, 0},
     {"an axis ignores buttons", kLightgun1, 0, {{}, {{259, 1}, {controller_code(0, 30), 1}}}, 0},
@@ -270,13 +280,12 @@ TEST_P(CaptureTest, StoresTheFirstSuitableChange) {
   EXPECT_EQ(input.capturing(), c.stored == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, CaptureTest, ::testing::ValuesIn(kCaptureCases),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Sequences, CaptureTest, ::testing::ValuesIn(kCaptureCases), [](const auto& info) {
+  std::string name = info.param.what;
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+});
 
 TEST_F(InputManagerTest, SecondStartCaptureKeepsTheFirstTarget) {
   InputManager::Binding& first = binding(kJoypad1, 0);

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 struct ScriptedInputHost : InputHost {
   using Reading = std::vector<std::pair<int, std::int16_t>>;

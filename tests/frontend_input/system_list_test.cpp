@@ -26,8 +26,8 @@ TEST(SystemList, ThreeSystemsInOrder) {
 
 TEST(SystemList, FindSystemMatchesKeysExactly) {
   init_system_list();
-  const std::pair<const char*, const char*> cases[] = {
-      {"gg", "gg"}, {"sg", "sg"}, {"sms", "sms"}, {"GG", "sms"}, {"", "sms"}, {"gg ", "sms"}, {"nes", "sms"}};
+  const std::pair<const char*, const char*> cases[] = {{"gg", "gg"}, {"sg", "sg"},   {"sms", "sms"}, {"GG", "sms"},
+                                                       {"", "sms"},  {"gg ", "sms"}, {"nes", "sms"}};
   for (auto [key, found] : cases) EXPECT_EQ(find_system(key).key, found) << key;
 }
 

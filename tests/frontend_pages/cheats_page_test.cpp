@@ -33,7 +33,8 @@ class CheatsPageTest : public ConfigTest {
   }
   // `n` valid codes, the first `active` of them switched on.
   void fill(int n, int active) {
-    for (int i = 0; i < n; ++i) ASSERT_TRUE(list.add(QStringLiteral("00C0%1:01").arg(i, 2, 16, QLatin1Char('0')), "", i < active));
+    for (int i = 0; i < n; ++i)
+      ASSERT_TRUE(list.add(QStringLiteral("00C0%1:01").arg(i, 2, 16, QLatin1Char('0')), "", i < active));
     gui.refresh();
   }
 
@@ -136,7 +137,8 @@ TEST_F(CheatsPageTest, ADescriptionTheFileCannotKeepIsToldApart) {
 // longer than the page's limit.
 TEST_F(CheatsPageTest, ALongCheatFileLoadsWithoutFault) {
   QByteArray file;
-  for (int i = 0; i < 101; ++i) file += QStringLiteral("00C0%1:01|line %2\n").arg(i % 256, 2, 16, QLatin1Char('0')).arg(i).toLatin1();
+  for (int i = 0; i < 101; ++i)
+    file += QStringLiteral("00C0%1:01|line %2\n").arg(i % 256, 2, 16, QLatin1Char('0')).arg(i).toLatin1();
   base.write("cheat/Game.cht", file);
   Settings::set_string("sms_path_cheat", QString());
   list.load("Game", "sms");

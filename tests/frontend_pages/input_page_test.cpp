@@ -23,7 +23,8 @@ class InputPageTest : public ConfigTest {
                                 questions << text;
                                 return answer;
                               },
-                              {}, {}});
+                              {},
+                              {}});
   }
   ~InputPageTest() override { window_dialogs::set_seam({}); }
   void build() {
@@ -165,8 +166,7 @@ TEST_F(InputPageTest, TheStartingClickIsNotBound) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(gui.widget()));
   QTreeWidget* tree = gui.binding_tree();
   QWindow* window = gui.widget()->windowHandle();
-  const QPoint in_window =
-      tree->viewport()->mapTo(gui.widget(), tree->visualItemRect(tree->topLevelItem(4)).center());
+  const QPoint in_window = tree->viewport()->mapTo(gui.widget(), tree->visualItemRect(tree->topLevelItem(4)).center());
   // The double click's second press, which activates the row it is on.
   QTest::mousePress(window, Qt::LeftButton, {}, in_window);
   tree->setCurrentItem(tree->topLevelItem(4));

@@ -8,6 +8,7 @@
 // The game is SMSAudio.sms: its menu highlights one row in red, the row
 // whose number it reads from work RAM at C002 every frame; the joypad's Up
 // moves the highlight one row up, wrapping from the first row to the last.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -21,7 +22,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -172,7 +172,9 @@ class PagesOnADesktop : public ::testing::Test {
   bool double_click(QPoint global) { return click(global) && click(global); }
   // A click on a window's middle, or on `w` for one of its widgets, as the
   // person would give it the focus.
-  bool focus(QWidget* w) { return click(centre(w)) && wait_until([w] { return w->window()->isActiveWindow(); }); }
+  bool focus(QWidget* w) {
+    return click(centre(w)) && wait_until([w] { return w->window()->isActiveWindow(); });
+  }
   // A click into `field`, then `text` typed on the keyboard; each waits for
   // Qt to see it, as the keys go to whichever field has the focus by then.
   bool type_into(QLineEdit* field, const QString& text) {
@@ -213,9 +215,7 @@ class PagesOnADesktop : public ::testing::Test {
     return item ? QStringList{item->text(0), item->text(1), item->text(2)} : QStringList{};
   }
   static std::uint8_t& cursor() { return Emulator::memory_data(MemoryKind::WorkRam)[cursor_address]; }
-  QImage picture() const {
-    return QGuiApplication::primaryScreen()->grabWindow(main->screen_window()).toImage();
-  }
+  QImage picture() const { return QGuiApplication::primaryScreen()->grabWindow(main->screen_window()).toImage(); }
   // The window as it stands on the desktop, the frame the window manager gave it included.
   bool save_framed(QWidget* w, const QString& name) {
     w->repaint();  // what the person sees now, not at the next paint event
@@ -266,8 +266,9 @@ TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
   user.key("w", false);
   ASSERT_TRUE(bound);
   EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), key_w_scan_code);
-  EXPECT_TRUE(wait_until([&] { return row_texts(tree, 0) == QStringList{"Up", "Keyboard", "W"}; }))
-      << row_texts(tree, 0).join('|').toStdString();
+  EXPECT_TRUE(wait_until([&] {
+    return row_texts(tree, 0) == QStringList{"Up", "Keyboard", "W"};
+  })) << row_texts(tree, 0).join('|').toStdString();
   EXPECT_EQ(hint->text(), english("register_input"));
   EXPECT_TRUE(save_framed(config, "input_page.png"));
   ASSERT_TRUE(ConfigFile::save(base->path() + "config.ini"));
@@ -376,8 +377,9 @@ TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
   EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_lightgun_1_trigger") != 0; }));
   user.button(false);
   EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), mouse_button_1);
-  EXPECT_TRUE(wait_until([&] { return row_texts(tree, 2) == QStringList{"Trigger", "Mouse", "Button: 1"}; }))
-      << row_texts(tree, 2).join('|').toStdString();
+  EXPECT_TRUE(wait_until([&] {
+    return row_texts(tree, 2) == QStringList{"Trigger", "Mouse", "Button: 1"};
+  })) << row_texts(tree, 2).join('|').toStdString();
 
   devices->setCurrentIndex(0);  // Port 1: Joypad
   Settings::set_int("sms_joypad_1_down", 0);

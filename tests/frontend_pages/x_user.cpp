@@ -1,8 +1,8 @@
 #include "tests/frontend_pages/x_user.h"
 
 // Last: Xlib's macros (None, Bool) would clash with Qt's names.
-#include <X11/Xlib.h>
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 

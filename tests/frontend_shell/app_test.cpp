@@ -105,12 +105,10 @@ TEST_F(AppTest, AnUnusableLanguageFileIsReplacedByEnglish) {
   App& a = make_app();
   a.init();
   ASSERT_EQ(boxes.boxes.size(), 1u);
-  EXPECT_EQ(boxes.boxes[0].text,
-            "language plugin not found, try switching to standard language");
+  EXPECT_EQ(boxes.boxes[0].text, "language plugin not found, try switching to standard language");
   EXPECT_EQ(Settings::get_string("language_file"), "english.xml");
   run_until([] { return true; });
-  EXPECT_TRUE(
-      shell_test::read_file(base.path() + "config.ini").contains("\nlanguage_file = english.xml\n"));
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\nlanguage_file = english.xml\n"));
 }
 
 TEST_F(AppTest, MissingEnglishEndsTheStart) {
@@ -152,8 +150,7 @@ TEST_F(AppTest, FramesRunOnlyWhileTheMainWindowIsActiveAndShown) {
         if (!main->isMinimized() || timer.interval() != App::idle_interval_ms) return false;
         phase = done;
         return true;
-      case done:
-        return true;
+      case done: return true;
     }
     return true;
   });
@@ -196,9 +193,8 @@ TEST(BasePath, ADataFolderGetsTheShippedLanguageFiles) {
   {
     QFile edited(data.path() + "vantrel/language/german.xml");
     ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
-    edited.setFileTime(
-        QFileInfo(program.path() + "language/german.xml").lastModified().addSecs(60),
-        QFileDevice::FileModificationTime);
+    edited.setFileTime(QFileInfo(program.path() + "language/german.xml").lastModified().addSecs(60),
+                       QFileDevice::FileModificationTime);
   }
   const QByteArray old_home = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", data.path().toUtf8());

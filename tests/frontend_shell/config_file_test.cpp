@@ -15,9 +15,7 @@ class ConfigFileTest : public ::testing::Test {
  protected:
   void SetUp() override { shell_test::fresh_settings(); }
   // Loads a file holding `text`.
-  void load(const QByteArray& text) {
-    ASSERT_TRUE(ConfigFile::load(base.write("config.ini", text)));
-  }
+  void load(const QByteArray& text) { ASSERT_TRUE(ConfigFile::load(base.write("config.ini", text))); }
   BaseFolder base;
 };
 
@@ -38,9 +36,11 @@ TEST_F(ConfigFileTest, ABlockShowsDescriptionDefaultAndValue) {
   ASSERT_TRUE(ConfigFile::save(path));
   const QByteArray written = shell_test::read_file(path);
   const QByteArray separator = ";--------------------------------------------------\n";
-  EXPECT_TRUE(written.contains(separator + "; Set Contrast\n;  range -100 - 100\n"
+  EXPECT_TRUE(written.contains(separator +
+                               "; Set Contrast\n;  range -100 - 100\n"
                                ";  < 0 = lower contrast\n;  > 0 = higher contrast\n"
-                               "; default = 0\n" + separator + "video_contrast = -20\n\n"));
+                               "; default = 0\n" +
+                               separator + "video_contrast = -20\n\n"));
   EXPECT_TRUE(written.contains("; default = 0x0\n" + separator + "sms_joypad_1_up = 0x1e\n\n"));
   EXPECT_TRUE(written.contains("; default = true\n" + separator + "audio_active = true\n\n"));
   for (const char* unsaved : {"save_slot", "speed_select", "speed_0 ", "gg_gear_to_gear"})
@@ -134,14 +134,16 @@ TEST_F(ConfigFileTest, ReadingRules) {
       {"unsaved speed_select", "speed_select=3", "speed_select", "0"},
       {"unsaved speed_0", "speed_0=10", "speed_0", "100"},
       {"unsaved gg_gear_to_gear", "gg_gear_to_gear=1", "gg_gear_to_gear", "0"},
-      {"UTF-8", "sms_path_rom=/sp\xc3\xa9" "cial", "sms_path_rom", "/sp\u00e9cial"},
+      {"UTF-8",
+       "sms_path_rom=/sp\xc3\xa9"
+       "cial",
+       "sms_path_rom", "/sp\u00e9cial"},
   };
   for (const ReadCase& c : cases) {
     shell_test::fresh_settings();
     load(c.lines);
     const Setting* s = Settings::find(c.key);
-    const QString got = s->type == SettingType::Text ? s->text_value
-                                                     : value_to_text(s->type, s->value);
+    const QString got = s->type == SettingType::Text ? s->text_value : value_to_text(s->type, s->value);
     EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.name;
   }
 }
@@ -177,8 +179,7 @@ TEST_F(ConfigFileTest, AValueWithALineBreakStaysOnItsLine) {
 
 TEST_F(ConfigFileTest, UnreadableFileChangesNothing) {
   base.write("folder.ini/x", "");
-  for (const char* name : {"missing.ini", "folder.ini"})
-    EXPECT_FALSE(ConfigFile::load(base.path() + name)) << name;
+  for (const char* name : {"missing.ini", "folder.ini"}) EXPECT_FALSE(ConfigFile::load(base.path() + name)) << name;
   const QString path = base.write("config.ini", "audio_volume=20\n");
   QFile::setPermissions(path, QFileDevice::WriteOwner);
   if (!QFile(path).open(QIODevice::ReadOnly)) {

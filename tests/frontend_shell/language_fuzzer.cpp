@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QDir(dir.path()).mkdir(QStringLiteral("language"));
     QFile english(base + QStringLiteral("language/english.xml"));
     MsgBox::set_sink([](MsgBox::Kind, const QString&, const QString&) {});
-    return english.open(QIODevice::WriteOnly) &&
-           english.write("<l><e><id>ok</id><body>OK</body></e></l>") > 0;
+    return english.open(QIODevice::WriteOnly) && english.write("<l><e><id>ok</id><body>OK</body></e></l>") > 0;
   }();
   if (!ready) std::abort();
   {

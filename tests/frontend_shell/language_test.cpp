@@ -13,8 +13,7 @@ namespace {
 using shell_test::BaseFolder;
 using shell_test::BoxRecorder;
 
-const QString fallback_warning =
-    QStringLiteral("language plugin not found, try switching to standard language");
+const QString fallback_warning = QStringLiteral("language plugin not found, try switching to standard language");
 
 // A language with `file` as its current file, under a scratch base folder
 // whose english.xml says "english <key>" for cfg_save and ok.
@@ -41,31 +40,25 @@ TEST(Language, TranslatesFromEntriesOfAnyShape) {
   const Case cases[] = {
       {"upper-case id", "<a><b><id>CFG_Save</id><body>saved</body></b></a>", "cfg_save", "saved"},
       {"upper-case key", "<a><b><id>up</id><body>Hoch</body></b></a>", "Up", "Hoch"},
-      {"first of two ids", "<a><b><id>ok</id><body>one</body></b><b><id>ok</id><body>two</body></b></a>",
-       "ok", "one"},
+      {"first of two ids", "<a><b><id>ok</id><body>one</body></b><b><id>ok</id><body>two</body></b></a>", "ok", "one"},
       {"empty body", "<a><b><id>ok</id><body></body></b></a>", "ok", "ok"},
       {"missing body", "<a><b><id>ok</id></b></a>", "ok", "ok"},
       {"no entry", "<a><b><id>ok</id><body>x</body></b></a>", "cancel", "cancel"},
       {"comment between entries",
-       "<a><b><id>x</id><body>1</body></b><!-- note --><?pi data?><b><id>ok</id><body>2</body></b></a>",
-       "ok", "2"},
+       "<a><b><id>x</id><body>1</body></b><!-- note --><?pi data?><b><id>ok</id><body>2</body></b></a>", "ok", "2"},
       {"other element names", "<root><item><body>B</body><id>ok</id></item></root>", "ok", "B"},
-      {"body kept as it is", "<a><b><id>slot_changed</id><body>Slot </body></b></a>", "slot_changed",
-       "Slot "},
+      {"body kept as it is", "<a><b><id>slot_changed</id><body>Slot </body></b></a>", "slot_changed", "Slot "},
       {"first id child counts", "<a><b><id>x</id><id>ok</id><body>no</body></b></a>", "ok", "ok"},
-      {"ISO-8859-1",
-       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b><id>ok</id><body>d\xe9j\xe0</body></b></a>",
+      {"ISO-8859-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a><b><id>ok</id><body>d\xe9j\xe0</body></b></a>",
        "ok", "d\u00e9j\u00e0"},
-      {"UTF-8 by default", "<a><b><id>ok</id><body>d\xc3\xa9j\xc3\xa0</body></b></a>", "ok",
-       "d\u00e9j\u00e0"},
+      {"UTF-8 by default", "<a><b><id>ok</id><body>d\xc3\xa9j\xc3\xa0</body></b></a>", "ok", "d\u00e9j\u00e0"},
       {"empty root", "<a/>", "ok", "ok"},
   };
   for (const Case& c : cases) {
     BoxRecorder boxes;
     Fixture f(QStringLiteral("test.xml"));
     f.base.write("language/test.xml", c.xml);
-    EXPECT_EQ(f.language.translate(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected))
-        << c.name;
+    EXPECT_EQ(f.language.translate(QString::fromUtf8(c.key)), QString::fromUtf8(c.expected)) << c.name;
     EXPECT_TRUE(boxes.boxes.empty()) << c.name;
     EXPECT_TRUE(Language::is_valid_file(f.base.path(), "test.xml")) << c.name;
   }
@@ -144,8 +137,7 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
   QDomDocument document;
   ASSERT_TRUE(document.setContent(&file, true));
   QSet<QString> ids;
-  for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
-       e = e.nextSiblingElement()) {
+  for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
     const QString id = e.firstChildElement("id").text();
     EXPECT_FALSE(ids.contains(id)) << id.toStdString() << " twice";
     EXPECT_FALSE(e.firstChildElement("body").text().isEmpty()) << id.toStdString();
@@ -154,17 +146,15 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
   }
   const char* const keys[] = {
       "cfg_load", "cfg_save", "ok", "dsound_error", "din_error", "d3d_error", "dsound_silent", "load_error",
-      "slot_changed", "state_loaded", "state_incompatible", "state_error_load", "state_saved",
-      "state_error_save", "press_key", "move_mouse", "about_desc", "file", "load", "unload",
-      "load_state", "save_state", "change_slot", "cheat_codes", "power", "reset", "recent_roms",
-      "exit", "video", "window_size", "fullscreen", "region", "video_filter", "aspect_ratio",
-      "adjust_video", "config", "input", "paths", "adjust_audio", "options", "set_speed",
-      "audio_active", "show_fps", "help", "about", "lock", "clear", "clear_recent", "cancel",
-      "empty", "map", "device", "register_input", "clear_port", "none", "yes", "no",
-      "cheat_select", "cheat_invalid", "cheat_limit", "cheat_add_code", "cheat_delete_code",
-      "cheat_code", "cheat_description", "cheat_active_code", "cheat_edit_code", "cheat_active",
-      "cheat_save", "sram_save", "language", "glasses", "sms_use_bios", "sms_use_fm", "sms_use_glasses",
-      "sms_unit", "rom_path", "sram_path", "state_path", "cheat_path", "bios_jp", "bios_us",
+      "slot_changed", "state_loaded", "state_incompatible", "state_error_load", "state_saved", "state_error_save",
+      "press_key", "move_mouse", "about_desc", "file", "load", "unload", "load_state", "save_state", "change_slot",
+      "cheat_codes", "power", "reset", "recent_roms", "exit", "video", "window_size", "fullscreen", "region",
+      "video_filter", "aspect_ratio", "adjust_video", "config", "input", "paths", "adjust_audio", "options",
+      "set_speed", "audio_active", "show_fps", "help", "about", "lock", "clear", "clear_recent", "cancel", "empty",
+      "map", "device", "register_input", "clear_port", "none", "yes", "no", "cheat_select", "cheat_invalid",
+      "cheat_limit", "cheat_add_code", "cheat_delete_code", "cheat_code", "cheat_description", "cheat_active_code",
+      "cheat_edit_code", "cheat_active", "cheat_save", "sram_save", "language", "glasses", "sms_use_bios", "sms_use_fm",
+      "sms_use_glasses", "sms_unit", "rom_path", "sram_path", "state_path", "cheat_path", "bios_jp", "bios_us",
       "select", "default", "brightness", "contrast", "gamma", "volume", "frequency_correction",
       // the folder dialogs' titles: "<kind>_path"
       "savestate_path",
@@ -172,8 +162,7 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "cheat_active_limit", "cheat_description_invalid",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
-  for (const char* key : keys)
-    EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;
+  for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;
   EXPECT_EQ(ids.size(), int(std::size(keys)));
 }
 

@@ -55,8 +55,7 @@ TEST(Exception, AFailingBoxGivesTheLastResortText) {
 TEST(MsgBox, WithoutAnApplicationTheBoxGoesToStandardError) {
   testing::internal::CaptureStderr();
   MsgBox::error("standard language plugin not found", "");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Vantrel Error: standard language plugin not found\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Vantrel Error: standard language plugin not found\n");
 }
 
 }  // namespace

@@ -18,8 +18,10 @@ TEST_F(SettingsTest, RegistryHoldsEveryRecordInFileOrder) {
   std::map<SettingType, int> saved_types;
   QStringList unsaved;
   for (const Setting* s : Settings::records()) {
-    if (s->saved) ++saved_types[s->type];
-    else unsaved << s->name;
+    if (s->saved)
+      ++saved_types[s->type];
+    else
+      unsaved << s->name;
   }
   EXPECT_EQ(unsaved, (QStringList{"save_slot", "speed_select", "speed_0", "gg_gear_to_gear"}));
   EXPECT_EQ(saved_types[SettingType::Text], 46);
@@ -29,13 +31,11 @@ TEST_F(SettingsTest, RegistryHoldsEveryRecordInFileOrder) {
 
   // Landmarks of the order, which is also the file's.
   const std::pair<int, const char*> at[] = {
-      {0, "save_slot"},          {3, "window_mode_0"},      {22, "fullscreen_mode_9"},
-      {23, "video_vsync"},       {38, "speed_select"},      {40, "speed_1"},
-      {44, "language_file"},     {45, "sms_joypad_1_up"},   {59, "sms_lightgun_1_x"},
-      {80, "sms_pause_pause"},   {81, "sms_port_1"},        {85, "sms_path_jp_bios"},
-      {86, "sms_path_us_bios"},  {91, "gg_path_jp_bios"},   {96, "sg_path_savestate"},
-      {98, "sms_revision"},      {103, "gg_gear_to_gear"},  {104, "recent0"},
-      {114, "recent_lock"},
+      {0, "save_slot"},         {3, "window_mode_0"},    {22, "fullscreen_mode_9"}, {23, "video_vsync"},
+      {38, "speed_select"},     {40, "speed_1"},         {44, "language_file"},     {45, "sms_joypad_1_up"},
+      {59, "sms_lightgun_1_x"}, {80, "sms_pause_pause"}, {81, "sms_port_1"},        {85, "sms_path_jp_bios"},
+      {86, "sms_path_us_bios"}, {91, "gg_path_jp_bios"}, {96, "sg_path_savestate"}, {98, "sms_revision"},
+      {103, "gg_gear_to_gear"}, {104, "recent0"},        {114, "recent_lock"},
   };
   for (const auto& [index, name] : at) EXPECT_EQ(Settings::records()[index]->name, name) << index;
 }
@@ -45,8 +45,7 @@ TEST_F(SettingsTest, RecordsCarryTheirTypesRangesDefaultsAndDescriptions) {
   EXPECT_EQ(contrast->type, SettingType::Integer);
   EXPECT_EQ(contrast->min, -100);
   EXPECT_EQ(contrast->max, 100);
-  EXPECT_EQ(contrast->description,
-            "Set Contrast\n range -100 - 100\n < 0 = lower contrast\n > 0 = higher contrast");
+  EXPECT_EQ(contrast->description, "Set Contrast\n range -100 - 100\n < 0 = lower contrast\n > 0 = higher contrast");
   EXPECT_EQ(Settings::get_int("video_gamma"), 100);
   EXPECT_EQ(Settings::get_int("sms_port_1"), 1);
   EXPECT_EQ(Settings::get_int("speed_0"), 100);
@@ -82,8 +81,7 @@ TEST_F(SettingsTest, NamesMatchingGivesTextSettingsOnly) {
   EXPECT_EQ(Settings::names_matching("window_mode"), window);
   // "mode" is also inside video_mode_window and video_mode_fullscreen.
   EXPECT_EQ(Settings::names_matching("mode").size(), 20);
-  EXPECT_EQ(Settings::names_matching("^sg_path_(rom|cheat)"),
-            (QStringList{"sg_path_rom", "sg_path_cheat"}));
+  EXPECT_EQ(Settings::names_matching("^sg_path_(rom|cheat)"), (QStringList{"sg_path_rom", "sg_path_cheat"}));
   EXPECT_TRUE(Settings::names_matching("Recent").isEmpty());
   EXPECT_TRUE(Settings::names_matching("(").isEmpty());  // not a valid pattern
 }

@@ -36,8 +36,7 @@ QString BaseFolder::write(const QString& relative, const QByteArray& bytes) cons
 }
 
 void BaseFolder::add_english() const {
-  write(QStringLiteral("language/english.xml"),
-        read_file(QStringLiteral(VANTREL_LANGUAGE_DIR "/english.xml")));
+  write(QStringLiteral("language/english.xml"), read_file(QStringLiteral(VANTREL_LANGUAGE_DIR "/english.xml")));
 }
 
 QByteArray read_file(const QString& path) {

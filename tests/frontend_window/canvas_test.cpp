@@ -1,8 +1,8 @@
 // A screen with nothing drawn on it is black, also after being covered, and
 // still takes the video driver's picture.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "frontend/canvas.h"
 #include "tests/video_driver/frames.h"

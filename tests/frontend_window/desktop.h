@@ -2,8 +2,8 @@
 // need real frames, fullscreen and activation. Stopped again when destroyed.
 #pragma once
 
-#include <utility>
 #include <sys/types.h>
+#include <utility>
 
 #include "tests/video_driver/x_server.h"
 

@@ -56,8 +56,8 @@ class Geometry : public WindowTest {
 TEST_F(Geometry, EachWindowSizeGivesItsDeviceOnScreenOne) {
   ASSERT_GT(menu(), 0);
   const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
-  const QSize modes[] = {{320, 240},  {480, 360},  {640, 480},   {720, 576},   {800, 600},
-                         {960, 720},  {1120, 840}, {1280, 960},  {1440, 1080}, {1600, 1200}};
+  const QSize modes[] = {{320, 240}, {480, 360},  {640, 480},  {720, 576},   {800, 600},
+                         {960, 720}, {1120, 840}, {1280, 960}, {1440, 1080}, {1600, 1200}};
   for (int i = 9; i >= 0; --i) {
     probe->window_sizes()[size_t(i)]->trigger();
     settle();
@@ -65,7 +65,8 @@ TEST_F(Geometry, EachWindowSizeGivesItsDeviceOnScreenOne) {
     const int room = work.height() - (frame().height() - window->height()) - menu();
     if (expected.height() > room) expected.setHeight(room);  // the work area's height is the limit
     SCOPED_TRACE(i);
-    EXPECT_EQ(last_video(), "create_video " + std::to_string(expected.width()) + "x" + std::to_string(expected.height()));
+    EXPECT_EQ(last_video(),
+              "create_video " + std::to_string(expected.width()) + "x" + std::to_string(expected.height()));
     EXPECT_EQ(screen1(), expected);
     EXPECT_EQ(window->size(), QSize(expected.width(), expected.height() + menu()));
     ASSERT_FALSE(host.handles.empty());
@@ -86,7 +87,7 @@ TEST_F(Geometry, AspectCorrectionWidensOnly720x576) {
 
 TEST_F(Geometry, EachFullscreenSizeIsTheDeviceOfTheWholeScreen) {
   host.running_ = true;
-  const char* sizes[] = {"800x600", "1024x768", "1280x800", "1280x1024", "1440x900",
+  const char* sizes[] = {"800x600",   "1024x768", "1280x800", "1280x1024", "1440x900",
                          "1680x1050", "1366x768", "1152x864", "1920x1080", "1920x1200"};
   for (int i = 0; i < 10; ++i) {
     probe->fullscreen_sizes()[size_t(i)]->trigger();

@@ -2,10 +2,10 @@
 // the fixture language, and a look at its actions.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "frontend/config_file.h"

@@ -13,7 +13,9 @@ namespace {
 using Calls = std::vector<std::string>;
 
 enum class State { NoCart, Cart, CartLinked };
-const char* state_name(State s) { return s == State::NoCart ? "no cartridge" : s == State::Cart ? "cartridge" : "linked"; }
+const char* state_name(State s) {
+  return s == State::NoCart ? "no cartridge" : s == State::Cart ? "cartridge" : "linked";
+}
 
 class MainWindow : public WindowTest {
  protected:
@@ -104,7 +106,8 @@ TEST_F(MainWindow, ShortcutsInEveryState) {
     activate();
     host.mouse_captured_ = c.mouse_captured;
     QTest::keyClick(window.get(), Qt::Key(c.key), c.modifiers);
-    SCOPED_TRACE(std::string(state_name(c.state)) + " key " + QKeySequence(c.key | int(c.modifiers)).toString().toStdString());
+    SCOPED_TRACE(std::string(state_name(c.state)) + " key " +
+                 QKeySequence(c.key | int(c.modifiers)).toString().toStdString());
     EXPECT_EQ(host.take(), c.calls);
     EXPECT_EQ(Settings::get_int("save_slot"), c.slot_after);
     EXPECT_FALSE(window->is_fullscreen());
@@ -140,7 +143,7 @@ TEST_F(MainWindow, ChangeSlotIgnoresSlotsThatDoNotExist) {
 
 TEST_F(MainWindow, ExactlyOneActionCheckedInEachGroupAfterEveryChange) {
   const std::vector<QAction*>* groups[] = {&probe->state_slots(), &probe->window_sizes(), &probe->fullscreen_sizes(),
-                                           &probe->regions(), &probe->hw_filters(), &probe->sw_filters(),
+                                           &probe->regions(),     &probe->hw_filters(),   &probe->sw_filters(),
                                            &probe->speeds()};
   const int sizes[] = {10, 10, 10, 4, 2, 2, 5};
   for (size_t g = 0; g < std::size(groups); ++g) {
@@ -185,8 +188,8 @@ TEST_F(MainWindow, TogglesFlipTheirSettingAndCheck) {
   window->audio_active();
   window->set_vsync();
   EXPECT_TRUE(probe->vsync()->isChecked() == Settings::get_bool("video_vsync"));
-  EXPECT_EQ(host.take(), (Calls{std::string("set_show_fps ") + (fps ? "0" : "1"), "set_audio_active 0",
-                                "create_video 320x240"}));
+  EXPECT_EQ(host.take(),
+            (Calls{std::string("set_show_fps ") + (fps ? "0" : "1"), "set_audio_active 0", "create_video 320x240"}));
   window->gear2gear();
   EXPECT_EQ(Settings::get_int("gg_gear_to_gear"), 1);
   EXPECT_TRUE(probe->link()->isChecked());
@@ -242,8 +245,7 @@ TEST_F(MainWindow, RecentMenuIsCompactedAndLoadsItsEntries) {
   Settings::set_string("recent4", "sg | /roms/b | c.sg");
   Settings::set_string("recent9", "gg|/roms/d.gg");
   rebuild();
-  EXPECT_EQ(texts(probe->recent_entries()),
-            (QStringList{"sms | /roms/a.sms", "sg | /roms/b | c.sg", "gg|/roms/d.gg"}));
+  EXPECT_EQ(texts(probe->recent_entries()), (QStringList{"sms | /roms/a.sms", "sg | /roms/b | c.sg", "gg|/roms/d.gg"}));
   EXPECT_EQ(Settings::get_string("recent0"), "sms | /roms/a.sms");
   EXPECT_EQ(Settings::get_string("recent2"), "gg|/roms/d.gg");
   EXPECT_EQ(Settings::get_string("recent9"), "");
@@ -293,8 +295,9 @@ TEST_F(MainWindow, LoadFromTheDialog) {
   probe->load_actions()[1]->trigger();
   EXPECT_EQ(host.take(), (Calls{"stop_audio", "play_audio"}));
   ASSERT_EQ(dialogs.size(), 1);
-  EXPECT_EQ(dialogs[0], "/roms/gg\nGame Gear (*.gg *.sms *.zip *.rar *.gz *.7z *.bz2 *.tar.gz *.tar.bz2 *.tgz *.tar)\n"
-                        "All files (*)");
+  EXPECT_EQ(dialogs[0],
+            "/roms/gg\nGame Gear (*.gg *.sms *.zip *.rar *.gz *.7z *.bz2 *.tar.gz *.tar.bz2 *.tgz *.tar)\n"
+            "All files (*)");
   chosen_file = "/roms/gg/puzzle.gg";
   probe->load_actions()[1]->trigger();
   EXPECT_EQ(host.take(),

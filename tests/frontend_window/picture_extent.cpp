@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   Window window = argc == 2 ? std::strtoul(argv[1], nullptr, 0) : DefaultRootWindow(display);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display, window, &attributes)) return 1;
-  XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
   if (!image) return 1;
   int left = attributes.width, top = attributes.height, right = -1, bottom = -1;
   for (int y = 0; y < attributes.height; ++y)

@@ -18,7 +18,7 @@ const LabelCase label_cases[] = {
     {4, 1704067205, "5 - Mon 1. January 2024 - 00:00:05"},
     {0, (std::int64_t(1) << 32) + 1700000000, "1 - Tue 14. November 2023 - 22:13:20"},  // low 32 bits only
     {1, std::int64_t(1) << 32, "2 - Thu 1. January 1970 - 00:00:00"},  // a stamp, although its low bits are 0
-    {9, 0xFFFFFFFF, "10 - Sun 7. February 2106 - 06:28:15"},          // unsigned, past 2038
+    {9, 0xFFFFFFFF, "10 - Sun 7. February 2106 - 06:28:15"},           // unsigned, past 2038
 };
 
 TEST(SlotLabel, NumberAndLocalDateAndTime) {

@@ -73,10 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"every nothing", kGame + " --every 0 --png x.png", 2, "whole number from 1"},
                       Case{"reversed range", kGame + " --input 20-10:a", 2, "input script"},
                       Case{"unknown button", kGame + " --input 5:x", 2, "input script"},
-                      Case{"numbered into no folder", kGame + " --frames 2 --every 1 --png '" + kFolder + "/none/f.png'",
-                           1, "cannot write"},
-                      Case{"numbered pictures", kGame + " --frames 7 --every 3 --png '" + kFolder + "/every.png'", 0,
-                           "7 frames sent", {"every-00003.png", "every-00006.png", "every-00007.png"}},
+                      Case{"numbered into no folder",
+                           kGame + " --frames 2 --every 1 --png '" + kFolder + "/none/f.png'", 1, "cannot write"},
+                      Case{"numbered pictures",
+                           kGame + " --frames 7 --every 3 --png '" + kFolder + "/every.png'",
+                           0,
+                           "7 frames sent",
+                           {"every-00003.png", "every-00006.png", "every-00007.png"}},
                       Case{"a short run", kGame + " --frames 3", 0, "3 frames sent"}));
 
 // The numbered picture after 1 frame is the picture of a 1-frame run (this

@@ -13,20 +13,29 @@
 namespace {
 
 TEST(SamplePack, KeepsTheLowSixteenBitsOfEachChannelInItsHalf) {
-  const struct { std::int32_t left, right; std::uint32_t packed; } cases[] = {
-      {0, 0, 0x00000000},           {1, -1, 0x0001FFFF},          {-1, 2, 0xFFFF0002},          {-32768, 32767, 0x80007FFF},
+  const struct {
+    std::int32_t left, right;
+    std::uint32_t packed;
+  } cases[] = {
+      {0, 0, 0x00000000},
+      {1, -1, 0x0001FFFF},
+      {-1, 2, 0xFFFF0002},
+      {-32768, 32767, 0x80007FFF},
       {0x12345, 0x6789A, 0x2345789A},  // FM values past 16 bits stay in their own half
-      {-1, 0x10000, 0xFFFF0000},    {-70000, -70000, 0xEE90EE90},
+      {-1, 0x10000, 0xFFFF0000},
+      {-70000, -70000, 0xEE90EE90},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(pack_sample(c.left, c.right), c.packed) << c.left << "," << c.right;
+  for (const auto& c : cases) EXPECT_EQ(pack_sample(c.left, c.right), c.packed) << c.left << "," << c.right;
 }
 
 TEST(FrameCounter, ShowsTheFramesOfThePreviousSecond) {
   FrameCounter counter;
   // Start-up second 100 closes no second: 0 until the boundary to 101, whose
   // first frame still counts with second 100.
-  const struct { std::time_t now; std::uint32_t shown; } frames[] = {
+  const struct {
+    std::time_t now;
+    std::uint32_t shown;
+  } frames[] = {
       {100, 0}, {100, 0}, {100, 0}, {101, 4}, {101, 4}, {101, 4}, {101, 4}, {103, 4}, {103, 4},
   };
   for (const auto& f : frames) EXPECT_EQ(counter.count_frame(f.now), f.shown) << f.now;

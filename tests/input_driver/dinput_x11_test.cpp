@@ -22,33 +22,29 @@ using State = std::vector<std::int16_t>;
 // An X server whose last client leaves starts over (a third of a second):
 // one connection held for the whole program keeps it up between tests.
 class KeepServerUp : public ::testing::Environment {
-public:
+ public:
   void SetUp() override { display_ = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr; }
   void TearDown() override {
-    if (display_)
-      XCloseDisplay(display_);
+    if (display_) XCloseDisplay(display_);
   }
 
-private:
+ private:
   Display* display_ = nullptr;
 };
 const auto* const keep_server_up = ::testing::AddGlobalTestEnvironment(new KeepServerUp);
 
 class DInputX11Test : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") || !(x_ = XOpenDisplay(nullptr)))
-      GTEST_SKIP() << "no X display";
+    if (!std::getenv("DISPLAY") || !(x_ = XOpenDisplay(nullptr))) GTEST_SKIP() << "no X display";
     int event, error, major, minor;
-    if (!XTestQueryExtension(x_, &event, &error, &major, &minor))
-      GTEST_SKIP() << "no XTest";
+    if (!XTestQueryExtension(x_, &event, &error, &major, &minor)) GTEST_SKIP() << "no XTest";
     main_ = make_window(0, 0);
     other_ = make_window(400, 0);
     XSync(x_, False);
   }
   void TearDown() override {
-    if (!x_)
-      return;
+    if (!x_) return;
     XDestroyWindow(x_, main_);
     XDestroyWindow(x_, other_);
     XCloseDisplay(x_);
@@ -77,10 +73,9 @@ protected:
   }
   // Whether some other client holds the pointer.
   bool pointer_taken() {
-    const int r = XGrabPointer(x_, other_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
-                               None, None, CurrentTime);
-    if (r == GrabSuccess)
-      XUngrabPointer(x_, CurrentTime);
+    const int r =
+        XGrabPointer(x_, other_, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    if (r == GrabSuccess) XUngrabPointer(x_, CurrentTime);
     XSync(x_, False);
     return r == AlreadyGrabbed;
   }
@@ -91,8 +86,7 @@ protected:
   }
   static int keys_down(const State& s) {
     int n = 0;
-    for (int k = 0; k < 256; ++k)
-      n += s[k];
+    for (int k = 0; k < 256; ++k) n += s[k];
     return n;
   }
 
@@ -111,8 +105,7 @@ TEST_F(DInputX11Test, EveryMappedKeyReadsDownThenUpWhileAnotherWindowHasTheFocus
   int mapped = 0;
   for (unsigned keycode = 8; keycode < 256; ++keycode) {
     const unsigned scan = keyboard.scan_code(keycode);
-    if (!scan)
-      continue;
+    if (!scan) continue;
     ++mapped;
     key(keycode, true);
     const State down = poll(input);
@@ -134,12 +127,11 @@ TEST_F(DInputX11Test, KeysLandOnTheirScanCodes) {
     unsigned scan;
   };
   const Case cases[] = {
-      {XK_Escape, 0x01},   {XK_1, 0x02},        {XK_a, 0x1E},        {XK_z, 0x2C},
-      {XK_Return, 0x1C},   {XK_Control_L, 0x1D}, {XK_Shift_L, 0x2A},  {XK_space, 0x39},
-      {XK_F1, 0x3B},       {XK_F12, 0x58},      {XK_Num_Lock, 0x45}, {XK_KP_Multiply, 0x37},
-      {XK_KP_Enter, 0x9C}, {XK_Control_R, 0x9D}, {XK_KP_Divide, 0xB5}, {XK_Print, 0xB7},
-      {XK_Pause, 0xC5},    {XK_Home, 0xC7},     {XK_Up, 0xC8},       {XK_Right, 0xCD},
-      {XK_Delete, 0xD3},   {XK_Super_L, 0xDB},  {XK_Menu, 0xDD},
+      {XK_Escape, 0x01},    {XK_1, 0x02},           {XK_a, 0x1E},        {XK_z, 0x2C},         {XK_Return, 0x1C},
+      {XK_Control_L, 0x1D}, {XK_Shift_L, 0x2A},     {XK_space, 0x39},    {XK_F1, 0x3B},        {XK_F12, 0x58},
+      {XK_Num_Lock, 0x45},  {XK_KP_Multiply, 0x37}, {XK_KP_Enter, 0x9C}, {XK_Control_R, 0x9D}, {XK_KP_Divide, 0xB5},
+      {XK_Print, 0xB7},     {XK_Pause, 0xC5},       {XK_Home, 0xC7},     {XK_Up, 0xC8},        {XK_Right, 0xCD},
+      {XK_Delete, 0xD3},    {XK_Super_L, 0xDB},     {XK_Menu, 0xDD},
   };
   for (const Case& c : cases) {
     const unsigned keycode = XKeysymToKeycode(x_, c.sym);
@@ -172,8 +164,7 @@ TEST_F(DInputX11Test, ButtonsInTheirOrder) {
   for (const auto& [x_button, index] : buttons) {
     click(x_button, true);
     State s = poll(input);
-    for (int b = 0; b < 8; ++b)
-      EXPECT_EQ(s[HostInput::MouseButtons + b], b == index) << "X button " << x_button;
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(s[HostInput::MouseButtons + b], b == index) << "X button " << x_button;
     click(x_button, false);
     s = poll(input);
     EXPECT_EQ(s[HostInput::MouseButtons + index], 0) << "X button " << x_button;
@@ -197,8 +188,7 @@ TEST_F(DInputX11Test, WheelInWholeNotches) {
   s = poll(input);
   EXPECT_EQ(s[HostInput::MouseWheel], 0);
   // The wheel is no button.
-  for (int b = 0; b < 8; ++b)
-    EXPECT_EQ(s[HostInput::MouseButtons + b], 0);
+  for (int b = 0; b < 8; ++b) EXPECT_EQ(s[HostInput::MouseButtons + b], 0);
 }
 
 TEST_F(DInputX11Test, CaptureGrabsThePointerWhileTheWindowHasTheFocus) {
@@ -222,8 +212,7 @@ TEST_F(DInputX11Test, CaptureGrabsThePointerWhileTheWindowHasTheFocus) {
   bool let_go = false;
   for (int i = 0; i < 200 && !let_go; ++i) {
     let_go = !pointer_taken();
-    if (!let_go)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!let_go) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_TRUE(let_go);
   EXPECT_TRUE(input.mouse_captured());
@@ -278,8 +267,7 @@ TEST_F(DInputX11Test, EveryEntryIsWrittenAndCodeZeroStaysZero) {
   DInput input;
   input.create(main_);
   const State s = poll(input);
-  for (int code = 0; code < HostInput::Count; ++code)
-    ASSERT_NE(s[code], 77) << code;
+  for (int code = 0; code < HostInput::Count; ++code) ASSERT_NE(s[code], 77) << code;
   EXPECT_EQ(s[0], 0);
 }
 
@@ -297,7 +285,6 @@ TEST_F(DInputX11Test, NoInputServiceThrowsTheBareKey) {
   // Nothing was left half made.
   State s(HostInput::Count, 77);
   input.poll(s.data());
-  for (int code = 0; code < HostInput::Count; ++code)
-    ASSERT_EQ(s[code], 0) << code;
+  for (int code = 0; code < HostInput::Count; ++code) ASSERT_EQ(s[code], 0) << code;
   EXPECT_EQ(input.joystick_name(0), "<unknown>");
 }

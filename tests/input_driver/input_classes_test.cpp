@@ -9,7 +9,10 @@
 namespace {
 
 TEST(InputClasses, KindsAndElementNamesAtEveryBoundary) {
-  const struct { int code, kind; const char* name; } cases[] = {
+  const struct {
+    int code, kind;
+    const char* name;
+  } cases[] = {
       {256, CodeKind::MouseAxis, "X-Axis"},
       {258, CodeKind::MouseAxis, "Z-Axis"},
       {259, CodeKind::MouseButton, "Button: 1"},
@@ -26,7 +29,8 @@ TEST(InputClasses, KindsAndElementNamesAtEveryBoundary) {
     EXPECT_EQ(input_code_kind(c.code), c.kind) << c.code;
     EXPECT_EQ(input_element_name(c.code), c.name) << c.code;
   }
-  for (int code : {0, 1, 255, -1, int(HostInput::Count), 70000}) EXPECT_EQ(input_code_kind(code), CodeKind::Key) << code;
+  for (int code : {0, 1, 255, -1, int(HostInput::Count), 70000})
+    EXPECT_EQ(input_code_kind(code), CodeKind::Key) << code;
   EXPECT_FALSE(input_code_in_range(HostInput::Count));
   EXPECT_FALSE(input_code_in_range(-1));
 }
@@ -39,12 +43,15 @@ TEST(InputClasses, Readings) {
   state[HostInput::MouseY] = -12;
   state[stick] = -32768;
   state[stick + 1] = 4095;
-  const struct { int code; bool mouse_captured; std::int16_t value; } cases[] = {
-      {0, false, 0},        {0x2C, false, 1},     {HostInput::MouseY, false, 0}, {HostInput::MouseY, true, -12},
-      {stick, false, -8},   {stick + 1, false, 0}, {HostInput::Count, false, 0},
+  const struct {
+    int code;
+    bool mouse_captured;
+    std::int16_t value;
+  } cases[] = {
+      {0, false, 0},      {0x2C, false, 1},      {HostInput::MouseY, false, 0}, {HostInput::MouseY, true, -12},
+      {stick, false, -8}, {stick + 1, false, 0}, {HostInput::Count, false, 0},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(binding_reading(state.data(), c.code, c.mouse_captured), c.value) << c.code;
+  for (const auto& c : cases) EXPECT_EQ(binding_reading(state.data(), c.code, c.mouse_captured), c.value) << c.code;
 }
 
 }  // namespace

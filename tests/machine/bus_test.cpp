@@ -20,7 +20,8 @@ std::vector<std::uint8_t> numbered_image(std::uint32_t size) {
 
 std::vector<std::uint8_t> image = numbered_image(512 * 1024);
 
-void power_mapped(int mapper, std::uint32_t size = 512 * 1024, std::uint8_t* ram = nullptr, std::uint32_t ram_size = 0) {
+void power_mapped(int mapper, std::uint32_t size = 512 * 1024, std::uint8_t* ram = nullptr,
+                  std::uint32_t ram_size = 0) {
   harness::install_callbacks();
   Emulator::load_sms_mapped(image.data(), size, ram, ram_size, mapper, Region::Usa, 1);
   Emulator::power();
@@ -36,23 +37,26 @@ TEST(BusPorts, DecodeTableOfEachSystem) {
     std::uint8_t port;
     unsigned device;
   } rows[] = {
-      {SystemType::Sms, false, 0x3E, 0},  {SystemType::Sms, false, 0x3F, 1},  {SystemType::Sms, false, 0x7E, 2},
-      {SystemType::Sms, false, 0x7F, 3},  {SystemType::Sms, false, 0xBE, 4},  {SystemType::Sms, false, 0xBF, 5},
-      {SystemType::Sms, false, 0xDC, 6},  {SystemType::Sms, false, 0xDD, 7},  {SystemType::Sms, false, 0x00, 0},
-      {SystemType::Sms, false, 0xF2, 6},  {SystemType::Sms, true, 0xF0, 16},  {SystemType::Sms, true, 0xF1, 17},
-      {SystemType::Sms, true, 0xF2, 18},  {SystemType::Sms, true, 0xF3, 7},   {SystemType::GameGear, false, 0x00, 8},
-      {SystemType::GameGear, false, 0x01, 9}, {SystemType::GameGear, false, 0x05, 13},
-      {SystemType::GameGear, false, 0x06, 14}, {SystemType::GameGear, false, 0x3F, 15},
-      {SystemType::GameGear, false, 0x3E, 0}, {SystemType::GameGear, false, 0xDC, 6},
-      {SystemType::GameGear, false, 0xC1, 7}, {SystemType::GameGear, false, 0xDE, 15},
-      {SystemType::GameGear, false, 0xF0, 15}, {SystemType::GameGear, false, 0x7F, 3},
-      {SystemType::GameGear, false, 0xBE, 4}, {SystemType::GameGear, true, 0x3F, 1},
-      {SystemType::GameGear, true, 0x00, 0},  {SystemType::GameGear, true, 0x06, 0},
-      {SystemType::Sg1000, false, 0x7E, 2},  {SystemType::Sg1000, false, 0x7F, 3},
-      {SystemType::Sg1000, false, 0xBE, 4},  {SystemType::Sg1000, false, 0xBF, 5},
-      {SystemType::Sg1000, false, 0xC0, 6},  {SystemType::Sg1000, false, 0xDC, 6},
-      {SystemType::Sg1000, false, 0xC1, 7},  {SystemType::Sg1000, false, 0xDD, 7},
-      {SystemType::Sg1000, false, 0x3E, 15}, {SystemType::Sg1000, false, 0xFE, 15},
+      {SystemType::Sms, false, 0x3E, 0},       {SystemType::Sms, false, 0x3F, 1},
+      {SystemType::Sms, false, 0x7E, 2},       {SystemType::Sms, false, 0x7F, 3},
+      {SystemType::Sms, false, 0xBE, 4},       {SystemType::Sms, false, 0xBF, 5},
+      {SystemType::Sms, false, 0xDC, 6},       {SystemType::Sms, false, 0xDD, 7},
+      {SystemType::Sms, false, 0x00, 0},       {SystemType::Sms, false, 0xF2, 6},
+      {SystemType::Sms, true, 0xF0, 16},       {SystemType::Sms, true, 0xF1, 17},
+      {SystemType::Sms, true, 0xF2, 18},       {SystemType::Sms, true, 0xF3, 7},
+      {SystemType::GameGear, false, 0x00, 8},  {SystemType::GameGear, false, 0x01, 9},
+      {SystemType::GameGear, false, 0x05, 13}, {SystemType::GameGear, false, 0x06, 14},
+      {SystemType::GameGear, false, 0x3F, 15}, {SystemType::GameGear, false, 0x3E, 0},
+      {SystemType::GameGear, false, 0xDC, 6},  {SystemType::GameGear, false, 0xC1, 7},
+      {SystemType::GameGear, false, 0xDE, 15}, {SystemType::GameGear, false, 0xF0, 15},
+      {SystemType::GameGear, false, 0x7F, 3},  {SystemType::GameGear, false, 0xBE, 4},
+      {SystemType::GameGear, true, 0x3F, 1},   {SystemType::GameGear, true, 0x00, 0},
+      {SystemType::GameGear, true, 0x06, 0},   {SystemType::Sg1000, false, 0x7E, 2},
+      {SystemType::Sg1000, false, 0x7F, 3},    {SystemType::Sg1000, false, 0xBE, 4},
+      {SystemType::Sg1000, false, 0xBF, 5},    {SystemType::Sg1000, false, 0xC0, 6},
+      {SystemType::Sg1000, false, 0xDC, 6},    {SystemType::Sg1000, false, 0xC1, 7},
+      {SystemType::Sg1000, false, 0xDD, 7},    {SystemType::Sg1000, false, 0x3E, 15},
+      {SystemType::Sg1000, false, 0xFE, 15},
   };
   for (const Row& row : rows) {
     System& u = unit();
@@ -81,9 +85,12 @@ void expect_banks(int mapper, std::initializer_list<BankWrite> writes) {
   power_mapped(mapper);
   for (const BankWrite& w : writes) {
     poke(w.address, w.value);
-    EXPECT_EQ(peek(0x0000), w.at0000) << "mapper " << mapper << " write " << std::hex << w.address << "=" << int(w.value);
-    EXPECT_EQ(peek(0x4000), w.at4000) << "mapper " << mapper << " write " << std::hex << w.address << "=" << int(w.value);
-    EXPECT_EQ(peek(0x8000), w.at8000) << "mapper " << mapper << " write " << std::hex << w.address << "=" << int(w.value);
+    EXPECT_EQ(peek(0x0000), w.at0000) << "mapper " << mapper << " write " << std::hex << w.address << "="
+                                      << int(w.value);
+    EXPECT_EQ(peek(0x4000), w.at4000) << "mapper " << mapper << " write " << std::hex << w.address << "="
+                                      << int(w.value);
+    EXPECT_EQ(peek(0x8000), w.at8000) << "mapper " << mapper << " write " << std::hex << w.address << "="
+                                      << int(w.value);
   }
 }
 
@@ -109,11 +116,11 @@ TEST(BusMappers, CodemastersBankSwitching) {
 }
 
 TEST(BusMappers, KoreanBankSwitching) {
-  expect_banks(MapperKind::Korean, {
-                                       {0xC000, 0x00, 0, 2, 0},
-                                       {0xA000, 0x0B, 0, 2, 22},
-                                       {0x0000, 0x05, 0, 2, 22},  // slots 0 and 1 are fixed
-                                   });
+  expect_banks(
+      MapperKind::Korean,
+      {
+          {0xC000, 0x00, 0, 2, 0}, {0xA000, 0x0B, 0, 2, 22}, {0x0000, 0x05, 0, 2, 22},  // slots 0 and 1 are fixed
+      });
 }
 
 TEST(BusMappers, Korean8kPages) {
@@ -133,7 +140,7 @@ TEST(BusMappers, Korean8kPages) {
 TEST(BusMappers, FourPakBankSwitching) {
   expect_banks(MapperKind::FourPak, {
                                         {0xC000, 0x00, 0, 2, 0},
-                                        {0x3FFE, 0x21, 2, 2, 0},   // bank 0x21 folds to 1
+                                        {0x3FFE, 0x21, 2, 2, 0},  // bank 0x21 folds to 1
                                         {0x7FFF, 0x03, 2, 6, 0},
                                         {0xBFFF, 0x05, 2, 6, 10},  // 0x05 + (0x21 AND 0x30) = 0x25, folds to 5
                                     });
@@ -154,8 +161,8 @@ TEST(BusMappers, Sg1000ImageMirrorsByFold) {
 TEST(BusMappers, FoldMirrorsAnyRegionSize) {
   struct Row {
     std::uint32_t offset, size, folded;
-  } rows[] = {{0x4000, 0x4000, 0}, {0x12345, 0x8000, 0x2345}, {0xC000, 0xC000, 0x8000},
-              {0xFFFF, 0xC000, 0xBFFF}, {0x10000, 0xC000, 0}, {0x500, 1000, 0x100}};
+  } rows[] = {{0x4000, 0x4000, 0},      {0x12345, 0x8000, 0x2345}, {0xC000, 0xC000, 0x8000},
+              {0xFFFF, 0xC000, 0xBFFF}, {0x10000, 0xC000, 0},      {0x500, 1000, 0x100}};
   for (const Row& row : rows) EXPECT_EQ(Bus::fold(row.offset, row.size), row.folded) << std::hex << row.offset;
 }
 
@@ -193,8 +200,8 @@ TEST(BusMappers, SegaBatteryRamWindows) {
   EXPECT_EQ(peek(0x8000), 0xA0);
   poke(0xFFFC, 0x00);
   EXPECT_EQ(peek(0x8000), 4);  // the ROM bank is back
-  poke(0xFFFC, 0x10);  // RAM over work RAM: the bus sees their AND
-  poke(0xC000, 0x0F);  // both receive the write
+  poke(0xFFFC, 0x10);          // RAM over work RAM: the bus sees their AND
+  poke(0xC000, 0x0F);          // both receive the write
   EXPECT_EQ(ram[0], 0x0F);
   ram[0] = 0x3C;
   EXPECT_EQ(peek(0xC000), 0x3C & 0x0F);
@@ -234,7 +241,9 @@ TEST(BusMappers, ShortRegionsAreNeverReadPastTheirEnd) {
   harness::run_frames(5);  // runs off the end of the image without harm
 }
 
-std::vector<std::uint8_t> bios_image(std::uint32_t size, std::uint8_t fill) { return std::vector<std::uint8_t>(size, fill); }
+std::vector<std::uint8_t> bios_image(std::uint32_t size, std::uint8_t fill) {
+  return std::vector<std::uint8_t>(size, fill);
+}
 
 TEST(BusBios, MasterSystemBiosThenCartridge) {
   auto bios = bios_image(8 * 1024, 0xB1);
@@ -283,7 +292,7 @@ TEST(BusBios, NoMapperRunsTheImageAsTheBios) {
   EXPECT_EQ(unit().bus.memory_control, 0xE3);
   EXPECT_EQ(peek(0x2000), 1);
   EXPECT_EQ(unit().bus.page(0x20).cartridge->id, MemMap::Unmapped);  // no cartridge answers
-  poke(0xFFFE, 0x00);  // the BIOS's own mapper
+  poke(0xFFFE, 0x00);                                                // the BIOS's own mapper
   EXPECT_EQ(peek(0x4000), 0);
 }
 

@@ -74,7 +74,8 @@ TEST(Facade, ANewLoadForgetsTheOldPagesUntilPower) {
 TEST(Facade, MemoryByKind) {
   std::vector<std::uint8_t> ram(8192);
   harness::install_callbacks();
-  Emulator::load_sms_mapped(sled.data(), std::uint32_t(sled.size()), ram.data(), 8192, MapperKind::Sega, Region::Usa, 1);
+  Emulator::load_sms_mapped(sled.data(), std::uint32_t(sled.size()), ram.data(), 8192, MapperKind::Sega, Region::Usa,
+                            1);
   EXPECT_EQ(Emulator::memory_data(MemoryKind::CartRam), ram.data());
   EXPECT_EQ(Emulator::memory_size(MemoryKind::CartRam), 8192u);
   EXPECT_EQ(Emulator::memory_size(MemoryKind::VideoRam), 16384u);

@@ -20,9 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case SystemType::GameGear:
       Emulator::load_gg(image.data(), std::uint32_t(image.size()), data[2] & 2 ? LoadMode::SmsMode : LoadMode::Normal);
       break;
-    case SystemType::Sg1000:
-      Emulator::load_sg1000(image.data(), std::uint32_t(image.size()));
-      break;
+    case SystemType::Sg1000: Emulator::load_sg1000(image.data(), std::uint32_t(image.size())); break;
     default:
       Emulator::load_sms_mapped(image.data(), std::uint32_t(image.size()), ram_size ? ram.data() : nullptr, ram_size,
                                 mapper, data[2] & 4 ? Region::Europe : Region::Japan, data[2] & 8 ? 1 : 0);

@@ -81,7 +81,10 @@ TEST(CpuTiming, GameGearStartPortGivesButtonAndRegion) {
     bool start_held;
     std::uint8_t value;
   } rows[] = {
-      {Region::Europe, true, 0x60}, {Region::Europe, false, 0xE0}, {Region::Usa, false, 0xC0}, {Region::Japan, true, 0x00},
+      {Region::Europe, true, 0x60},
+      {Region::Europe, false, 0xE0},
+      {Region::Usa, false, 0xC0},
+      {Region::Japan, true, 0x00},
   };
   for (const Row& row : rows) {
     power_sled(SystemType::GameGear, row.region);
@@ -143,7 +146,8 @@ TEST(CpuTiming, PauseGivesOneNmiPerPress) {
 
 TEST(CpuTiming, ResetByRevision) {
   harness::install_callbacks();
-  Emulator::load_sms_mapped(nop_sled.data(), std::uint32_t(nop_sled.size()), nullptr, 0, MapperKind::Sega, Region::Usa, 0);
+  Emulator::load_sms_mapped(nop_sled.data(), std::uint32_t(nop_sled.size()), nullptr, 0, MapperKind::Sega, Region::Usa,
+                            0);
   Emulator::power();
   harness::run_frames(2);
   const std::uint16_t pc = unit().cpu.regs.pc;
@@ -153,7 +157,8 @@ TEST(CpuTiming, ResetByRevision) {
   harness::run_frames(1);
   EXPECT_EQ(unit().bus.port_read(0xDD) & 0x10, 0x10);  // released at the frame end
 
-  Emulator::load_sms_mapped(nop_sled.data(), std::uint32_t(nop_sled.size()), nullptr, 0, MapperKind::Sega, Region::Usa, 1);
+  Emulator::load_sms_mapped(nop_sled.data(), std::uint32_t(nop_sled.size()), nullptr, 0, MapperKind::Sega, Region::Usa,
+                            1);
   Emulator::power();
   harness::run_frames(2);
   Emulator::reset();  // the second revision restarts from power-on

@@ -55,9 +55,9 @@ static Window open_window(Display* display, int width, int height) {
   attributes.override_redirect = True; /* no window manager moves or covers it */
   attributes.background_pixel = 0x808080;
   attributes.event_mask = StructureNotifyMask;
-  window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width, (unsigned)height, 0,
-                         CopyFromParent, InputOutput, CopyFromParent,
-                         CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  window =
+      XCreateWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width, (unsigned)height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
   XMapRaised(display, window);
   do XNextEvent(display, &event);
   while (event.type != MapNotify);

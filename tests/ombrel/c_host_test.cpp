@@ -16,9 +16,9 @@
 #include "core/sn76489.h"
 #include "host/color_tables.h"
 #include "lib/bytes/little_endian.h"
-#include "tests/support/harness.h"
 #include "tests/ombrel/press_script.h"
 #include "tests/sound/spectrum.h"
+#include "tests/support/harness.h"
 #include "tools/png/png_file.h"
 
 namespace {
@@ -95,8 +95,7 @@ Picture read_ppm(const std::string& path) {
 std::vector<std::int16_t> left_channel(const std::string& path) {
   const std::vector<std::uint8_t> bytes = harness::read_file(path);
   std::vector<std::int16_t> left;
-  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4)
-    left.push_back(std::int16_t(get_le16(&bytes[i])));
+  for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) left.push_back(std::int16_t(get_le16(&bytes[i])));
   return left;
 }
 
@@ -119,8 +118,8 @@ TEST(OmbrelCHost, ShowsTheFrontEndsPictureAndPlaysTheTone) {
   ASSERT_EQ(pclose(host), 0);
   ASSERT_EQ(fields, 3);
   const double emulated = frames / 60.0;
-  std::printf("C host: %.3f s of processor time for %.3f emulated seconds in %.3f s: %.3f s per emulated second\n",
-              cpu, emulated, wall, cpu / emulated);
+  std::printf("C host: %.3f s of processor time for %.3f emulated seconds in %.3f s: %.3f s per emulated second\n", cpu,
+              emulated, wall, cpu / emulated);
 
   const Picture shown = read_ppm(picture_path);
   ASSERT_EQ(shown.width, reference.picture.width);

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto fit = [](int s) { return s > static_cast<int>(kBuffer) ? static_cast<int>(kBuffer) : s; };
         const std::uint8_t which = in.byte();
         for (int i = 0; i < 64 && in.size; ++i) rom[std::size_t(in.word()) % kBuffer] = in.byte();
-        setCartMemory(which & 1 ? rom.data() : nullptr, fit(sizes[0]), which & 2 ? ram.data() : nullptr,
-                      fit(sizes[1]), which & 4 ? bios.data() : nullptr, fit(sizes[2]));
+        setCartMemory(which & 1 ? rom.data() : nullptr, fit(sizes[0]), which & 2 ? ram.data() : nullptr, fit(sizes[1]),
+                      which & 4 ? bios.data() : nullptr, fit(sizes[2]));
         break;
       }
       case 6: map(in.argument(), in.argument(), in.argument()); break;
@@ -68,7 +68,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 9:
         if (frames++ < kMaxFrames) enter();
         break;
-      case 10: pauseAudio(); playAudio(); clearAudio(); clearVideo(); break;
+      case 10:
+        pauseAudio();
+        playAudio();
+        clearAudio();
+        clearVideo();
+        break;
       case 11: getInputDeviceIdList(ids.data()); break;
       case 12: getInputDeviceName(in.argument(), text.data()); break;
       case 13: getInputDevicePort(in.argument()); break;
@@ -79,7 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 18: unmapInput(in.argument()); break;
       case 19: setInputPort(in.argument(), in.argument()); break;
       case 20: captureReady(in.argument(), in.argument()); break;
-      case 21: isInputCapturing(); endInputCapturing(); break;
+      case 21:
+        isInputCapturing();
+        endInputCapturing();
+        break;
       case 22: pollInput(); break;
       default: test(); break;
     }

@@ -1,6 +1,6 @@
 // The exports over their edge cases, reached through dlsym as a host does.
-#include "tests/ombrel/library_fixture.h"
 #include "tests/input_driver/virtual_controller.h"
+#include "tests/ombrel/library_fixture.h"
 
 #include <SDL2/SDL.h>
 #include <X11/extensions/XTest.h>
@@ -46,11 +46,19 @@ TEST_F(Exports, DeviceAndObjectLists) {
   EXPECT_TRUE(ids.tail_intact());
   EXPECT_EQ(api.getInputDeviceIdList(nullptr), 0);
 
-  const struct { int device, port; const char* name; std::string objects; } devices[] = {
-      {1, 1, "Joypad", std::string("\0\1\2\3\4\5", 6)}, {2, 2, "Joypad", std::string("\0\1\2\3\4\5", 6)},
-      {3, 1, "Lightgun", "\6\7\10"},                    {4, 2, "Lightgun", "\6\7\10"},
-      {5, 0, "Pause", "\11"},                           {0, 0, nullptr, ""},
-      {6, 0, nullptr, ""},                              {-1, 0, nullptr, ""},
+  const struct {
+    int device, port;
+    const char* name;
+    std::string objects;
+  } devices[] = {
+      {1, 1, "Joypad", std::string("\0\1\2\3\4\5", 6)},
+      {2, 2, "Joypad", std::string("\0\1\2\3\4\5", 6)},
+      {3, 1, "Lightgun", "\6\7\10"},
+      {4, 2, "Lightgun", "\6\7\10"},
+      {5, 0, "Pause", "\11"},
+      {0, 0, nullptr, ""},
+      {6, 0, nullptr, ""},
+      {-1, 0, nullptr, ""},
   };
   for (const auto& d : devices) {
     EXPECT_EQ(api.getInputDevicePort(d.device), d.port) << d.device;
@@ -72,7 +80,10 @@ TEST_F(Exports, DeviceAndObjectLists) {
 }
 
 TEST_F(Exports, EntriesStayWithinTheirBuffer) {
-  const struct { int device, object, code; const char* text; } cases[] = {
+  const struct {
+    int device, object, code;
+    const char* text;
+  } cases[] = {
       {1, 4, kKeyZ, "A|Keyboard|Z"},
       {1, 9, 0, ""},  // a joypad has no object 9
       {3, 6, 256, "X-Axis|Mouse|X-Axis"},
@@ -94,8 +105,10 @@ TEST_F(Exports, EntriesStayWithinTheirBuffer) {
 TEST_F(Exports, BindingsRefuseWhatCannotWork) {
   api.updateInputMap(1, 4, kKeyZ);
   api.updateInputMap(3, 6, kPad0StickX);
-  const struct { int device, object, code, kept_device, kept_object, kept; } refused[] = {
-      {1, 4, 2155, 1, 4, kKeyZ},         {1, 4, -1, 1, 4, kKeyZ},
+  const struct {
+    int device, object, code, kept_device, kept_object, kept;
+  } refused[] = {
+      {1, 4, 2155, 1, 4, kKeyZ},        {1, 4, -1, 1, 4, kKeyZ},
       {1, 4, kPad0StickX, 1, 4, kKeyZ},  // an axis on a button
       {1, 4, 256, 1, 4, kKeyZ},          // a mouse axis on a button
       {3, 6, kKeyZ, 3, 6, kPad0StickX},  // a key on an axis
@@ -323,8 +336,10 @@ TEST_F(WindowExports, ColourSettingsAndTheirRefusals) {
   enter(1);
   const std::uint32_t darker = 0x009B00;
   EXPECT_EQ(pixel(140, 120), darker);
-  const struct { int contrast, gamma, brightness, filter, preset; } refused[] = {
-      {201, 100, 100, 0, 0}, {-1, 100, 100, 0, 0}, {100, 49, 100, 0, 0}, {100, 351, 100, 0, 0},
+  const struct {
+    int contrast, gamma, brightness, filter, preset;
+  } refused[] = {
+      {201, 100, 100, 0, 0}, {-1, 100, 100, 0, 0},  {100, 49, 100, 0, 0},   {100, 351, 100, 0, 0},
       {100, 100, 201, 0, 0}, {100, 100, 100, 2, 0}, {100, 100, 100, -1, 0}, {100, 100, 100, 1, 3},
   };
   for (const auto& r : refused) {

@@ -51,7 +51,10 @@ class InputMapTest : public ::testing::Test {
 };
 
 TEST_F(InputMapTest, EntryTexts) {
-  const struct { int device, object, code; const char* text; } cases[] = {
+  const struct {
+    int device, object, code;
+    const char* text;
+  } cases[] = {
       {1, 5, kPad15Button96, "B|Pad 15|Button: 96"},
       {1, 4, 0x2C, "A|Keyboard|Z"},
       {1, 0, 0, "Up|<none>|<none>"},
@@ -83,11 +86,13 @@ TEST_F(InputMapTest, AnUnfitBindingReadsNoneAndIsCleared) {
 }
 
 TEST_F(InputMapTest, ObjectsTakeOnlyCodesOfTheirKind) {
-  const struct { int code; bool digital, analog; } cases[] = {
-      {0, true, false},     {255, true, false},    {256, false, true},   {258, false, true},
-      {259, true, false},   {266, true, false},    {267, true, false},   {283, false, true},
-      {288, false, true},   {289, true, false},    {2154, true, false},  {2155, false, false},
-      {-1, false, false},
+  const struct {
+    int code;
+    bool digital, analog;
+  } cases[] = {
+      {0, true, false},    {255, true, false},   {256, false, true}, {258, false, true}, {259, true, false},
+      {266, true, false},  {267, true, false},   {283, false, true}, {288, false, true}, {289, true, false},
+      {2154, true, false}, {2155, false, false}, {-1, false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(InputMap::fits(*map.object(1, 0), c.code), c.digital) << c.code;
@@ -145,10 +150,18 @@ TEST_F(InputMapTest, CaptureBindsAPressNotARelease) {
 }
 
 TEST_F(InputMapTest, CaptureForAnAxisNeedsAFullPushOfAControllerAxis) {
-  const struct { int code, value; bool binds; } cases[] = {
-      {kStickX, 0x6FFF, false},       {kStickX, 0x7000, true},         {kStickX, -0x7000, true},
-      {kStickX, -0x6FFF, false},      {HostInput::MouseX, 400, false},  // the library never moves a mouse axis
-      {HostInput::MouseY, -8, false}, {0x2C, 1, false},                 {HostInput::MouseButtons, 1, false},
+  const struct {
+    int code, value;
+    bool binds;
+  } cases[] = {
+      {kStickX, 0x6FFF, false},
+      {kStickX, 0x7000, true},
+      {kStickX, -0x7000, true},
+      {kStickX, -0x6FFF, false},
+      {HostInput::MouseX, 400, false},  // the library never moves a mouse axis
+      {HostInput::MouseY, -8, false},
+      {0x2C, 1, false},
+      {HostInput::MouseButtons, 1, false},
   };
   for (const auto& c : cases) {
     map.object(3, 6)->code = 0;

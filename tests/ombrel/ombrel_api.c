@@ -12,12 +12,12 @@ int ombrel_open(OmbrelApi* api, const char* path, char* error, unsigned capacity
     return 0;
   }
   /* POSIX guarantees a data pointer from dlsym converts to a function pointer. */
-#define OMBREL_RESOLVE(result, name, parameters)                          \
-  *(void**)(&api->name) = dlsym(api->handle, #name);                      \
-  if (!api->name) {                                                       \
-    snprintf(error, capacity, "%s is not exported", #name);              \
-    ombrel_close(api);                                                    \
-    return 0;                                                             \
+#define OMBREL_RESOLVE(result, name, parameters)            \
+  *(void**)(&api->name) = dlsym(api->handle, #name);        \
+  if (!api->name) {                                         \
+    snprintf(error, capacity, "%s is not exported", #name); \
+    ombrel_close(api);                                      \
+    return 0;                                               \
   }
   OMBREL_FUNCTIONS(OMBREL_RESOLVE)
 #undef OMBREL_RESOLVE

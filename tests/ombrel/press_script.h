@@ -14,8 +14,7 @@ typedef struct PressStep {
 } PressStep;
 
 static const PressStep press_script[] = {
-    {30, 3, 1},  {40, 3, 0},  {60, 1, 1},  {70, 1, 0},  {90, 1, 1},
-    {100, 1, 0}, {120, 2, 1}, {130, 2, 0}, {160, 4, 1},
+    {30, 3, 1}, {40, 3, 0}, {60, 1, 1}, {70, 1, 0}, {90, 1, 1}, {100, 1, 0}, {120, 2, 1}, {130, 2, 0}, {160, 4, 1},
 };
 enum { kPressSteps = sizeof press_script / sizeof press_script[0], kToneStart = 160 };
 

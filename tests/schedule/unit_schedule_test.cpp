@@ -127,8 +127,12 @@ bool save_point() {
 }
 
 const std::vector<Instruction> busy = {
-    {{4}}, {{3, 4}, Instruction::SoundWrite, 1}, {{4, 3, 3}}, {{4, 4}, Instruction::VideoAccess},
-    {{5, 3, 3}, Instruction::SoundWrite, 2}, {{4, 1}},
+    {{4}},
+    {{3, 4}, Instruction::SoundWrite, 1},
+    {{4, 3, 3}},
+    {{4, 4}, Instruction::VideoAccess},
+    {{5, 3, 3}, Instruction::SoundWrite, 2},
+    {{4, 1}},
 };
 constexpr std::int64_t frame = 228 * 262 * 3;
 

@@ -35,11 +35,11 @@ TEST(ProcessorBlock, MeasuresFortyNineBytes) {
 
 TEST(ProcessorBlock, HandMadeBlockLoadsIntoItsFieldsAndSavesBackUnchanged) {
   std::vector<uint8_t> block = {
-      0x34, 0xED,                          // current key 0xED34
-      0x01,                                // re-dispatch
-      0x01, 0x00, 0x01,                    // halted, NMI pending, IRQ pending
-      0x02,                                // IM
-      0x01, 0x01, 0x00,                    // hold-off, IFF1, IFF2
+      0x34, 0xED,        // current key 0xED34
+      0x01,              // re-dispatch
+      0x01, 0x00, 0x01,  // halted, NMI pending, IRQ pending
+      0x02,              // IM
+      0x01, 0x01, 0x00,  // hold-off, IFF1, IFF2
   };
   for (uint8_t word = 0; word < 16; ++word) {  // AF ... PC, AF' ... PC'
     block.push_back(uint8_t(0x10 + word));

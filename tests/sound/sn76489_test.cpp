@@ -246,8 +246,8 @@ TEST(SN76489, GameGearStereoRouting) {
     uint8_t stereo;
     bool low_left, low_right, high_left, high_right;
   } cases[] = {
-      {0xFF, true, true, true, true},    {0x0F, false, true, false, true}, {0xF0, true, false, true, false},
-      {0x12, true, false, false, true},  {0x21, false, true, true, false}, {0x00, false, false, false, false},
+      {0xFF, true, true, true, true},   {0x0F, false, true, false, true}, {0xF0, true, false, true, false},
+      {0x12, true, false, false, true}, {0x21, false, true, true, false}, {0x00, false, false, false, false},
   };
   for (const auto& c : cases) {
     Chip chip(ntsc, true);
@@ -349,14 +349,31 @@ TEST(SN76489, ABlockPlaysAsItsStepsOneByOne) {
     bool stereo;
     std::vector<Write> script;
   } cases[] = {
-      {"audible tones", false, {{0, 0x8E}, {0, 0x0F}, {0, 0x90}, {0, 0xAB}, {0, 0x00}, {0, 0xB3}, {0, 0xCC}, {0, 0x01}, {0, 0xD0}}},
-      {"periods 0, 1 and 5", false, {{0, 0x80}, {0, 0x00}, {0, 0x90}, {0, 0xA1}, {0, 0x00}, {0, 0xB0}, {0, 0xC5}, {0, 0x00}, {0, 0xD0}, {900, 0x97}}},
+      {"audible tones",
+       false,
+       {{0, 0x8E}, {0, 0x0F}, {0, 0x90}, {0, 0xAB}, {0, 0x00}, {0, 0xB3}, {0, 0xCC}, {0, 0x01}, {0, 0xD0}}},
+      {"periods 0, 1 and 5",
+       false,
+       {{0, 0x80},
+        {0, 0x00},
+        {0, 0x90},
+        {0, 0xA1},
+        {0, 0x00},
+        {0, 0xB0},
+        {0, 0xC5},
+        {0, 0x00},
+        {0, 0xD0},
+        {900, 0x97}}},
       {"a shorter period below the count", false, {{0, 0x8F}, {0, 0x3F}, {0, 0x90}, {700, 0x8C}, {700, 0x00}}},
       {"periodic noise, rate 1", false, {{0, 0xE1}, {0, 0xF0}, {3000, 0xF4}}},
       {"white noise along tone 2", false, {{0, 0xC3}, {0, 0x01}, {0, 0xE7}, {0, 0xF2}, {1500, 0xC0}, {1500, 0x00}}},
       {"noise along a silent tone 2 of period 0", false, {{0, 0xC0}, {0, 0x00}, {0, 0xE3}, {0, 0xF0}}},
-      {"noise volume between shifts", false, {{0, 0xE6}, {0, 0xF0}, {101, 0xF8}, {202, 0xF0}, {203, 0xFF}, {350, 0xF0}}},
-      {"stereo routing changes", true, {{0, 0x85}, {0, 0x04}, {0, 0x90}, {0, 0xE4}, {0, 0xF1}, {0, 0x1F1}, {400, 0x110}, {800, 0x1FF}}},
+      {"noise volume between shifts",
+       false,
+       {{0, 0xE6}, {0, 0xF0}, {101, 0xF8}, {202, 0xF0}, {203, 0xFF}, {350, 0xF0}}},
+      {"stereo routing changes",
+       true,
+       {{0, 0x85}, {0, 0x04}, {0, 0x90}, {0, 0xE4}, {0, 0xF1}, {0, 0x1F1}, {400, 0x110}, {800, 0x1FF}}},
       {"random writes", false, random_script(7, 40000, false)},
       {"random writes, stereo", true, random_script(11, 40000, true)},
   };

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/sn76489.h"
-#include "tests/support/harness.h"
 #include "tests/sound/spectrum.h"
+#include "tests/support/harness.h"
 
 namespace {
 

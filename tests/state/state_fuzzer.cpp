@@ -20,9 +20,7 @@ void start(std::uint8_t setup) {
   Emulator::set_fm(setup & 0x10);
   const std::uint32_t ram_size = setup & 0x20 ? 8192 : 0;
   switch (setup % 3) {
-    case SystemType::GameGear:
-      Emulator::load_gg(rom.data(), std::uint32_t(rom.size()), LoadMode::Normal);
-      break;
+    case SystemType::GameGear: Emulator::load_gg(rom.data(), std::uint32_t(rom.size()), LoadMode::Normal); break;
     case SystemType::Sg1000: Emulator::load_sg1000(rom.data(), std::uint32_t(rom.size())); break;
     default:
       Emulator::load_sms_mapped(rom.data(), std::uint32_t(rom.size()), ram_size ? cart_ram.data() : nullptr, ram_size,

@@ -260,41 +260,39 @@ TEST_P(StateDamage, LoadsWithinBoundsAndFramesEnd) {
   Emulator::set_port_device(1, DeviceKind::None);
 }
 
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, StateDamage,
-    ::testing::Values(Damage{kCpuBlock + 52, {0xFF, 0xFF}},                           // line
-                      Damage{kCpuBlock + 54, {0x01, 0x00}},                           // odd horizontal position
-                      Damage{kCpuBlock + 54, {0xFE, 0xFF}},                           // past the line's end
-                      Damage{kCpuBlock + 71, {0x00, 0x00, 0x00, 0x80}},               // CPU clock
-                      Damage{kPsgBlock + 16, {0xFF, 0xFF, 0xFF, 0x7F}},               // amplitude
-                      Damage{kPsgBlock + 52, {0x00, 0x00, 0x00, 0x80}},               // level
-                      Damage{kPsgBlock + 73, {0x03, 0x00, 0x00, 0x00}},               // noise period
-                      Damage{kPsgBlock + 79, {0x00, 0x00, 0x00, 0x80}},               // sound clock
-                      Damage{kFmBlock + 5778, {0xFF, 0xFF, 0xFF, 0x7F}},              // FM clock
-                      Damage{kFmBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},                 // FM attack rate
-                      Damage{kBusBlock + 15, {0xFF, 0xFF}},                           // EEPROM command
-                      Damage{kBusBlock + 17, {0xFF, 0xFF, 0xFF, 0x7F}},               // EEPROM state
-                      Damage{kBusBlock + 22, {0xFF}},                                 // EEPROM bit count
-                      Damage{kVdpBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},                // column
-                      Damage{kVdpBlock + 6, {0xFF, 0xFF}},                            // output row count
-                      Damage{kVdpBlock + 16, {0xFF, 0xFF}},                           // colour RAM value
-                      Damage{kVdpBlock + 99, {0xFF, 0xFF}},                           // output x
-                      Damage{kVdpBlock + 885, {0xFF, 0xFF}},                          // background write position
-                      Damage{kVdpBlock + 887, {0xFF}},                                // sprites found
-                      Damage{kVdpBlock + 889, {0xFF}},                                // sprite evaluation index
-                      Damage{kVdpBlock + 890, {0x00, 0x00, 0x00, 0x80}},              // line evaluated
-                      Damage{kVdpBlock + 894, {0xFF, 0xFF}},                          // sprite height and width
-                      Damage{kVdpBlock + 896, {0xFF, 0xFF}},                          // found sprite and its row
-                      Damage{kVdpBlock + 1168, {0xFF, 0xFF, 0xFF, 0xFF}},             // video line and dot
-                      Damage{kVdpBlock + 1172, {0xFF, 0xFF, 0xFF}},                   // borders and blanking
-                      Damage{kVdpBlock + 1176, {0xFF, 0xFF, 0xFF, 0xFF}},             // pending access
-                      Damage{kVdpBlock + 1196, {0xFF, 0x55}},                         // mode and height
-                      Damage{kVdpBlock + 1198, {0x00, 0x00, 0x00, 0x80}},             // video clock
-                      Damage{kControllersBlock + 3, {0xFF, 0xFF, 0xFF, 0x7F}},        // phaser x
-                      Damage{kControllersBlock + 7, {0x00, 0x00, 0x00, 0x80}},        // phaser y
-                      Damage{kControllersBlock + 24 + 18, {0xFF, 0xFF}},              // sports-pad timer
-                      Damage{kControllersBlock + 24 + 17, {0xFF}}));                  // sports-pad nibble
+INSTANTIATE_TEST_SUITE_P(Table, StateDamage,
+                         ::testing::Values(Damage{kCpuBlock + 52, {0xFF, 0xFF}},              // line
+                                           Damage{kCpuBlock + 54, {0x01, 0x00}},              // odd horizontal position
+                                           Damage{kCpuBlock + 54, {0xFE, 0xFF}},              // past the line's end
+                                           Damage{kCpuBlock + 71, {0x00, 0x00, 0x00, 0x80}},  // CPU clock
+                                           Damage{kPsgBlock + 16, {0xFF, 0xFF, 0xFF, 0x7F}},  // amplitude
+                                           Damage{kPsgBlock + 52, {0x00, 0x00, 0x00, 0x80}},  // level
+                                           Damage{kPsgBlock + 73, {0x03, 0x00, 0x00, 0x00}},  // noise period
+                                           Damage{kPsgBlock + 79, {0x00, 0x00, 0x00, 0x80}},  // sound clock
+                                           Damage{kFmBlock + 5778, {0xFF, 0xFF, 0xFF, 0x7F}},  // FM clock
+                                           Damage{kFmBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},     // FM attack rate
+                                           Damage{kBusBlock + 15, {0xFF, 0xFF}},               // EEPROM command
+                                           Damage{kBusBlock + 17, {0xFF, 0xFF, 0xFF, 0x7F}},   // EEPROM state
+                                           Damage{kBusBlock + 22, {0xFF}},                     // EEPROM bit count
+                                           Damage{kVdpBlock + 0, {0xFF, 0xFF, 0xFF, 0xFF}},    // column
+                                           Damage{kVdpBlock + 6, {0xFF, 0xFF}},                // output row count
+                                           Damage{kVdpBlock + 16, {0xFF, 0xFF}},               // colour RAM value
+                                           Damage{kVdpBlock + 99, {0xFF, 0xFF}},               // output x
+                                           Damage{kVdpBlock + 885, {0xFF, 0xFF}},  // background write position
+                                           Damage{kVdpBlock + 887, {0xFF}},        // sprites found
+                                           Damage{kVdpBlock + 889, {0xFF}},        // sprite evaluation index
+                                           Damage{kVdpBlock + 890, {0x00, 0x00, 0x00, 0x80}},  // line evaluated
+                                           Damage{kVdpBlock + 894, {0xFF, 0xFF}},  // sprite height and width
+                                           Damage{kVdpBlock + 896, {0xFF, 0xFF}},  // found sprite and its row
+                                           Damage{kVdpBlock + 1168, {0xFF, 0xFF, 0xFF, 0xFF}},  // video line and dot
+                                           Damage{kVdpBlock + 1172, {0xFF, 0xFF, 0xFF}},        // borders and blanking
+                                           Damage{kVdpBlock + 1176, {0xFF, 0xFF, 0xFF, 0xFF}},  // pending access
+                                           Damage{kVdpBlock + 1196, {0xFF, 0x55}},              // mode and height
+                                           Damage{kVdpBlock + 1198, {0x00, 0x00, 0x00, 0x80}},  // video clock
+                                           Damage{kControllersBlock + 3, {0xFF, 0xFF, 0xFF, 0x7F}},  // phaser x
+                                           Damage{kControllersBlock + 7, {0x00, 0x00, 0x00, 0x80}},  // phaser y
+                                           Damage{kControllersBlock + 24 + 18, {0xFF, 0xFF}},        // sports-pad timer
+                                           Damage{kControllersBlock + 24 + 17, {0xFF}}));  // sports-pad nibble
 
 // A found-sprite count above the limit of the mode the registers select
 // (a Mode 4 count in a TMS9918 mode, or any count on an SG-1000): the load
@@ -335,8 +333,8 @@ TEST_P(StateSpriteCount, StaysWithinTheModesLimit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StateSpriteCount,
-    ::testing::Values(SpriteCount{SystemType::Sms, 0x00, 0xE0, 6, Vdp::tms_sprite_limit},   // Graphics I
-                      SpriteCount{SystemType::Sms, 0x02, 0xE0, 9, Vdp::tms_sprite_limit},   // Graphics II
+    ::testing::Values(SpriteCount{SystemType::Sms, 0x00, 0xE0, 6, Vdp::tms_sprite_limit},  // Graphics I
+                      SpriteCount{SystemType::Sms, 0x02, 0xE0, 9, Vdp::tms_sprite_limit},  // Graphics II
                       SpriteCount{SystemType::Sg1000, 0x02, 0xE0, 7, Vdp::tms_sprite_limit},
                       SpriteCount{SystemType::Sg1000, 0x06, 0xE0, 9, Vdp::tms_sprite_limit},  // no M4 there
                       SpriteCount{SystemType::Sms, 0x06, 0xE0, 200, Vdp::mode4_sprite_limit}));

@@ -27,8 +27,10 @@ TEST(VdpAccess, WritesTooCloseInActiveDisplayLoseTheFirst) {
     unsigned written = 0;
     for (unsigned i = 0; i < 32; ++i) {
       const std::uint8_t expected = i < 16 ? 0xAA : 0x55;
-      if (vram[0x1000 + i] == expected) ++written;
-      else EXPECT_EQ(vram[0x1000 + i], 0) << i;  // lost, never misplaced
+      if (vram[0x1000 + i] == expected)
+        ++written;
+      else
+        EXPECT_EQ(vram[0x1000 + i], 0) << i;  // lost, never misplaced
     }
     EXPECT_EQ(vram[0x1000 + 31], 0x55);  // the last write always arrives
     EXPECT_EQ(vram[0x1000 + 32], 0);
@@ -56,8 +58,8 @@ TEST(VdpAccess, GameGearColourWritesLatchTheEvenByte) {
     std::vector<std::uint8_t> bytes;
     std::uint16_t entry5;
   } rows[] = {
-      {{0x34}, 0x0000},          // the even byte alone changes nothing
-      {{0x34, 0xF2}, 0x0234},    // ((odd << 8) | even) & 0x0FFF
+      {{0x34}, 0x0000},        // the even byte alone changes nothing
+      {{0x34, 0xF2}, 0x0234},  // ((odd << 8) | even) & 0x0FFF
   };
   for (const Row& row : rows) {
     Script script;
@@ -115,7 +117,8 @@ TEST(VdpAccess, NextSlotIsTheFirstSlotAfterADot) {
         for (unsigned d = 0; d < UnitTiming::dots_per_line; ++d) {
           unsigned expected = d + 1;
           while (!chip.is_slot(expected)) ++expected;
-          ASSERT_EQ(chip.next_slot(d), expected) << "line kind " << kind << " display " << on << " period " << p << " dot " << d;
+          ASSERT_EQ(chip.next_slot(d), expected)
+              << "line kind " << kind << " display " << on << " period " << p << " dot " << d;
         }
       }
     }

@@ -27,14 +27,19 @@ TEST(VdpFrame, PixelsFitTheirFormatAfterAModeSwitch) {
   for (int system : {SystemType::Sms, SystemType::GameGear}) {
     SCOPED_TRACE(system);
     Script s;
-    s.cram(0, std::vector<std::uint8_t>(64, 0x3F)).reg(1, VdpReg1::DisplayEnable).wait_frame().wait_frame().reg(0, VdpReg0::M2);
+    s.cram(0, std::vector<std::uint8_t>(64, 0x3F))
+        .reg(1, VdpReg1::DisplayEnable)
+        .wait_frame()
+        .wait_frame()
+        .reg(0, VdpReg0::M2);
     headless::Session session;
     std::vector<int> formats;
     bool valid = true;
     session.on_frame([&](const headless::Frame& frame) {
       formats.push_back(frame.format);
       const std::uint16_t limit = format_limit(frame.format);
-      valid = valid && std::all_of(frame.pixels.begin(), frame.pixels.end(), [&](std::uint16_t p) { return p <= limit; });
+      valid =
+          valid && std::all_of(frame.pixels.begin(), frame.pixels.end(), [&](std::uint16_t p) { return p <= limit; });
     });
     session.load(s.image(), system, Region::Usa);
     session.run_frames(6);
@@ -78,7 +83,8 @@ TEST(VdpFrame, GameGearWindow) {
   ASSERT_EQ(frame.width, 160u);
   EXPECT_EQ(frame.format, ColorFormat::GameGear);
   for (unsigned y = 0; y < 10; ++y)
-    for (unsigned x = 0; x < 10; ++x) EXPECT_EQ(frame.pixels[y * 160 + x], x < 8 && y < 8 ? 0x0F0F : 0) << x << "," << y;
+    for (unsigned x = 0; x < 10; ++x)
+      EXPECT_EQ(frame.pixels[y * 160 + x], x < 8 && y < 8 ? 0x0F0F : 0) << x << "," << y;
 }
 
 TEST(VdpFrame, SqueezeOfAMasterSystemPicture) {

@@ -16,7 +16,7 @@ struct Layout {
   int system, region;
   std::uint8_t reg0, reg1;  // mode bits
   unsigned revision;
-  int mode;                 // LoadMode of a Game Gear
+  int mode;  // LoadMode of a Game Gear
 };
 
 // Register 0 and 1 bits of the modes: M4 | M2 (192 lines), M1 (224 lines
@@ -152,7 +152,11 @@ TEST(VdpLayout, LineInterruptRhythm) {
   for (const Row& row : rows) {
     SCOPED_TRACE(int(row.reload));
     Script script;
-    script.reg(10, row.reload).reg(0, VdpReg0::LineIrqEnable | VdpReg0::M4 | VdpReg0::M2).reg(1, VdpReg1::DisplayEnable).wait_frame().enable_interrupts();
+    script.reg(10, row.reload)
+        .reg(0, VdpReg0::LineIrqEnable | VdpReg0::M4 | VdpReg0::M2)
+        .reg(1, VdpReg1::DisplayEnable)
+        .wait_frame()
+        .enable_interrupts();
     headless::Session session;
     session.load(script.image(), SystemType::Sms, Region::Usa);
     session.run_frames(3);

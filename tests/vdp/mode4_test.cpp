@@ -41,7 +41,8 @@ Script scene() {
 // Every name-table entry of the 28 rows := `entry`.
 Script& fill_names(Script& s, std::uint16_t entry) {
   std::vector<std::uint8_t> names(32 * 28 * 2);
-  for (std::size_t i = 0; i < names.size(); i += 2) names[i] = std::uint8_t(entry), names[i + 1] = std::uint8_t(entry >> 8);
+  for (std::size_t i = 0; i < names.size(); i += 2)
+    names[i] = std::uint8_t(entry), names[i + 1] = std::uint8_t(entry >> 8);
   return s.vram(0x3800, names);
 }
 
@@ -204,9 +205,9 @@ TEST(VdpMode4, OverlapShowsTheLowerNumberAndSetsCollision) {
 TEST(VdpMode4, PriorityTilesHideSpritesOnlyWithANonZeroColour) {
   Script s = scene();
   std::vector<std::uint8_t> names(64);
-  names[0] = 0, names[1] = 0x10;    // column 0: tile 0 (colour 0) with priority
-  names[2] = 5, names[3] = 0x10;    // column 1: tile 5 (colour 3) with priority
-  names[4] = 5, names[5] = 0x00;    // column 2: tile 5 without priority
+  names[0] = 0, names[1] = 0x10;  // column 0: tile 0 (colour 0) with priority
+  names[2] = 5, names[3] = 0x10;  // column 1: tile 5 (colour 3) with priority
+  names[4] = 5, names[5] = 0x00;  // column 2: tile 5 without priority
   s.vram(0x3800 + 6 * 64, names);
   place_sprites(s, {{49, 0, 1}, {49, 8, 1}, {49, 16, 1}});
   const headless::Frame frame = show(s);

@@ -76,7 +76,15 @@ inline std::uint8_t work_ram(std::uint16_t address) {
 // table at 0x3800, sprites at 0x3F00 with patterns from 0x0000.
 inline Script mode4_screen() {
   Script s;
-  s.reg(0, VdpReg0::M4 | VdpReg0::M2).reg(2, 0xFF).reg(3, 0xFF).reg(4, 0xFF).reg(5, 0xFF).reg(6, 0xFB).reg(7, 0x00).reg(8, 0).reg(9, 0);
+  s.reg(0, VdpReg0::M4 | VdpReg0::M2)
+      .reg(2, 0xFF)
+      .reg(3, 0xFF)
+      .reg(4, 0xFF)
+      .reg(5, 0xFF)
+      .reg(6, 0xFB)
+      .reg(7, 0x00)
+      .reg(8, 0)
+      .reg(9, 0);
   // Every sprite off the screen until a test places some.
   s.fill(0x3F00, 0xE0, 64);
   return s;

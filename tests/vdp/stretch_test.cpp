@@ -60,8 +60,10 @@ TEST_P(VdpStretches, MatchTheChipRunDotByDot) {
   const Recording stretches = record(GetParam(), false);
   ASSERT_EQ(reference.states.size(), std::size_t(kFrames));
   ASSERT_EQ(stretches.frames.size(), reference.frames.size());
-  for (std::size_t i = 0; i < reference.frames.size(); ++i) ASSERT_EQ(stretches.frames[i], reference.frames[i]) << "frame " << i;
-  for (std::size_t i = 0; i < reference.states.size(); ++i) ASSERT_EQ(stretches.states[i], reference.states[i]) << "state after frame " << i;
+  for (std::size_t i = 0; i < reference.frames.size(); ++i)
+    ASSERT_EQ(stretches.frames[i], reference.frames[i]) << "frame " << i;
+  for (std::size_t i = 0; i < reference.states.size(); ++i)
+    ASSERT_EQ(stretches.states[i], reference.states[i]) << "state after frame " << i;
   EXPECT_EQ(stretches.samples, reference.samples);
 }
 
@@ -70,14 +72,15 @@ using R = Region;
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, VdpStretches,
-    ::testing::Values(Case{"NanoWars", testrom("sms/haroldo_NanoWars.sms"), on(S::Sms), {}},
-                      Case{"sortem_europe", testrom("sms/haroldo_sortem.sms"), on(S::Sms, R::Europe), {}},
-                      Case{"Sprite", testrom("sms/Sprite.sms"), on(S::Sms), {}},
-                      Case{"che_man", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), {}},
-                      Case{"raster_mode4", [] { return raster::mode4_image(false); }, on(S::Sms), {}},
-                      Case{"raster_mode4_tall_europe", [] { return raster::mode4_image(true); }, on(S::Sms, R::Europe), {}},
-                      Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
-                      Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
+    ::testing::Values(
+        Case{"NanoWars", testrom("sms/haroldo_NanoWars.sms"), on(S::Sms), {}},
+        Case{"sortem_europe", testrom("sms/haroldo_sortem.sms"), on(S::Sms, R::Europe), {}},
+        Case{"Sprite", testrom("sms/Sprite.sms"), on(S::Sms), {}},
+        Case{"che_man", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), {}},
+        Case{"raster_mode4", [] { return raster::mode4_image(false); }, on(S::Sms), {}},
+        Case{"raster_mode4_tall_europe", [] { return raster::mode4_image(true); }, on(S::Sms, R::Europe), {}},
+        Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
+        Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
     hash_cases::case_name);
 
 }  // namespace

@@ -84,7 +84,10 @@ TEST(VdpTms, FiveSpritesOnALine) {
 
 TEST(VdpTms, EndMarkerNumberInTheStatus) {
   Script s = tms_scene(0x03);
-  place_sprites(s, {{49, 0, 0, 15}, {49, 16, 0, 15}, {49, 32, 0, 15}}).reg(1, VdpReg1::DisplayEnable).wait_vcount(52).read_status();
+  place_sprites(s, {{49, 0, 0, 15}, {49, 16, 0, 15}, {49, 32, 0, 15}})
+      .reg(1, VdpReg1::DisplayEnable)
+      .wait_vcount(52)
+      .read_status();
   headless::Session session;
   show(s, session);
   const std::uint8_t status = vdp_test::work_ram(0xC300);

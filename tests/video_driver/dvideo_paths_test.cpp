@@ -84,8 +84,7 @@ TEST_P(DVideoRoad, ScanlinesDarkenEveryOtherBand) {
     int dark;  // value of white under a dark band
   };
   for (Case c : {Case{640, 384, 50, 1, 128}, Case{640, 960, 50, 2, 128}, Case{640, 960, 100, 2, 0},
-                 Case{1920, 1200, 50, 3, 128},
-                 Case{320, 200, 50, 0, 255}, Case{640, 384, 0, 1, 255}}) {
+                 Case{1920, 1200, 50, 3, 128}, Case{320, 200, 50, 0, 255}, Case{640, 384, 0, 1, 255}}) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.intensity);
     TestWindow window(0, 0, c.width, c.height);
     DVideo video;
@@ -123,7 +122,7 @@ TEST_P(DVideoRoad, RecoversAfterADeviceLoss) {
   EXPECT_EQ(video.present(), VideoResult::DeviceLost);
   uint32_t* pixels;
   int pitch;
-  EXPECT_FALSE(video.lock(pixels, pitch, 256, 192));  // first reset refused
+  EXPECT_FALSE(video.lock(pixels, pitch, 256, 192));    // first reset refused
   EXPECT_EQ(video.present(), VideoResult::DeviceLost);  // second one too: nothing drawn
   EXPECT_EQ(read_window(window.id(), 640, 480).at(320, 100), 0xFF0000u);
 

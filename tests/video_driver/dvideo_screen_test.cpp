@@ -49,7 +49,9 @@ class DVideoText : public ::testing::Test {
     return read_window(window_.id(), width, height);
   }
   // Left of where the counter goes: only a message reaches there.
-  static int message_pixels(const WindowPixels& p) { return lit_pixels(p, width - 270, height - 20, width - 30, height); }
+  static int message_pixels(const WindowPixels& p) {
+    return lit_pixels(p, width - 270, height - 20, width - 30, height);
+  }
   static int counter_pixels(const WindowPixels& p) { return lit_pixels(p, width - 25, height - 20, width, height); }
 
   TestWindow window_;

@@ -1,8 +1,8 @@
 // The road the program takes: a native child widget of a Qt window, its
 // window id handed to the driver.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "frontend/canvas.h"
 #include "tests/video_driver/frames.h"

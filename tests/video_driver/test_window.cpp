@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-
 namespace {
 
 // Opened at first use, once the private server's DISPLAY is set; the process
@@ -21,9 +20,8 @@ TestWindow::TestWindow(int x, int y, int width, int height) : width_(width), hei
   attributes.override_redirect = True;
   attributes.background_pixel = 0x808080;
   attributes.event_mask = StructureNotifyMask;
-  id_ = XCreateWindow(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), 0,
-                      CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  id_ = XCreateWindow(display, DefaultRootWindow(display), x, y, unsigned(width), unsigned(height), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
   XMapRaised(display, id_);
   XEvent event;
   do XWindowEvent(display, id_, StructureNotifyMask, &event);

@@ -2,9 +2,9 @@
 // instruction set implies; the shared handlers are shared.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <set>
-#include <array>
 #include <vector>
 
 #include "tests/z80/trace_support.h"

@@ -20,14 +20,14 @@ void fill_registers(Trace_core& c) {
 }
 
 auto state(const Trace_core& c) {
-  return std::make_tuple(c.regs.af, c.regs.bc, c.regs.de, c.regs.hl, c.regs.ix, c.regs.iy, c.regs.sp,
-                         c.regs.pc, c.alt.af, c.alt.bc, c.alt.de, c.alt.hl, c.i, c.iff1, c.iff2, c.im,
-                         c.halted, c.hold_off, c.redispatch);
+  return std::make_tuple(c.regs.af, c.regs.bc, c.regs.de, c.regs.hl, c.regs.ix, c.regs.iy, c.regs.sp, c.regs.pc,
+                         c.alt.af, c.alt.bc, c.alt.de, c.alt.hl, c.i, c.iff1, c.iff2, c.im, c.halted, c.hold_off,
+                         c.redispatch);
 }
 
 bool undefined_ed(int op) {
-  return op < 0x40 || op == 0x77 || op == 0x7F || (op >= 0x80 && op < 0xA0) || (op >= 0xA0 && op < 0xC0 && (op & 7) > 3) ||
-         op >= 0xC0;
+  return op < 0x40 || op == 0x77 || op == 0x7F || (op >= 0x80 && op < 0xA0) ||
+         (op >= 0xA0 && op < 0xC0 && (op & 7) > 3) || op >= 0xC0;
 }
 
 TEST(Sweep, UndefinedEdKeysChangeOnlyPcAndR) {

@@ -13,8 +13,8 @@ struct Row {
   std::vector<uint8_t> code;  // at 0x0000
   const char* after_fetch;    // the row's sequence with concrete addresses
   unsigned total;
-  uint8_t f = 0;              // NZ, NC, PO, P unless set
-  uint16_t bc = 0x0110;       // B = 1, C = 0x10
+  uint8_t f = 0;         // NZ, NC, PO, P unless set
+  uint16_t bc = 0x0110;  // B = 1, C = 0x10
 };
 
 // Index-prefixed rows read the prefix at 0000 and the opcode at 0001.

@@ -96,7 +96,7 @@ class Trace_core final : public Core_z80 {
   uint64_t budget = UINT64_MAX;
   uint64_t irq_from = UINT64_MAX;  // the maskable line is asserted in [irq_from, irq_until)
   uint64_t irq_until = UINT64_MAX;
-  uint64_t nmi_at = UINT64_MAX;    // cycle an NMI edge arrives
+  uint64_t nmi_at = UINT64_MAX;  // cycle an NMI edge arrives
   bool bus_override = false;
   uint8_t bus_value = 0xFF;
   int polls = 0;

@@ -21,16 +21,11 @@ constexpr unsigned kRate = 44100;
 constexpr unsigned kFramesPerPoll = kRate / 60;
 
 std::string describe(DInput& input, int code, int value) {
-  if (code < 256)
-    return "Keyboard " + input.key_name(static_cast<InputCode>(code));
-  if (code == HostInput::MouseX)
-    return "Mouse X " + std::to_string(value);
-  if (code == HostInput::MouseY)
-    return "Mouse Y " + std::to_string(value);
-  if (code == HostInput::MouseWheel)
-    return "Mouse wheel " + std::to_string(value);
-  if (code < HostInput::Controllers)
-    return "Mouse button " + std::to_string(code - HostInput::MouseButtons + 1);
+  if (code < 256) return "Keyboard " + input.key_name(static_cast<InputCode>(code));
+  if (code == HostInput::MouseX) return "Mouse X " + std::to_string(value);
+  if (code == HostInput::MouseY) return "Mouse Y " + std::to_string(value);
+  if (code == HostInput::MouseWheel) return "Mouse wheel " + std::to_string(value);
+  if (code < HostInput::Controllers) return "Mouse button " + std::to_string(code - HostInput::MouseButtons + 1);
   const int n = (code - HostInput::Controllers) / HostInput::ControllerCodes;
   const int k = (code - HostInput::Controllers) % HostInput::ControllerCodes;
   std::string what;
@@ -91,28 +86,21 @@ int main(int argc, char** argv) {
     phase += 440.0 / kRate;
     phase -= std::floor(phase);
     const auto s = static_cast<std::int16_t>(6000 * std::sin(2 * std::numbers::pi * phase));
-    sound.write_sample(static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)) << 16 |
-                       static_cast<std::uint16_t>(s));
-    if (frame % kFramesPerPoll != 0)
-      continue;
+    sound.write_sample(static_cast<std::uint32_t>(static_cast<std::uint16_t>(s)) << 16 | static_cast<std::uint16_t>(s));
+    if (frame % kFramesPerPoll != 0) continue;
 
     while (XPending(x)) {
       XEvent event;
       XNextEvent(x, &event);
-      if (event.type == ButtonPress && event.xbutton.button == Button1)
-        input.capture_mouse();
-      if (event.type == KeyPress && XLookupKeysym(&event.xkey, 0) == XK_Escape)
-        input.release_mouse();
+      if (event.type == ButtonPress && event.xbutton.button == Button1) input.capture_mouse();
+      if (event.type == KeyPress && XLookupKeysym(&event.xkey, 0) == XK_Escape) input.release_mouse();
     }
     input.poll(state.data());
     std::string line;
     for (int code = 1; code < HostInput::Count; ++code)
-      if (worth_printing(code, state[code]))
-        line += (line.empty() ? "" : ", ") + describe(input, code, state[code]);
-    if (input.mouse_captured())
-      line = "[mouse captured] " + line;
-    if (line != last && !line.empty())
-      std::printf("%.2f s: %s\n", static_cast<double>(frame) / kRate, line.c_str());
+      if (worth_printing(code, state[code])) line += (line.empty() ? "" : ", ") + describe(input, code, state[code]);
+    if (input.mouse_captured()) line = "[mouse captured] " + line;
+    if (line != last && !line.empty()) std::printf("%.2f s: %s\n", static_cast<double>(frame) / kRate, line.c_str());
     last = line;
     std::fflush(stdout);
     if (state[0x10])  // Q

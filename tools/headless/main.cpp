@@ -64,16 +64,25 @@ int run(int argc, char** argv) {
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (option == "--system") {
-      if (value == "sms") system = SystemType::Sms;
-      else if (value == "gg") system = SystemType::GameGear;
-      else if (value == "gg-sms") system = SystemType::GameGear, mode = LoadMode::SmsMode;
-      else if (value == "sg") system = SystemType::Sg1000;
-      else return usage();
+      if (value == "sms")
+        system = SystemType::Sms;
+      else if (value == "gg")
+        system = SystemType::GameGear;
+      else if (value == "gg-sms")
+        system = SystemType::GameGear, mode = LoadMode::SmsMode;
+      else if (value == "sg")
+        system = SystemType::Sg1000;
+      else
+        return usage();
     } else if (option == "--region") {
-      if (value == "usa") region = Region::Usa;
-      else if (value == "japan") region = Region::Japan;
-      else if (value == "europe") region = Region::Europe;
-      else return usage();
+      if (value == "usa")
+        region = Region::Usa;
+      else if (value == "japan")
+        region = Region::Japan;
+      else if (value == "europe")
+        region = Region::Europe;
+      else
+        return usage();
     } else if (option == "--frames" || option == "--every") {
       if (!parse_count(value, option == "--frames" ? frames : every)) {
         std::fprintf(stderr, "%s wants a whole number from 1 up, not '%s'\n", option.c_str(), value.c_str());

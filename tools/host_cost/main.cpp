@@ -19,10 +19,10 @@
 #include "core/emulator.h"
 #include "frontend/config_file.h"
 #include "frontend/emu_host.h"
-#include "tests/support/canvas_windows.h"
 #include "frontend/language.h"
 #include "frontend/msg_box.h"
 #include "frontend/settings.h"
+#include "tests/support/canvas_windows.h"
 
 namespace {
 

@@ -48,49 +48,68 @@ void screen(QPainter& p) {
 }
 
 const std::pair<const char*, Drawing> icons[] = {
-    {"load", [](QPainter& p) { cartridge(p, accent); arrow_right(p, green, {1, 14}, 8); }},
-    {"unload", [](QPainter& p) { cartridge(p, QColor(150, 150, 160)); arrow_right(p, red, {6, 14}, 8); }},
-    {"load_state", [](QPainter& p) { disk(p); arrow_right(p, green, {8, 12}, 7); }},
+    {"load",
+     [](QPainter& p) {
+       cartridge(p, accent);
+       arrow_right(p, green, {1, 14}, 8);
+     }},
+    {"unload",
+     [](QPainter& p) {
+       cartridge(p, QColor(150, 150, 160));
+       arrow_right(p, red, {6, 14}, 8);
+     }},
+    {"load_state",
+     [](QPainter& p) {
+       disk(p);
+       arrow_right(p, green, {8, 12}, 7);
+     }},
     {"save_state", [](QPainter& p) { disk(p); }},
-    {"change_slot", [](QPainter& p) {
+    {"change_slot",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        for (int i = 0; i < 3; ++i) {
          p.setBrush(i == 1 ? warm : accent);
          p.drawRect(QRectF(1.5 + 5 * i, 5.5, 3, 6));
        }
      }},
-    {"cheat", [](QPainter& p) {
+    {"cheat",
+     [](QPainter& p) {
        p.setPen(QPen(warm, 2, Qt::SolidLine, Qt::RoundCap));
        p.setBrush(Qt::NoBrush);
        p.drawEllipse(QRectF(2, 2, 6, 6));
        p.drawLine(QPointF(7, 7), QPointF(14, 14));
        p.drawLine(QPointF(11, 11), QPointF(13, 9));
      }},
-    {"power", [](QPainter& p) {
+    {"power",
+     [](QPainter& p) {
        p.setPen(QPen(green, 2, Qt::SolidLine, Qt::RoundCap));
        p.drawArc(QRectF(2, 3, 12, 12), 120 * 16, 300 * 16);
        p.drawLine(QPointF(8, 1.5), QPointF(8, 8));
      }},
-    {"reset", [](QPainter& p) {
+    {"reset",
+     [](QPainter& p) {
        p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap));
        p.drawArc(QRectF(2.5, 2.5, 11, 11), 90 * 16, 270 * 16);
        p.drawLine(QPointF(8, 2.5), QPointF(11, 0.5));
        p.drawLine(QPointF(8, 2.5), QPointF(11, 5));
      }},
-    {"recent", [](QPainter& p) {
+    {"recent",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1.5));
        p.setBrush(Qt::white);
        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
        p.drawLine(QPointF(8, 8), QPointF(8, 4));
        p.drawLine(QPointF(8, 8), QPointF(11, 9.5));
      }},
-    {"exit", [](QPainter& p) {
+    {"exit",
+     [](QPainter& p) {
        p.setPen(QPen(red, 2.5, Qt::SolidLine, Qt::RoundCap));
        p.drawLine(QPointF(3, 3), QPointF(13, 13));
        p.drawLine(QPointF(13, 3), QPointF(3, 13));
      }},
     {"screen", screen},
-    {"region", [](QPainter& p) {
+    {"region",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        p.setBrush(accent);
        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
@@ -98,7 +117,8 @@ const std::pair<const char*, Drawing> icons[] = {
        p.drawEllipse(QRectF(4, 4, 5, 4));
        p.drawEllipse(QRectF(8, 9, 4, 3));
      }},
-    {"filter", [](QPainter& p) {
+    {"filter",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        QPainterPath funnel;
        funnel.moveTo(1.5, 2.5);
@@ -111,7 +131,8 @@ const std::pair<const char*, Drawing> icons[] = {
        p.setBrush(accent);
        p.drawPath(funnel);
      }},
-    {"sun", [](QPainter& p) {
+    {"sun",
+     [](QPainter& p) {
        p.setPen(QPen(warm, 1.5, Qt::SolidLine, Qt::RoundCap));
        p.setBrush(QColor(250, 200, 60));
        p.drawEllipse(QRectF(4.5, 4.5, 7, 7));
@@ -123,7 +144,8 @@ const std::pair<const char*, Drawing> icons[] = {
          p.restore();
        }
      }},
-    {"joypad", [](QPainter& p) {
+    {"joypad",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        p.setBrush(QColor(90, 90, 100));
        p.drawRoundedRect(QRectF(0.5, 4.5, 15, 8), 3, 3);
@@ -134,13 +156,15 @@ const std::pair<const char*, Drawing> icons[] = {
        p.drawEllipse(QRectF(10, 7, 2, 2));
        p.drawEllipse(QRectF(12.5, 8.5, 2, 2));
      }},
-    {"folder", [](QPainter& p) {
+    {"folder",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        p.setBrush(QColor(240, 190, 80));
        p.drawRect(QRectF(1.5, 4.5, 13, 9));
        p.drawRect(QRectF(1.5, 2.5, 5, 2));
      }},
-    {"audio", [](QPainter& p) {
+    {"audio",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        p.setBrush(accent);
        QPolygonF speaker({{1.5, 5.5}, {4.5, 5.5}, {8.5, 2.5}, {8.5, 13.5}, {4.5, 10.5}, {1.5, 10.5}});
@@ -150,7 +174,8 @@ const std::pair<const char*, Drawing> icons[] = {
        p.drawArc(QRectF(6, 4, 6, 8), -60 * 16, 120 * 16);
        p.drawArc(QRectF(6, 1.5, 9, 13), -60 * 16, 120 * 16);
      }},
-    {"options", [](QPainter& p) {
+    {"options",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        for (int i = 0; i < 3; ++i) {
          p.drawLine(QPointF(1.5, 3.5 + 4.5 * i), QPointF(14.5, 3.5 + 4.5 * i));
@@ -158,13 +183,15 @@ const std::pair<const char*, Drawing> icons[] = {
          p.drawRect(QRectF(3.5 + 4 * i, 1.5 + 4.5 * i, 3, 4));
        }
      }},
-    {"speed", [](QPainter& p) {
+    {"speed",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        p.setBrush(accent);
        p.drawPolygon(QPolygonF({{1.5, 3.5}, {8, 8}, {1.5, 12.5}}));
        p.drawPolygon(QPolygonF({{8, 3.5}, {14.5, 8}, {8, 12.5}}));
      }},
-    {"about", [](QPainter& p) {
+    {"about",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        p.setBrush(accent);
        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
@@ -172,8 +199,12 @@ const std::pair<const char*, Drawing> icons[] = {
        p.drawPoint(QPointF(8, 4.5));
        p.drawLine(QPointF(8, 7.5), QPointF(8, 11.5));
      }},
-    {"arrow", [](QPainter& p) { arrow_right(p, accent, {3, 8}, 10); }},
-    {"clear", [](QPainter& p) {
+    {"arrow",
+     [](QPainter& p) {
+       arrow_right(p, accent, {3, 8}, 10);
+     }},
+    {"clear",
+     [](QPainter& p) {
        p.setPen(QPen(ink, 1));
        p.setBrush(QColor(170, 170, 180));
        p.drawRect(QRectF(3.5, 4.5, 9, 10));

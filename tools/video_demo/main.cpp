@@ -12,8 +12,8 @@
 #include <ctime>
 #include <string>
 
-#include "host/dvideo.h"
 #include "frontend/canvas.h"
+#include "host/dvideo.h"
 #include "tools/video_demo/screenshot.h"
 #include "tools/video_demo/test_card.h"
 
@@ -62,8 +62,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   Options options;
   if (!parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: video_demo [--size=WxH] [--linear] [--scanlines=PERCENT] [--message=TEXT] "
-                         "[--error] [--frames=N --screenshot=FILE.png]\n");
+    std::fprintf(stderr,
+                 "usage: video_demo [--size=WxH] [--linear] [--scanlines=PERCENT] [--message=TEXT] "
+                 "[--error] [--frames=N --screenshot=FILE.png]\n");
     return 2;
   }
   QWidget top;

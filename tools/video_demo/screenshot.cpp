@@ -11,8 +11,8 @@ bool save_window_png(VideoWindow window, const std::string& path) {
   XWindowAttributes attributes;
   XImage* image = nullptr;
   if (XGetWindowAttributes(display, window, &attributes))
-    image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
-                      ZPixmap);
+    image =
+        XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes, ZPixmap);
   const auto row = [&](unsigned y, std::uint8_t* rgb) {
     for (int x = 0; x < image->width; ++x, rgb += 3) {
       const unsigned long pixel = XGetPixel(image, x, int(y));

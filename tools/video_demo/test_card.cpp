@@ -12,7 +12,7 @@ uint32_t grey(int level) { return uint32_t(level) * 0x010101u; }
 uint32_t background(int x, int y) {
   if (y < 128) return bars[x / 32];
   if (y < 160) return grey((x / 16) * 17);
-  if (x < 64) return (x & 1) ? 0xFFFFFF : 0x000000;       // one-pixel columns
+  if (x < 64) return (x & 1) ? 0xFFFFFF : 0x000000;         // one-pixel columns
   if (x < 128) return ((x / 2) & 1) ? 0xFFFFFF : 0x000000;  // two-pixel columns
   if (x < 192) return ((x / 4 + y / 4) & 1) ? 0xFFFFFF : 0x000000;
   return uint32_t((x - 192) * 4) << 16 | uint32_t(255 - (x - 192) * 4);  // blue to red
