@@ -55,5 +55,5 @@ class App : public QApplication {
   MGui mgui;
   CGui cgui;
   EmuHost emu_host;
-  StopSignals stop_signals{[this] { quit(); }};
+  StopSignals stop_signals{[] { QCoreApplication::quit(); }};
 };
