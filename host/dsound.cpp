@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -10,10 +9,10 @@ namespace {
 // twice the ring, far beyond any device period.
 constexpr std::chrono::milliseconds kWatchdog{240};
 
-// The cursor moves a device period (about 10 ms) at a time; looking again a
-// millisecond later costs no real-time precision (the ring holds 110 ms) and
-// leaves the processor free while the emulation waits.
-constexpr std::chrono::milliseconds kPoll{1};
+// The device wakes the writer whenever its cursor moves (a device period,
+// about 10 ms); without a wake-up the writer still looks this often, so a
+// device that stopped playing is noticed soon after.
+constexpr std::chrono::milliseconds kLook{25};
 
 int attenuation(unsigned percent) {
   return percent == 0 ? -10000 : static_cast<int>(percent) * 30 - 3000;
@@ -102,7 +101,7 @@ void DSound::write_sample(std::uint32_t frame) {
   buffer_.write(block * block_bytes, staging_.get(), block_bytes);
 }
 
-// Waits on the play cursor, sleeping between looks, until a block is free.
+// Sleeps until the play cursor moves on far enough to free a block.
 // Without a buffer, with playback stopped or with a device that no longer
 // plays, the block is dropped instead: nothing would ever free one.
 bool DSound::wait_for_room(unsigned block_bytes) {
@@ -128,7 +127,7 @@ bool DSound::wait_for_room(unsigned block_bytes) {
       stalled_at_ = played;
       return false;
     }
-    std::this_thread::sleep_for(kPoll);
+    buffer_.wait_for_progress(played, kLook);
   }
   return true;
 }

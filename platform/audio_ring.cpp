@@ -65,6 +65,13 @@ void AudioRing::set_play_cursor(unsigned offset) {
   SDL_UnlockAudioDevice(device_);
 }
 
+void AudioRing::wait_for_progress(std::uint64_t seen, std::chrono::milliseconds timeout) {
+  if (device_ == 0)
+    return;
+  std::unique_lock lock(progress_mutex_);
+  progress_.wait_for(lock, timeout, [&] { return played() != seen; });
+}
+
 void AudioRing::write(unsigned offset, const void* data, unsigned bytes) {
   if (device_ == 0 || offset > size_ || bytes > size_ - offset)
     return;
@@ -120,4 +127,8 @@ void AudioRing::fill_stream(std::uint8_t* stream, unsigned len) {
     pos = (pos + span) % size_;
   }
   played_.store(played + len, std::memory_order_release);
+  // Taking the lock after the store keeps a writer that has just looked at
+  // the old cursor from missing this wake-up.
+  { std::lock_guard lock(progress_mutex_); }
+  progress_.notify_all();
 }
