@@ -44,8 +44,7 @@ void App::init() {
 // Until the configured language is applied this translates through the
 // default file.
 void App::load_config() {
-  if (!ConfigFile::load(config_path()))
-    MsgBox::warning(language.translate(QStringLiteral("cfg_load")), QString());
+  if (!ConfigFile::load(config_path())) MsgBox::warning(language.translate(QStringLiteral("cfg_load")), QString());
 }
 
 void App::load_language() {
@@ -53,8 +52,7 @@ void App::load_language() {
   language.translate(QStringLiteral("ok"));  // loads, falling back if need be
   // A file that could not be used is replaced by the default in the
   // configuration too.
-  if (language.is_default())
-    Settings::set_string(QStringLiteral("language_file"), Language::default_file);
+  if (language.is_default()) Settings::set_string(QStringLiteral("language_file"), Language::default_file);
 }
 
 int App::run() {
@@ -63,8 +61,7 @@ int App::run() {
   const int code = exec();
   timer.stop();
   if (emu_host.is_running()) emu_host.unload();
-  if (!ConfigFile::save(config_path()))
-    MsgBox::warning(language.translate(QStringLiteral("cfg_save")), QString());
+  if (!ConfigFile::save(config_path())) MsgBox::warning(language.translate(QStringLiteral("cfg_save")), QString());
   return code;
 }
 

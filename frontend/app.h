@@ -27,8 +27,7 @@ class App : public QApplication {
   // `base` is the folder for "config.ini" and "language/"; empty chooses it
   // from the program's own place (tests give a scratch folder, and drivers
   // that need no display).
-  App(int& argc, char** argv, const QString& base = QString(),
-      EmuDrivers drivers = EmuDrivers::real());
+  App(int& argc, char** argv, const QString& base = QString(), EmuDrivers drivers = EmuDrivers::real());
 
   // Start-up: the system list, "config.ini", the language, the windows and
   // the drivers. Throws Exception when the program cannot start.

@@ -20,7 +20,7 @@ struct SoundGeometry {
 SoundGeometry sound_geometry(unsigned base_rate, unsigned speed, unsigned latency);
 
 class DSound : public DrvAudio {
-public:
+ public:
   DSound() = default;
   DSound(const DSound&) = delete;
   DSound& operator=(const DSound&) = delete;
@@ -45,7 +45,7 @@ public:
   void set_active(bool active) override { active_ = active; }
   void set_volume(unsigned percent) override;
 
-private:
+ private:
   bool wait_for_room(unsigned block_bytes);
 
   unsigned speed_ = 100;

@@ -11,8 +11,7 @@ namespace {
 // A device period near 10 ms: the cursor moves in steps of this many frames.
 std::uint16_t device_period(unsigned rate) {
   unsigned frames = 64;
-  while (frames * 100 < rate && frames < 8192)
-    frames *= 2;
+  while (frames * 100 < rate && frames < 8192) frames *= 2;
   return static_cast<std::uint16_t>(frames);
 }
 
@@ -20,8 +19,7 @@ std::uint16_t device_period(unsigned rate) {
 
 bool AudioRing::open(unsigned rate, unsigned bytes) {
   close();
-  if (rate == 0 || bytes < 4 || bytes % 4 != 0 || rate > 0x7FFFFFFF)
-    return false;
+  if (rate == 0 || bytes < 4 || bytes % 4 != 0 || rate > 0x7FFFFFFF) return false;
   ring_ = std::make_unique<std::uint8_t[]>(bytes);
   std::memset(ring_.get(), 0, bytes);
   size_ = bytes;
@@ -49,8 +47,7 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
 }
 
 void AudioRing::close() {
-  if (device_ != 0)
-    SDL_CloseAudioDevice(device_);
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
   ring_.reset();
   size_ = 0;
@@ -58,24 +55,27 @@ void AudioRing::close() {
 }
 
 void AudioRing::set_play_cursor(unsigned offset) {
-  if (device_ == 0)
-    return;
+  if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
   played_.store(offset % size_, std::memory_order_release);
   SDL_UnlockAudioDevice(device_);
 }
 
+void AudioRing::wait_for_progress(std::uint64_t seen, std::chrono::milliseconds timeout) {
+  if (device_ == 0) return;
+  std::unique_lock lock(progress_mutex_);
+  progress_.wait_for(lock, timeout, [&] { return played() != seen; });
+}
+
 void AudioRing::write(unsigned offset, const void* data, unsigned bytes) {
-  if (device_ == 0 || offset > size_ || bytes > size_ - offset)
-    return;
+  if (device_ == 0 || offset > size_ || bytes > size_ - offset) return;
   SDL_LockAudioDevice(device_);
   std::memcpy(ring_.get() + offset, data, bytes);
   SDL_UnlockAudioDevice(device_);
 }
 
 void AudioRing::fill_silence() {
-  if (device_ == 0)
-    return;
+  if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
   std::memset(ring_.get(), 0, size_);
   SDL_UnlockAudioDevice(device_);
@@ -87,9 +87,7 @@ void AudioRing::set_attenuation(int hundredths_db) {
   gain_.store(static_cast<std::int32_t>(std::lround(gain * 65536.0)), std::memory_order_release);
 }
 
-bool AudioRing::device_alive() const {
-  return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
-}
+bool AudioRing::device_alive() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING; }
 
 void AudioRing::feed(void* self, std::uint8_t* stream, int len) {
   static_cast<AudioRing*>(self)->fill_stream(stream, static_cast<unsigned>(len));
@@ -120,4 +118,8 @@ void AudioRing::fill_stream(std::uint8_t* stream, unsigned len) {
     pos = (pos + span) % size_;
   }
   played_.store(played + len, std::memory_order_release);
+  // Taking the lock after the store keeps a writer that has just looked at
+  // the old cursor from missing this wake-up.
+  { std::lock_guard lock(progress_mutex_); }
+  progress_.notify_all();
 }

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 class AudioRing {
-public:
+ public:
   AudioRing() = default;
   AudioRing(const AudioRing&) = delete;
   AudioRing& operator=(const AudioRing&) = delete;
@@ -28,6 +31,9 @@ public:
   // cursor within the ring is this modulo the ring size.
   std::uint64_t played() const { return played_.load(std::memory_order_acquire); }
   void set_play_cursor(unsigned offset);
+  // Sleeps until the device has played on from `seen` (a value of played())
+  // or `timeout` has passed, whichever comes first; at once without a device.
+  void wait_for_progress(std::uint64_t seen, std::chrono::milliseconds timeout);
 
   // Copies `bytes` into the ring at `offset` (the span must fit the ring).
   void write(unsigned offset, const void* data, unsigned bytes);
@@ -40,7 +46,7 @@ public:
   // paused behind our back, closed).
   bool device_alive() const;
 
-private:
+ private:
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
 
@@ -50,4 +56,8 @@ private:
   std::atomic<bool> playing_{false};
   std::atomic<std::uint64_t> played_{0};
   std::atomic<std::int32_t> gain_{1 << 16};  // 16.16 fixed point
+  // The device thread signals every cursor move, so a waiting writer wakes
+  // once a device period instead of polling.
+  std::mutex progress_mutex_;
+  std::condition_variable progress_;
 };

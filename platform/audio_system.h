@@ -3,7 +3,7 @@
 #pragma once
 
 class AudioSystem {
-public:
+ public:
   AudioSystem() = default;
   AudioSystem(const AudioSystem&) = delete;
   AudioSystem& operator=(const AudioSystem&) = delete;
@@ -17,6 +17,6 @@ public:
   // holder keeps the service open.
   static void use_silent_device();
 
-private:
+ private:
   bool open_ = false;
 };

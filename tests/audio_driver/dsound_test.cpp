@@ -1,6 +1,7 @@
 // The sound driver end to end: SDL's disk driver writes what the device
 // plays to a file, which the tests measure.
 #include "host/dsound.h"
+#include "tests/audio_driver/open_device.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -161,13 +162,6 @@ class DSoundTest : public ::testing::Test {
   }
   std::string path_;
 };
-
-// The one audio device a test has open.
-SDL_AudioDeviceID open_device() {
-  for (SDL_AudioDeviceID id = 1; id < 64; ++id)
-    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) return id;
-  return 0;
-}
 
 unsigned block_frames(unsigned speed, int correction = 0) {
   return sound_geometry(44100 + correction, speed, 120).block_frames;
@@ -354,6 +348,21 @@ TEST_F(DSoundTest, DeadDeviceDropsSamples) {
   SDL_PauseAudioDevice(open_device(), 1);  // the device stops taking frames behind the driver's back
   write_tone(sound, 20 * kRate, 8000, 8000);
   SUCCEED();
+}
+
+TEST_F(DSoundTest, DeviceThatStopsDuringAWaitDropsSamples) {
+  DSound sound;
+  sound.create(0, 100, 0);
+  const SDL_AudioDeviceID device = open_device();
+  ASSERT_NE(device, 0u);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread writer([&sound] { write_tone(sound, 20 * kRate, 8000, 8000); });  // 20 s if paced
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The writer is asleep waiting for room; no wake-up will come from the
+  // device any more.
+  SDL_PauseAudioDevice(device, 1);
+  writer.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
 
 TEST_F(DSoundTest, BufferThatCannotBeMadeDropsSamples) {

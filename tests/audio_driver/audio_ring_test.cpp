@@ -1,0 +1,70 @@
+// The writer's wait on the device: woken by the device as it plays, and never
+// held past its timeout by a device that does not.
+#include "platform/audio_ring.h"
+#include "platform/audio_system.h"
+#include "tests/audio_driver/open_device.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+using std::chrono::milliseconds;
+using Clock = std::chrono::steady_clock;
+
+// Far longer than any device period: a wait that lasts anywhere near this
+// long was not woken by the device.
+constexpr milliseconds kLong{10000};
+
+class AudioRingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ASSERT_TRUE(system_.open());
+    ASSERT_TRUE(ring_.open(44100, 21168));
+    ring_.play();
+  }
+  milliseconds waited(std::uint64_t seen, milliseconds timeout) {
+    const auto start = Clock::now();
+    ring_.wait_for_progress(seen, timeout);
+    return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+  }
+  AudioSystem system_;
+  AudioRing ring_;
+};
+
+}  // namespace
+
+TEST_F(AudioRingTest, PlayingDeviceWakesTheWaiter) {
+  for (int i = 0; i < 20; ++i) {
+    const std::uint64_t seen = ring_.played();
+    ASSERT_LT(waited(seen, kLong), kLong / 10);
+    ASSERT_NE(ring_.played(), seen);
+  }
+}
+
+TEST_F(AudioRingTest, HeldDeviceLetsTheWaiterGoAtTheTimeout) {
+  const SDL_AudioDeviceID device = open_device();
+  ASSERT_NE(device, 0u);
+  SDL_LockAudioDevice(device);
+  const std::uint64_t seen = ring_.played();
+  EXPECT_GE(waited(seen, milliseconds(50)), milliseconds(50));
+  EXPECT_EQ(ring_.played(), seen);
+  SDL_UnlockAudioDevice(device);
+}
+
+TEST_F(AudioRingTest, StoppedRingKeepsItsCursor) {
+  ring_.stop();
+  ring_.wait_for_progress(ring_.played(), milliseconds(50));  // a period in flight
+  const std::uint64_t seen = ring_.played();
+  EXPECT_GE(waited(seen, milliseconds(100)), milliseconds(100));
+  EXPECT_EQ(ring_.played(), seen);
+}
+
+TEST_F(AudioRingTest, ClosedRingNeverWaits) {
+  ring_.close();
+  EXPECT_LT(waited(0, kLong), kLong / 10);
+}
