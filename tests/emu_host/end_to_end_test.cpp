@@ -162,7 +162,7 @@ Outcome run_cartridge(QApplication& app, const char* cartridge, int frames, cons
   const double cpu_start = cpu_seconds();
   for (int i = 0; i < frames; ++i) {
     host->run_frame();
-    app.processEvents();
+    QApplication::processEvents();
   }
   run.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   run.cpu = cpu_seconds() - cpu_start;
@@ -194,10 +194,7 @@ class EndToEnd : public ::testing::Test {
   }
   std::string output(const char* name) const { return std::string(VANTREL_TEST_OUTPUT) + "/" + name; }
 
-  int argc = 1;
-  char name[32] = "emu_host_end_to_end_test";
-  char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
+  shell_test::TestApp app{"emu_host_end_to_end_test"};
   shell_test::BaseFolder base;
   Language language;
   shell_test::BoxRecorder boxes;
@@ -211,7 +208,7 @@ TEST_F(EndToEnd, CartridgeRunsThroughTheRealDriversInRealTime) {
   Outcome run;
   for (const char* period_ms : {"", "20", "40"}) {
     if (*period_ms) setenv("SDL_DISKAUDIODELAY", period_ms, 1);
-    run = run_cartridge(app, "banjo_dktest_fm_psg.sms", kFrames, output("emu_host_tune.raw"));
+    run = run_cartridge(app.application(), "banjo_dktest_fm_psg.sms", kFrames, output("emu_host_tune.raw"));
     if (run.played == run.made) break;
   }
   unsetenv("SDL_DISKAUDIODELAY");
@@ -233,7 +230,7 @@ TEST_F(EndToEnd, PictureThroughTheNtscFilterReachesTheWindow) {
   Settings::set_int("video_filter_sw", 1);
   Settings::set_int("ntsc_filter", 1);
   Settings::set_int("video_brightness", 20);
-  const Outcome run = run_cartridge(app, "HelloWorld.sms", 60, output("emu_host_hello.raw"));
+  const Outcome run = run_cartridge(app.application(), "HelloWorld.sms", 60, output("emu_host_hello.raw"));
   EXPECT_EQ(tap.frames, 60);
   EXPECT_EQ(run.wrong_pixels, 0) << "frame " << tap.width << "x" << tap.height;
 }

@@ -117,14 +117,14 @@ class ConfigWindowX11 : public ::testing::Test {
   void settle(int rounds = 10) {
     for (int i = 0; i < rounds; ++i) {
       XSync(x, False);
-      app.processEvents();
+      QApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   }
   void frames(EmuHost& host, int n) {
     for (int i = 0; i < n; ++i) {
       host.run_frame();
-      app.processEvents();
+      QApplication::processEvents();
     }
   }
   void pointer_to(QPoint global) {
@@ -144,10 +144,7 @@ class ConfigWindowX11 : public ::testing::Test {
   static QString output(const QString& name) { return QStringLiteral(VANTREL_TEST_OUTPUT "/") + name; }
 
   Display* x = nullptr;
-  int argc = 1;
-  char name[32] = "frontend_config_window_test";
-  char* argv[2] = {name, nullptr};
-  QApplication app{argc, argv};
+  shell_test::TestApp app{"frontend_config_window_test"};
   shell_test::BaseFolder base;
   Language language;
   shell_test::BoxRecorder boxes;

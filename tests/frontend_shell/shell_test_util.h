@@ -3,10 +3,12 @@
 // folder.
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "frontend/msg_box.h"
@@ -48,5 +50,19 @@ class BaseFolder {
 };
 
 QByteArray read_file(const QString& path);
+
+// The test's own QApplication, named after the test program (the name is
+// what Qt and the window manager show).
+class TestApp {
+ public:
+  explicit TestApp(const char* program) : name_(program), argv_{name_.data(), nullptr}, app_(argc_, argv_) {}
+  QApplication& application() { return app_; }
+
+ private:
+  int argc_ = 1;
+  std::string name_;
+  char* argv_[2];
+  QApplication app_;
+};
 
 }  // namespace shell_test
