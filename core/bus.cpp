@@ -58,14 +58,14 @@ void Bus::refresh_direct(unsigned first, unsigned last) {
     const bool console = page.console != &unmapped_;
     MemMap& region = cartridge ? *page.cartridge : *page.console;
     const std::uint32_t offset = cartridge ? page.cartridge_offset : page.console_offset;
-    const bool whole = region.data && offset <= region.bytes && region.bytes - offset >= 256;
+    const std::uint8_t* bytes = region.page_bytes(offset);
     const bool one_side = cartridge != console;
     const bool window = (n == 0x80 && (eeprom_active || tablet_active)) || (n == 0xA0 && tablet_active);
-    direct_[n] = one_side && whole && !window ? region.data + offset : nullptr;
+    direct_[n] = one_side && !window ? bytes : nullptr;
     if (!page.cartridge->stores_writes() && !page.console->stores_writes())
       direct_write_[n] = ignored_writes_;
-    else
-      direct_write_[n] = one_side && whole ? region.data + offset : nullptr;
+    else  // a region that keeps writes answers from its own buffer, never a copy
+      direct_write_[n] = one_side && bytes ? region.data + offset : nullptr;
   }
 }
 

@@ -162,10 +162,12 @@ class Bus {
   bool dirty_[3] = {};
   Page pages_[256];
   // Per page, the memory a read takes its byte from when only one side of
-  // the slot maps it, over all 256 bytes; null where the regions must answer
-  // (both sides mapped, nothing mapped, a region that ends inside the page)
-  // and where an open window may (the EEPROM's at 0x8000, the tablet's at
-  // 0x8000 and 0xA000). Kept with `pages_` by every change of a page.
+  // the slot maps it, over all 256 bytes (a read-only region's short last
+  // page from its padded copy); null where the regions must answer (both
+  // sides mapped, nothing mapped, a writable region that ends inside the
+  // page) and where an open window may (the EEPROM's at 0x8000, the
+  // tablet's at 0x8000 and 0xA000). Kept with `pages_` by every change of a
+  // page.
   const std::uint8_t* direct_[256] = {};
   // The same for writes; a page whose regions keep no write (ROM, BIOS,
   // nothing mapped) points at `ignored_writes_`, which nothing reads.

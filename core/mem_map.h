@@ -3,7 +3,9 @@
 // never read or written past its end; outside it reads 0xFF.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 class MemMap {
@@ -31,6 +33,14 @@ class MemMap {
   // False when `write` never changes the region's bytes.
   virtual bool stores_writes() const = 0;
 
+  // The 256 bytes `read` answers from `offset` (a multiple of 256) on, as
+  // plain memory, or null where there is none to point at.
+  const std::uint8_t* page_bytes(std::uint32_t offset) const {
+    if (data && offset <= bytes && bytes - offset >= 256) return data + offset;
+    if (tail_ && offset == (bytes & ~0xFFu)) return tail_;
+    return nullptr;
+  }
+
   bool console_side() const { return id == WorkRam || id == Sg1000Ram || id == Bios; }
   bool cartridge_side() const { return id == Rom || id == ExtraRam || id == BatteryRam; }
 
@@ -40,6 +50,9 @@ class MemMap {
 
  protected:
   ~MemMap() = default;
+  // A region that ends inside a page and never changes its bytes may answer
+  // that page from a copy with the open bus's 0xFF after the end.
+  const std::uint8_t* tail_ = nullptr;
   std::uint8_t load(std::uint32_t offset) const { return offset < bytes ? data[offset] : 0xFF; }
   void store(std::uint32_t offset, std::uint8_t value) {
     if (offset < bytes) data[offset] = value;
@@ -71,6 +84,15 @@ class MemSystem final : public MemMap {
   void view(std::uint8_t* buffer, std::uint32_t size) {
     data = buffer;
     bytes = buffer ? size : 0;
+    tail_ = write_protect && (bytes & 0xFF) ? padded_tail_.data() : nullptr;
+    refresh_tail();
+  }
+  // The buffer is the host's: its last bytes are taken again before each frame.
+  void refresh_tail() {
+    if (!tail_) return;
+    const std::uint32_t start = bytes & ~0xFFu;
+    padded_tail_.fill(0xFF);
+    std::memcpy(padded_tail_.data(), data + start, bytes - start);
   }
   std::uint32_t size() const override { return bytes; }
   std::uint8_t read(std::uint32_t offset) override { return load(offset); }
@@ -80,6 +102,9 @@ class MemSystem final : public MemMap {
   bool stores_writes() const override { return !write_protect; }
 
   const bool write_protect;
+
+ private:
+  std::array<std::uint8_t, 256> padded_tail_{};
 };
 
 // The bus's own empty region: reads 0xFF, ignores writes.

@@ -106,6 +106,8 @@ void System::reset() {
 
 void System::run_frame() {
   if (!powered()) return;
+  rom.refresh_tail();
+  bios.refresh_tail();
   if (id == 1) {
     host().input_poll();
     controllers.update();

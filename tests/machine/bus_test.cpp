@@ -238,7 +238,14 @@ TEST(BusMappers, ShortRegionsAreNeverReadPastTheirEnd) {
   poke(0x80FF, 0x12);  // past the end: dropped
   EXPECT_EQ(peek(0x03E7), 0x00);
   EXPECT_EQ(peek(0x03E8), 0xFF);
-  harness::run_frames(5);  // runs off the end of the image without harm
+  EXPECT_EQ(peek(0x43E8), 0xFF);  // the short last page mirrored
+  harness::run_frames(5);         // runs off the end of the image without harm
+  // The image is the caller's: a change to its last bytes shows from the next frame on.
+  rom[0x3E7] = 0x5A;
+  harness::run_frames(1);
+  EXPECT_EQ(peek(0x03E7), 0x5A);
+  EXPECT_EQ(peek(0x43E7), 0x5A);
+  EXPECT_EQ(peek(0x43E8), 0xFF);
 }
 
 std::vector<std::uint8_t> bios_image(std::uint32_t size, std::uint8_t fill) {
