@@ -61,7 +61,7 @@ void Bus::refresh_direct(unsigned first, unsigned last) {
     const std::uint8_t* bytes = region.page_bytes(offset);
     const bool one_side = cartridge != console;
     const bool window = (n == 0x80 && (eeprom_active || tablet_active)) || (n == 0xA0 && tablet_active);
-    direct_[n] = one_side && !window ? bytes : nullptr;
+    direct_[n] = one_side && !window && !cheats->covers_page(n) ? bytes : nullptr;
     if (!page.cartridge->stores_writes() && !page.console->stores_writes())
       direct_write_[n] = ignored_writes_;
     else  // a region that keeps writes answers from its own buffer, never a copy

@@ -70,7 +70,7 @@ class Bus {
     const std::uint8_t* direct = direct_[address >> 8];
     if (!direct) [[unlikely]]
       return read_slow(address);
-    return cheats->filter(address, direct[address & 0xFF]);
+    return direct[address & 0xFF];
   }
   void write(std::uint16_t address, std::uint8_t value);
 
@@ -94,7 +94,8 @@ class Bus {
   void serialize(Serializer& s);
   // Forgets every page (a new cartridge is being mapped).
   void clear_pages();
-  // A region now views other memory (a BIOS or extra RAM handed over later).
+  // A region now views other memory (a BIOS or extra RAM handed over
+  // later), or the cheat codes changed.
   void regions_changed() { refresh_direct(0x00, 0xFF); }
   void set_tablet_active(bool on) {
     tablet_active = on;
@@ -166,8 +167,8 @@ class Bus {
   // page from its padded copy); null where the regions must answer (both
   // sides mapped, nothing mapped, a writable region that ends inside the
   // page) and where an open window may (the EEPROM's at 0x8000, the
-  // tablet's at 0x8000 and 0xA000). Kept with `pages_` by every change of a
-  // page.
+  // tablet's at 0x8000 and 0xA000), and where a cheat code replaces bytes.
+  // Kept with `pages_` by every change of a page or of the codes.
   const std::uint8_t* direct_[256] = {};
   // The same for writes; a page whose regions keep no write (ROM, BIOS,
   // nothing mapped) points at `ignored_writes_`, which nothing reads.

@@ -61,6 +61,13 @@ bool CheatTable::add(std::string_view code) {
   return true;
 }
 
+bool CheatTable::covers_page(unsigned page) const {
+  if (!enabled_) return false;
+  for (int i = 0; i < count_; i++)
+    if (entries_[i].address >> 8 == page) return true;
+  return false;
+}
+
 std::uint8_t CheatTable::lookup(std::uint32_t address, std::uint8_t byte) const {
   for (int i = 0; i < count_; i++) {
     const Entry& e = entries_[i];

@@ -29,6 +29,8 @@ class CheatTable {
   std::uint8_t filter(std::uint32_t address, std::uint8_t byte) const {
     return enabled_ ? lookup(address, byte) : byte;
   }
+  // Whether a code replaces bytes of the 256-byte page `page`.
+  bool covers_page(unsigned page) const;
 
   int count() const { return count_; }
 

@@ -25,6 +25,11 @@ void System::begin_load(int type) {
   link_mode = false;
 }
 
+void System::cheats_changed() {
+  unit1.bus.regions_changed();
+  unit2.bus.regions_changed();
+}
+
 void System::map_cartridge(std::uint8_t* image, std::uint32_t size, std::uint8_t* ram, std::uint32_t ram_size) {
   rom.view(image, size);
   battery_ram.view(ram, ram_size);

@@ -53,8 +53,16 @@ class System {
   void unload();
 
   void set_port_device(unsigned port, int device) { controllers.set_device(port, device); }
-  bool add_cheat(const char* code) { return CheatTable::instance().add(code); }
-  void clear_cheats() { CheatTable::instance().clear(); }
+  // The table serves both units: both read through it from the next read on.
+  bool add_cheat(const char* code) {
+    const bool taken = CheatTable::instance().add(code);
+    cheats_changed();
+    return taken;
+  }
+  void clear_cheats() {
+    CheatTable::instance().clear();
+    cheats_changed();
+  }
 
   void resolve_region(int detected) {
     if (region == Region::Auto) region = detected;
@@ -133,6 +141,8 @@ class System {
   bool can_save() const;
   bool sane_state_image(const std::uint8_t* image) const;
   bool restart_threads();
+  // Both units' page tables take in the new codes.
+  static void cheats_changed();
 
   struct SilentHost final : _Interface {};
   SilentHost silent_host_;

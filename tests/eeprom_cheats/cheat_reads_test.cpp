@@ -43,6 +43,27 @@ TEST(CheatReads, TableOfCodes) {
   for (const auto& row : rows) EXPECT_EQ(reads_with(row.codes), row.reads) << row.name;
 }
 
+TEST(CheatReads, CodesChangedWhileRunningApplyAtOnce) {
+  harness::install_callbacks();
+  Emulator::clear_cheats();
+  auto image = harness::fixture("cheat_reads");
+  Emulator::load_sms(image.data(), std::uint32_t(image.size()));
+  Emulator::power();
+  harness::run_frames(2);
+  auto read = [](std::uint16_t address) { return harness::unit().bus.read(address); };
+  EXPECT_EQ(read(0x0200), 0x55);
+  EXPECT_TRUE(Emulator::add_cheat("020099"));
+  EXPECT_TRUE(Emulator::add_cheat("C02042"));
+  EXPECT_EQ(read(0x0200), 0x99);
+  EXPECT_EQ(read(0x0201), 0x66);  // the rest of the page unchanged
+  EXPECT_EQ(read(0xC020), 0x42);
+  EXPECT_EQ(read(0xE020), 0x11);  // the mirror is another address
+  Emulator::clear_cheats();
+  EXPECT_EQ(read(0x0200), 0x55);
+  EXPECT_EQ(read(0xC020), 0x11);
+  Emulator::unload();
+}
+
 TEST(CheatReads, TwentyFirstCodeIsRefused) {
   Emulator::clear_cheats();
   for (int i = 0; i < 20; ++i) EXPECT_TRUE(Emulator::add_cheat("C02042"));
