@@ -69,11 +69,12 @@ void Bus::refresh_direct(unsigned first, unsigned last) {
   }
 }
 
-void Bus::write(std::uint16_t address, std::uint8_t value) {
+void Bus::write_slow(std::uint16_t address, std::uint8_t value) {
   if (std::uint8_t* direct = direct_write_[address >> 8])
     direct[address & 0xFF] = value;
   else
     write_regions(address, value);
+  if (!register_pages_[address >> 8]) return;
   write_mapper(address, value);
   if (bios_present && !(memory_control & MemoryControlBit::BiosOff)) write_bios_mapper(address, value);
   if (tablet_active && address == 0x6000) unit_.controllers.tablet_select(value);

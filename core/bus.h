@@ -4,6 +4,7 @@
 // control port changes, and the port decoder of each system.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "core/cheat_table.h"
@@ -72,7 +73,12 @@ class Bus {
       return read_slow(address);
     return direct[address & 0xFF];
   }
-  void write(std::uint16_t address, std::uint8_t value);
+  void write(std::uint16_t address, std::uint8_t value) {
+    std::uint8_t* direct = direct_write_[address >> 8];
+    if (!direct || register_pages_[address >> 8]) [[unlikely]]
+      return write_slow(address, value);
+    direct[address & 0xFF] = value;
+  }
 
   std::uint8_t port_read(std::uint8_t port) {
     const unsigned device = decode_port(port);
@@ -126,6 +132,9 @@ class Bus {
   // tables cannot serve; the read answers a window first.
   std::uint8_t read_slow(std::uint16_t address);
   void write_regions(std::uint16_t address, std::uint8_t value);
+  // A write that the regions must take or a register may see (the mappers,
+  // the EEPROM, the tablet).
+  [[gnu::noinline]] void write_slow(std::uint16_t address, std::uint8_t value);
   void refresh_direct(unsigned first, unsigned last);
   void refresh_regions();
   void unmap(unsigned first, unsigned last, bool console);
@@ -174,5 +183,13 @@ class Bus {
   // nothing mapped) points at `ignored_writes_`, which nothing reads.
   std::uint8_t* direct_write_[256] = {};
   std::uint8_t ignored_writes_[256] = {};
+  // The pages that hold a register of any mapper, of the BIOS's, of the
+  // EEPROM (0x8000-0x8087, 0xFFFC) or of the tablet (0x6000): a write
+  // anywhere else reaches memory only, whatever is fitted.
+  static constexpr auto register_pages_ = [] {
+    std::array<bool, 256> pages{};
+    for (unsigned page : {0x00, 0x3F, 0x40, 0x60, 0x7F, 0x80, 0xA0, 0xBF, 0xFF}) pages[page] = true;
+    return pages;
+  }();
   MemUnmapped unmapped_;
 };
