@@ -109,10 +109,15 @@ void System::reset() {
     power();
 }
 
-void System::run_frame() {
-  if (!powered()) return;
+void System::refresh_image_tails() {
   rom.refresh_tail();
   bios.refresh_tail();
+}
+
+void System::run_frame() {
+  if (!powered()) return;
+  refresh_image_tails();
+  if (linked()) partner->refresh_image_tails();  // it runs inside this frame
   if (id == 1) {
     host().input_poll();
     controllers.update();

@@ -143,6 +143,8 @@ class System {
   bool restart_threads();
   // Both units' page tables take in the new codes.
   static void cheats_changed();
+  // The images are the host's: their short last pages are copied again.
+  void refresh_image_tails();
 
   struct SilentHost final : _Interface {};
   SilentHost silent_host_;

@@ -174,6 +174,21 @@ TEST(LinkPort, ReceivedPinsCross) {
   Emulator::unload();
 }
 
+TEST(LinkPort, BothUnitsReadTheHostsImageAsItIsAtEachFrame) {
+  std::vector<std::uint8_t> image = fixture("link_pair");
+  image.resize(0x7F38);  // a last page of 56 bytes
+  Emulator::load_gg(image.data(), std::uint32_t(image.size()), LoadMode::Link);
+  Emulator::power();
+  Emulator::run_frame();
+  image[0x7F37] = 0xA5;
+  Emulator::run_frame();
+  for (System* unit : {&System::unit1, &System::unit2}) {
+    EXPECT_EQ(unit->bus.read(0x7F37), 0xA5) << unit->id;
+    EXPECT_EQ(unit->bus.read(0x7F38), 0xFF) << unit->id;
+  }
+  Emulator::unload();
+}
+
 TEST(LinkPort, UnlinkedPortAnswersWithoutAPartner) {
   std::vector<std::uint8_t> image = fixture("link_pair");
   Emulator::load_gg(image.data(), std::uint32_t(image.size()), LoadMode::Link);
