@@ -220,7 +220,9 @@ class Vdp final : public Mmio, public Processor {
   void clamp_loaded_state();
 
   // Mode 4 (vdp_mode4.cpp).
+  void m4_columns(unsigned first, unsigned count);
   void m4_column(unsigned column_number);
+  void m4_scroll_fill();
   void m4_line_facts();
   void m4_name_address(unsigned column_number);
   void m4_name_fetch();
@@ -239,6 +241,8 @@ class Vdp final : public Mmio, public Processor {
   int m4_format() const;
 
   // TMS9918 modes (vdp_tms.cpp).
+  template <bool Graphics2>
+  void tms_columns(unsigned first, unsigned count);
   template <bool Graphics2>
   void tms_column(unsigned column_number);
   void tms_name_address(unsigned column_number);

@@ -44,15 +44,17 @@ void Vdp::m4_line_facts() {
   line_facts_ready_ = true;
 }
 
+// A fine scroll shows the backdrop in the pixels it moves the first tile by.
+void Vdp::m4_scroll_fill() {
+  const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
+  std::fill_n(line_buffer.background, m4_scroll_fill_, fill);
+  std::fill_n(line_buffer.priority, m4_scroll_fill_, false);
+  bg_pos = std::uint16_t(m4_scroll_fill_);
+}
+
 void Vdp::m4_name_address(unsigned n) {
   if (!line_facts_ready_) m4_line_facts();
-  if (n == 0) {
-    // A fine scroll shows the backdrop in the pixels it moves the first tile by.
-    const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
-    std::fill_n(line_buffer.background, m4_scroll_fill_, fill);
-    std::fill_n(line_buffer.priority, m4_scroll_fill_, false);
-    bg_pos = m4_scroll_fill_;
-  }
+  if (n == 0) m4_scroll_fill();
   const NameRow& row = m4_rows_[n > 23];
   fine_y = row.fine_y;
   name_addr = std::uint16_t(row.address + ((m4_first_name_ + n) & 31) * 2);
@@ -61,14 +63,13 @@ void Vdp::m4_name_address(unsigned n) {
 // Whole columns' backgrounds, when no dot of them can be observed: each
 // column's background slots in order, with no dot between them.
 void Vdp::draw_columns(unsigned first, unsigned count) {
-  for (unsigned n = first; n < first + count; ++n) {
-    if (mode4_installed_)
-      m4_column(n);
-    else if (graphics2_installed_)
-      tms_column<true>(n);
-    else
-      tms_column<false>(n);
-  }
+  if (count == 0) return;
+  if (mode4_installed_)
+    m4_columns(first, count);
+  else if (graphics2_installed_)
+    tms_columns<true>(first, count);
+  else
+    tms_columns<false>(first, count);
 }
 
 // Its slots inline into it, one body per column.
@@ -81,15 +82,6 @@ void Vdp::draw_columns(unsigned first, unsigned count) {
   m4_output(n);
 }
 
-void Vdp::m4_name_fetch() { name = std::uint16_t(vram(name_addr) | vram(name_addr + 1u) << 8); }
-
-void Vdp::m4_pattern_fetch() {
-  unsigned r = fine_y & 7;
-  if (name & VdpName::FlipV) r = 7 - r;
-  const unsigned at = (name & VdpName::Tile) * 32u + r * 4;
-  pattern = vram_planes(at);
-}
-
 namespace {
 
 std::uint64_t tile_row_colours(std::uint32_t planes) {
@@ -99,6 +91,102 @@ std::uint64_t tile_row_colours(std::uint32_t planes) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// Bit 7 of each byte of the result is set where that byte of `x` is not 0.
+std::uint64_t nonzero_bytes(std::uint64_t x) {
+  return (((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & (kEveryByte << 7);
+}
+
+// Each byte 0xFF where bit 7 of that byte of `high_bits` (holding no other bits) is set.
+std::uint64_t byte_mask(std::uint64_t high_bits) { return (high_bits >> 7) * 0xFF; }
+
+}  // namespace
+
+// Whole columns as their slots would draw them one by one, with the line's
+// facts taken once: each tile row goes to the line buffer (which a save
+// state holds) and, shifted by the fine scroll, straight to the output row
+// from the word in hand; only columns with sprite pixels merge them. Where
+// the line buffer's position is not where the line's scroll puts it (the
+// display enabled mid-line, a loaded state), or the row would be passed,
+// the columns go slot by slot.
+void Vdp::m4_columns(unsigned first, unsigned count) {
+  if (!line_facts_ready_) m4_line_facts();
+  const unsigned start = first == 0 ? m4_scroll_fill_ : bg_pos;
+  const unsigned shift = start - 8 * first;  // the bytes of each column from the tile before
+  if (shift > 7 || out_x + 8u * count > frame_width) {
+    for (unsigned n = first; n < first + count; ++n) m4_column(n);
+    return;
+  }
+  if (first == 0) m4_scroll_fill();
+  const unsigned bits = 8 * shift;
+  std::uint64_t tail = 0, priority_tail = 0;
+  std::memcpy(&tail, line_buffer.background + 8 * first, 8);
+  std::memcpy(&priority_tail, line_buffer.priority + 8 * first, 8);
+  const std::uint64_t tail_mask = (std::uint64_t{1} << bits) - 1;
+  tail &= tail_mask;
+  priority_tail &= tail_mask;
+  std::uint16_t* out = out_line + out_x;
+  const unsigned scroll = m4_first_name_;
+  std::uint64_t colours = 0;
+  for (unsigned n = first; n < first + count; ++n, out += 8) {
+    const NameRow& row = m4_rows_[n > 23];
+    const unsigned address = row.address + ((scroll + n) & 31) * 2;
+    const unsigned entry = vram(address) | vram(address + 1u) << 8;
+    unsigned r = row.fine_y & 7;
+    if (entry & VdpName::FlipV) r = 7 - r;
+    const std::uint32_t planes = vram_planes((entry & VdpName::Tile) * 32u + r * 4);
+    colours = tile_row_colours(planes);
+    std::uint64_t tile = colours;
+    if (entry & VdpName::FlipH) tile = __builtin_bswap64(tile);
+    if (entry & VdpName::SpritePalette) tile += 0x1010101010101010ull;
+    const std::uint64_t priority = (entry & VdpName::Priority) ? kEveryByte : 0;
+    std::memcpy(line_buffer.background + 8 * n + shift, &tile, 8);
+    std::memcpy(line_buffer.priority + 8 * n + shift, &priority, 8);
+    std::uint64_t column_colours = tail | tile << bits;
+    if (sprite_columns_ >> n & 1) {
+      std::uint64_t sprites;
+      std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
+      const std::uint64_t column_priority = priority_tail | priority << bits;
+      const std::uint64_t shown = nonzero_bytes(sprites ^ 0x1010101010101010ull);
+      const std::uint64_t in_front =
+          ~(nonzero_bytes(column_priority) & nonzero_bytes(column_colours & 0x0F0F0F0F0F0F0F0Full));
+      const std::uint64_t taken = byte_mask(shown & in_front);
+      column_colours = (column_colours & ~taken) | (sprites & taken);
+      std::memcpy(line_buffer.background + 8 * n, &column_colours, 8);
+    }
+#pragma GCC unroll 8
+    for (unsigned k = 0; k < 8; ++k) out[k] = cram[(column_colours >> 8 * k) & 31];
+    // The next column's first bytes (none without a fine scroll).
+    tail = tile >> (63 - bits) >> 1;
+    priority_tail = priority >> (63 - bits) >> 1;
+    if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_) {
+      const std::uint16_t fill = cram[16 + (backdrop & 15)];
+      std::fill(out_line + left_border, out_line + left_border + 8, fill);
+    }
+    if (n == first + count - 1) {
+      name_addr = std::uint16_t(address);
+      name = std::uint16_t(entry);
+      pattern = planes;
+      fine_y = row.fine_y;
+    }
+  }
+  std::memcpy(pixels, &colours, sizeof pixels);
+  out_x = std::uint16_t(out_x + 8 * count);
+  bg_pos = std::uint16_t(std::min(start + 8 * count, LineBuffer::size));
+}
+
+void Vdp::m4_name_fetch() { name = std::uint16_t(vram(name_addr) | vram(name_addr + 1u) << 8); }
+
+void Vdp::m4_pattern_fetch() {
+  unsigned r = fine_y & 7;
+  if (name & VdpName::FlipV) r = 7 - r;
+  const unsigned at = (name & VdpName::Tile) * 32u + r * 4;
+  pattern = vram_planes(at);
+}
 
 void Vdp::decode_tile_row(std::uint32_t planes) {
   const std::uint64_t colours = tile_row_colours(planes);

@@ -21,6 +21,65 @@ const Vdp::Renderer Vdp::graphics2_renderer = {
     &Vdp::tms_line_end,     &Vdp::tms_read_status, &Vdp::tms_backdrop,         &Vdp::tms_format,
 };
 
+// Whole columns as their slots would draw them one by one, with the line's
+// table addresses taken once and each column's pixels formed in a word.
+template <bool Graphics2>
+void Vdp::tms_columns(unsigned first, unsigned count) {
+  if (out_x + 8u * count > frame_width) {
+    for (unsigned n = first; n < first + count; ++n) tms_column<Graphics2>(n);
+    return;
+  }
+  const unsigned names = ((reg[2] & VdpTable::TmsNames) << 10) + (line >> 3) * 32u;
+  const unsigned fine = line & 7u;
+  unsigned patterns, colours, colour_mask = 0xFF;
+  if constexpr (Graphics2) {
+    const unsigned third = (line >> 3) / 8;
+    third_offset = 0;
+    if (third == 1 && (reg[4] & 1)) third_offset = 0x800;
+    if (third == 2 && (reg[4] & 2)) third_offset = 0x1000;
+    patterns = ((reg[4] & VdpTable::TmsUpperHalf) ? 0x2000u : 0u) + fine + third_offset;
+    colours = ((reg[3] & VdpTable::TmsColoursUpperHalf) ? 0x2000u : 0u) + third_offset + fine;
+    colour_mask = (reg[3] << 1) | 1u;
+  } else {
+    patterns = (reg[4] & VdpTable::TmsPatterns) * 2048u + fine;
+    colours = reg[3] * 64u;
+  }
+  const std::uint8_t fill = backdrop & 15;
+  std::uint16_t* out = out_line + out_x;
+  for (unsigned n = first; n < first + count; ++n, out += 8) {
+    const unsigned entry = vram(names + n);
+    const std::uint8_t bits = vram(patterns + entry * 8u);
+    const unsigned colour_at = Graphics2 ? colours + (colour_mask & entry) * 8u : colours + entry / 8u;
+    const std::uint64_t spread = VdpPlanes::spread.of[bits];
+    std::memcpy(line_buffer.background + 8 * n, &spread, 8);
+    const std::uint8_t pair = vram(colour_at);
+    const std::uint64_t fore = (pair >> 4) ? pair >> 4 : fill;
+    const std::uint64_t back = (pair & 15) ? pair & 15 : fill;
+    std::uint64_t shown = back * 0x0101010101010101ull ^ spread * (fore ^ back);
+    if (sprite_columns_ >> n & 1) {
+      std::uint64_t sprites;
+      std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
+      for (unsigned k = 0; k < 8; ++k) {
+        const std::uint64_t sprite = sprites >> 8 * k & 0xFF;
+        if (sprite != 16 && sprite != 0) shown = (shown & ~(std::uint64_t{0xFF} << 8 * k)) | sprite << 8 * k;
+      }
+    }
+#pragma GCC unroll 8
+    for (unsigned k = 0; k < 8; ++k) out[k] = std::uint16_t(shown >> 8 * k & 0xFF);
+    if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn))
+      std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
+    if (n == first + count - 1) {
+      name_addr = std::uint16_t(names + n);
+      name = std::uint16_t(entry);
+      pattern = bits;
+      color_addr = std::uint16_t(colour_at);
+    }
+  }
+  out_x = std::uint16_t(out_x + 8 * count);
+}
+template void Vdp::tms_columns<false>(unsigned, unsigned);
+template void Vdp::tms_columns<true>(unsigned, unsigned);
+
 // A whole column's background with its slots inlined.
 template <bool Graphics2>
 [[gnu::flatten]] void Vdp::tms_column(unsigned n) {
