@@ -1,12 +1,14 @@
 // Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
 // 16-colour palettes, 64 sprites of which 8 a line are shown.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/codes.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
 #include "core/vdp_planes.h"
+#include "core/vdp_sprite_scan.h"
 
 const Vdp::Renderer Vdp::mode4_renderer = {
     &Vdp::m4_name_address, &Vdp::m4_name_fetch,  &Vdp::m4_pattern_fetch,    &Vdp::m4_pattern_decode,
@@ -244,19 +246,32 @@ void Vdp::m4_evaluate_steps(unsigned steps) {
   const bool end_marker = height == 192;
   const int l = evaluation_line;
   const unsigned budget_end = evaluation_index + 2 * steps;
+  const unsigned end = std::min(budget_end, 64u);
   unsigned index = evaluation_index;
   unsigned found = sprites_found;
-  for (const unsigned end = std::min(budget_end, 64u); index < end; ++index) {
-    const unsigned y = y_of[index];
-    if (end_marker && y == kSpriteTableEnd) {
-      evaluation_done = true;
-      break;
+  bool stopped = false;
+  for (unsigned group = index; group < end && !stopped; group += 16) {
+    const unsigned span = std::min(end - group, 16u);
+    unsigned hits = VdpSpriteScan::candidates(VdpSpriteScan::packed_ys(y_of + group), l, h, end_marker);
+    index = group + span;
+    for (hits &= (1u << span) - 1; hits; hits &= hits - 1) {
+      const unsigned i = group + unsigned(std::countr_zero(hits));
+      const unsigned y = y_of[i];
+      if (end_marker && y == kSpriteTableEnd) {
+        evaluation_done = stopped = true;
+        index = i;
+        break;
+      }
+      const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
+      if (top > l || l >= top + h) continue;
+      if (++found >= mode4_sprite_limit) {
+        stopped = true;
+        index = i;
+        break;
+      }
+      found_sprite[found - 1] = std::uint8_t(i);
+      found_row[found - 1] = std::uint8_t((l - top) >> zoom);
     }
-    const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
-    if (top > l || l >= top + h) continue;
-    if (++found >= mode4_sprite_limit) break;
-    found_sprite[found - 1] = std::uint8_t(index);
-    found_row[found - 1] = std::uint8_t((l - top) >> zoom);
   }
   if (index >= 64 && budget_end > 64) evaluation_done = true;
   evaluation_index = std::uint8_t(index);

@@ -2,12 +2,14 @@
 // pixels are colour indices 0-15; the two sets differ only in how the
 // pattern and colour addresses are formed.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "core/codes.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
 #include "core/vdp_planes.h"
+#include "core/vdp_sprite_scan.h"
 
 const Vdp::Renderer Vdp::graphics1_renderer = {
     &Vdp::tms_name_address, &Vdp::tms_name_fetch,  &Vdp::g1_pattern_fetch,     &Vdp::g1_color_address,
@@ -153,18 +155,40 @@ void Vdp::tms_output(unsigned n) {
 void Vdp::tms_evaluate_sprites() { tms_evaluate_steps(1); }
 
 // Steps of one entry each; once the evaluation stops the rest do nothing.
+// The index stays at the last entry, which every further step looks at
+// again. Entries that cannot end the table or cover the line are passed
+// over a run at a time.
 void Vdp::tms_evaluate_steps(unsigned steps) {
   const unsigned magnify = reg[1] & VdpReg1::ZoomSprites;
   const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << magnify;
   const unsigned table = (reg[5] << 7) & VdpTable::TmsSprites;
+  std::uint32_t candidates = 0;
+  const bool scanned = steps > 1 && evaluation_index < 31 && !evaluation_done;
+  if (scanned) {
+    const std::uint8_t* entries = vram_ + table;
+    const std::int32_t l = evaluation_line;
+    candidates = VdpSpriteScan::candidates(VdpSpriteScan::spaced_ys(entries), l, h, true) |
+                 VdpSpriteScan::candidates(VdpSpriteScan::spaced_ys(entries + 64), l, h, true) << 16;
+  }
   for (; steps && !evaluation_done && sprites_found < tms_sprite_limit; --steps) {
+    if (scanned && evaluation_index < 31) {
+      const unsigned run = std::min(steps, 31u - evaluation_index);
+      const unsigned misses = std::min<unsigned>(run, std::countr_zero(candidates >> evaluation_index));
+      evaluation_index = std::uint8_t(evaluation_index + misses);
+      steps -= misses;
+      if (steps == 0) return;
+    }
     const unsigned y = vram(table + evaluation_index * 4u);
     if (y == kSpriteTableEnd) {
       evaluation_done = true;
       return;
     }
+    const std::uint8_t found = sprites_found;
     if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, tms_sprite_limit)) return;
-    if (evaluation_index < 31) ++evaluation_index;
+    if (evaluation_index < 31)
+      ++evaluation_index;
+    else if (sprites_found == found)
+      return;  // the steps left look at the same entry and find the same
   }
 }
 
