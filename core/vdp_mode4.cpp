@@ -86,15 +86,11 @@ void Vdp::draw_columns(unsigned first, unsigned count) {
 
 namespace {
 
-std::uint64_t tile_row_colours(std::uint32_t planes) {
+[[gnu::always_inline]] inline std::uint64_t tile_row_colours(std::uint32_t planes) {
   const auto& spread = VdpPlanes::spread.of;
   return spread[planes & 0xFF] | spread[(planes >> 8) & 0xFF] << 1 | spread[(planes >> 16) & 0xFF] << 2 |
          spread[planes >> 24] << 3;
 }
-
-}  // namespace
-
-namespace {
 
 constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
 
@@ -124,32 +120,40 @@ void Vdp::m4_columns(unsigned first, unsigned count) {
     return;
   }
   if (first == 0) m4_scroll_fill();
+  // Locals, since the line buffer's bytes may alias any field.
+  const std::uint8_t* const video = vram_;
+  const std::uint32_t sprite_columns = sprite_columns_;
+  const NameRow rows[2] = {m4_rows_[0], m4_rows_[1]};
+  const unsigned scroll = m4_first_name_;
+  const bool masked = (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_;
+  std::uint8_t* const background = line_buffer.background;
+  std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority);
   const unsigned bits = 8 * shift;
-  std::uint64_t tail = 0, priority_tail = 0;
-  std::memcpy(&tail, line_buffer.background + 8 * first, 8);
-  std::memcpy(&priority_tail, line_buffer.priority + 8 * first, 8);
   const std::uint64_t tail_mask = (std::uint64_t{1} << bits) - 1;
+  std::uint64_t tail = 0, priority_tail = 0;
+  std::memcpy(&tail, background + 8 * first, 8);
+  std::memcpy(&priority_tail, priorities + 8 * first, 8);
   tail &= tail_mask;
   priority_tail &= tail_mask;
   std::uint16_t* out = out_line + out_x;
-  const unsigned scroll = m4_first_name_;
-  std::uint64_t colours = 0;
+  unsigned entry = 0;
+  std::uint32_t planes = 0;
   for (unsigned n = first; n < first + count; ++n, out += 8) {
-    const NameRow& row = m4_rows_[n > 23];
-    const unsigned address = row.address + ((scroll + n) & 31) * 2;
-    const unsigned entry = vram(address) | vram(address + 1u) << 8;
+    const NameRow& row = rows[n > 23];
+    // Name addresses are even: a name's two bytes never straddle the end of video RAM.
+    const unsigned address = (row.address + ((scroll + n) & 31) * 2) & 0x3FFF;
+    entry = get_le16(video + address);
     unsigned r = row.fine_y & 7;
     if (entry & VdpName::FlipV) r = 7 - r;
-    const std::uint32_t planes = vram_planes((entry & VdpName::Tile) * 32u + r * 4);
-    colours = tile_row_colours(planes);
-    std::uint64_t tile = colours;
+    planes = get_le32(video + (((entry & VdpName::Tile) * 32u + r * 4) & 0x3FFF));
+    std::uint64_t tile = tile_row_colours(planes);
     if (entry & VdpName::FlipH) tile = __builtin_bswap64(tile);
     if (entry & VdpName::SpritePalette) tile += 0x1010101010101010ull;
     const std::uint64_t priority = (entry & VdpName::Priority) ? kEveryByte : 0;
-    std::memcpy(line_buffer.background + 8 * n + shift, &tile, 8);
-    std::memcpy(line_buffer.priority + 8 * n + shift, &priority, 8);
+    std::memcpy(background + 8 * n + shift, &tile, 8);
+    std::memcpy(priorities + 8 * n + shift, &priority, 8);
     std::uint64_t column_colours = tail | tile << bits;
-    if (sprite_columns_ >> n & 1) {
+    if (sprite_columns >> n & 1) {
       std::uint64_t sprites;
       std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
       const std::uint64_t column_priority = priority_tail | priority << bits;
@@ -158,25 +162,20 @@ void Vdp::m4_columns(unsigned first, unsigned count) {
           ~(nonzero_bytes(column_priority) & nonzero_bytes(column_colours & 0x0F0F0F0F0F0F0F0Full));
       const std::uint64_t taken = byte_mask(shown & in_front);
       column_colours = (column_colours & ~taken) | (sprites & taken);
-      std::memcpy(line_buffer.background + 8 * n, &column_colours, 8);
+      std::memcpy(background + 8 * n, &column_colours, 8);
     }
 #pragma GCC unroll 8
     for (unsigned k = 0; k < 8; ++k) out[k] = cram[(column_colours >> 8 * k) & 31];
     // The next column's first bytes (none without a fine scroll).
     tail = tile >> (63 - bits) >> 1;
     priority_tail = priority >> (63 - bits) >> 1;
-    if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_) {
-      const std::uint16_t fill = cram[16 + (backdrop & 15)];
-      std::fill(out_line + left_border, out_line + left_border + 8, fill);
-    }
-    if (n == first + count - 1) {
-      name_addr = std::uint16_t(address);
-      name = std::uint16_t(entry);
-      pattern = planes;
-      fine_y = row.fine_y;
-    }
+    if (n == 0 && masked) std::fill(out_line + left_border, out_line + left_border + 8, cram[16 + (backdrop & 15)]);
   }
-  std::memcpy(pixels, &colours, sizeof pixels);
+  name_addr = std::uint16_t(rows[first + count - 1 > 23].address + ((scroll + first + count - 1) & 31) * 2);
+  name = std::uint16_t(entry);
+  pattern = planes;
+  fine_y = rows[first + count - 1 > 23].fine_y;
+  decode_tile_row(planes);
   out_x = std::uint16_t(out_x + 8 * count);
   bg_pos = std::uint16_t(std::min(start + 8 * count, LineBuffer::size));
 }
