@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <tuple>
+#include <utility>
+
+#include <tmmintrin.h>
 
 #include "core/codes.h"
 #include "core/vdp.h"
@@ -66,9 +70,18 @@ void Vdp::m4_name_address(unsigned n) {
 // column's background slots in order, with no dot between them.
 void Vdp::draw_columns(unsigned first, unsigned count) {
   if (count == 0) return;
-  if (mode4_installed_)
-    m4_columns(first, count);
-  else if (graphics2_installed_)
+  if (mode4_installed_) {
+    // The run's palette lookups need SSSE3; without it the columns go slot by slot.
+    static const bool runs = [] {
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("ssse3");
+    }();
+    if (runs) {
+      m4_columns(first, count);
+    } else {
+      for (unsigned n = first; n < first + count; ++n) m4_column(n);
+    }
+  } else if (graphics2_installed_)
     tms_columns<true>(first, count);
   else
     tms_columns<false>(first, count);
@@ -99,6 +112,36 @@ std::uint64_t nonzero_bytes(std::uint64_t x) {
   return (((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & (kEveryByte << 7);
 }
 
+// The 32 colours as four tables of 16 bytes (low and high bytes of colours
+// 0-15 and 16-31), looked up eight pixels at a time.
+class Palette {
+ public:
+  [[gnu::target("ssse3")]] explicit Palette(const std::uint16_t* cram) {
+    const __m128i low_bytes = _mm_set1_epi16(0xFF);
+    auto half = [&](int k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cram + 16 * k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cram + 16 * k + 8));
+      return std::pair(_mm_packus_epi16(_mm_and_si128(a, low_bytes), _mm_and_si128(b, low_bytes)),
+                       _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)));
+    };
+    std::tie(low_[0], high_[0]) = half(0);
+    std::tie(low_[1], high_[1]) = half(1);
+  }
+  // Byte k of `colours` (below 32) picks pixel k.
+  [[gnu::target("ssse3"), gnu::always_inline]] void look_up(std::uint64_t colours, std::uint16_t* out) const {
+    const __m128i index = _mm_cvtsi64_si128(std::int64_t(colours & 0x1F1F1F1F1F1F1F1Full));
+    // Bit 7 set makes a lookup give 0: colours 16-31 miss the first tables, 0-15 the second.
+    const __m128i first = _mm_add_epi8(index, _mm_set1_epi8(0x70));
+    const __m128i second = _mm_sub_epi8(index, _mm_set1_epi8(0x10));
+    const __m128i low = _mm_or_si128(_mm_shuffle_epi8(low_[0], first), _mm_shuffle_epi8(low_[1], second));
+    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(high_[0], first), _mm_shuffle_epi8(high_[1], second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(low, high));
+  }
+
+ private:
+  __m128i low_[2], high_[2];
+};
+
 // Each byte 0xFF where bit 7 of that byte of `high_bits` (holding no other bits) is set.
 std::uint64_t byte_mask(std::uint64_t high_bits) { return (high_bits >> 7) * 0xFF; }
 
@@ -111,7 +154,7 @@ std::uint64_t byte_mask(std::uint64_t high_bits) { return (high_bits >> 7) * 0xF
 // the line buffer's position is not where the line's scroll puts it (the
 // display enabled mid-line, a loaded state), or the row would be passed,
 // the columns go slot by slot.
-void Vdp::m4_columns(unsigned first, unsigned count) {
+[[gnu::target("ssse3")]] void Vdp::m4_columns(unsigned first, unsigned count) {
   if (!line_facts_ready_) m4_line_facts();
   const unsigned start = first == 0 ? m4_scroll_fill_ : bg_pos;
   const unsigned shift = start - 8 * first;  // the bytes of each column from the tile before
@@ -135,6 +178,7 @@ void Vdp::m4_columns(unsigned first, unsigned count) {
   std::memcpy(&priority_tail, priorities + 8 * first, 8);
   tail &= tail_mask;
   priority_tail &= tail_mask;
+  const Palette palette(cram);
   std::uint16_t* out = out_line + out_x;
   unsigned entry = 0;
   std::uint32_t planes = 0;
@@ -164,8 +208,7 @@ void Vdp::m4_columns(unsigned first, unsigned count) {
       column_colours = (column_colours & ~taken) | (sprites & taken);
       std::memcpy(background + 8 * n, &column_colours, 8);
     }
-#pragma GCC unroll 8
-    for (unsigned k = 0; k < 8; ++k) out[k] = cram[(column_colours >> 8 * k) & 31];
+    palette.look_up(column_colours, out);
     // The next column's first bytes (none without a fine scroll).
     tail = tile >> (63 - bits) >> 1;
     priority_tail = priority >> (63 - bits) >> 1;

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "core/codes.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
@@ -66,8 +68,8 @@ void Vdp::tms_columns(unsigned first, unsigned count) {
         if (sprite != 16 && sprite != 0) shown = (shown & ~(std::uint64_t{0xFF} << 8 * k)) | sprite << 8 * k;
       }
     }
-#pragma GCC unroll 8
-    for (unsigned k = 0; k < 8; ++k) out[k] = std::uint16_t(shown >> 8 * k & 0xFF);
+    const __m128i wide = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(shown)), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), wide);
     if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn))
       std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
     if (n == first + count - 1) {
