@@ -105,13 +105,6 @@ namespace {
          spread[planes >> 24] << 3;
 }
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
-
-// Bit 7 of each byte of the result is set where that byte of `x` is not 0.
-std::uint64_t nonzero_bytes(std::uint64_t x) {
-  return (((x & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | x) & (kEveryByte << 7);
-}
-
 // The 32 colours as four tables of 16 bytes (low and high bytes of colours
 // 0-15 and 16-31), looked up eight pixels at a time.
 class Palette {
@@ -141,9 +134,6 @@ class Palette {
  private:
   __m128i low_[2], high_[2];
 };
-
-// Each byte 0xFF where bit 7 of that byte of `high_bits` (holding no other bits) is set.
-std::uint64_t byte_mask(std::uint64_t high_bits) { return (high_bits >> 7) * 0xFF; }
 
 }  // namespace
 
@@ -193,7 +183,7 @@ std::uint64_t byte_mask(std::uint64_t high_bits) { return (high_bits >> 7) * 0xF
     std::uint64_t tile = tile_row_colours(planes);
     if (entry & VdpName::FlipH) tile = __builtin_bswap64(tile);
     if (entry & VdpName::SpritePalette) tile += 0x1010101010101010ull;
-    const std::uint64_t priority = (entry & VdpName::Priority) ? kEveryByte : 0;
+    const std::uint64_t priority = (entry & VdpName::Priority) ? VdpPlanes::every_byte : 0;
     std::memcpy(background + 8 * n + shift, &tile, 8);
     std::memcpy(priorities + 8 * n + shift, &priority, 8);
     std::uint64_t column_colours = tail | tile << bits;
@@ -201,10 +191,10 @@ std::uint64_t byte_mask(std::uint64_t high_bits) { return (high_bits >> 7) * 0xF
       std::uint64_t sprites;
       std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
       const std::uint64_t column_priority = priority_tail | priority << bits;
-      const std::uint64_t shown = nonzero_bytes(sprites ^ 0x1010101010101010ull);
-      const std::uint64_t in_front =
-          ~(nonzero_bytes(column_priority) & nonzero_bytes(column_colours & 0x0F0F0F0F0F0F0F0Full));
-      const std::uint64_t taken = byte_mask(shown & in_front);
+      const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ 0x1010101010101010ull);
+      const std::uint64_t in_front = ~(VdpPlanes::nonzero_bytes(column_priority) &
+                                       VdpPlanes::nonzero_bytes(column_colours & 0x0F0F0F0F0F0F0F0Full));
+      const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
       column_colours = (column_colours & ~taken) | (sprites & taken);
       std::memcpy(background + 8 * n, &column_colours, 8);
     }
