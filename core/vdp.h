@@ -192,6 +192,7 @@ class Vdp final : public Mmio, public Processor {
   void clear_collisions();
   void fill_pixels(unsigned count);
   void clear_sprite_pixels();
+  void put_sprite_pixels(int x, std::uint64_t opaque, std::uint64_t colours);
   void find_sprite_columns();
   void access_step();
   void perform_access();

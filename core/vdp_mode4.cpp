@@ -331,19 +331,17 @@ void Vdp::draw_sprite(unsigned n) {
   if (reg[1] & VdpReg1::TallSprites) tile &= 0x1FE;
   unsigned at = tile * 32 + found_row[n] * 4u;
   if (first_revision_) at &= 0x27FFu | ((reg[6] & 3u) << 11);
-  decode_tile_row(vram_planes(at));
-  const int width = sprite_width;
-  for (int i = std::max(0, -x), last = std::min(width, 256 - x); i < last; ++i) {
-    const std::uint8_t colour = pixels[i >> zoom];
-    if (!colour) continue;
-    std::uint8_t& sprite = line_buffer.sprite[x + i];
-    if (sprite == 16) {
-      sprite = std::uint8_t(16 + colour);
-      sprite_columns_ |= 1u << ((x + i) >> 3);
-    } else {
-      collision[x + i] = true;
-      collisions_set_ = true;
-    }
+  const std::uint64_t colours = tile_row_colours(vram_planes(at));
+  std::memcpy(pixels, &colours, sizeof pixels);
+  // Colours stay below 16, so the sprite palette adds to every byte without carry.
+  auto put = [&](int from, std::uint64_t group) {
+    put_sprite_pixels(from, VdpPlanes::byte_mask(VdpPlanes::nonzero_bytes(group)), group + 0x1010101010101010ull);
+  };
+  if (zoom) {
+    put(x, VdpPlanes::doubled(std::uint32_t(colours)));
+    put(x + 8, VdpPlanes::doubled(std::uint32_t(colours >> 32)));
+  } else {
+    put(x, colours);
   }
 }
 

@@ -216,19 +216,13 @@ void Vdp::tms_draw_sprites(unsigned i) {
 }
 
 void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magnified) {
-  const int count = magnified ? 16 : 8;
-  for (int i = 0; i < count; ++i) {
-    const int at = x + i;
-    if (at < 0 || at > 255) continue;
-    if (!((bits >> (7 - (magnified ? i / 2 : i))) & 1)) continue;
-    std::uint8_t& sprite = line_buffer.sprite[at];
-    if (sprite == 16) {
-      sprite = colour;
-      sprite_columns_ |= 1u << (at >> 3);
-    } else {
-      collision[at] = true;
-      collisions_set_ = true;
-    }
+  const std::uint64_t shape = VdpPlanes::spread.of[bits] * 0xFF;
+  const std::uint64_t colours = colour * VdpPlanes::every_byte;
+  if (magnified) {
+    put_sprite_pixels(x, VdpPlanes::doubled(std::uint32_t(shape)), colours);
+    put_sprite_pixels(x + 8, VdpPlanes::doubled(std::uint32_t(shape >> 32)), colours);
+  } else {
+    put_sprite_pixels(x, shape, colours);
   }
 }
 
