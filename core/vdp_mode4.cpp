@@ -120,9 +120,9 @@ class Palette {
     std::tie(low_[0], high_[0]) = half(0);
     std::tie(low_[1], high_[1]) = half(1);
   }
-  // Byte k of `colours` (below 32) picks pixel k.
-  [[gnu::target("ssse3"), gnu::always_inline]] void look_up(std::uint64_t colours, std::uint16_t* out) const {
-    const __m128i index = _mm_cvtsi64_si128(std::int64_t(colours & 0x1F1F1F1F1F1F1F1Full));
+  // Byte k of `colours` (below 32 once masked) picks pixel k.
+  [[gnu::target("ssse3"), gnu::always_inline]] void look_up(__m128i colours, std::uint16_t* out) const {
+    const __m128i index = _mm_and_si128(colours, _mm_set1_epi8(31));
     // Bit 7 set makes a lookup give 0: colours 16-31 miss the first tables, 0-15 the second.
     const __m128i first = _mm_add_epi8(index, _mm_set1_epi8(0x70));
     const __m128i second = _mm_sub_epi8(index, _mm_set1_epi8(0x10));
@@ -133,6 +133,35 @@ class Palette {
 
  private:
   __m128i low_[2], high_[2];
+};
+
+// A tile row's four planes to eight colours, in order or mirrored: each
+// plane byte spread over eight lanes, each lane testing its pixel's bit.
+class TileRows {
+ public:
+  [[gnu::target("ssse3")]] TileRows()
+      : planes_01_(_mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1)),
+        planes_23_(_mm_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3)),
+        weights_01_(_mm_setr_epi8(1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2)),
+        weights_23_(_mm_setr_epi8(4, 4, 4, 4, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8)) {
+    const auto in_order =
+        _mm_setr_epi8(char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1, char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1);
+    pixel_bits_[0] = in_order;
+    pixel_bits_[1] = _mm_setr_epi8(1, 2, 4, 8, 0x10, 0x20, 0x40, char(0x80), 1, 2, 4, 8, 0x10, 0x20, 0x40, char(0x80));
+  }
+  // The colours in the low eight bytes.
+  [[gnu::target("ssse3"), gnu::always_inline]] __m128i colours(std::uint32_t planes, bool mirrored) const {
+    const __m128i bytes = _mm_cvtsi32_si128(int(planes));
+    const __m128i bit = pixel_bits_[mirrored];
+    const __m128i set_01 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_01_), bit), bit);
+    const __m128i set_23 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_23_), bit), bit);
+    const __m128i both = _mm_or_si128(_mm_and_si128(set_01, weights_01_), _mm_and_si128(set_23, weights_23_));
+    return _mm_or_si128(both, _mm_srli_si128(both, 8));
+  }
+
+ private:
+  __m128i planes_01_, planes_23_, weights_01_, weights_23_;
+  __m128i pixel_bits_[2];
 };
 
 }  // namespace
@@ -166,8 +195,19 @@ class Palette {
   std::uint64_t tail = 0, priority_tail = 0;
   std::memcpy(&tail, background + 8 * first, 8);
   std::memcpy(&priority_tail, priorities + 8 * first, 8);
-  tail &= tail_mask;
-  priority_tail &= tail_mask;
+  // A column shows the last `shift` colours of the tile before, then the first of its own.
+  alignas(16) std::uint8_t head_lanes[16], tail_lanes[16];
+  for (unsigned k = 0; k < 16; ++k) {
+    head_lanes[k] = std::uint8_t(k < 8 && k >= shift ? k - shift : 0x80);
+    tail_lanes[k] = std::uint8_t(k < shift ? 8 - shift + k : 0x80);
+  }
+  const __m128i head_shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(head_lanes));
+  const __m128i tail_shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(tail_lanes));
+  __m128i tail_colours = _mm_cvtsi64_si128(std::int64_t(tail & tail_mask));
+  // The priority word of the column before, placed so that its tail shifts out as a tile's would.
+  std::uint64_t previous_priority = (priority_tail & tail_mask) << (63 - bits) << 1;
+  const __m128i palettes[2] = {_mm_setzero_si128(), _mm_set1_epi8(0x10)};
+  const TileRows tile_rows;
   const Palette palette(cram);
   std::uint16_t* out = out_line + out_x;
   unsigned entry = 0;
@@ -180,28 +220,28 @@ class Palette {
     unsigned r = row.fine_y & 7;
     if (entry & VdpName::FlipV) r = 7 - r;
     planes = get_le32(video + (((entry & VdpName::Tile) * 32u + r * 4) & 0x3FFF));
-    std::uint64_t tile = tile_row_colours(planes);
-    if (entry & VdpName::FlipH) tile = __builtin_bswap64(tile);
-    if (entry & VdpName::SpritePalette) tile += 0x1010101010101010ull;
+    // Colours stay below 16, so the palette adds to every byte without carry.
+    const __m128i tile =
+        _mm_add_epi8(tile_rows.colours(planes, entry & VdpName::FlipH), palettes[bool(entry & VdpName::SpritePalette)]);
     const std::uint64_t priority = (entry & VdpName::Priority) ? VdpPlanes::every_byte : 0;
-    std::memcpy(background + 8 * n + shift, &tile, 8);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
     std::memcpy(priorities + 8 * n + shift, &priority, 8);
-    std::uint64_t column_colours = tail | tile << bits;
+    __m128i column_colours = _mm_or_si128(tail_colours, _mm_shuffle_epi8(tile, head_shuffle));
+    tail_colours = _mm_shuffle_epi8(tile, tail_shuffle);
     if (sprite_columns >> n & 1) {
-      std::uint64_t sprites;
+      std::uint64_t colours = std::uint64_t(_mm_cvtsi128_si64(column_colours)), sprites;
       std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
-      const std::uint64_t column_priority = priority_tail | priority << bits;
+      const std::uint64_t column_priority = previous_priority >> (63 - bits) >> 1 | priority << bits;
       const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ 0x1010101010101010ull);
-      const std::uint64_t in_front = ~(VdpPlanes::nonzero_bytes(column_priority) &
-                                       VdpPlanes::nonzero_bytes(column_colours & 0x0F0F0F0F0F0F0F0Full));
+      const std::uint64_t in_front =
+          ~(VdpPlanes::nonzero_bytes(column_priority) & VdpPlanes::nonzero_bytes(colours & 0x0F0F0F0F0F0F0F0Full));
       const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
-      column_colours = (column_colours & ~taken) | (sprites & taken);
-      std::memcpy(background + 8 * n, &column_colours, 8);
+      colours = (colours & ~taken) | (sprites & taken);
+      std::memcpy(background + 8 * n, &colours, 8);
+      column_colours = _mm_cvtsi64_si128(std::int64_t(colours));
     }
+    previous_priority = priority;
     palette.look_up(column_colours, out);
-    // The next column's first bytes (none without a fine scroll).
-    tail = tile >> (63 - bits) >> 1;
-    priority_tail = priority >> (63 - bits) >> 1;
     if (n == 0 && masked) std::fill(out_line + left_border, out_line + left_border + 8, cram[16 + (backdrop & 15)]);
   }
   name_addr = std::uint16_t(rows[first + count - 1 > 23].address + ((scroll + first + count - 1) & 31) * 2);
