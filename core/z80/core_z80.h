@@ -423,7 +423,7 @@ inline void Core_z80::service_interrupts() {
   nmi_pending = irq_pending = false;
 }
 
-[[gnu::always_inline]] inline uint16_t Core_z80::fetch_opcode() {
+inline uint16_t Core_z80::fetch_opcode() {
   uint8_t op;
   if (redispatch) {
     op = uint8_t(key);
