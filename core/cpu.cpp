@@ -232,19 +232,30 @@ void Cpu::nmi_poll() {
   pause_level = level;
 }
 
+// Both lines are asked every instruction: the usual answer takes no call
+// and no saved register, the rest is a function of its own.
 bool Cpu::irq_line() {
   // Only a register write waiting in the video chip's pipeline can change
   // the line before the next catch-up: otherwise the chip runs on later.
-  if (vdp_.register_write_waiting()) synchronize_vdp();
-  return frame_irq.asserted || line_irq.asserted;
+  if (vdp_.register_write_waiting()) [[unlikely]]
+    return irq_line_after_catch_up();
+  return frame_irq.asserted | line_irq.asserted;
+}
+
+bool Cpu::irq_line_after_catch_up() {
+  synchronize_vdp();
+  return frame_irq.asserted | line_irq.asserted;
 }
 
 bool Cpu::nmi_line() {
-  if (nmi_source_ == NmiSource::PauseButton) [[likely]] {
-    const bool request = nmi.pending;
-    nmi.pending = false;
-    return request;
-  }
+  if (nmi_source_ != NmiSource::PauseButton) [[unlikely]]
+    return nmi_line_without_button();
+  const bool request = nmi.pending;
+  nmi.pending = false;
+  return request;
+}
+
+bool Cpu::nmi_line_without_button() {
   if (nmi_source_ == NmiSource::None) return false;
   // Only a bit or pin about to leave can hand over to the partner and bring
   // an interrupt back; an idle port's catch-up changes nothing the line

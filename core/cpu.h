@@ -106,6 +106,8 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   void line_end();
   void line_irq_poll();
   void nmi_poll();
+  [[gnu::noinline]] bool irq_line_after_catch_up();
+  [[gnu::noinline]] bool nmi_line_without_button();
   void latch_h_counter();
   void write_io_control(std::uint8_t value);
   std::uint8_t read_port_a();
