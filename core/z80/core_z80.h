@@ -412,6 +412,9 @@ class Core_z80 {
 };
 
 inline void Core_z80::service_interrupts() {
+  // Nothing held off and nothing requested: the usual case, one test.
+  if (!(hold_off | nmi_pending | irq_pending)) [[likely]]
+    return;
   if (hold_off) {
     hold_off = false;
     return;
