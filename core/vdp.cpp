@@ -49,6 +49,7 @@ bool Vdp::power() {
   status = 0;
   pending_access = ready_access = NoAccess;
   access_countdown = 0;
+  access_lagged_ = false;
   access_addr = 0;
   gg_cram_latch = 0;
   access_delay = sg1000_ ? 11 : 7;
@@ -104,28 +105,29 @@ void Vdp::install(const Renderer& set) {
 // ---------------------------------------------------------------- ports
 
 std::uint8_t Vdp::read(unsigned device) {
-  cpu_.synchronize_vdp();
-  second_byte = false;
   if (device == Bus::VideoControl) {
+    cpu_.synchronize_vdp();
+    second_byte = false;
     const std::uint8_t value = (this->*renderer.read_status)();
     cpu_.frame_irq.acknowledge();
     cpu_.line_irq.acknowledge();
     return value;
   }
-  access_countdown = std::uint8_t(access_delay);
-  pending_access = ReadAccess;
+  second_byte = false;
+  start_access(ReadAccess, lag_behind_cpu());
   return data;
 }
 
 void Vdp::write(unsigned device, std::uint8_t value) {
-  cpu_.synchronize_vdp();
   if (device == Bus::VideoData) {
+    const unsigned lag = lag_behind_cpu();
     second_byte = false;
-    access_countdown = std::uint8_t(access_delay);
-    pending_access = command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite;
+    start_access(command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite, lag);
     data = value;
     return;
   }
+  // Only an access in the pipeline reads the command.
+  if (access_waiting()) cpu_.synchronize_vdp();
   if (!second_byte) {
     command = std::uint16_t((command & 0xFF00) | value);
     second_byte = true;
@@ -134,11 +136,32 @@ void Vdp::write(unsigned device, std::uint8_t value) {
   second_byte = false;
   command = std::uint16_t(value << 8 | (command & 0xFF));
   if (value < VdpCommand::WriteCode) {
-    access_countdown = std::uint8_t(access_delay);
-    pending_access = ReadAccess;
+    start_access(ReadAccess, lag_behind_cpu());
   } else if (value < VdpCommand::CramCode && value >= VdpCommand::RegisterCode) {
+    cpu_.synchronize_vdp();
     ready_access = RegisterWrite;
   }
+}
+
+// The dots the chip still has to run to reach the CPU's time, when it has no
+// access in its pipeline: then no dot up to there reads what the CPU does at
+// a port, and an access the CPU starts there can wait as many dots longer
+// before it counts down. Otherwise (and when the wait would not fit the
+// countdown) the chip catches up first and lags by none.
+unsigned Vdp::lag_behind_cpu() {
+  if (clock >= 0) return 0;
+  const unsigned lag = (unsigned(-clock) + 1) / UnitTiming::units_per_dot;
+  if (every_dot || access_waiting() || access_delay + lag > UINT8_MAX) {
+    cpu_.synchronize_vdp();
+    return 0;
+  }
+  return lag;
+}
+
+void Vdp::start_access(std::uint32_t kind, unsigned lag) {
+  access_countdown = std::uint8_t(access_delay + lag);
+  pending_access = kind;
+  access_lagged_ = lag != 0;
 }
 
 // ------------------------------------------------------- access pipeline

@@ -173,17 +173,26 @@ class Vdp final : public Mmio, public Processor {
   void run_line_tail();
   void step_dot();
   void dot_events(unsigned d);
+  template <typename Slots>
+  void run_column_pieces(unsigned n, Slots slots);
   template <bool IsMode4>
-  void run_display_column(unsigned n);
+  void display_slots(unsigned n, unsigned from, unsigned to);
   // The dots that can run before the CPU's time and before the access
   // pipeline acts: none of them can be observed before their end.
   unsigned free_dots() const;
   bool access_waiting() const { return pending_access != NoAccess || ready_access != NoAccess; }
+  unsigned lag_behind_cpu();
+  void start_access(std::uint32_t kind, unsigned lag);
+  // An access started while the chip lagged has not yet reached the dot the
+  // CPU started it at: nothing there may be saved.
+  bool access_lagging() const {
+    return access_lagged_ && pending_access != NoAccess && access_countdown > access_delay;
+  }
   unsigned quiet_dots(unsigned limit) const;
   void wait_in_pipeline(unsigned dots);
   bool runs_to_cpu(unsigned dots) const;
   void pass_dots(unsigned last_dot);
-  void pass_picture_columns(unsigned count);
+  void pass_picture_dots(unsigned count);
   void run_dots(unsigned count);
   void border_pixels(unsigned first_dot, unsigned last_dot);
   void reach_cpu();
@@ -269,6 +278,7 @@ class Vdp final : public Mmio, public Processor {
   bool sg1000_ = false;
   bool first_revision_ = false;       // a first-revision Master System
   bool collisions_set_ = false;       // some collision flag of the line is set
+  bool access_lagged_ = false;        // the pending access was started while the chip lagged
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {

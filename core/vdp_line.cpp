@@ -133,12 +133,12 @@ void Vdp::pass_dots(unsigned last) {
   dot = std::uint16_t(last == kDotsPerLine ? 0 : last);
 }
 
-// The dots of columns of the picture: they have only collisions to report.
-void Vdp::pass_picture_columns(unsigned count) {
+// Dots of a picture line's columns: they have only collisions to report.
+void Vdp::pass_picture_dots(unsigned count) {
   const unsigned first = dot + 1u;
-  wait_in_pipeline(count * kColumnDots);
-  dot = std::uint16_t(dot + count * kColumnDots);
-  clock += kUnitsPerDot * std::int32_t(count * kColumnDots);
+  wait_in_pipeline(count);
+  dot = std::uint16_t(dot + count);
+  clock += kUnitsPerDot * std::int32_t(count);
   if (collisions_set_) report_collisions(first, dot);
 }
 
@@ -195,7 +195,7 @@ void Vdp::main() {
 
 void Vdp::run_columns() {
   while (column < 32) {
-    unit_.schedule.video_column(stop_at_column);
+    unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
     const unsigned count = free_columns();
     if (count == 0) {
@@ -208,7 +208,7 @@ void Vdp::run_columns() {
       fill_pixels(count * kColumnDots);
       evaluate_sprites(count);
     } else {
-      pass_picture_columns(count);
+      pass_picture_dots(count * kColumnDots);
       draw_columns(column, count);
       evaluate_sprites(count);
     }
@@ -248,59 +248,99 @@ void Vdp::run_column_by_dots(unsigned n) {
     if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
     run_dots(5);
   } else if (!display_on) {
-    for (unsigned i = 0; i < kColumnDots; ++i) {
-      step_dot();
-      put_pixel(backdrop_value_);
-      if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
-    }
+    run_column_pieces(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      fill_pixels(to - from);
+      if (from < 3 && to >= 3 && (column_number & 3)) (this->*renderer.evaluate_sprites)();
+    });
   } else if (mode4_installed_) {
-    run_display_column<true>(n);
+    run_column_pieces(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      display_slots<true>(column_number, from, to);
+    });
   } else {
-    run_display_column<false>(n);
+    run_column_pieces(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      display_slots<false>(column_number, from, to);
+    });
   }
 }
 
+// A column of a picture line in pieces: the dots before the CPU's time or the
+// pipeline's next act at once with their slots, the dot where it falls alone
+// (the chip may yield after it, before its slot), and so on to the column's
+// end. `slots(n, from, to)` does the work of the column's dots from + 1 to `to`.
+template <typename Slots>
+void Vdp::run_column_pieces(unsigned n, Slots slots) {
+  unsigned done = 0;
+  while (done < kColumnDots) {
+    const unsigned to = std::min(kColumnDots, done + free_dots());
+    if (to > done) {
+      pass_picture_dots(to - done);
+      slots(n, done, to);
+      done = to;
+      if (done == kColumnDots) return;
+    }
+    step_dot();
+    slots(n, done, done + 1);
+    ++done;
+  }
+}
+
+// The slots of a displayed column's dots from + 1 to `to`, in their order.
 // Mode 4 is called directly, so that its slots inline into the column.
 template <bool IsMode4>
-void Vdp::run_display_column(unsigned n) {
-  step_dot();
-  if constexpr (IsMode4)
-    m4_name_address(n);
-  else
-    (this->*renderer.name_address)(n);
-  step_dot();
-  if constexpr (IsMode4)
-    m4_name_fetch();
-  else
-    (this->*renderer.name_fetch)();
-  step_dot();
-  if (n & 3) {
-    if constexpr (IsMode4)
-      m4_evaluate_sprites();
-    else
-      (this->*renderer.evaluate_sprites)();
+inline void Vdp::display_slots(unsigned n, unsigned from, unsigned to) {
+  switch (from) {
+    case 0:
+      if constexpr (IsMode4)
+        m4_name_address(n);
+      else
+        (this->*renderer.name_address)(n);
+      if (to == 1) return;
+      [[fallthrough]];
+    case 1:
+      if constexpr (IsMode4)
+        m4_name_fetch();
+      else
+        (this->*renderer.name_fetch)();
+      if (to == 2) return;
+      [[fallthrough]];
+    case 2:
+      if (n & 3) {
+        if constexpr (IsMode4)
+          m4_evaluate_sprites();
+        else
+          (this->*renderer.evaluate_sprites)();
+      }
+      if (to == 3) return;
+      [[fallthrough]];
+    case 3:
+      if constexpr (IsMode4)
+        m4_pattern_fetch();
+      else
+        (this->*renderer.pattern_fetch)();
+      if (to == 4) return;
+      [[fallthrough]];
+    case 4:
+      if constexpr (IsMode4)
+        m4_pattern_decode();
+      else
+        (this->*renderer.pattern_decode)();
+      if (to <= 6) return;
+      [[fallthrough]];
+    case 5:
+    case 6:
+      if (to <= 6) return;
+      if constexpr (IsMode4)
+        m4_merge(n);
+      else
+        (this->*renderer.pattern_merge)(n);
+      if (to == 7) return;
+      [[fallthrough]];
+    default:
+      if constexpr (IsMode4)
+        m4_output(n);
+      else
+        (this->*renderer.output)(n);
   }
-  step_dot();
-  if constexpr (IsMode4)
-    m4_pattern_fetch();
-  else
-    (this->*renderer.pattern_fetch)();
-  step_dot();
-  if constexpr (IsMode4)
-    m4_pattern_decode();
-  else
-    (this->*renderer.pattern_decode)();
-  step_dot();
-  step_dot();
-  if constexpr (IsMode4)
-    m4_merge(n);
-  else
-    (this->*renderer.pattern_merge)(n);
-  step_dot();
-  if constexpr (IsMode4)
-    m4_output(n);
-  else
-    (this->*renderer.output)(n);
 }
 
 // Dots 257-326: the sprites found for the next line are drawn.

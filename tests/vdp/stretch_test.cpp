@@ -14,6 +14,7 @@
 namespace {
 
 using hash_cases::Case;
+using hash_cases::fixture;
 using hash_cases::on;
 using hash_cases::testrom;
 
@@ -74,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, VdpStretches,
     ::testing::Values(
         Case{"NanoWars", testrom("sms/haroldo_NanoWars.sms"), on(S::Sms), {}},
+        // Video writes every 72 dots: accesses started while the chip lags,
+        // and save points sought while one of them has not begun.
+        Case{"busy", fixture("hash_busy"), on(S::Sms), {}},
+        Case{"busy_sg1000", fixture("hash_busy"), on(S::Sg1000), {}},
         Case{"sortem_europe", testrom("sms/haroldo_sortem.sms"), on(S::Sms, R::Europe), {}},
         Case{"Sprite", testrom("sms/Sprite.sms"), on(S::Sms), {}},
         Case{"che_man", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), {}},
