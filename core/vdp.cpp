@@ -178,6 +178,10 @@ bool Vdp::is_slot(unsigned d) const {
 void Vdp::access_step() {
   if (ready_access != NoAccess && is_slot(dot)) perform_access();
   if (pending_access == NoAccess || access_countdown == 0 || --access_countdown != 0) return;
+  become_ready();
+}
+
+void Vdp::become_ready() {
   access_addr = command & VdpCommand::AddressMask;
   if (game_gear_mode_ && pending_access == CramWrite && !(access_addr & 1))
     gg_cram_latch = data;

@@ -203,6 +203,9 @@ class Vdp final : public Mmio, public Processor {
   void clear_sprite_pixels();
   void find_sprite_columns();
   void access_step();
+  void become_ready();
+  // A pending Game Gear colour write to an even address only fills the latch.
+  bool only_latches() const { return game_gear_mode_ && pending_access == CramWrite && !(command & 1); }
   void perform_access();
   void write_register(unsigned number, std::uint8_t value);
   void line_end_events();

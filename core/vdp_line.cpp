@@ -36,15 +36,21 @@ unsigned Vdp::free_dots() const {
   return access_waiting() ? quiet_dots(budget) : budget;
 }
 
-// The dots, up to `limit`, before the access pipeline next acts: a pending
-// access becomes ready, or a ready one meets its slot. A slot always comes by
-// dot 258 of a line, so the stretch never leaves the line; on an active line
-// it never passes column 12, where a taller picture takes its display enable
-// again, since the runs of columns stop there.
+// The dots, up to `limit`, before the access pipeline next acts on what the
+// chip draws: a ready access meets its slot. A pending access becomes ready
+// within the stretch when nothing waits before it and its slot comes by the
+// line end (where the slots of the line change); else the stretch stops
+// short of that too. A slot always comes by dot 258 of a line, so the
+// stretch never leaves the line; on an active line it never passes column
+// 12, where a taller picture takes its display enable again, since the runs
+// of columns stop there.
 unsigned Vdp::quiet_dots(unsigned limit) const {
-  if (pending_access != NoAccess && access_countdown != 0) limit = std::min(limit, access_countdown - 1u);
-  if (ready_access == NoAccess) return limit;
-  return std::min(limit, next_slot(dot) - dot - 1u);
+  if (ready_access != NoAccess) limit = std::min(limit, next_slot(dot) - dot - 1u);
+  if (pending_access == NoAccess || access_countdown == 0) return limit;
+  const unsigned ready_dot = dot + access_countdown;
+  if (ready_access != NoAccess || ready_dot >= kLineEndDot) return std::min(limit, access_countdown - 1u);
+  if (only_latches()) return limit;
+  return std::min(limit, next_slot(ready_dot) - dot - 1u);
 }
 
 // The first access slot after dot `d` (the rule of `is_slot`, solved).
@@ -68,9 +74,16 @@ bool Vdp::runs_to_cpu(unsigned dots) const {
   return !access_waiting() || quiet_dots(dots) == dots;
 }
 
-// Dots in which the access pipeline does not act: a pending access counts down.
+// Dots in which no access meets its slot: a pending access counts down, and
+// may become ready among them.
 void Vdp::wait_in_pipeline(unsigned dots) {
-  if (pending_access != NoAccess && access_countdown != 0) access_countdown = std::uint8_t(access_countdown - dots);
+  if (pending_access == NoAccess || access_countdown == 0) return;
+  if (dots < access_countdown) {
+    access_countdown = std::uint8_t(access_countdown - dots);
+    return;
+  }
+  access_countdown = 0;
+  become_ready();
 }
 
 void Vdp::reach_cpu() {
