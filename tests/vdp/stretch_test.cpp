@@ -10,6 +10,7 @@
 #include "tests/program_hashes/fresh_process.h"
 #include "tests/program_hashes/hash_cases.h"
 #include "tests/program_hashes/raster_scripts.h"
+#include "tests/vdp/script.h"
 
 namespace {
 
@@ -19,6 +20,19 @@ using hash_cases::on;
 using hash_cases::testrom;
 
 constexpr long kFrames = 240;
+
+// Game Gear colour pairs streamed into entry 0 of the picture from a line
+// that moves each frame: the even byte fills the latch, the odd one changes
+// the colour at its slot.
+std::vector<std::uint8_t> game_gear_colour_stream() {
+  vdp_test::Script s = vdp_test::mode4_screen();
+  s.reg(1, VdpReg1::DisplayEnable);
+  for (unsigned frame = 0; frame < 120; ++frame) {
+    s.wait_frame().wait_vcount(std::uint8_t(30 + frame % 120));
+    for (unsigned k = 0; k < 4; ++k) s.cram(0, {std::uint8_t(frame * 4 + k), std::uint8_t(k)});
+  }
+  return s.image();
+}
 
 struct Recording {
   std::vector<std::uint64_t> frames;
@@ -85,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"raster_mode4", [] { return raster::mode4_image(false); }, on(S::Sms), {}},
         Case{"raster_mode4_tall_europe", [] { return raster::mode4_image(true); }, on(S::Sms, R::Europe), {}},
         Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
+        Case{"game_gear_colour_stream", game_gear_colour_stream, on(S::GameGear), {}},
         Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
     hash_cases::case_name);
 
