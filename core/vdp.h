@@ -173,7 +173,7 @@ class Vdp final : public Mmio, public Processor {
   void run_line_tail();
   void step_dot();
   void dot_events(unsigned d);
-  template <typename Slots>
+  template <bool Picture = true, typename Slots>
   void run_column_pieces(unsigned n, Slots slots);
   template <bool IsMode4>
   void display_slots(unsigned n, unsigned from, unsigned to);
@@ -190,7 +190,6 @@ class Vdp final : public Mmio, public Processor {
   }
   unsigned quiet_dots(unsigned limit) const;
   void wait_in_pipeline(unsigned dots);
-  bool runs_to_cpu(unsigned dots) const;
   void pass_dots(unsigned last_dot);
   void pass_picture_dots(unsigned count);
   void run_dots(unsigned count);

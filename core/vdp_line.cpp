@@ -24,7 +24,6 @@ constexpr unsigned kActiveDots = 256;
 constexpr unsigned kRowSwitchDot = 271;
 constexpr unsigned kLineEndDot = 318;
 constexpr unsigned kSpritePhaseDots = 70;  // dots 257-326
-constexpr unsigned kTailDots = 16;         // dots 327-342
 // The collision flag of pixel p is reported at dot p + 12.
 constexpr unsigned kCollisionDelay = 12;
 
@@ -64,14 +63,6 @@ unsigned Vdp::next_slot(unsigned d) const {
     if (slot <= kActiveDots) return slot;
   }
   return std::max(kActiveDots + 2, (next + 1) & ~1u);
-}
-
-// Whether the next `dots` dots can go at once, the last of them perhaps
-// reaching the CPU's time: a stretch with nothing after its last dot.
-bool Vdp::runs_to_cpu(unsigned dots) const {
-  const unsigned budget = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot : 0;
-  if (every_dot || budget + 1 < dots) return false;
-  return !access_waiting() || quiet_dots(dots) == dots;
 }
 
 // Dots in which no access meets its slot: a pending access counts down, and
@@ -257,9 +248,9 @@ void Vdp::evaluate_steps(unsigned steps) {
 
 void Vdp::run_column_by_dots(unsigned n) {
   if (v_region != Active) {
-    run_dots(3);
-    if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
-    run_dots(5);
+    run_column_pieces<false>(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      if (from < 3 && to >= 3 && (column_number & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
+    });
   } else if (!display_on) {
     run_column_pieces(n, [this](unsigned column_number, unsigned from, unsigned to) {
       fill_pixels(to - from);
@@ -276,17 +267,21 @@ void Vdp::run_column_by_dots(unsigned n) {
   }
 }
 
-// A column of a picture line in pieces: the dots before the CPU's time or the
-// pipeline's next act at once with their slots, the dot where it falls alone
-// (the chip may yield after it, before its slot), and so on to the column's
-// end. `slots(n, from, to)` does the work of the column's dots from + 1 to `to`.
-template <typename Slots>
+// A column in pieces: the dots before the CPU's time or the pipeline's next
+// act at once with their slots, the dot where it falls alone (the chip may
+// yield after it, before its slot), and so on to the column's end.
+// `slots(n, from, to)` does the work of the column's dots from + 1 to `to`;
+// the dots of a border or blanking line pass with their border pixels.
+template <bool Picture, typename Slots>
 void Vdp::run_column_pieces(unsigned n, Slots slots) {
   unsigned done = 0;
   while (done < kColumnDots) {
     const unsigned to = std::min(kColumnDots, done + free_dots());
     if (to > done) {
-      pass_picture_dots(to - done);
+      if constexpr (Picture)
+        pass_picture_dots(to - done);
+      else
+        pass_dots(dot + to - done);
       slots(n, done, to);
       done = to;
       if (done == kColumnDots) return;
@@ -356,27 +351,31 @@ inline void Vdp::display_slots(unsigned n, unsigned from, unsigned to) {
   }
 }
 
-// Dots 257-326: the sprites found for the next line are drawn.
+// Dots 257-326: the sprites found for the next line are drawn, at dots 272,
+// 287, 302 and 317. A stretch that reaches several of them draws them after
+// it: the draws touch nothing the dots before them do.
 void Vdp::run_sprite_phase() {
-  if (runs_to_cpu(kSpritePhaseDots) && v_region != Blanking) {
-    pass_dots(kRowSwitchDot);
-    clear_collisions();
-    for (unsigned i = 0; i < 4; ++i) (this->*renderer.draw_sprites)(i);
-    pass_dots(kActiveDots + kSpritePhaseDots);
-    reach_cpu();
-    return;
-  }
   if (v_region == Blanking) {
     run_dots(kSpritePhaseDots);
     return;
   }
-  run_dots(1);
-  for (unsigned i = 0; i < 4; ++i) {
-    run_dots(15);
-    if (i == 0) clear_collisions();
-    (this->*renderer.draw_sprites)(i);
+  constexpr unsigned kDrawDots[] = {272, 287, 302, 317};
+  for (unsigned i = 0; i < std::size(kDrawDots);) {
+    const unsigned reach = dot + free_dots();
+    unsigned j = i;
+    while (j < std::size(kDrawDots) && kDrawDots[j] <= reach) ++j;
+    if (j == i) {
+      run_dots(kDrawDots[i] - dot);
+      ++j;
+    } else {
+      pass_dots(kDrawDots[j - 1]);
+    }
+    for (; i < j; ++i) {
+      if (i == 0) clear_collisions();
+      (this->*renderer.draw_sprites)(i);
+    }
   }
-  run_dots(9);
+  run_dots(kActiveDots + kSpritePhaseDots - dot);
 }
 
 void Vdp::clear_sprite_pixels() {
@@ -398,19 +397,23 @@ void Vdp::clear_collisions() {
   collisions_set_ = false;
 }
 
-// Dots 327-342: the evaluation for the line after next begins.
+// Dots 327-342: the evaluation for the line after next begins, a step at
+// each odd dot from 327 to 341; a stretch takes the steps it reaches after it.
 void Vdp::run_line_tail() {
-  if (runs_to_cpu(kTailDots)) {
-    pass_dots(kDotsPerLine);
-    if (v_region != Blanking) evaluate_steps(8);
-    reach_cpu();
-    return;
-  }
-  run_dots(1);
-  if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
-  for (unsigned i = 0; i < 7; ++i) {
-    run_dots(2);
-    if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  constexpr unsigned kFirstStepDot = 327;
+  constexpr unsigned kTailSteps = 8;
+  for (unsigned step = 0; step < kTailSteps;) {
+    const unsigned at = kFirstStepDot + 2 * step;
+    const unsigned reach = dot + free_dots();
+    unsigned steps = 1;
+    if (reach < at) {
+      run_dots(at - dot);
+    } else {
+      steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
+      pass_dots(at + 2 * (steps - 1));
+    }
+    if (v_region != Blanking) evaluate_steps(steps);
+    step += steps;
   }
   run_dots(1);
 }
