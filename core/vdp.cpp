@@ -9,6 +9,7 @@
 #include "core/unit_entry.h"
 #include "core/unit_timing.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_slots.h"
 
 namespace {
 
@@ -168,11 +169,8 @@ void Vdp::start_access(std::uint32_t kind, unsigned lag) {
 
 bool Vdp::is_slot(unsigned d) const {
   if (v_region == Blanking) return true;
-  if (d <= 256) {
-    if (v_region != Active || !display_on) return true;
-    return d > 2 && (d - 3) % slot_period == 0;
-  }
-  return d >= 258 && !(d & 1);
+  if (v_region == Active && display_on) return VdpSlots::on_displayed_line(d, slot_period);
+  return d <= VdpSlots::last_picture_dot || (d >= VdpSlots::first_tail && !(d & 1));
 }
 
 void Vdp::access_step() {

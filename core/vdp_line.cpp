@@ -14,6 +14,7 @@
 #include "core/unit_timing.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_slots.h"
 
 namespace {
 
@@ -56,12 +57,8 @@ unsigned Vdp::quiet_dots(unsigned limit) const {
 unsigned Vdp::next_slot(unsigned d) const {
   const unsigned next = d + 1;
   if (v_region == Blanking) return next;
-  if (next <= kActiveDots) {
-    if (v_region != Active || !display_on) return next;
-    const unsigned first = 3;
-    const unsigned slot = next <= first ? first : first + (next - first + slot_period - 1) / slot_period * slot_period;
-    if (slot <= kActiveDots) return slot;
-  }
+  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (next <= kActiveDots) return next;
   return std::max(kActiveDots + 2, (next + 1) & ~1u);
 }
 
