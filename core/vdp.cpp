@@ -51,6 +51,7 @@ bool Vdp::power() {
   pending_access = ready_access = NoAccess;
   access_countdown = 0;
   access_lagged_ = false;
+  queued_access_ = NoAccess;
   access_addr = 0;
   gg_cram_latch = 0;
   access_delay = sg1000_ ? 11 : 7;
@@ -121,9 +122,10 @@ std::uint8_t Vdp::read(unsigned device) {
 
 void Vdp::write(unsigned device, std::uint8_t value) {
   if (device == Bus::VideoData) {
-    const unsigned lag = lag_behind_cpu();
     second_byte = false;
-    start_access(command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite, lag);
+    const std::uint32_t kind = command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite;
+    if (queue_write(kind, value)) return;
+    start_access(kind, lag_behind_cpu());
     data = value;
     return;
   }
@@ -165,6 +167,27 @@ void Vdp::start_access(std::uint32_t kind, unsigned lag) {
   access_lagged_ = lag != 0;
 }
 
+// A data-port write while the chip lags with an access in its pipeline that
+// is served before the CPU's time: the write waits behind it, and starts
+// when it is served, as many dots later as the CPU's time lies past that.
+// Up to there no dot reads what the write changes.
+bool Vdp::queue_write(std::uint32_t kind, std::uint8_t value) {
+  if (clock >= 0 || every_dot || queued_access_ != NoAccess || !access_waiting()) return false;
+  const unsigned cpu_dot = dot + (unsigned(-clock) + 1) / UnitTiming::units_per_dot;
+  const unsigned served = served_dot();
+  if (served == 0 || served > cpu_dot || access_delay + (cpu_dot - served) > UINT8_MAX) return false;
+  queued_access_ = kind;
+  queued_data_ = value;
+  queued_wait_ = std::uint8_t(cpu_dot - served);
+  return true;
+}
+
+void Vdp::start_queued_access() {
+  start_access(queued_access_, queued_wait_);
+  data = queued_data_;
+  queued_access_ = NoAccess;
+}
+
 // ------------------------------------------------------- access pipeline
 
 bool Vdp::is_slot(unsigned d) const {
@@ -174,7 +197,13 @@ bool Vdp::is_slot(unsigned d) const {
 }
 
 void Vdp::access_step() {
-  if (ready_access != NoAccess && is_slot(dot)) perform_access();
+  if (ready_access != NoAccess && is_slot(dot)) {
+    perform_access();
+    if (queued_access_ != NoAccess) {
+      start_queued_access();
+      return;
+    }
+  }
   if (pending_access == NoAccess || access_countdown == 0 || --access_countdown != 0) return;
   become_ready();
 }

@@ -183,10 +183,14 @@ class Vdp final : public Mmio, public Processor {
   bool access_waiting() const { return pending_access != NoAccess || ready_access != NoAccess; }
   unsigned lag_behind_cpu();
   void start_access(std::uint32_t kind, unsigned lag);
+  bool queue_write(std::uint32_t kind, std::uint8_t value);
+  void start_queued_access();
+  unsigned served_dot() const;
   // An access started while the chip lagged has not yet reached the dot the
-  // CPU started it at: nothing there may be saved.
+  // CPU started it at, or waits behind another: nothing there may be saved.
   bool access_lagging() const {
-    return access_lagged_ && pending_access != NoAccess && access_countdown > access_delay;
+    return queued_access_ != NoAccess ||
+           (access_lagged_ && pending_access != NoAccess && access_countdown > access_delay);
   }
   unsigned quiet_dots(unsigned limit) const;
   void wait_in_pipeline(unsigned dots);
@@ -278,9 +282,14 @@ class Vdp final : public Mmio, public Processor {
   bool game_gear_mode_ = false;  // a Game Gear not running as a Master System
   bool game_gear_ = false;
   bool sg1000_ = false;
-  bool first_revision_ = false;       // a first-revision Master System
-  bool collisions_set_ = false;       // some collision flag of the line is set
-  bool access_lagged_ = false;        // the pending access was started while the chip lagged
+  bool first_revision_ = false;  // a first-revision Master System
+  bool collisions_set_ = false;  // some collision flag of the line is set
+  bool access_lagged_ = false;   // the pending access was started while the chip lagged
+  // A data-port write made while an earlier access waited: it starts when
+  // that one is served, `queued_wait_` dots before its countdown begins.
+  std::uint32_t queued_access_ = NoAccess;
+  std::uint8_t queued_data_ = 0;
+  std::uint8_t queued_wait_ = 0;
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {

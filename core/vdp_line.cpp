@@ -53,6 +53,26 @@ unsigned Vdp::quiet_dots(unsigned limit) const {
   return std::min(limit, next_slot(ready_dot) - dot - 1u);
 }
 
+// The dot at which the access in the pipeline is served, when the slots up
+// to there are known: a ready access, or a pending one that becomes ready
+// before the line end, with no other waiting and not only filling the Game
+// Gear's latch; and no slot past column 12 where a taller picture may take
+// its display enable again. 0 otherwise.
+unsigned Vdp::served_dot() const {
+  unsigned from = dot;
+  if (pending_access != NoAccess) {
+    if (ready_access != NoAccess || access_countdown == 0 || only_latches()) return 0;
+    from = dot + access_countdown;
+    if (from >= kLineEndDot) return 0;
+  } else if (ready_access == RegisterWrite) {
+    return 0;
+  }
+  const unsigned slot = next_slot(from);
+  constexpr unsigned kEnableDot = 12 * kColumnDots;
+  if (v_region == Active && height != 192 && dot <= kEnableDot && slot > kEnableDot) return 0;
+  return slot <= kDotsPerLine ? slot : 0;
+}
+
 // The first access slot after dot `d` (the rule of `is_slot`, solved).
 unsigned Vdp::next_slot(unsigned d) const {
   const unsigned next = d + 1;
