@@ -12,6 +12,7 @@ set -u
 build=$1 roms=$2 seconds=${3:-20}
 cartridge=${CARTRIDGE:-$roms/sms/haroldo_NanoWars.sms}
 ticks=$(getconf CLK_TCK)
+. "$(dirname "$0")/../../scripts/x_window.sh"
 
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -26,14 +27,14 @@ measure() {
   printf 'recent0 = sms | %s\nvideo_mode_window = %s\n' "$cartridge" "$1" > "$work/config.ini"
   SDL_AUDIODRIVER=dummy "$work/vantrel" &
   program=$!
-  main=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vantrel 1\.0\.3$' | head -n 1)
+  main=$(window 'Vantrel 1\.0\.3')
   xdotool windowactivate --sync "$main"
   xdotool mousemove --window "$main" 15 10 click 1
   sleep 0.4
   xdotool key Up Up Right Return  # File, Recent files, the first entry
   # The title names the cartridge once it runs.
   name=$(basename "$cartridge" | sed 's/\.[^.]*$//')
-  if ! timeout 10 xdotool search --sync --name "^$name\$" >/dev/null; then
+  if [ -z "$(window "$name")" ]; then
     echo "$2 window: the cartridge did not start"
     kill "$program"
     wait "$program"

@@ -28,16 +28,7 @@ sleep 1
 
 fail() { echo "FAIL: $*"; kill "$wm" 2>/dev/null; exit 1; }
 
-# Waits (10 s at most) for a visible window whose title is exactly $1. Each
-# look is its own search: one that meets a window being destroyed (the box
-# just answered) fails at once, and must not end the wait.
-window() {
-  for _ in $(seq 100); do
-    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
-    if [ -n "$found" ]; then echo "$found"; return; fi
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/../../scripts/x_window.sh"
 
 # Runs the program once; $1 says whether the cfg_load warning must come.
 start_and_quit() {

@@ -15,6 +15,7 @@ cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
 # mode), and a Master System game shows no colours on Game Gear colour RAM:
 # the pair plays a small program of our own.
 cp "$build/fixtures/game_gear_bars.bin" "$work/bars.gg" || exit 1
+. "$(dirname "$0")/../../scripts/x_window.sh"
 shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$1.png"; }
 # Fails unless the picture in window $1 (the whole screen when empty) fills
 # it along one side at least and is centred in it (within 2 %).
@@ -48,7 +49,7 @@ fail() { echo "FAIL: $*"; kill "$program" "$wm" 2>/dev/null; exit 1; }
 
 SDL_AUDIODRIVER=dummy "$work/vantrel" &
 program=$!
-main=$(timeout 10 xdotool search --sync --onlyvisible --name '^Vantrel 1\.0\.3$' | head -n 1)
+main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || fail "no main window"
 xdotool windowactivate --sync "$main"
 sleep 0.5

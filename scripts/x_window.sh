@@ -1,0 +1,16 @@
+# Sourced by the scripts that drive the program's windows under Xvfb.
+# window TITLE: prints the first visible window whose title is exactly TITLE
+# (a regular expression), waiting up to 10 s; prints nothing when none came.
+# Each look is its own search: `xdotool search --sync` gives up at once when
+# it meets a window being destroyed (a box just answered), which must not end
+# the wait.
+window() {
+  for _ in $(seq 100); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    if [ -n "$found" ]; then
+      echo "$found"
+      return
+    fi
+    sleep 0.1
+  done
+}
