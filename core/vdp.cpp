@@ -37,6 +37,10 @@ bool Vdp::power() {
   game_gear_ = unit_.system_type == SystemType::GameGear;
   game_gear_mode_ = game_gear_ && !unit_.runs_as_sms();
   first_revision_ = unit_.system_type == SystemType::Sms && unit_.revision == 0;
+  // The host looks at a linked pair's second unit wherever it stands when
+  // the first ends its frame: its video memory must hold there every write
+  // served by its last catch-up.
+  writes_may_wait_ = !unit_.linked() || unit_.id == 1;
   install(sg1000_ ? graphics2_renderer : mode4_renderer);
   pixels_suspect_ = true;
 
@@ -51,7 +55,7 @@ bool Vdp::power() {
   pending_access = ready_access = NoAccess;
   access_countdown = 0;
   access_lagged_ = false;
-  queued_access_ = NoAccess;
+  queued_count_ = 0;
   access_addr = 0;
   gg_cram_latch = 0;
   access_delay = sg1000_ ? 11 : 7;
@@ -167,25 +171,28 @@ void Vdp::start_access(std::uint32_t kind, unsigned lag) {
   access_lagged_ = lag != 0;
 }
 
-// A data-port write while the chip lags with an access in its pipeline that
-// is served before the CPU's time: the write waits behind it, and starts
-// when it is served, as many dots later as the CPU's time lies past that.
-// Up to there no dot reads what the write changes.
+// A data-port write while the chip lags with accesses in its pipeline (and
+// queued behind it) that are all served before the CPU's time: the write
+// waits behind them, and starts when the last is served, as many dots later
+// as the CPU's time lies past that. Up to there no dot reads what the write
+// changes. A Game Gear colour write may only fill the latch, which no slot
+// serves: it does not wait.
 bool Vdp::queue_write(std::uint32_t kind, std::uint8_t value) {
-  if (clock >= 0 || every_dot || queued_access_ != NoAccess || !access_waiting()) return false;
+  if (clock >= 0 || every_dot || !writes_may_wait_ || queued_count_ == max_queued || !access_waiting()) return false;
+  if (game_gear_mode_ && kind == CramWrite) return false;
   const unsigned cpu_dot = dot + (unsigned(-clock) + 1) / UnitTiming::units_per_dot;
-  const unsigned served = served_dot();
+  unsigned served = served_dot();
+  for (unsigned i = 0; i < queued_count_ && served; ++i) served = slot_after(served + queued_[i].wait + access_delay);
   if (served == 0 || served > cpu_dot || access_delay + (cpu_dot - served) > UINT8_MAX) return false;
-  queued_access_ = kind;
-  queued_data_ = value;
-  queued_wait_ = std::uint8_t(cpu_dot - served);
+  queued_[queued_count_++] = {kind, value, std::uint8_t(cpu_dot - served)};
   return true;
 }
 
 void Vdp::start_queued_access() {
-  start_access(queued_access_, queued_wait_);
-  data = queued_data_;
-  queued_access_ = NoAccess;
+  start_access(queued_[0].kind, queued_[0].wait);
+  data = queued_[0].data;
+  std::copy(queued_ + 1, queued_ + queued_count_, queued_);
+  --queued_count_;
 }
 
 // ------------------------------------------------------- access pipeline
@@ -199,7 +206,7 @@ bool Vdp::is_slot(unsigned d) const {
 void Vdp::access_step() {
   if (ready_access != NoAccess && is_slot(dot)) {
     perform_access();
-    if (queued_access_ != NoAccess) {
+    if (queued_count_ != 0) {
       start_queued_access();
       return;
     }

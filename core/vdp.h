@@ -186,11 +186,11 @@ class Vdp final : public Mmio, public Processor {
   bool queue_write(std::uint32_t kind, std::uint8_t value);
   void start_queued_access();
   unsigned served_dot() const;
+  unsigned slot_after(unsigned from) const;
   // An access started while the chip lagged has not yet reached the dot the
   // CPU started it at, or waits behind another: nothing there may be saved.
   bool access_lagging() const {
-    return queued_access_ != NoAccess ||
-           (access_lagged_ && pending_access != NoAccess && access_countdown > access_delay);
+    return queued_count_ != 0 || (access_lagged_ && pending_access != NoAccess && access_countdown > access_delay);
   }
   unsigned quiet_dots(unsigned limit) const;
   void wait_in_pipeline(unsigned dots);
@@ -285,11 +285,18 @@ class Vdp final : public Mmio, public Processor {
   bool first_revision_ = false;  // a first-revision Master System
   bool collisions_set_ = false;  // some collision flag of the line is set
   bool access_lagged_ = false;   // the pending access was started while the chip lagged
-  // A data-port write made while an earlier access waited: it starts when
-  // that one is served, `queued_wait_` dots before its countdown begins.
-  std::uint32_t queued_access_ = NoAccess;
-  std::uint8_t queued_data_ = 0;
-  std::uint8_t queued_wait_ = 0;
+  // Data-port writes made while earlier accesses waited, in order: each
+  // starts when the one before it is served, `wait` dots before its
+  // countdown begins.
+  struct QueuedWrite {
+    std::uint32_t kind;
+    std::uint8_t data;
+    std::uint8_t wait;
+  };
+  static constexpr unsigned max_queued = 6;
+  bool writes_may_wait_ = true;
+  QueuedWrite queued_[max_queued] = {};
+  unsigned queued_count_ = 0;
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {

@@ -53,24 +53,37 @@ unsigned Vdp::quiet_dots(unsigned limit) const {
   return std::min(limit, next_slot(ready_dot) - dot - 1u);
 }
 
-// The dot at which the access in the pipeline is served, when the slots up
-// to there are known: a ready access, or a pending one that becomes ready
-// before the line end, with no other waiting and not only filling the Game
-// Gear's latch; and no slot past column 12 where a taller picture may take
-// its display enable again. 0 otherwise.
+// The dot at which the access in the pipeline is served, counted on past
+// the line's last dot into the next line, when the slots up to there are
+// known: a ready access, or a pending one with no other waiting and not
+// only filling the Game Gear's latch. 0 otherwise.
 unsigned Vdp::served_dot() const {
-  unsigned from = dot;
   if (pending_access != NoAccess) {
     if (ready_access != NoAccess || access_countdown == 0 || only_latches()) return 0;
-    from = dot + access_countdown;
-    if (from >= kLineEndDot) return 0;
-  } else if (ready_access == RegisterWrite) {
-    return 0;
+    return slot_after(dot + access_countdown);
+  }
+  return ready_access == RegisterWrite ? 0 : slot_after(dot);
+}
+
+// The first slot after dot `from` (of this line, or counted on into the
+// next), when the slots up to there follow the line's state as it stands:
+// not past a line end still to come, which sets the next line's slots, nor
+// past column 12 before a taller picture takes its display enable again.
+// 0 otherwise.
+unsigned Vdp::slot_after(unsigned from) const {
+  unsigned base = 0;
+  if (from >= kLineEndDot) {
+    if (dot < kLineEndDot) return 0;
+    if (from >= kDotsPerLine) {
+      base = kDotsPerLine;
+      from -= kDotsPerLine;
+      if (from >= kLineEndDot) return 0;
+    }
   }
   const unsigned slot = next_slot(from);
   constexpr unsigned kEnableDot = 12 * kColumnDots;
-  if (v_region == Active && height != 192 && dot <= kEnableDot && slot > kEnableDot) return 0;
-  return slot <= kDotsPerLine ? slot : 0;
+  if (v_region == Active && height != 192 && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
+  return slot <= kDotsPerLine ? base + slot : 0;
 }
 
 // The first access slot after dot `d` (the rule of `is_slot`, solved).
