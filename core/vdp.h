@@ -297,6 +297,9 @@ class Vdp final : public Mmio, public Processor {
   bool writes_may_wait_ = true;
   QueuedWrite queued_[max_queued] = {};
   unsigned queued_count_ = 0;
+  // Where the last queued write will be served (0: not known). The chip
+  // has not moved since the first was queued: a catch-up serves them all.
+  unsigned last_queued_served_ = 0;
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {
