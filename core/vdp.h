@@ -187,6 +187,7 @@ class Vdp final : public Mmio, public Processor {
   void start_queued_access();
   unsigned served_dot() const;
   unsigned slot_after(unsigned from) const;
+  unsigned slot_following(unsigned d) const;
   // An access started while the chip lagged has not yet reached the dot the
   // CPU started it at, or waits behind another: nothing there may be saved.
   bool access_lagging() const {

@@ -30,6 +30,17 @@ constexpr unsigned kCollisionDelay = 12;
 
 }  // namespace
 
+// The first access slot after dot `d` (the rule of `is_slot`, solved).
+inline unsigned Vdp::slot_following(unsigned d) const {
+  const unsigned next = d + 1;
+  if (v_region == Blanking) return next;
+  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (next <= kActiveDots) return next;
+  return std::max(kActiveDots + 2, (next + 1) & ~1u);
+}
+
+unsigned Vdp::next_slot(unsigned d) const { return slot_following(d); }
+
 unsigned Vdp::free_dots() const {
   if (clock >= 0 || every_dot) return 0;
   const unsigned budget = unsigned(-(clock + 1)) / kUnitsPerDot;
@@ -45,12 +56,12 @@ unsigned Vdp::free_dots() const {
 // 12, where a taller picture takes its display enable again, since the runs
 // of columns stop there.
 unsigned Vdp::quiet_dots(unsigned limit) const {
-  if (ready_access != NoAccess) limit = std::min(limit, next_slot(dot) - dot - 1u);
+  if (ready_access != NoAccess) limit = std::min(limit, slot_following(dot) - dot - 1u);
   if (pending_access == NoAccess || access_countdown == 0) return limit;
   const unsigned ready_dot = dot + access_countdown;
   if (ready_access != NoAccess || ready_dot >= kLineEndDot) return std::min(limit, access_countdown - 1u);
   if (only_latches()) return limit;
-  return std::min(limit, next_slot(ready_dot) - dot - 1u);
+  return std::min(limit, slot_following(ready_dot) - dot - 1u);
 }
 
 // The dot at which the access in the pipeline is served, counted on past
@@ -80,19 +91,10 @@ unsigned Vdp::slot_after(unsigned from) const {
       if (from >= kLineEndDot) return 0;
     }
   }
-  const unsigned slot = next_slot(from);
+  const unsigned slot = slot_following(from);
   constexpr unsigned kEnableDot = 12 * kColumnDots;
   if (v_region == Active && height != 192 && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
   return slot <= kDotsPerLine ? base + slot : 0;
-}
-
-// The first access slot after dot `d` (the rule of `is_slot`, solved).
-unsigned Vdp::next_slot(unsigned d) const {
-  const unsigned next = d + 1;
-  if (v_region == Blanking) return next;
-  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
-  if (next <= kActiveDots) return next;
-  return std::max(kActiveDots + 2, (next + 1) & ~1u);
 }
 
 // Dots in which no access meets its slot: a pending access counts down, and
