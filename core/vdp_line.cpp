@@ -117,17 +117,14 @@ bool Vdp::collisions_reported() const {
   return v_region == Active ? display_on : (v_region != Blanking && height == 192);
 }
 
-// Dots `first` to `last` pass their collision flags on to the status.
+// Dots `first` to `last` pass their collision flags on to the status, unless
+// it shows a collision already.
 void Vdp::report_collisions(unsigned first, unsigned last) {
-  if (!collisions_set_ || !collisions_reported()) return;
+  if (!collisions_set_ || (status & VdpStatus::Collision) || !collisions_reported()) return;
   first = std::max(first, kCollisionDelay);
   last = std::min(last, kActiveDots - 1 + kCollisionDelay);
-  for (unsigned d = first; d <= last; ++d) {
-    if (collision[d - kCollisionDelay]) {
-      status |= VdpStatus::Collision;
-      return;
-    }
-  }
+  if (first <= last && std::memchr(collision + (first - kCollisionDelay), true, last - first + 1))
+    status |= VdpStatus::Collision;
 }
 
 void Vdp::fill_pixels(unsigned count) {
