@@ -205,6 +205,7 @@ class Vdp final : public Mmio, public Processor {
   void clear_collisions();
   void fill_pixels(unsigned count);
   void clear_sprite_pixels();
+  void put_sprite_pixels(int x, std::uint64_t opaque, std::uint64_t colours);
   void find_sprite_columns();
   void access_step();
   void become_ready();
@@ -236,7 +237,9 @@ class Vdp final : public Mmio, public Processor {
   void clamp_loaded_state();
 
   // Mode 4 (vdp_mode4.cpp).
+  void m4_columns(unsigned first, unsigned count);
   void m4_column(unsigned column_number);
+  void m4_scroll_fill();
   void m4_line_facts();
   void m4_name_address(unsigned column_number);
   void m4_name_fetch();
@@ -255,6 +258,8 @@ class Vdp final : public Mmio, public Processor {
   int m4_format() const;
 
   // TMS9918 modes (vdp_tms.cpp).
+  template <bool Graphics2>
+  void tms_columns(unsigned first, unsigned count);
   template <bool Graphics2>
   void tms_column(unsigned column_number);
   void tms_name_address(unsigned column_number);

@@ -1,12 +1,18 @@
 // Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
 // 16-colour palettes, 64 sprites of which 8 a line are shown.
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <tuple>
+#include <utility>
+
+#include <tmmintrin.h>
 
 #include "core/codes.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
 #include "core/vdp_planes.h"
+#include "core/vdp_sprite_scan.h"
 
 const Vdp::Renderer Vdp::mode4_renderer = {
     &Vdp::m4_name_address, &Vdp::m4_name_fetch,  &Vdp::m4_pattern_fetch,    &Vdp::m4_pattern_decode,
@@ -44,15 +50,17 @@ void Vdp::m4_line_facts() {
   line_facts_ready_ = true;
 }
 
+// A fine scroll shows the backdrop in the pixels it moves the first tile by.
+void Vdp::m4_scroll_fill() {
+  const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
+  std::fill_n(line_buffer.background, m4_scroll_fill_, fill);
+  std::fill_n(line_buffer.priority, m4_scroll_fill_, false);
+  bg_pos = std::uint16_t(m4_scroll_fill_);
+}
+
 void Vdp::m4_name_address(unsigned n) {
   if (!line_facts_ready_) m4_line_facts();
-  if (n == 0) {
-    // A fine scroll shows the backdrop in the pixels it moves the first tile by.
-    const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
-    std::fill_n(line_buffer.background, m4_scroll_fill_, fill);
-    std::fill_n(line_buffer.priority, m4_scroll_fill_, false);
-    bg_pos = m4_scroll_fill_;
-  }
+  if (n == 0) m4_scroll_fill();
   const NameRow& row = m4_rows_[n > 23];
   fine_y = row.fine_y;
   name_addr = std::uint16_t(row.address + ((m4_first_name_ + n) & 31) * 2);
@@ -61,14 +69,22 @@ void Vdp::m4_name_address(unsigned n) {
 // Whole columns' backgrounds, when no dot of them can be observed: each
 // column's background slots in order, with no dot between them.
 void Vdp::draw_columns(unsigned first, unsigned count) {
-  for (unsigned n = first; n < first + count; ++n) {
-    if (mode4_installed_)
-      m4_column(n);
-    else if (graphics2_installed_)
-      tms_column<true>(n);
-    else
-      tms_column<false>(n);
-  }
+  if (count == 0) return;
+  if (mode4_installed_) {
+    // The run's palette lookups need SSSE3; without it the columns go slot by slot.
+    static const bool runs = [] {
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("ssse3");
+    }();
+    if (runs) {
+      m4_columns(first, count);
+    } else {
+      for (unsigned n = first; n < first + count; ++n) m4_column(n);
+    }
+  } else if (graphics2_installed_)
+    tms_columns<true>(first, count);
+  else
+    tms_columns<false>(first, count);
 }
 
 // Its slots inline into it, one body per column.
@@ -81,6 +97,162 @@ void Vdp::draw_columns(unsigned first, unsigned count) {
   m4_output(n);
 }
 
+namespace {
+
+[[gnu::always_inline]] inline std::uint64_t tile_row_colours(std::uint32_t planes) {
+  const auto& spread = VdpPlanes::spread.of;
+  return spread[planes & 0xFF] | spread[(planes >> 8) & 0xFF] << 1 | spread[(planes >> 16) & 0xFF] << 2 |
+         spread[planes >> 24] << 3;
+}
+
+// The 32 colours as four tables of 16 bytes (low and high bytes of colours
+// 0-15 and 16-31), looked up eight pixels at a time.
+class Palette {
+ public:
+  [[gnu::target("ssse3")]] explicit Palette(const std::uint16_t* cram) {
+    const __m128i low_bytes = _mm_set1_epi16(0xFF);
+    auto half = [&](int k) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cram + 16 * k));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cram + 16 * k + 8));
+      return std::pair(_mm_packus_epi16(_mm_and_si128(a, low_bytes), _mm_and_si128(b, low_bytes)),
+                       _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)));
+    };
+    std::tie(low_[0], high_[0]) = half(0);
+    std::tie(low_[1], high_[1]) = half(1);
+  }
+  // Byte k of `colours` (below 32 once masked) picks pixel k.
+  [[gnu::target("ssse3"), gnu::always_inline]] void look_up(__m128i colours, std::uint16_t* out) const {
+    const __m128i index = _mm_and_si128(colours, _mm_set1_epi8(31));
+    // Bit 7 set makes a lookup give 0: colours 16-31 miss the first tables, 0-15 the second.
+    const __m128i first = _mm_add_epi8(index, _mm_set1_epi8(0x70));
+    const __m128i second = _mm_sub_epi8(index, _mm_set1_epi8(0x10));
+    const __m128i low = _mm_or_si128(_mm_shuffle_epi8(low_[0], first), _mm_shuffle_epi8(low_[1], second));
+    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(high_[0], first), _mm_shuffle_epi8(high_[1], second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(low, high));
+  }
+
+ private:
+  __m128i low_[2], high_[2];
+};
+
+// A tile row's four planes to eight colours, in order or mirrored: each
+// plane byte spread over eight lanes, each lane testing its pixel's bit.
+class TileRows {
+ public:
+  [[gnu::target("ssse3")]] TileRows()
+      : planes_01_(_mm_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1)),
+        planes_23_(_mm_setr_epi8(2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3)),
+        weights_01_(_mm_setr_epi8(1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2)),
+        weights_23_(_mm_setr_epi8(4, 4, 4, 4, 4, 4, 4, 4, 8, 8, 8, 8, 8, 8, 8, 8)) {
+    const auto in_order =
+        _mm_setr_epi8(char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1, char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1);
+    pixel_bits_[0] = in_order;
+    pixel_bits_[1] = _mm_setr_epi8(1, 2, 4, 8, 0x10, 0x20, 0x40, char(0x80), 1, 2, 4, 8, 0x10, 0x20, 0x40, char(0x80));
+  }
+  // The colours in the low eight bytes.
+  [[gnu::target("ssse3"), gnu::always_inline]] __m128i colours(std::uint32_t planes, bool mirrored) const {
+    const __m128i bytes = _mm_cvtsi32_si128(int(planes));
+    const __m128i bit = pixel_bits_[mirrored];
+    const __m128i set_01 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_01_), bit), bit);
+    const __m128i set_23 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_23_), bit), bit);
+    const __m128i both = _mm_or_si128(_mm_and_si128(set_01, weights_01_), _mm_and_si128(set_23, weights_23_));
+    return _mm_or_si128(both, _mm_srli_si128(both, 8));
+  }
+
+ private:
+  __m128i planes_01_, planes_23_, weights_01_, weights_23_;
+  __m128i pixel_bits_[2];
+};
+
+}  // namespace
+
+// Whole columns as their slots would draw them one by one, with the line's
+// facts taken once: each tile row goes to the line buffer (which a save
+// state holds) and, shifted by the fine scroll, straight to the output row
+// from the word in hand; only columns with sprite pixels merge them. Where
+// the line buffer's position is not where the line's scroll puts it (the
+// display enabled mid-line, a loaded state), or the row would be passed,
+// the columns go slot by slot.
+[[gnu::target("ssse3")]] void Vdp::m4_columns(unsigned first, unsigned count) {
+  if (!line_facts_ready_) m4_line_facts();
+  const unsigned start = first == 0 ? m4_scroll_fill_ : bg_pos;
+  const unsigned shift = start - 8 * first;  // the bytes of each column from the tile before
+  if (shift > 7 || out_x + 8u * count > frame_width) {
+    for (unsigned n = first; n < first + count; ++n) m4_column(n);
+    return;
+  }
+  if (first == 0) m4_scroll_fill();
+  // Locals, since the line buffer's bytes may alias any field.
+  const std::uint8_t* const video = vram_;
+  const std::uint32_t sprite_columns = sprite_columns_;
+  const NameRow rows[2] = {m4_rows_[0], m4_rows_[1]};
+  const unsigned scroll = m4_first_name_;
+  const bool masked = (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_;
+  std::uint8_t* const background = line_buffer.background;
+  std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority);
+  const unsigned bits = 8 * shift;
+  const std::uint64_t tail_mask = (std::uint64_t{1} << bits) - 1;
+  std::uint64_t tail = 0, priority_tail = 0;
+  std::memcpy(&tail, background + 8 * first, 8);
+  std::memcpy(&priority_tail, priorities + 8 * first, 8);
+  // A column shows the last `shift` colours of the tile before, then the first of its own.
+  alignas(16) std::uint8_t head_lanes[16], tail_lanes[16];
+  for (unsigned k = 0; k < 16; ++k) {
+    head_lanes[k] = std::uint8_t(k < 8 && k >= shift ? k - shift : 0x80);
+    tail_lanes[k] = std::uint8_t(k < shift ? 8 - shift + k : 0x80);
+  }
+  const __m128i head_shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(head_lanes));
+  const __m128i tail_shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(tail_lanes));
+  __m128i tail_colours = _mm_cvtsi64_si128(std::int64_t(tail & tail_mask));
+  // The priority word of the column before, placed so that its tail shifts out as a tile's would.
+  std::uint64_t previous_priority = (priority_tail & tail_mask) << (63 - bits) << 1;
+  const __m128i palettes[2] = {_mm_setzero_si128(), _mm_set1_epi8(0x10)};
+  const TileRows tile_rows;
+  const Palette palette(cram);
+  std::uint16_t* out = out_line + out_x;
+  unsigned entry = 0;
+  std::uint32_t planes = 0;
+  for (unsigned n = first; n < first + count; ++n, out += 8) {
+    const NameRow& row = rows[n > 23];
+    // Name addresses are even: a name's two bytes never straddle the end of video RAM.
+    const unsigned address = (row.address + ((scroll + n) & 31) * 2) & 0x3FFF;
+    entry = get_le16(video + address);
+    unsigned r = row.fine_y & 7;
+    if (entry & VdpName::FlipV) r = 7 - r;
+    planes = get_le32(video + (((entry & VdpName::Tile) * 32u + r * 4) & 0x3FFF));
+    // Colours stay below 16, so the palette adds to every byte without carry.
+    const __m128i tile =
+        _mm_add_epi8(tile_rows.colours(planes, entry & VdpName::FlipH), palettes[bool(entry & VdpName::SpritePalette)]);
+    const std::uint64_t priority = (entry & VdpName::Priority) ? VdpPlanes::every_byte : 0;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
+    std::memcpy(priorities + 8 * n + shift, &priority, 8);
+    __m128i column_colours = _mm_or_si128(tail_colours, _mm_shuffle_epi8(tile, head_shuffle));
+    tail_colours = _mm_shuffle_epi8(tile, tail_shuffle);
+    if (sprite_columns >> n & 1) {
+      std::uint64_t colours = std::uint64_t(_mm_cvtsi128_si64(column_colours)), sprites;
+      std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
+      const std::uint64_t column_priority = previous_priority >> (63 - bits) >> 1 | priority << bits;
+      const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ 0x1010101010101010ull);
+      const std::uint64_t in_front =
+          ~(VdpPlanes::nonzero_bytes(column_priority) & VdpPlanes::nonzero_bytes(colours & 0x0F0F0F0F0F0F0F0Full));
+      const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
+      colours = (colours & ~taken) | (sprites & taken);
+      std::memcpy(background + 8 * n, &colours, 8);
+      column_colours = _mm_cvtsi64_si128(std::int64_t(colours));
+    }
+    previous_priority = priority;
+    palette.look_up(column_colours, out);
+    if (n == 0 && masked) std::fill(out_line + left_border, out_line + left_border + 8, cram[16 + (backdrop & 15)]);
+  }
+  name_addr = std::uint16_t(rows[first + count - 1 > 23].address + ((scroll + first + count - 1) & 31) * 2);
+  name = std::uint16_t(entry);
+  pattern = planes;
+  fine_y = rows[first + count - 1 > 23].fine_y;
+  decode_tile_row(planes);
+  out_x = std::uint16_t(out_x + 8 * count);
+  bg_pos = std::uint16_t(std::min(start + 8 * count, LineBuffer::size));
+}
+
 void Vdp::m4_name_fetch() { name = std::uint16_t(vram(name_addr) | vram(name_addr + 1u) << 8); }
 
 void Vdp::m4_pattern_fetch() {
@@ -89,16 +261,6 @@ void Vdp::m4_pattern_fetch() {
   const unsigned at = (name & VdpName::Tile) * 32u + r * 4;
   pattern = vram_planes(at);
 }
-
-namespace {
-
-std::uint64_t tile_row_colours(std::uint32_t planes) {
-  const auto& spread = VdpPlanes::spread.of;
-  return spread[planes & 0xFF] | spread[(planes >> 8) & 0xFF] << 1 | spread[(planes >> 16) & 0xFF] << 2 |
-         spread[planes >> 24] << 3;
-}
-
-}  // namespace
 
 void Vdp::decode_tile_row(std::uint32_t planes) {
   const std::uint64_t colours = tile_row_colours(planes);
@@ -156,19 +318,32 @@ void Vdp::m4_evaluate_steps(unsigned steps) {
   const bool end_marker = height == 192;
   const int l = evaluation_line;
   const unsigned budget_end = evaluation_index + 2 * steps;
+  const unsigned end = std::min(budget_end, 64u);
   unsigned index = evaluation_index;
   unsigned found = sprites_found;
-  for (const unsigned end = std::min(budget_end, 64u); index < end; ++index) {
-    const unsigned y = y_of[index];
-    if (end_marker && y == kSpriteTableEnd) {
-      evaluation_done = true;
-      break;
+  bool stopped = false;
+  for (unsigned group = index; group < end && !stopped; group += 16) {
+    const unsigned span = std::min(end - group, 16u);
+    unsigned hits = VdpSpriteScan::candidates(VdpSpriteScan::packed_ys(y_of + group), l, h, end_marker);
+    index = group + span;
+    for (hits &= (1u << span) - 1; hits; hits &= hits - 1) {
+      const unsigned i = group + unsigned(std::countr_zero(hits));
+      const unsigned y = y_of[i];
+      if (end_marker && y == kSpriteTableEnd) {
+        evaluation_done = stopped = true;
+        index = i;
+        break;
+      }
+      const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
+      if (top > l || l >= top + h) continue;
+      if (++found >= mode4_sprite_limit) {
+        stopped = true;
+        index = i;
+        break;
+      }
+      found_sprite[found - 1] = std::uint8_t(i);
+      found_row[found - 1] = std::uint8_t((l - top) >> zoom);
     }
-    const int top = y >= 240 ? int(y) - 255 : int(y) + 1;
-    if (top > l || l >= top + h) continue;
-    if (++found >= mode4_sprite_limit) break;
-    found_sprite[found - 1] = std::uint8_t(index);
-    found_row[found - 1] = std::uint8_t((l - top) >> zoom);
   }
   if (index >= 64 && budget_end > 64) evaluation_done = true;
   evaluation_index = std::uint8_t(index);
@@ -196,19 +371,17 @@ void Vdp::draw_sprite(unsigned n) {
   if (reg[1] & VdpReg1::TallSprites) tile &= 0x1FE;
   unsigned at = tile * 32 + found_row[n] * 4u;
   if (first_revision_) at &= 0x27FFu | ((reg[6] & 3u) << 11);
-  decode_tile_row(vram_planes(at));
-  const int width = sprite_width;
-  for (int i = std::max(0, -x), last = std::min(width, 256 - x); i < last; ++i) {
-    const std::uint8_t colour = pixels[i >> zoom];
-    if (!colour) continue;
-    std::uint8_t& sprite = line_buffer.sprite[x + i];
-    if (sprite == 16) {
-      sprite = std::uint8_t(16 + colour);
-      sprite_columns_ |= 1u << ((x + i) >> 3);
-    } else {
-      collision[x + i] = true;
-      collisions_set_ = true;
-    }
+  const std::uint64_t colours = tile_row_colours(vram_planes(at));
+  std::memcpy(pixels, &colours, sizeof pixels);
+  // Colours stay below 16, so the sprite palette adds to every byte without carry.
+  auto put = [&](int from, std::uint64_t group) {
+    put_sprite_pixels(from, VdpPlanes::byte_mask(VdpPlanes::nonzero_bytes(group)), group + 0x1010101010101010ull);
+  };
+  if (zoom) {
+    put(x, VdpPlanes::doubled(std::uint32_t(colours)));
+    put(x + 8, VdpPlanes::doubled(std::uint32_t(colours >> 32)));
+  } else {
+    put(x, colours);
   }
 }
 

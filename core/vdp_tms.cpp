@@ -2,12 +2,16 @@
 // pixels are colour indices 0-15; the two sets differ only in how the
 // pattern and colour addresses are formed.
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include <emmintrin.h>
 
 #include "core/codes.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
 #include "core/vdp_planes.h"
+#include "core/vdp_sprite_scan.h"
 
 const Vdp::Renderer Vdp::graphics1_renderer = {
     &Vdp::tms_name_address, &Vdp::tms_name_fetch,  &Vdp::g1_pattern_fetch,     &Vdp::g1_color_address,
@@ -20,6 +24,65 @@ const Vdp::Renderer Vdp::graphics2_renderer = {
     &Vdp::tms_pattern_bits, &Vdp::tms_output,      &Vdp::tms_evaluate_sprites, &Vdp::tms_draw_sprites,
     &Vdp::tms_line_end,     &Vdp::tms_read_status, &Vdp::tms_backdrop,         &Vdp::tms_format,
 };
+
+// Whole columns as their slots would draw them one by one, with the line's
+// table addresses taken once and each column's pixels formed in a word.
+template <bool Graphics2>
+void Vdp::tms_columns(unsigned first, unsigned count) {
+  if (out_x + 8u * count > frame_width) {
+    for (unsigned n = first; n < first + count; ++n) tms_column<Graphics2>(n);
+    return;
+  }
+  const unsigned names = ((reg[2] & VdpTable::TmsNames) << 10) + (line >> 3) * 32u;
+  const unsigned fine = line & 7u;
+  unsigned patterns, colours, colour_mask = 0xFF;
+  if constexpr (Graphics2) {
+    const unsigned third = (line >> 3) / 8;
+    third_offset = 0;
+    if (third == 1 && (reg[4] & 1)) third_offset = 0x800;
+    if (third == 2 && (reg[4] & 2)) third_offset = 0x1000;
+    patterns = ((reg[4] & VdpTable::TmsUpperHalf) ? 0x2000u : 0u) + fine + third_offset;
+    colours = ((reg[3] & VdpTable::TmsColoursUpperHalf) ? 0x2000u : 0u) + third_offset + fine;
+    colour_mask = (reg[3] << 1) | 1u;
+  } else {
+    patterns = (reg[4] & VdpTable::TmsPatterns) * 2048u + fine;
+    colours = reg[3] * 64u;
+  }
+  const std::uint8_t fill = backdrop & 15;
+  std::uint16_t* out = out_line + out_x;
+  for (unsigned n = first; n < first + count; ++n, out += 8) {
+    const unsigned entry = vram(names + n);
+    const std::uint8_t bits = vram(patterns + entry * 8u);
+    const unsigned colour_at = Graphics2 ? colours + (colour_mask & entry) * 8u : colours + entry / 8u;
+    const std::uint64_t spread = VdpPlanes::spread.of[bits];
+    std::memcpy(line_buffer.background + 8 * n, &spread, 8);
+    const std::uint8_t pair = vram(colour_at);
+    const std::uint64_t fore = (pair >> 4) ? pair >> 4 : fill;
+    const std::uint64_t back = (pair & 15) ? pair & 15 : fill;
+    std::uint64_t shown = back * 0x0101010101010101ull ^ spread * (fore ^ back);
+    if (sprite_columns_ >> n & 1) {
+      std::uint64_t sprites;
+      std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
+      for (unsigned k = 0; k < 8; ++k) {
+        const std::uint64_t sprite = sprites >> 8 * k & 0xFF;
+        if (sprite != 16 && sprite != 0) shown = (shown & ~(std::uint64_t{0xFF} << 8 * k)) | sprite << 8 * k;
+      }
+    }
+    const __m128i wide = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(shown)), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), wide);
+    if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn))
+      std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
+    if (n == first + count - 1) {
+      name_addr = std::uint16_t(names + n);
+      name = std::uint16_t(entry);
+      pattern = bits;
+      color_addr = std::uint16_t(colour_at);
+    }
+  }
+  out_x = std::uint16_t(out_x + 8 * count);
+}
+template void Vdp::tms_columns<false>(unsigned, unsigned);
+template void Vdp::tms_columns<true>(unsigned, unsigned);
 
 // A whole column's background with its slots inlined.
 template <bool Graphics2>
@@ -94,18 +157,40 @@ void Vdp::tms_output(unsigned n) {
 void Vdp::tms_evaluate_sprites() { tms_evaluate_steps(1); }
 
 // Steps of one entry each; once the evaluation stops the rest do nothing.
+// The index stays at the last entry, which every further step looks at
+// again. Entries that cannot end the table or cover the line are passed
+// over a run at a time.
 void Vdp::tms_evaluate_steps(unsigned steps) {
   const unsigned magnify = reg[1] & VdpReg1::ZoomSprites;
   const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << magnify;
   const unsigned table = (reg[5] << 7) & VdpTable::TmsSprites;
+  std::uint32_t candidates = 0;
+  const bool scanned = steps > 1 && evaluation_index < 31 && !evaluation_done;
+  if (scanned) {
+    const std::uint8_t* entries = vram_ + table;
+    const std::int32_t l = evaluation_line;
+    candidates = VdpSpriteScan::candidates(VdpSpriteScan::spaced_ys(entries), l, h, true) |
+                 VdpSpriteScan::candidates(VdpSpriteScan::spaced_ys(entries + 64), l, h, true) << 16;
+  }
   for (; steps && !evaluation_done && sprites_found < tms_sprite_limit; --steps) {
+    if (scanned && evaluation_index < 31) {
+      const unsigned run = std::min(steps, 31u - evaluation_index);
+      const unsigned misses = std::min<unsigned>(run, std::countr_zero(candidates >> evaluation_index));
+      evaluation_index = std::uint8_t(evaluation_index + misses);
+      steps -= misses;
+      if (steps == 0) return;
+    }
     const unsigned y = vram(table + evaluation_index * 4u);
     if (y == kSpriteTableEnd) {
       evaluation_done = true;
       return;
     }
+    const std::uint8_t found = sprites_found;
     if (!consider_sprite(y >= 224 ? int(y) - 255 : int(y) + 1, h, magnify, tms_sprite_limit)) return;
-    if (evaluation_index < 31) ++evaluation_index;
+    if (evaluation_index < 31)
+      ++evaluation_index;
+    else if (sprites_found == found)
+      return;  // the steps left look at the same entry and find the same
   }
 }
 
@@ -131,19 +216,13 @@ void Vdp::tms_draw_sprites(unsigned i) {
 }
 
 void Vdp::tms_draw_byte(int x, std::uint8_t bits, std::uint8_t colour, bool magnified) {
-  const int count = magnified ? 16 : 8;
-  for (int i = 0; i < count; ++i) {
-    const int at = x + i;
-    if (at < 0 || at > 255) continue;
-    if (!((bits >> (7 - (magnified ? i / 2 : i))) & 1)) continue;
-    std::uint8_t& sprite = line_buffer.sprite[at];
-    if (sprite == 16) {
-      sprite = colour;
-      sprite_columns_ |= 1u << (at >> 3);
-    } else {
-      collision[at] = true;
-      collisions_set_ = true;
-    }
+  const std::uint64_t shape = VdpPlanes::spread.of[bits] * 0xFF;
+  const std::uint64_t colours = colour * VdpPlanes::every_byte;
+  if (magnified) {
+    put_sprite_pixels(x, VdpPlanes::doubled(std::uint32_t(shape)), colours);
+    put_sprite_pixels(x + 8, VdpPlanes::doubled(std::uint32_t(shape >> 32)), colours);
+  } else {
+    put_sprite_pixels(x, shape, colours);
   }
 }
 

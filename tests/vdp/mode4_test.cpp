@@ -191,6 +191,29 @@ TEST(VdpMode4, ZoomedSpriteDoublesEveryPixel) {
   EXPECT_EQ(active_row(frame, 66)[100], 0);
 }
 
+// Gradient sprites reaching past either end of the line, shifted left and
+// zoomed: the pixels inside show, the rest neither show nor collide.
+TEST(VdpMode4, SpritesAreCutAtTheLineEnds) {
+  for (bool zoom : {true, false}) {
+    Script s = scene();
+    s.reg(0, VdpReg0::ShiftSprites | VdpReg0::M4 | VdpReg0::M2);
+    // Left edges at -6 and 247; at -8 and -7 (overlapping only left of the line when not zoomed).
+    place_sprites(s, {{49, 2, 3}, {49, 255, 3}, {89, 0, 3}, {89, 1, 3}});
+    const headless::Frame frame = show(s, std::uint8_t(VdpReg1::DisplayEnable | (zoom ? VdpReg1::ZoomSprites : 0)));
+    const unsigned width = zoom ? 16 : 8;
+    auto expected = [&](int left, int x) {
+      const int i = x - left;
+      return i >= 0 && i < int(width) ? sprite_colour(unsigned(i) / (width / 8) + 1) : std::uint16_t(0);
+    };
+    const std::uint16_t* row = active_row(frame, 50);
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(row[x], expected(-6, x)) << zoom << " " << x;
+    for (int x = 240; x < 256; ++x) EXPECT_EQ(row[x], expected(247, x)) << zoom << " " << x;
+    const std::uint16_t* low = active_row(frame, 90);
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(low[x], expected(-8, x) ? expected(-8, x) : expected(-7, x)) << zoom;
+    EXPECT_EQ(bool(vdp().status & VdpStatus::Collision), zoom) << "an overlap inside the line collides";
+  }
+}
+
 TEST(VdpMode4, OverlapShowsTheLowerNumberAndSetsCollision) {
   for (bool overlap : {true, false}) {
     Script s = scene();
