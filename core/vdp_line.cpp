@@ -439,7 +439,14 @@ void Vdp::run_line_tail() {
       run_dots(at - dot);
     } else {
       steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
-      pass_dots(at + 2 * (steps - 1));
+      // The line's last dot goes with the last step when it can: the step
+      // and the dot's border pixel touch nothing of each other.
+      const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
+      pass_dots(to_end ? kDotsPerLine : at + 2 * (steps - 1));
+      if (to_end) {
+        if (v_region != Blanking) evaluate_steps(steps);
+        return;
+      }
     }
     if (v_region != Blanking) evaluate_steps(steps);
     step += steps;
