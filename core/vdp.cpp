@@ -9,6 +9,7 @@
 #include "core/unit_entry.h"
 #include "core/unit_timing.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_slots.h"
 
 namespace {
 
@@ -36,6 +37,10 @@ bool Vdp::power() {
   game_gear_ = unit_.system_type == SystemType::GameGear;
   game_gear_mode_ = game_gear_ && !unit_.runs_as_sms();
   first_revision_ = unit_.system_type == SystemType::Sms && unit_.revision == 0;
+  // The host looks at a linked pair's second unit wherever it stands when
+  // the first ends its frame: its video memory must hold there every write
+  // served by its last catch-up.
+  writes_may_wait_ = !unit_.linked() || unit_.id == 1;
   install(sg1000_ ? graphics2_renderer : mode4_renderer);
   pixels_suspect_ = true;
 
@@ -49,6 +54,8 @@ bool Vdp::power() {
   status = 0;
   pending_access = ready_access = NoAccess;
   access_countdown = 0;
+  access_lagged_ = false;
+  queued_count_ = 0;
   access_addr = 0;
   gg_cram_latch = 0;
   access_delay = sg1000_ ? 11 : 7;
@@ -104,28 +111,30 @@ void Vdp::install(const Renderer& set) {
 // ---------------------------------------------------------------- ports
 
 std::uint8_t Vdp::read(unsigned device) {
-  cpu_.synchronize_vdp();
-  second_byte = false;
   if (device == Bus::VideoControl) {
+    cpu_.synchronize_vdp();
+    second_byte = false;
     const std::uint8_t value = (this->*renderer.read_status)();
     cpu_.frame_irq.acknowledge();
     cpu_.line_irq.acknowledge();
     return value;
   }
-  access_countdown = std::uint8_t(access_delay);
-  pending_access = ReadAccess;
+  second_byte = false;
+  start_access(ReadAccess, lag_behind_cpu());
   return data;
 }
 
 void Vdp::write(unsigned device, std::uint8_t value) {
-  cpu_.synchronize_vdp();
   if (device == Bus::VideoData) {
     second_byte = false;
-    access_countdown = std::uint8_t(access_delay);
-    pending_access = command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite;
+    const std::uint32_t kind = command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite;
+    if (queue_write(kind, value)) return;
+    start_access(kind, lag_behind_cpu());
     data = value;
     return;
   }
+  // Only an access in the pipeline reads the command.
+  if (access_waiting()) cpu_.synchronize_vdp();
   if (!second_byte) {
     command = std::uint16_t((command & 0xFF00) | value);
     second_byte = true;
@@ -134,27 +143,79 @@ void Vdp::write(unsigned device, std::uint8_t value) {
   second_byte = false;
   command = std::uint16_t(value << 8 | (command & 0xFF));
   if (value < VdpCommand::WriteCode) {
-    access_countdown = std::uint8_t(access_delay);
-    pending_access = ReadAccess;
+    start_access(ReadAccess, lag_behind_cpu());
   } else if (value < VdpCommand::CramCode && value >= VdpCommand::RegisterCode) {
+    cpu_.synchronize_vdp();
     ready_access = RegisterWrite;
   }
+}
+
+// The dots the chip still has to run to reach the CPU's time, when it has no
+// access in its pipeline: then no dot up to there reads what the CPU does at
+// a port, and an access the CPU starts there can wait as many dots longer
+// before it counts down. Otherwise (and when the wait would not fit the
+// countdown) the chip catches up first and lags by none.
+unsigned Vdp::lag_behind_cpu() {
+  if (clock >= 0) return 0;
+  const unsigned lag = (unsigned(-clock) + 1) / UnitTiming::units_per_dot;
+  if (every_dot || access_waiting() || access_delay + lag > UINT8_MAX) {
+    cpu_.synchronize_vdp();
+    return 0;
+  }
+  return lag;
+}
+
+void Vdp::start_access(std::uint32_t kind, unsigned lag) {
+  access_countdown = std::uint8_t(access_delay + lag);
+  pending_access = kind;
+  access_lagged_ = lag != 0;
+}
+
+// A data-port write while the chip lags with accesses in its pipeline (and
+// queued behind it) that are all served before the CPU's time: the write
+// waits behind them, and starts when the last is served, as many dots later
+// as the CPU's time lies past that. Up to there no dot reads what the write
+// changes. A Game Gear colour write may only fill the latch, which no slot
+// serves: it does not wait.
+bool Vdp::queue_write(std::uint32_t kind, std::uint8_t value) {
+  if (clock >= 0 || every_dot || !writes_may_wait_ || queued_count_ == max_queued || !access_waiting()) return false;
+  if (game_gear_mode_ && kind == CramWrite) return false;
+  const unsigned cpu_dot = dot + (unsigned(-clock) + 1) / UnitTiming::units_per_dot;
+  const unsigned served = queued_count_ ? last_queued_served_ : served_dot();
+  if (served == 0 || served > cpu_dot || access_delay + (cpu_dot - served) > UINT8_MAX) return false;
+  queued_[queued_count_++] = {kind, value, std::uint8_t(cpu_dot - served)};
+  last_queued_served_ = slot_after(cpu_dot + access_delay);
+  return true;
+}
+
+void Vdp::start_queued_access() {
+  start_access(queued_[0].kind, queued_[0].wait);
+  data = queued_[0].data;
+  std::copy(queued_ + 1, queued_ + queued_count_, queued_);
+  --queued_count_;
 }
 
 // ------------------------------------------------------- access pipeline
 
 bool Vdp::is_slot(unsigned d) const {
   if (v_region == Blanking) return true;
-  if (d <= 256) {
-    if (v_region != Active || !display_on) return true;
-    return d > 2 && (d - 3) % slot_period == 0;
-  }
-  return d >= 258 && !(d & 1);
+  if (v_region == Active && display_on) return VdpSlots::on_displayed_line(d, slot_period);
+  return d <= VdpSlots::last_picture_dot || (d >= VdpSlots::first_tail && !(d & 1));
 }
 
 void Vdp::access_step() {
-  if (ready_access != NoAccess && is_slot(dot)) perform_access();
+  if (ready_access != NoAccess && is_slot(dot)) {
+    perform_access();
+    if (queued_count_ != 0) {
+      start_queued_access();
+      return;
+    }
+  }
   if (pending_access == NoAccess || access_countdown == 0 || --access_countdown != 0) return;
+  become_ready();
+}
+
+void Vdp::become_ready() {
   access_addr = command & VdpCommand::AddressMask;
   if (game_gear_mode_ && pending_access == CramWrite && !(access_addr & 1))
     gg_cram_latch = data;

@@ -173,17 +173,30 @@ class Vdp final : public Mmio, public Processor {
   void run_line_tail();
   void step_dot();
   void dot_events(unsigned d);
+  template <bool Picture = true, typename Slots>
+  void run_column_pieces(unsigned n, Slots slots);
   template <bool IsMode4>
-  void run_display_column(unsigned n);
+  void display_slots(unsigned n, unsigned from, unsigned to);
   // The dots that can run before the CPU's time and before the access
   // pipeline acts: none of them can be observed before their end.
   unsigned free_dots() const;
   bool access_waiting() const { return pending_access != NoAccess || ready_access != NoAccess; }
+  unsigned lag_behind_cpu();
+  void start_access(std::uint32_t kind, unsigned lag);
+  bool queue_write(std::uint32_t kind, std::uint8_t value);
+  void start_queued_access();
+  unsigned served_dot() const;
+  unsigned slot_after(unsigned from) const;
+  unsigned slot_following(unsigned d) const;
+  // An access started while the chip lagged has not yet reached the dot the
+  // CPU started it at, or waits behind another: nothing there may be saved.
+  bool access_lagging() const {
+    return queued_count_ != 0 || (access_lagged_ && pending_access != NoAccess && access_countdown > access_delay);
+  }
   unsigned quiet_dots(unsigned limit) const;
   void wait_in_pipeline(unsigned dots);
-  bool runs_to_cpu(unsigned dots) const;
   void pass_dots(unsigned last_dot);
-  void pass_picture_columns(unsigned count);
+  void pass_picture_dots(unsigned count);
   void run_dots(unsigned count);
   void border_pixels(unsigned first_dot, unsigned last_dot);
   void reach_cpu();
@@ -195,6 +208,9 @@ class Vdp final : public Mmio, public Processor {
   void put_sprite_pixels(int x, std::uint64_t opaque, std::uint64_t colours);
   void find_sprite_columns();
   void access_step();
+  void become_ready();
+  // A pending Game Gear colour write to an even address only fills the latch.
+  bool only_latches() const { return game_gear_mode_ && pending_access == CramWrite && !(command & 1); }
   void perform_access();
   void write_register(unsigned number, std::uint8_t value);
   void line_end_events();
@@ -272,8 +288,24 @@ class Vdp final : public Mmio, public Processor {
   bool game_gear_mode_ = false;  // a Game Gear not running as a Master System
   bool game_gear_ = false;
   bool sg1000_ = false;
-  bool first_revision_ = false;       // a first-revision Master System
-  bool collisions_set_ = false;       // some collision flag of the line is set
+  bool first_revision_ = false;  // a first-revision Master System
+  bool collisions_set_ = false;  // some collision flag of the line is set
+  bool access_lagged_ = false;   // the pending access was started while the chip lagged
+  // Data-port writes made while earlier accesses waited, in order: each
+  // starts when the one before it is served, `wait` dots before its
+  // countdown begins.
+  struct QueuedWrite {
+    std::uint32_t kind;
+    std::uint8_t data;
+    std::uint8_t wait;
+  };
+  static constexpr unsigned max_queued = 6;
+  bool writes_may_wait_ = true;
+  QueuedWrite queued_[max_queued] = {};
+  unsigned queued_count_ = 0;
+  // Where the last queued write will be served (0: not known). The chip
+  // has not moved since the first was queued: a catch-up serves them all.
+  unsigned last_queued_served_ = 0;
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {

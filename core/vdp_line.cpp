@@ -14,6 +14,7 @@
 #include "core/unit_timing.h"
 #include "core/vdp.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_slots.h"
 
 namespace {
 
@@ -24,11 +25,21 @@ constexpr unsigned kActiveDots = 256;
 constexpr unsigned kRowSwitchDot = 271;
 constexpr unsigned kLineEndDot = 318;
 constexpr unsigned kSpritePhaseDots = 70;  // dots 257-326
-constexpr unsigned kTailDots = 16;         // dots 327-342
 // The collision flag of pixel p is reported at dot p + 12.
 constexpr unsigned kCollisionDelay = 12;
 
 }  // namespace
+
+// The first access slot after dot `d` (the rule of `is_slot`, solved).
+inline unsigned Vdp::slot_following(unsigned d) const {
+  const unsigned next = d + 1;
+  if (v_region == Blanking) return next;
+  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (next <= kActiveDots) return next;
+  return std::max(kActiveDots + 2, (next + 1) & ~1u);
+}
+
+unsigned Vdp::next_slot(unsigned d) const { return slot_following(d); }
 
 unsigned Vdp::free_dots() const {
   if (clock >= 0 || every_dot) return 0;
@@ -36,41 +47,66 @@ unsigned Vdp::free_dots() const {
   return access_waiting() ? quiet_dots(budget) : budget;
 }
 
-// The dots, up to `limit`, before the access pipeline next acts: a pending
-// access becomes ready, or a ready one meets its slot. A slot always comes by
-// dot 258 of a line, so the stretch never leaves the line; on an active line
-// it never passes column 12, where a taller picture takes its display enable
-// again, since the runs of columns stop there.
+// The dots, up to `limit`, before the access pipeline next acts on what the
+// chip draws: a ready access meets its slot. A pending access becomes ready
+// within the stretch when nothing waits before it and its slot comes by the
+// line end (where the slots of the line change); else the stretch stops
+// short of that too. A slot always comes by dot 258 of a line, so the
+// stretch never leaves the line; on an active line it never passes column
+// 12, where a taller picture takes its display enable again, since the runs
+// of columns stop there.
 unsigned Vdp::quiet_dots(unsigned limit) const {
-  if (pending_access != NoAccess && access_countdown != 0) limit = std::min(limit, access_countdown - 1u);
-  if (ready_access == NoAccess) return limit;
-  return std::min(limit, next_slot(dot) - dot - 1u);
+  if (ready_access != NoAccess) limit = std::min(limit, slot_following(dot) - dot - 1u);
+  if (pending_access == NoAccess || access_countdown == 0) return limit;
+  const unsigned ready_dot = dot + access_countdown;
+  if (ready_access != NoAccess || ready_dot >= kLineEndDot) return std::min(limit, access_countdown - 1u);
+  if (only_latches()) return limit;
+  return std::min(limit, slot_following(ready_dot) - dot - 1u);
 }
 
-// The first access slot after dot `d` (the rule of `is_slot`, solved).
-unsigned Vdp::next_slot(unsigned d) const {
-  const unsigned next = d + 1;
-  if (v_region == Blanking) return next;
-  if (next <= kActiveDots) {
-    if (v_region != Active || !display_on) return next;
-    const unsigned first = 3;
-    const unsigned slot = next <= first ? first : first + (next - first + slot_period - 1) / slot_period * slot_period;
-    if (slot <= kActiveDots) return slot;
+// The dot at which the access in the pipeline is served, counted on past
+// the line's last dot into the next line, when the slots up to there are
+// known: a ready access, or a pending one with no other waiting and not
+// only filling the Game Gear's latch. 0 otherwise.
+unsigned Vdp::served_dot() const {
+  if (pending_access != NoAccess) {
+    if (ready_access != NoAccess || access_countdown == 0 || only_latches()) return 0;
+    return slot_after(dot + access_countdown);
   }
-  return std::max(kActiveDots + 2, (next + 1) & ~1u);
+  return ready_access == RegisterWrite ? 0 : slot_after(dot);
 }
 
-// Whether the next `dots` dots can go at once, the last of them perhaps
-// reaching the CPU's time: a stretch with nothing after its last dot.
-bool Vdp::runs_to_cpu(unsigned dots) const {
-  const unsigned budget = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot : 0;
-  if (every_dot || budget + 1 < dots) return false;
-  return !access_waiting() || quiet_dots(dots) == dots;
+// The first slot after dot `from` (of this line, or counted on into the
+// next), when the slots up to there follow the line's state as it stands:
+// not past a line end still to come, which sets the next line's slots, nor
+// past column 12 before a taller picture takes its display enable again.
+// 0 otherwise.
+unsigned Vdp::slot_after(unsigned from) const {
+  unsigned base = 0;
+  if (from >= kLineEndDot) {
+    if (dot < kLineEndDot) return 0;
+    if (from >= kDotsPerLine) {
+      base = kDotsPerLine;
+      from -= kDotsPerLine;
+      if (from >= kLineEndDot) return 0;
+    }
+  }
+  const unsigned slot = slot_following(from);
+  constexpr unsigned kEnableDot = 12 * kColumnDots;
+  if (v_region == Active && height != 192 && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
+  return slot <= kDotsPerLine ? base + slot : 0;
 }
 
-// Dots in which the access pipeline does not act: a pending access counts down.
+// Dots in which no access meets its slot: a pending access counts down, and
+// may become ready among them.
 void Vdp::wait_in_pipeline(unsigned dots) {
-  if (pending_access != NoAccess && access_countdown != 0) access_countdown = std::uint8_t(access_countdown - dots);
+  if (pending_access == NoAccess || access_countdown == 0) return;
+  if (dots < access_countdown) {
+    access_countdown = std::uint8_t(access_countdown - dots);
+    return;
+  }
+  access_countdown = 0;
+  become_ready();
 }
 
 void Vdp::reach_cpu() {
@@ -81,17 +117,14 @@ bool Vdp::collisions_reported() const {
   return v_region == Active ? display_on : (v_region != Blanking && height == 192);
 }
 
-// Dots `first` to `last` pass their collision flags on to the status.
+// Dots `first` to `last` pass their collision flags on to the status, unless
+// it shows a collision already.
 void Vdp::report_collisions(unsigned first, unsigned last) {
-  if (!collisions_set_ || !collisions_reported()) return;
+  if (!collisions_set_ || (status & VdpStatus::Collision) || !collisions_reported()) return;
   first = std::max(first, kCollisionDelay);
   last = std::min(last, kActiveDots - 1 + kCollisionDelay);
-  for (unsigned d = first; d <= last; ++d) {
-    if (collision[d - kCollisionDelay]) {
-      status |= VdpStatus::Collision;
-      return;
-    }
-  }
+  if (first <= last && std::memchr(collision + (first - kCollisionDelay), true, last - first + 1))
+    status |= VdpStatus::Collision;
 }
 
 void Vdp::fill_pixels(unsigned count) {
@@ -133,12 +166,12 @@ void Vdp::pass_dots(unsigned last) {
   dot = std::uint16_t(last == kDotsPerLine ? 0 : last);
 }
 
-// The dots of columns of the picture: they have only collisions to report.
-void Vdp::pass_picture_columns(unsigned count) {
+// Dots of a picture line's columns: they have only collisions to report.
+void Vdp::pass_picture_dots(unsigned count) {
   const unsigned first = dot + 1u;
-  wait_in_pipeline(count * kColumnDots);
-  dot = std::uint16_t(dot + count * kColumnDots);
-  clock += kUnitsPerDot * std::int32_t(count * kColumnDots);
+  wait_in_pipeline(count);
+  dot = std::uint16_t(dot + count);
+  clock += kUnitsPerDot * std::int32_t(count);
   if (collisions_set_) report_collisions(first, dot);
 }
 
@@ -195,7 +228,7 @@ void Vdp::main() {
 
 void Vdp::run_columns() {
   while (column < 32) {
-    unit_.schedule.video_column(stop_at_column);
+    unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
     const unsigned count = free_columns();
     if (count == 0) {
@@ -208,7 +241,7 @@ void Vdp::run_columns() {
       fill_pixels(count * kColumnDots);
       evaluate_sprites(count);
     } else {
-      pass_picture_columns(count);
+      pass_picture_dots(count * kColumnDots);
       draw_columns(column, count);
       evaluate_sprites(count);
     }
@@ -244,86 +277,134 @@ void Vdp::evaluate_steps(unsigned steps) {
 
 void Vdp::run_column_by_dots(unsigned n) {
   if (v_region != Active) {
-    run_dots(3);
-    if ((n & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
-    run_dots(5);
+    run_column_pieces<false>(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      if (from < 3 && to >= 3 && (column_number & 3) && v_region != Blanking) (this->*renderer.evaluate_sprites)();
+    });
   } else if (!display_on) {
-    for (unsigned i = 0; i < kColumnDots; ++i) {
-      step_dot();
-      put_pixel(backdrop_value_);
-      if (i == 2 && (n & 3)) (this->*renderer.evaluate_sprites)();
-    }
+    run_column_pieces(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      fill_pixels(to - from);
+      if (from < 3 && to >= 3 && (column_number & 3)) (this->*renderer.evaluate_sprites)();
+    });
   } else if (mode4_installed_) {
-    run_display_column<true>(n);
+    run_column_pieces(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      display_slots<true>(column_number, from, to);
+    });
   } else {
-    run_display_column<false>(n);
+    run_column_pieces(n, [this](unsigned column_number, unsigned from, unsigned to) {
+      display_slots<false>(column_number, from, to);
+    });
   }
 }
 
+// A column in pieces: the dots before the CPU's time or the pipeline's next
+// act at once with their slots, the dot where it falls alone (the chip may
+// yield after it, before its slot), and so on to the column's end.
+// `slots(n, from, to)` does the work of the column's dots from + 1 to `to`;
+// the dots of a border or blanking line pass with their border pixels.
+template <bool Picture, typename Slots>
+void Vdp::run_column_pieces(unsigned n, Slots slots) {
+  unsigned done = 0;
+  while (done < kColumnDots) {
+    const unsigned to = std::min(kColumnDots, done + free_dots());
+    if (to > done) {
+      if constexpr (Picture)
+        pass_picture_dots(to - done);
+      else
+        pass_dots(dot + to - done);
+      slots(n, done, to);
+      done = to;
+      if (done == kColumnDots) return;
+    }
+    step_dot();
+    slots(n, done, done + 1);
+    ++done;
+  }
+}
+
+// The slots of a displayed column's dots from + 1 to `to`, in their order.
 // Mode 4 is called directly, so that its slots inline into the column.
 template <bool IsMode4>
-void Vdp::run_display_column(unsigned n) {
-  step_dot();
-  if constexpr (IsMode4)
-    m4_name_address(n);
-  else
-    (this->*renderer.name_address)(n);
-  step_dot();
-  if constexpr (IsMode4)
-    m4_name_fetch();
-  else
-    (this->*renderer.name_fetch)();
-  step_dot();
-  if (n & 3) {
-    if constexpr (IsMode4)
-      m4_evaluate_sprites();
-    else
-      (this->*renderer.evaluate_sprites)();
+inline void Vdp::display_slots(unsigned n, unsigned from, unsigned to) {
+  switch (from) {
+    case 0:
+      if constexpr (IsMode4)
+        m4_name_address(n);
+      else
+        (this->*renderer.name_address)(n);
+      if (to == 1) return;
+      [[fallthrough]];
+    case 1:
+      if constexpr (IsMode4)
+        m4_name_fetch();
+      else
+        (this->*renderer.name_fetch)();
+      if (to == 2) return;
+      [[fallthrough]];
+    case 2:
+      if (n & 3) {
+        if constexpr (IsMode4)
+          m4_evaluate_sprites();
+        else
+          (this->*renderer.evaluate_sprites)();
+      }
+      if (to == 3) return;
+      [[fallthrough]];
+    case 3:
+      if constexpr (IsMode4)
+        m4_pattern_fetch();
+      else
+        (this->*renderer.pattern_fetch)();
+      if (to == 4) return;
+      [[fallthrough]];
+    case 4:
+      if constexpr (IsMode4)
+        m4_pattern_decode();
+      else
+        (this->*renderer.pattern_decode)();
+      if (to <= 6) return;
+      [[fallthrough]];
+    case 5:
+    case 6:
+      if (to <= 6) return;
+      if constexpr (IsMode4)
+        m4_merge(n);
+      else
+        (this->*renderer.pattern_merge)(n);
+      if (to == 7) return;
+      [[fallthrough]];
+    default:
+      if constexpr (IsMode4)
+        m4_output(n);
+      else
+        (this->*renderer.output)(n);
   }
-  step_dot();
-  if constexpr (IsMode4)
-    m4_pattern_fetch();
-  else
-    (this->*renderer.pattern_fetch)();
-  step_dot();
-  if constexpr (IsMode4)
-    m4_pattern_decode();
-  else
-    (this->*renderer.pattern_decode)();
-  step_dot();
-  step_dot();
-  if constexpr (IsMode4)
-    m4_merge(n);
-  else
-    (this->*renderer.pattern_merge)(n);
-  step_dot();
-  if constexpr (IsMode4)
-    m4_output(n);
-  else
-    (this->*renderer.output)(n);
 }
 
-// Dots 257-326: the sprites found for the next line are drawn.
+// Dots 257-326: the sprites found for the next line are drawn, at dots 272,
+// 287, 302 and 317. A stretch that reaches several of them draws them after
+// it: the draws touch nothing the dots before them do.
 void Vdp::run_sprite_phase() {
-  if (runs_to_cpu(kSpritePhaseDots) && v_region != Blanking) {
-    pass_dots(kRowSwitchDot);
-    clear_collisions();
-    for (unsigned i = 0; i < 4; ++i) (this->*renderer.draw_sprites)(i);
-    pass_dots(kActiveDots + kSpritePhaseDots);
-    reach_cpu();
-    return;
-  }
   if (v_region == Blanking) {
     run_dots(kSpritePhaseDots);
     return;
   }
-  run_dots(1);
-  for (unsigned i = 0; i < 4; ++i) {
-    run_dots(15);
-    if (i == 0) clear_collisions();
-    (this->*renderer.draw_sprites)(i);
+  constexpr unsigned kDrawDots[] = {272, 287, 302, 317};
+  for (unsigned i = 0; i < std::size(kDrawDots);) {
+    const unsigned reach = dot + free_dots();
+    unsigned j = i;
+    while (j < std::size(kDrawDots) && kDrawDots[j] <= reach) ++j;
+    if (j == i) {
+      run_dots(kDrawDots[i] - dot);
+      ++j;
+    } else {
+      pass_dots(kDrawDots[j - 1]);
+    }
+    for (; i < j; ++i) {
+      if (i == 0) clear_collisions();
+      (this->*renderer.draw_sprites)(i);
+    }
   }
-  run_dots(9);
+  run_dots(kActiveDots + kSpritePhaseDots - dot);
 }
 
 void Vdp::clear_sprite_pixels() {
@@ -345,19 +426,30 @@ void Vdp::clear_collisions() {
   collisions_set_ = false;
 }
 
-// Dots 327-342: the evaluation for the line after next begins.
+// Dots 327-342: the evaluation for the line after next begins, a step at
+// each odd dot from 327 to 341; a stretch takes the steps it reaches after it.
 void Vdp::run_line_tail() {
-  if (runs_to_cpu(kTailDots)) {
-    pass_dots(kDotsPerLine);
-    if (v_region != Blanking) evaluate_steps(8);
-    reach_cpu();
-    return;
-  }
-  run_dots(1);
-  if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
-  for (unsigned i = 0; i < 7; ++i) {
-    run_dots(2);
-    if (v_region != Blanking) (this->*renderer.evaluate_sprites)();
+  constexpr unsigned kFirstStepDot = 327;
+  constexpr unsigned kTailSteps = 8;
+  for (unsigned step = 0; step < kTailSteps;) {
+    const unsigned at = kFirstStepDot + 2 * step;
+    const unsigned reach = dot + free_dots();
+    unsigned steps = 1;
+    if (reach < at) {
+      run_dots(at - dot);
+    } else {
+      steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
+      // The line's last dot goes with the last step when it can: the step
+      // and the dot's border pixel touch nothing of each other.
+      const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
+      pass_dots(to_end ? kDotsPerLine : at + 2 * (steps - 1));
+      if (to_end) {
+        if (v_region != Blanking) evaluate_steps(steps);
+        return;
+      }
+    }
+    if (v_region != Blanking) evaluate_steps(steps);
+    step += steps;
   }
   run_dots(1);
 }

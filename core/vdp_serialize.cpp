@@ -89,6 +89,8 @@ void Vdp::clamp_loaded_state() {
   find_sprite_columns();
   collisions_set_ = std::any_of(std::begin(collision), std::end(collision), [](bool flag) { return flag; });
   if (pending_access > RegisterWrite) pending_access = NoAccess;
+  access_lagged_ = false;
+  queued_count_ = 0;
   if (ready_access > RegisterWrite) ready_access = NoAccess;
   // A frame never holds more rows than the buffer; the frame output walks them all.
   out_row_count = std::min<std::uint16_t>(out_row_count, frame_rows + 1);

@@ -10,14 +10,48 @@
 #include "tests/program_hashes/fresh_process.h"
 #include "tests/program_hashes/hash_cases.h"
 #include "tests/program_hashes/raster_scripts.h"
+#include "tests/vdp/script.h"
 
 namespace {
 
 using hash_cases::Case;
+using hash_cases::fixture;
 using hash_cases::on;
 using hash_cases::testrom;
 
 constexpr long kFrames = 240;
+
+// Game Gear colour pairs streamed into entry 0 of the picture from a line
+// that moves each frame: the even byte fills the latch, the odd one changes
+// the colour at its slot.
+std::vector<std::uint8_t> game_gear_colour_stream() {
+  vdp_test::Script s = vdp_test::mode4_screen();
+  s.reg(1, VdpReg1::DisplayEnable);
+  for (unsigned frame = 0; frame < 120; ++frame) {
+    s.wait_frame().wait_vcount(std::uint8_t(30 + frame % 120));
+    for (unsigned k = 0; k < 4; ++k) s.cram(0, {std::uint8_t(frame * 4 + k), std::uint8_t(k)});
+  }
+  return s.image();
+}
+
+// Name-table bytes streamed over line ends into the row about to be shown,
+// while the display is switched off and on again from a line that moves
+// each frame, down into the bottom border and the blanking: the slots of the
+// next line differ from the current one's.
+std::vector<std::uint8_t> name_stream_over_line_ends() {
+  vdp_test::Script s = vdp_test::mode4_screen();
+  s.vram(0x0020, vdp_test::solid_tile(5)).cram(0, {0x00, 0x3F, 0x0C, 0x30, 0x03, 0x2A});
+  s.reg(1, VdpReg1::DisplayEnable);
+  for (unsigned frame = 0; frame < 100; ++frame) {
+    const unsigned at = 150 + frame % 50;
+    const std::uint16_t row = std::uint16_t(0x3800 + std::min(at / 8 + 1, 23u) * 64);
+    std::vector<std::uint8_t> names(48);
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::uint8_t((i + frame) % 3 == 0);
+    s.wait_frame().wait_vcount(std::uint8_t(at)).reg(1, 0).vram(row, names).reg(1, VdpReg1::DisplayEnable);
+    s.fill(std::uint16_t(row + 16), std::uint8_t(frame & 1), 40);
+  }
+  return s.image();
+}
 
 struct Recording {
   std::vector<std::uint64_t> frames;
@@ -74,12 +108,19 @@ INSTANTIATE_TEST_SUITE_P(
     Programs, VdpStretches,
     ::testing::Values(
         Case{"NanoWars", testrom("sms/haroldo_NanoWars.sms"), on(S::Sms), {}},
+        // Video writes every 72 dots: accesses started while the chip lags,
+        // and save points sought while one of them has not begun.
+        Case{"busy", fixture("hash_busy"), on(S::Sms), {}},
+        Case{"busy_sg1000", fixture("hash_busy"), on(S::Sg1000), {}},
         Case{"sortem_europe", testrom("sms/haroldo_sortem.sms"), on(S::Sms, R::Europe), {}},
         Case{"Sprite", testrom("sms/Sprite.sms"), on(S::Sms), {}},
         Case{"che_man", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), {}},
         Case{"raster_mode4", [] { return raster::mode4_image(false); }, on(S::Sms), {}},
         Case{"raster_mode4_tall_europe", [] { return raster::mode4_image(true); }, on(S::Sms, R::Europe), {}},
         Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
+        Case{"game_gear_colour_stream", game_gear_colour_stream, on(S::GameGear), {}},
+        Case{"name_stream_over_line_ends", name_stream_over_line_ends, on(S::Sms), {}},
+        Case{"name_stream_over_line_ends_europe", name_stream_over_line_ends, on(S::Sms, R::Europe), {}},
         Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
     hash_cases::case_name);
 

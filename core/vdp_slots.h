@@ -1,0 +1,37 @@
+// Where the access pipeline lets a ready access through on a displayed
+// active line: every slot period from dot 3 while the picture is fetched,
+// then every even dot from 258. Worked out once for both periods, since a
+// search for the next slot is made at every stretch that meets an access.
+#pragma once
+
+#include <cstdint>
+
+#include "core/unit_timing.h"
+
+namespace VdpSlots {
+
+inline constexpr unsigned first_active = 3;
+inline constexpr unsigned last_picture_dot = 256;
+inline constexpr unsigned first_tail = 258;  // from here every even dot
+
+constexpr bool on_displayed_line(unsigned d, unsigned period) {
+  if (d <= last_picture_dot) return d >= first_active && (d - first_active) % period == 0;
+  return d >= first_tail && !(d & 1);
+}
+
+struct After {
+  // The first slot after each dot of the line.
+  std::uint16_t of[UnitTiming::dots_per_line + 1];
+  constexpr explicit After(unsigned period) : of() {
+    unsigned next = UnitTiming::dots_per_line + 2;
+    for (unsigned d = UnitTiming::dots_per_line + 1; d-- > 0;) {
+      of[d] = std::uint16_t(next);
+      if (on_displayed_line(d, period)) next = d;
+    }
+  }
+};
+
+inline constexpr After mode4_after(20);
+inline constexpr After tms_after(32);
+
+}  // namespace VdpSlots
