@@ -71,7 +71,7 @@ bool Vdp::power() {
   backdrop = 0;
   display_on = false;
   line_buffer = {};
-  std::fill(std::begin(line_buffer.sprite), std::end(line_buffer.sprite), std::uint8_t{16});
+  std::fill(std::begin(line_buffer.sprite), std::end(line_buffer.sprite), kSpritePalette);
   sprite_columns_ = 0;
   std::fill(std::begin(collision), std::end(collision), false);
   collisions_set_ = false;

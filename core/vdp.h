@@ -58,7 +58,7 @@ class Vdp final : public Mmio, public Processor {
   // rest of a tile row cut at the line's end.
   struct LineBuffer {
     static constexpr unsigned size = 256;
-    std::uint8_t sprite[size + 8];      // sprite colour, 16 when no sprite pixel is here
+    std::uint8_t sprite[size + 8];      // a sprite pixel's colour; kSpritePalette: none
     std::uint8_t background[size + 8];  // background colour (Mode 4) or pattern bit (TMS)
     bool priority[size + 8];
   };
@@ -247,6 +247,7 @@ class Vdp final : public Mmio, public Processor {
   void m4_pattern_decode();
   void m4_merge(unsigned column_number);
   void m4_output(unsigned column_number);
+  void m4_mask_first_column();
   void m4_evaluate_sprites();
   void m4_evaluate_steps(unsigned steps);
   void m4_draw_sprites(unsigned step);

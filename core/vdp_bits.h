@@ -66,6 +66,11 @@ inline constexpr std::uint8_t EarlyClock = 0x80;  // drawn 32 pixels further lef
 inline constexpr std::uint8_t Colour = 0x0F;
 }  // namespace VdpTmsSprite
 
+// Mode 4's colours 16-31 are the second palette, the sprites'. A line
+// buffer's sprite byte holds a sprite pixel's colour (in Mode 4 from this
+// palette); this value with no colour added is no sprite pixel.
+inline constexpr std::uint8_t kSpritePalette = 16;
+
 // A sprite's Y that ends the sprite table (Mode 4: only in 192-line pictures).
 inline constexpr std::uint8_t kSpriteTableEnd = 0xD0;
 

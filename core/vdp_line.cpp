@@ -409,7 +409,7 @@ void Vdp::run_sprite_phase() {
 
 void Vdp::clear_sprite_pixels() {
   for (std::uint32_t columns = sprite_columns_; columns; columns &= columns - 1) {
-    std::fill_n(line_buffer.sprite + 8 * std::countr_zero(columns), 8, std::uint8_t{16});
+    std::fill_n(line_buffer.sprite + 8 * std::countr_zero(columns), 8, kSpritePalette);
   }
   sprite_columns_ = 0;
 }
@@ -417,7 +417,7 @@ void Vdp::clear_sprite_pixels() {
 void Vdp::find_sprite_columns() {
   sprite_columns_ = 0;
   for (unsigned i = 0; i < LineBuffer::size; ++i)
-    if (line_buffer.sprite[i] != 16) sprite_columns_ |= 1u << (i >> 3);
+    if (line_buffer.sprite[i] != kSpritePalette) sprite_columns_ |= 1u << (i >> 3);
 }
 
 void Vdp::clear_collisions() {

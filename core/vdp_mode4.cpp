@@ -52,7 +52,7 @@ void Vdp::m4_line_facts() {
 
 // A fine scroll shows the backdrop in the pixels it moves the first tile by.
 void Vdp::m4_scroll_fill() {
-  const std::uint8_t fill = std::uint8_t(16 + (backdrop & 15));
+  const std::uint8_t fill = std::uint8_t(kSpritePalette + (backdrop & 15));
   std::fill_n(line_buffer.background, m4_scroll_fill_, fill);
   std::fill_n(line_buffer.priority, m4_scroll_fill_, false);
   bg_pos = std::uint16_t(m4_scroll_fill_);
@@ -187,7 +187,6 @@ class TileRows {
   const std::uint32_t sprite_columns = sprite_columns_;
   const NameRow rows[2] = {m4_rows_[0], m4_rows_[1]};
   const unsigned scroll = m4_first_name_;
-  const bool masked = (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_;
   std::uint8_t* const background = line_buffer.background;
   std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority);
   const unsigned bits = 8 * shift;
@@ -232,7 +231,7 @@ class TileRows {
       std::uint64_t colours = std::uint64_t(_mm_cvtsi128_si64(column_colours)), sprites;
       std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
       const std::uint64_t column_priority = previous_priority >> (63 - bits) >> 1 | priority << bits;
-      const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ 0x1010101010101010ull);
+      const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ VdpPlanes::sprite_palette_bytes);
       const std::uint64_t in_front =
           ~(VdpPlanes::nonzero_bytes(column_priority) & VdpPlanes::nonzero_bytes(colours & 0x0F0F0F0F0F0F0F0Full));
       const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
@@ -242,8 +241,8 @@ class TileRows {
     }
     previous_priority = priority;
     palette.look_up(column_colours, out);
-    if (n == 0 && masked) std::fill(out_line + left_border, out_line + left_border + 8, cram[16 + (backdrop & 15)]);
   }
+  if (first == 0) m4_mask_first_column();
   name_addr = std::uint16_t(rows[first + count - 1 > 23].address + ((scroll + first + count - 1) & 31) * 2);
   name = std::uint16_t(entry);
   pattern = planes;
@@ -273,7 +272,7 @@ void Vdp::m4_pattern_decode() {
   std::memcpy(pixels, &colours, sizeof pixels);
   if (name & VdpName::FlipH) colours = __builtin_bswap64(colours);
   // Colours stay below 16, so the palette adds to every byte without carry.
-  if (name & VdpName::SpritePalette) colours += 0x1010101010101010ull;
+  if (name & VdpName::SpritePalette) colours += VdpPlanes::sprite_palette_bytes;
   std::memcpy(line_buffer.background + bg_pos, &colours, 8);
   std::fill_n(line_buffer.priority + bg_pos, 8, bool(name & VdpName::Priority));
   bg_pos = std::uint16_t(std::min(bg_pos + 8u, LineBuffer::size));
@@ -283,7 +282,7 @@ void Vdp::m4_merge(unsigned n) {
   if (!(sprite_columns_ >> n & 1)) return;
   for (unsigned i = 8 * n; i < 8 * n + 8; ++i) {
     const std::uint8_t sprite = line_buffer.sprite[i];
-    if (sprite == 16) continue;
+    if (sprite == kSpritePalette) continue;
     if (!line_buffer.priority[i] || (line_buffer.background[i] & 15) == 0) line_buffer.background[i] = sprite;
   }
 }
@@ -298,11 +297,13 @@ void Vdp::m4_output(unsigned n) {
   } else {
     for (unsigned k = 0; k < 8; ++k) put_pixel(cram[colour[k] & 31]);
   }
-  // The left column blank hides the tile scrolled in from the left edge.
-  if (n == 0 && (reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_) {
-    const std::uint16_t fill = cram[16 + (backdrop & 15)];
-    std::fill(out_line + left_border, out_line + left_border + 8, fill);
-  }
+  if (n == 0) m4_mask_first_column();
+}
+
+// The left column blank hides the tile scrolled in from the left edge.
+void Vdp::m4_mask_first_column() {
+  if ((reg[0] & VdpReg0::MaskFirstColumn) && !game_gear_)
+    std::fill(out_line + left_border, out_line + left_border + 8, m4_backdrop());
 }
 
 void Vdp::m4_evaluate_sprites() { m4_evaluate_steps(1); }
@@ -375,7 +376,8 @@ void Vdp::draw_sprite(unsigned n) {
   std::memcpy(pixels, &colours, sizeof pixels);
   // Colours stay below 16, so the sprite palette adds to every byte without carry.
   auto put = [&](int from, std::uint64_t group) {
-    put_sprite_pixels(from, VdpPlanes::byte_mask(VdpPlanes::nonzero_bytes(group)), group + 0x1010101010101010ull);
+    put_sprite_pixels(from, VdpPlanes::byte_mask(VdpPlanes::nonzero_bytes(group)),
+                      group + VdpPlanes::sprite_palette_bytes);
   };
   if (zoom) {
     put(x, VdpPlanes::doubled(std::uint32_t(colours)));
@@ -396,6 +398,6 @@ std::uint8_t Vdp::m4_read_status() {
   return value;
 }
 
-std::uint16_t Vdp::m4_backdrop() const { return cram[16 + (backdrop & 15)]; }
+std::uint16_t Vdp::m4_backdrop() const { return cram[kSpritePalette + (backdrop & 15)]; }
 
 int Vdp::m4_format() const { return game_gear_mode_ ? ColorFormat::GameGear : ColorFormat::Sms; }

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "core/vdp_bits.h"
+
 namespace VdpPlanes {
 
 struct Spread {
@@ -19,6 +21,9 @@ struct Spread {
 inline constexpr Spread spread;
 
 inline constexpr std::uint64_t every_byte = 0x0101010101010101ull;
+// kSpritePalette in every byte: a group of colours moved to the sprite
+// palette, or a group of the line buffer's sprite bytes with no sprite pixel.
+inline constexpr std::uint64_t sprite_palette_bytes = every_byte * kSpritePalette;
 
 // Bit 7 of each byte of the result is set where that byte of `x` is not 0.
 constexpr std::uint64_t nonzero_bytes(std::uint64_t x) {

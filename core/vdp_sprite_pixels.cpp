@@ -21,7 +21,7 @@ void Vdp::put_sprite_pixels(int x, std::uint64_t opaque, std::uint64_t colours) 
   if (!opaque) return;
   std::uint64_t sprite;
   std::memcpy(&sprite, line_buffer.sprite + x, sizeof sprite);
-  const std::uint64_t held = VdpPlanes::byte_mask(VdpPlanes::nonzero_bytes(sprite ^ 0x1010101010101010ull));
+  const std::uint64_t held = VdpPlanes::byte_mask(VdpPlanes::nonzero_bytes(sprite ^ VdpPlanes::sprite_palette_bytes));
   const std::uint64_t put = opaque & ~held;
   sprite = (sprite & ~put) | (colours & put);
   std::memcpy(line_buffer.sprite + x, &sprite, sizeof sprite);

@@ -59,13 +59,14 @@ void Vdp::tms_columns(unsigned first, unsigned count) {
     const std::uint8_t pair = vram(colour_at);
     const std::uint64_t fore = (pair >> 4) ? pair >> 4 : fill;
     const std::uint64_t back = (pair & 15) ? pair & 15 : fill;
-    std::uint64_t shown = back * 0x0101010101010101ull ^ spread * (fore ^ back);
+    std::uint64_t shown = back * VdpPlanes::every_byte ^ spread * (fore ^ back);
     if (sprite_columns_ >> n & 1) {
       std::uint64_t sprites;
       std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
       for (unsigned k = 0; k < 8; ++k) {
         const std::uint64_t sprite = sprites >> 8 * k & 0xFF;
-        if (sprite != 16 && sprite != 0) shown = (shown & ~(std::uint64_t{0xFF} << 8 * k)) | sprite << 8 * k;
+        if (sprite != kSpritePalette && sprite != 0)
+          shown = (shown & ~(std::uint64_t{0xFF} << 8 * k)) | sprite << 8 * k;
       }
     }
     const __m128i wide = _mm_unpacklo_epi8(_mm_cvtsi64_si128(std::int64_t(shown)), _mm_setzero_si128());
@@ -139,7 +140,7 @@ void Vdp::tms_output(unsigned n) {
   const std::uint8_t* sprite = line_buffer.sprite + 8 * n;
   const bool sprites_here = sprite_columns_ >> n & 1;
   auto pixel = [&](unsigned k) -> std::uint16_t {
-    if (sprites_here && sprite[k] != 16 && sprite[k] != 0) return sprite[k];
+    if (sprites_here && sprite[k] != kSpritePalette && sprite[k] != 0) return sprite[k];
     return bits[k] ? fore : back;
   };
   if (out_x + 8u <= frame_width) {
