@@ -130,7 +130,8 @@ void Cpu::catch_up_everything_put_off() {
 // interrupt enables), and only a line the chip sends its frame at or starts
 // the next one at (where a new layout takes effect) shows the host anything;
 // otherwise the catch-up waits for the next port access or the frame's end.
-// A linked pair's partner reads this unit's memory between catch-ups.
+// A linked pair's partner reads this unit's memory between catch-ups; the
+// dot-by-dot reference puts nothing off.
 void Cpu::catch_up_vdp_at_line_event() {
   if (vdp_may_change())
     synchronize_vdp();
@@ -139,7 +140,7 @@ void Cpu::catch_up_vdp_at_line_event() {
 }
 
 bool Cpu::vdp_may_change() const {
-  if (linked_ || vdp_.register_write_waiting()) return true;
+  if (linked_ || Vdp::every_dot || vdp_.register_write_waiting()) return true;
   if (vdp_.clock >= 0) return false;
   // The last line the chip can reach, a line to spare for its dot.
   const unsigned reach = vdp_.line + unsigned(-vdp_.clock) / kLineLength + 2;
@@ -153,7 +154,7 @@ bool Cpu::vdp_may_change() const {
 // their samples interleaved line by line: the FM chip's, and a linked
 // pair's, whose second unit sends its samples within its own lines.
 void Cpu::catch_up_sound_at_line_end() {
-  if (linked_ || fm_clocked()) {
+  if (linked_ || fm_clocked() || Vdp::every_dot) {
     synchronize_psg();
     synchronize_fm();
     return;
