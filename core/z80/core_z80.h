@@ -409,6 +409,16 @@ class Core_z80 {
 
  private:
   void service_slow();
+  // The byte after a prefix, out of the usual path (defined here, so that
+  // a final derived class still resolves its operations in it).
+  [[gnu::noinline]] void fetch_second_byte(uint8_t prefix) {
+    spend(1);  // the fourth cycle of the prefix's opcode read
+    spend(2);
+    const uint8_t second = read_pc();
+    spend(1);
+    count_r();
+    key = uint16_t(prefix << 8 | second);
+  }
 };
 
 inline void Core_z80::service_interrupts() {
@@ -428,7 +438,7 @@ inline void Core_z80::service_interrupts() {
 
 inline uint16_t Core_z80::fetch_opcode() {
   uint8_t op;
-  if (redispatch) {
+  if (redispatch) [[unlikely]] {
     op = uint8_t(key);
     redispatch = 0;
   } else {
@@ -438,13 +448,7 @@ inline uint16_t Core_z80::fetch_opcode() {
     count_r();
   }
   key = op;
-  if (op == 0xCB || op == 0xED || (op | 0x20) == 0xFD) {
-    spend(1);  // the fourth cycle of the prefix's opcode read
-    spend(2);
-    const uint8_t second = read_pc();
-    spend(1);
-    count_r();
-    key = uint16_t(op << 8 | second);
-  }
+  if (op == 0xCB || op == 0xED || (op | 0x20) == 0xFD) [[unlikely]]
+    fetch_second_byte(op);
   return key;
 }
