@@ -101,6 +101,9 @@ class Core_z80 {
     irq_pending |= irq;
   }
   // The last cycle of an instruction: the lines are sampled just before it.
+  // Handlers do their register work first and end on it: the clock call is
+  // then their last act, a jump rather than a call. Nothing outside the
+  // processor sees its registers before the instruction ends.
   void sampling_cycle() {
     poll_interrupt_lines();
     spend(1);
@@ -114,6 +117,14 @@ class Core_z80 {
     if (poll) poll_interrupt_lines();
     spend(1);
     return bus_latch;
+  }
+  // A 4-cycle read in the last machine cycle, whose byte `use` takes
+  // before that cycle's poll and clock step.
+  template <class Use>
+  void read_last_cycle(uint16_t address, Use&& use) {
+    spend(3);
+    use(read(address));
+    sampling_cycle();
   }
   uint8_t fetch_operand(uint8_t n, bool poll) {
     const uint8_t v = read_cycle(regs.pc, n, poll);
@@ -153,13 +164,15 @@ class Core_z80 {
     }
     mem_write(--regs.sp, uint8_t(value));
   }
-  uint16_t pop16() {
+  // `use` takes the popped word before the last cycle.
+  template <class Use>
+  void pop16(Use&& use) {
     spend(2);
     const uint8_t lo = read(regs.sp++);
     spend(3);
     const uint8_t hi = read(regs.sp++);
+    use(uint16_t(hi << 8 | lo));
     sampling_cycle();
-    return uint16_t(hi << 8 | lo);
   }
   bool condition(int cc) const {
     const uint8_t f = uint8_t(regs.af);

@@ -18,8 +18,8 @@ void Core_z80::op_block_ld() {
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::C)) | (regs.bc ? Flag::V : 0) | (n & Flag::X) | ((n << 4) & Flag::Y));
   if (repeat && regs.bc) {
     spend(6);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     spend(1);
     sampling_cycle();
@@ -40,8 +40,8 @@ void Core_z80::op_block_cp() {
   if (repeat && regs.bc && res) {
     spend(5);  // no clock call passes more than 7
     spend(5);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     spend(5);
     sampling_cycle();
@@ -65,8 +65,8 @@ void Core_z80::op_block_in() {
     spend(4);
     mem_write(address, op_data);
     spend(4);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     write_cycle(address, op_data, 4, true);
   }
@@ -83,8 +83,8 @@ void Core_z80::op_block_out() {
   if (repeat && reg8<Reg8::B>()) {
     out_cycle(reg8<Reg8::C>(), op_data, false);
     spend(4);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     out_cycle(reg8<Reg8::C>(), op_data, true);
   }

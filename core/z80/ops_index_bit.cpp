@@ -8,8 +8,8 @@ template <int b>
 void Core_z80::idx_bit(uint16_t address) {
   op_address = address;
   op_data = read(address);
-  sampling_cycle();
   bit_flags(b, op_data, uint8_t(address >> 8));
+  sampling_cycle();
 }
 
 template <Core_z80::RotOp op, Core_z80::Reg8 t>
