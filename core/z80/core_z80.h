@@ -110,26 +110,23 @@ class Core_z80 {
   }
   uint8_t read(uint16_t address) { return bus_latch = mem_read(address); }
   uint8_t read_pc() { return read(regs.pc++); }
-  uint8_t read_cycle(uint16_t address, uint8_t n, bool poll) {
+  // The timed reads hand their byte to `use` before the poll and the last
+  // clock step: an instruction that ends with the read ends on that step.
+  struct NoUse {
+    void operator()(uint8_t) const {}
+  };
+  template <class Use = NoUse>
+  uint8_t read_cycle(uint16_t address, uint8_t n, bool poll, Use&& use = {}) {
     if (n == 0) return read(address);
     if (n > 1) spend(n - 1);
-    read(address);
+    use(read(address));
     if (poll) poll_interrupt_lines();
     spend(1);
     return bus_latch;
   }
-  // A 4-cycle read in the last machine cycle, whose byte `use` takes
-  // before that cycle's poll and clock step.
-  template <class Use>
-  void read_last_cycle(uint16_t address, Use&& use) {
-    spend(3);
-    use(read(address));
-    sampling_cycle();
-  }
-  uint8_t fetch_operand(uint8_t n, bool poll) {
-    const uint8_t v = read_cycle(regs.pc, n, poll);
-    ++regs.pc;
-    return v;
+  template <class Use = NoUse>
+  uint8_t fetch_operand(uint8_t n, bool poll, Use&& use = {}) {
+    return read_cycle(regs.pc++, n, poll, use);
   }
   void write_cycle(uint16_t address, uint8_t value, uint8_t n, bool poll) {
     if (poll) {
@@ -140,9 +137,10 @@ class Core_z80 {
     }
     mem_write(address, value);
   }
-  uint8_t in_cycle(uint8_t port, uint8_t n, bool poll) {
+  template <class Use = NoUse>
+  uint8_t in_cycle(uint8_t port, uint8_t n, bool poll, Use&& use = {}) {
     if (n > 1) spend(n - 1);
-    bus_latch = port_in(port);
+    use(bus_latch = port_in(port));
     if (poll) poll_interrupt_lines();
     spend(1);
     return bus_latch;

@@ -79,13 +79,13 @@ void Core_z80::op_alu_r() {
 
 template <Core_z80::AluOp op>
 void Core_z80::op_alu_n() {
-  read_last_cycle(regs.pc++, [this](uint8_t v) { alu<op>(op_data = v); });
+  fetch_operand(4, true, [this](uint8_t v) { alu<op>(op_data = v); });
 }
 
 template <Core_z80::AluOp op>
 void Core_z80::op_alu_ihl() {
   displacement = 0;
-  read_last_cycle(regs.hl, [this](uint8_t v) { alu<op>(op_data = v); });
+  read_cycle(regs.hl, 4, true, [this](uint8_t v) { alu<op>(op_data = v); });
 }
 
 template <Core_z80::AluOp op, Core_z80::Index x>
@@ -93,7 +93,7 @@ void Core_z80::op_alu_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
   spend(5);  // no clock call passes more than 7
-  read_last_cycle(address, [this](uint8_t v) { alu<op>(op_data = v); });
+  read_cycle(address, 4, true, [this](uint8_t v) { alu<op>(op_data = v); });
 }
 
 template <int dir, Core_z80::Reg8 x>

@@ -109,20 +109,22 @@ void Core_z80::op_rrd() {
   spend(3);
   op_data = read(regs.hl);
   spend(7);
-  sampling_cycle();
-  mem_write(regs.hl, uint8_t(a() << 4 | op_data >> 4));
+  const uint8_t out = uint8_t(a() << 4 | op_data >> 4);
   a() = uint8_t((a() & 0xF0) | (op_data & 0x0F));
   f() = uint8_t((f() & Flag::C) | szp_xy[a()]);
+  sampling_cycle();
+  mem_write(regs.hl, out);
 }
 
 void Core_z80::op_rld() {
   spend(3);
   op_data = read(regs.hl);
   spend(7);
-  sampling_cycle();
-  mem_write(regs.hl, uint8_t(op_data << 4 | (a() & 0x0F)));
+  const uint8_t out = uint8_t(op_data << 4 | (a() & 0x0F));
   a() = uint8_t((a() & 0xF0) | op_data >> 4);
   f() = uint8_t((f() & Flag::C) | szp_xy[a()]);
+  sampling_cycle();
+  mem_write(regs.hl, out);
 }
 
 void Core_z80::build_bit_keys() {

@@ -93,9 +93,10 @@ void Core_z80::op_block_out() {
 // Field 6 (F) is IN F,(C): flags only.
 template <Core_z80::Reg8 x>
 void Core_z80::op_in_r_c() {
-  const uint8_t v = in_cycle(reg8<Reg8::C>(), 5, true);
-  if constexpr (x != Reg8::F) reg8<x>() = v;
-  f() = uint8_t((f() & Flag::C) | szp_xy[v]);
+  in_cycle(reg8<Reg8::C>(), 5, true, [this](uint8_t v) {
+    if constexpr (x != Reg8::F) reg8<x>() = v;
+    f() = uint8_t((f() & Flag::C) | szp_xy[v]);
+  });
 }
 
 // Field 6 (F) is OUT (C),0.
@@ -108,7 +109,7 @@ void Core_z80::op_out_c_r() {
 void Core_z80::op_in_a_n() {
   spend(3);
   const uint8_t port = read_pc();
-  a() = in_cycle(port, 5, true);
+  in_cycle(port, 5, true, [this](uint8_t v) { a() = v; });
 }
 
 void Core_z80::op_out_n_a() {

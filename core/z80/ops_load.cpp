@@ -22,13 +22,13 @@ void Core_z80::op_ld_r_n() {
     reg8<x>() = op_data = read_pc();
     spend(1);
   } else {
-    read_last_cycle(regs.pc++, [this](uint8_t v) { reg8<x>() = op_data = v; });
+    fetch_operand(4, true, [this](uint8_t v) { reg8<x>() = op_data = v; });
   }
 }
 
 template <Core_z80::Reg8 x>
 void Core_z80::op_ld_r_ihl() {
-  read_last_cycle(regs.hl, [this](uint8_t v) { reg8<x>() = op_data = v; });
+  read_cycle(regs.hl, 4, true, [this](uint8_t v) { reg8<x>() = op_data = v; });
 }
 
 template <Core_z80::Reg8 x>
@@ -48,7 +48,7 @@ void Core_z80::op_ld_r_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
   spend(5);  // no clock call passes more than 7
-  read_last_cycle(address, [this](uint8_t v) { reg8<d>() = op_data = v; });
+  read_cycle(address, 4, true, [this](uint8_t v) { reg8<d>() = op_data = v; });
 }
 
 template <Core_z80::Index x, Core_z80::Reg8 s>
@@ -73,7 +73,7 @@ void Core_z80::op_ld_idx_n() {
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_a_ind() {
-  read_last_cycle(reg16<x>(), [this](uint8_t v) { a() = op_data = v; });
+  read_cycle(reg16<x>(), 4, true, [this](uint8_t v) { a() = op_data = v; });
 }
 
 template <Core_z80::Reg16 x>
@@ -84,7 +84,7 @@ void Core_z80::op_ld_ind_a() {
 
 void Core_z80::op_ld_a_abs() {
   fetch_address();
-  read_last_cycle(op_address, [this](uint8_t v) { a() = op_data = v; });
+  read_cycle(op_address, 4, true, [this](uint8_t v) { a() = op_data = v; });
 }
 
 void Core_z80::op_ld_abs_a() {
@@ -183,9 +183,9 @@ void Core_z80::op_ex_sp_rr() {
   spend(4);
   mem_write(sp, uint8_t(v));
   spend(4);
+  reg16<x>() = uint16_t(hi << 8 | lo);
   sampling_cycle();
   mem_write(uint16_t(sp + 1), uint8_t(v >> 8));
-  reg16<x>() = uint16_t(hi << 8 | lo);
 }
 
 void Core_z80::build_load_keys() {
