@@ -167,7 +167,10 @@ class Vdp final : public Mmio, public Processor {
   unsigned free_columns() const;
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
+  bool run_displayed_columns();
+  unsigned serve_cut(unsigned act) const;
   void evaluate_sprites(unsigned columns);
+  void evaluate_columns(unsigned first, unsigned columns);
   void evaluate_steps(unsigned steps);
   void run_sprite_phase();
   void run_line_tail();

@@ -21,6 +21,10 @@ namespace {
 constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
 constexpr std::int32_t kUnitsPerDot = UnitTiming::units_per_dot;
 constexpr unsigned kColumnDots = 8;
+// Where the drawing must stand when the pipeline serves an access among
+// displayed columns (a column number) or one of these.
+constexpr unsigned kAnyCut = 0;   // the serve touches nothing the line's columns use
+constexpr unsigned kNoCut = ~0u;  // the serve's column goes by dots
 constexpr unsigned kActiveDots = 256;
 constexpr unsigned kRowSwitchDot = 271;
 constexpr unsigned kLineEndDot = 318;
@@ -230,6 +234,7 @@ void Vdp::run_columns() {
   while (column < 32) {
     unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
+    if (v_region == Active && display_on && mode4_installed_ && run_displayed_columns()) continue;
     const unsigned count = free_columns();
     if (count == 0) {
       run_column_by_dots(column);
@@ -249,6 +254,88 @@ void Vdp::run_columns() {
   }
 }
 
+// Displayed Mode 4 columns from `column` up to the CPU's time, the accesses
+// served among them included: the pipeline's dots pass in order, the serve
+// dot alone, and the drawing is cut at a serve only where a column reads
+// what it changes. A serve at dot j (1-8) of column c comes before the
+// column's reads of dot j on: its name bytes at dot 2, evaluation step at 3,
+// pattern bytes at 4, colours at 8. Anything else the pipeline does (a
+// register write, a ready access replaced) leaves its column to go by dots.
+// False when no whole column lies before the CPU's time.
+bool Vdp::run_displayed_columns() {
+  if (stop_at_column || every_dot || clock >= 0) return false;
+  const unsigned last = height != 192 && column < 12 ? 12 : 32;
+  const unsigned end = std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+  if (end <= column) return false;
+  if (!line_facts_ready_) m4_line_facts();
+  const unsigned end_dot = end * kColumnDots;
+  unsigned drawn = column;
+  auto draw_to = [&](unsigned to) {
+    if (to <= drawn) return;
+    draw_columns(drawn, to - drawn);
+    evaluate_columns(drawn, to - drawn);
+    drawn = to;
+  };
+  while (access_waiting()) {
+    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
+    if (act > end_dot) break;
+    const unsigned c = (act - 1) / kColumnDots;
+    const unsigned cut = serve_cut(act);
+    if (cut == kNoCut) {
+      if (c == column) return false;
+      draw_to(c);
+      pass_picture_dots(c * kColumnDots - dot);
+      column = c;
+      return true;
+    }
+    draw_to(cut);
+    pass_picture_dots(act - 1u - dot);
+    step_dot();
+  }
+  draw_to(end);
+  pass_picture_dots(end_dot - dot);
+  column = end;
+  return true;
+}
+
+// Where the drawing must stand when the pipeline acts at dot `act` of a
+// displayed Mode 4 line: the columns before the returned one drawn and no
+// more, kAnyCut or kNoCut.
+unsigned Vdp::serve_cut(unsigned act) const {
+  std::uint32_t kind = ready_access;
+  unsigned address = access_addr;
+  if (pending_access != NoAccess) {
+    if (ready_access != NoAccess) return kNoCut;
+    kind = pending_access;
+    address = command & VdpCommand::AddressMask;
+  }
+  const unsigned c = (act - 1) / kColumnDots;
+  const unsigned j = act - c * kColumnDots;
+  switch (kind) {
+    case ReadAccess: return kAnyCut;
+    case CramWrite: return c;
+    case VramWrite: break;
+    default: return kNoCut;
+  }
+  address &= VdpCommand::AddressMask;
+  const unsigned block = address & ~63u;
+  const unsigned sprite_ys = (reg[5] << 7) & VdpTable::Mode4Sprites;
+  const unsigned pattern_row = (address >> 2) & 7;
+  auto reads_row = [&](const NameRow& row) {
+    const unsigned r = row.fine_y & 7;
+    return block == (row.address & VdpCommand::AddressMask & ~63u) || pattern_row == r || pattern_row == 7 - r;
+  };
+  // Not a byte the line's columns read: the serve goes in anywhere.
+  if (block != sprite_ys && !reads_row(m4_rows_[0]) && !reads_row(m4_rows_[1])) return kAnyCut;
+  if (j <= 2) return c;
+  if (j >= 5) return c + 1;
+  const NameRow& row = m4_rows_[c > 23];
+  const unsigned name_at = (row.address + ((m4_first_name_ + c) & 31) * 2) & VdpCommand::AddressMask;
+  if ((address & ~1u) == name_at) return kNoCut;
+  if (j == 4 && (c & 3) && block == sprite_ys) return kNoCut;
+  return c;
+}
+
 // The whole columns from `column` on that nothing can observe before their
 // end: none while the unit seeks a save point, which stops at each column's
 // start, and on a taller picture none past column 12, where the display
@@ -262,8 +349,10 @@ unsigned Vdp::free_columns() const {
 // The evaluation steps of the columns from `column` on: one in each column
 // but every fourth. Nothing the steps read or write is touched by the rest of
 // the columns, so they can follow them.
-void Vdp::evaluate_sprites(unsigned columns) {
-  const unsigned fourths = (column + columns + 3) / 4 - (column + 3) / 4;
+void Vdp::evaluate_sprites(unsigned columns) { evaluate_columns(column, columns); }
+
+void Vdp::evaluate_columns(unsigned first, unsigned columns) {
+  const unsigned fourths = (first + columns + 3) / 4 - (first + 3) / 4;
   evaluate_steps(columns - fourths);
 }
 

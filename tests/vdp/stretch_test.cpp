@@ -53,6 +53,22 @@ std::vector<std::uint8_t> name_stream_over_line_ends() {
   return s.image();
 }
 
+// Sprite Y bytes streamed while the lines they fall on are evaluated, from
+// a line that moves each frame: each evaluation step must read the table as
+// it stands at its own dot, before or after each write.
+std::vector<std::uint8_t> sprite_y_stream() {
+  vdp_test::Script s = vdp_test::mode4_screen();
+  s.vram(0x0000, vdp_test::solid_tile(3)).cram(16, {0x00, 0x30, 0x0C, 0x03});
+  s.reg(1, VdpReg1::DisplayEnable);
+  for (unsigned frame = 0; frame < 100; ++frame) {
+    const unsigned at = 20 + frame % 150;
+    std::vector<std::uint8_t> ys(64);
+    for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = std::uint8_t(at + (i * 13 + frame * 3) % 128);
+    s.wait_frame().wait_vcount(std::uint8_t(at)).vram(0x3F00, ys);
+  }
+  return s.image();
+}
+
 struct Recording {
   std::vector<std::uint64_t> frames;
   std::vector<std::uint64_t> states;
@@ -120,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
         Case{"game_gear_colour_stream", game_gear_colour_stream, on(S::GameGear), {}},
         Case{"name_stream_over_line_ends", name_stream_over_line_ends, on(S::Sms), {}},
+        Case{"sprite_y_stream", sprite_y_stream, on(S::Sms), {}},
         Case{"name_stream_over_line_ends_europe", name_stream_over_line_ends, on(S::Sms, R::Europe), {}},
         Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
     hash_cases::case_name);
