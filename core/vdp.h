@@ -172,6 +172,8 @@ class Vdp final : public Mmio, public Processor {
   void evaluate_sprites(unsigned columns);
   void evaluate_columns(unsigned first, unsigned columns);
   void evaluate_steps(unsigned steps);
+  void settle_evaluation();
+  bool holds_sprite_ys(unsigned address) const;
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();
@@ -311,6 +313,11 @@ class Vdp final : public Mmio, public Processor {
   // has not moved since the first was queued: a catch-up serves them all.
   unsigned last_queued_served_ = 0;
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
+  // Evaluation steps whose dots have passed but which have not been taken:
+  // they are taken at once before anything reads or changes what they do
+  // (a write to the Y bytes or a register, the sprite draws, the line end)
+  // and before the chip yields, so no one sees them owed.
+  unsigned owed_steps_ = 0;
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {
     std::uint16_t fine_y;

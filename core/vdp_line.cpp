@@ -114,7 +114,9 @@ void Vdp::wait_in_pipeline(unsigned dots) {
 }
 
 void Vdp::reach_cpu() {
-  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
+  if (clock < 0) return;
+  settle_evaluation();
+  unit_.schedule.video_caught_up(clock, cpu_.thread);
 }
 
 bool Vdp::collisions_reported() const {
@@ -232,6 +234,7 @@ void Vdp::main() {
 
 void Vdp::run_columns() {
   while (column < 32) {
+    if (stop_at_column) settle_evaluation();
     unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
     if (v_region == Active && display_on && mode4_installed_ && run_displayed_columns()) continue;
@@ -319,20 +322,20 @@ unsigned Vdp::serve_cut(unsigned act) const {
   }
   address &= VdpCommand::AddressMask;
   const unsigned block = address & ~63u;
-  const unsigned sprite_ys = (reg[5] << 7) & VdpTable::Mode4Sprites;
   const unsigned pattern_row = (address >> 2) & 7;
   auto reads_row = [&](const NameRow& row) {
     const unsigned r = row.fine_y & 7;
     return block == (row.address & VdpCommand::AddressMask & ~63u) || pattern_row == r || pattern_row == 7 - r;
   };
   // Not a byte the line's columns read: the serve goes in anywhere.
-  if (block != sprite_ys && !reads_row(m4_rows_[0]) && !reads_row(m4_rows_[1])) return kAnyCut;
+  const bool sprite_ys = holds_sprite_ys(address);
+  if (!sprite_ys && !reads_row(m4_rows_[0]) && !reads_row(m4_rows_[1])) return kAnyCut;
   if (j <= 2) return c;
   if (j >= 5) return c + 1;
   const NameRow& row = m4_rows_[c > 23];
   const unsigned name_at = (row.address + ((m4_first_name_ + c) & 31) * 2) & VdpCommand::AddressMask;
   if ((address & ~1u) == name_at) return kNoCut;
-  if (j == 4 && (c & 3) && block == sprite_ys) return kNoCut;
+  if (j == 4 && (c & 3) && sprite_ys) return kNoCut;
   return c;
 }
 
@@ -357,11 +360,26 @@ void Vdp::evaluate_columns(unsigned first, unsigned columns) {
 }
 
 void Vdp::evaluate_steps(unsigned steps) {
+  owed_steps_ += steps;
+  if (every_dot) settle_evaluation();
+}
+
+// A run of steps does what the steps do one by one (the evaluations take
+// their budget of entries however it is split).
+void Vdp::settle_evaluation() {
+  const unsigned steps = owed_steps_;
+  if (steps == 0) return;
+  owed_steps_ = 0;
   if (mode4_installed_) {
     m4_evaluate_steps(steps);
   } else {
     tms_evaluate_steps(steps);
   }
+}
+
+bool Vdp::holds_sprite_ys(unsigned address) const {
+  if (mode4_installed_) return (address & ~63u) == ((reg[5] << 7) & VdpTable::Mode4Sprites);
+  return (address & ~127u) == ((reg[5] << 7) & VdpTable::TmsSprites);
 }
 
 void Vdp::run_column_by_dots(unsigned n) {
@@ -488,6 +506,7 @@ void Vdp::run_sprite_phase() {
     } else {
       pass_dots(kDrawDots[j - 1]);
     }
+    settle_evaluation();
     for (; i < j; ++i) {
       if (i == 0) clear_collisions();
       (this->*renderer.draw_sprites)(i);

@@ -306,7 +306,7 @@ void Vdp::m4_mask_first_column() {
     std::fill(out_line + left_border, out_line + left_border + 8, m4_backdrop());
 }
 
-void Vdp::m4_evaluate_sprites() { m4_evaluate_steps(1); }
+void Vdp::m4_evaluate_sprites() { evaluate_steps(1); }
 
 // Steps of two entries each; once the evaluation stops the rest do nothing.
 // The table never ends within a step budget that reaches index 64 exactly:
