@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <emmintrin.h>
+
 #include "core/system.h"
 #include "core/unit_timing.h"
 #include "core/vdp.h"
@@ -137,10 +139,14 @@ void Vdp::fill_pixels(unsigned count) {
   if (out_x < frame_width) {
     std::uint16_t* out = out_line + out_x;
     const unsigned n = std::min(count, frame_width - out_x);
-    const std::uint64_t four = backdrop_value_ * 0x0001000100010001ull;
-    unsigned i = 0;
-    for (; i + 4 <= n; i += 4) std::memcpy(out + i, &four, sizeof four);
-    for (; i < n; ++i) out[i] = backdrop_value_;
+    if (n >= 8) {
+      // Eight pixels a store, the last eight overlapping the ones before.
+      const __m128i eight = _mm_set1_epi16(std::int16_t(backdrop_value_));
+      for (unsigned i = 0; i + 8 < n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), eight);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), eight);
+    } else {
+      for (unsigned i = 0; i < n; ++i) out[i] = backdrop_value_;
+    }
   }
   out_x = std::uint16_t(out_x + count);
 }
