@@ -1,6 +1,7 @@
 // Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
 // 16-colour palettes, 64 sprites of which 8 a line are shown.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <tuple>
@@ -165,8 +166,11 @@ class TileRows {
   }
   // The colours in the low eight bytes.
   [[gnu::target("ssse3"), gnu::always_inline]] __m128i colours(std::uint32_t planes, bool mirrored) const {
+    return colours(planes, pixel_bits_[mirrored]);
+  }
+  // The same, with the lanes' bits (pixel k's bit in lanes k and k + 8) given.
+  [[gnu::target("ssse3"), gnu::always_inline]] __m128i colours(std::uint32_t planes, __m128i bit) const {
     const __m128i bytes = _mm_cvtsi32_si128(int(planes));
-    const __m128i bit = pixel_bits_[mirrored];
     const __m128i set_01 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_01_), bit), bit);
     const __m128i set_23 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_23_), bit), bit);
     const __m128i both = _mm_or_si128(_mm_and_si128(set_01, weights_01_), _mm_and_si128(set_23, weights_23_));
@@ -177,6 +181,28 @@ class TileRows {
   __m128i planes_01_, planes_23_, weights_01_, weights_23_;
   __m128i pixel_bits_[2];
 };
+
+// What the attribute bits of a name (bits 9-12: mirrored, flipped, sprite
+// palette, priority) make of its tile row in a run of columns: the bit each
+// lane tests, the palette added to the colours and the priority bytes.
+struct NameAttributes {
+  alignas(16) std::uint8_t pixel_bits[16];
+  alignas(16) std::uint8_t palette[16];
+  std::uint64_t priority;
+};
+constexpr unsigned kAttributeShift = 9;
+constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
+  std::array<NameAttributes, 16> table{};
+  for (unsigned a = 0; a < 16; ++a) {
+    const unsigned entry = a << kAttributeShift;
+    for (unsigned k = 0; k < 16; ++k) {
+      table[a].pixel_bits[k] = std::uint8_t((entry & VdpName::FlipH) ? 1u << (k & 7) : 0x80u >> (k & 7));
+      table[a].palette[k] = (entry & VdpName::SpritePalette) ? 0x10 : 0;
+    }
+    table[a].priority = (entry & VdpName::Priority) ? VdpPlanes::every_byte : 0;
+  }
+  return table;
+}();
 
 }  // namespace
 
@@ -202,25 +228,31 @@ class TileRows {
   const unsigned scroll = m4_first_name_;
   std::uint8_t* const background = line_buffer.background;
   std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority);
-  const __m128i palettes[2] = {_mm_setzero_si128(), _mm_set1_epi8(0x10)};
   const TileRows tile_rows;
   const unsigned end = first + count;
   unsigned entry = 0;
   std::uint32_t planes = 0;
-  for (unsigned n = first; n < end; ++n) {
-    const NameRow& row = rows[n > 23];
-    // Name addresses are even: a name's two bytes never straddle the end of video RAM.
-    const unsigned address = (row.address + ((scroll + n) & 31) * 2) & 0x3FFF;
-    entry = get_le16(video + address);
-    unsigned r = row.fine_y & 7;
-    if (entry & VdpName::FlipV) r = 7 - r;
-    planes = get_le32(video + (((entry & VdpName::Tile) * 32u + r * 4) & 0x3FFF));
-    // Colours stay below 16, so the palette adds to every byte without carry.
-    const __m128i tile =
-        _mm_add_epi8(tile_rows.colours(planes, entry & VdpName::FlipH), palettes[bool(entry & VdpName::SpritePalette)]);
-    const std::uint64_t priority = (entry & VdpName::Priority) ? VdpPlanes::every_byte : 0;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
-    std::memcpy(priorities + 8 * n + shift, &priority, 8);
+  // Columns 0-23 and 24-31 each from one name row.
+  constexpr unsigned kSecondRow = 24;
+  for (unsigned part = first < kSecondRow ? 0 : 1; part < 2; ++part) {
+    const unsigned from = part ? std::max(first, kSecondRow) : first;
+    const unsigned to = part ? end : std::min(end, kSecondRow);
+    const NameRow& row = rows[part];
+    // The row's names lie in one 64-byte block, its tiles' rows below the end of video RAM.
+    const std::uint8_t* const names = video + (row.address & 0x3FFF & ~63u);
+    const unsigned r = row.fine_y & 7;
+    const unsigned row_offsets[2] = {r * 4, (7 - r) * 4};
+    for (unsigned n = from; n < to; ++n) {
+      entry = get_le16(names + ((scroll + n) & 31) * 2);
+      const NameAttributes& a = kNameAttributes[(entry >> kAttributeShift) & 15];
+      planes = get_le32(video + (entry & VdpName::Tile) * 32u + row_offsets[bool(entry & VdpName::FlipV)]);
+      // Colours stay below 16, so the palette adds to every byte without carry.
+      const __m128i tile =
+          _mm_add_epi8(tile_rows.colours(planes, _mm_load_si128(reinterpret_cast<const __m128i*>(a.pixel_bits))),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(a.palette)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
+      std::memcpy(priorities + 8 * n + shift, &a.priority, 8);
+    }
   }
   // A sprite pixel shows where the background's is transparent or not in front.
   const std::uint32_t run_columns = std::uint32_t((std::uint64_t{1} << end) - (std::uint64_t{1} << first));
