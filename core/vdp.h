@@ -168,6 +168,7 @@ class Vdp final : public Mmio, public Processor {
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
   bool run_displayed_columns();
+  bool run_undrawn_columns();
   unsigned serve_cut(unsigned act) const;
   void evaluate_sprites(unsigned columns);
   void evaluate_columns(unsigned first, unsigned columns);

@@ -243,7 +243,8 @@ void Vdp::run_columns() {
     if (stop_at_column) settle_evaluation();
     unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
-    if (v_region == Active && display_on && mode4_installed_ && run_displayed_columns()) continue;
+    if (v_region != Active || !display_on ? run_undrawn_columns() : mode4_installed_ && run_displayed_columns())
+      continue;
     const unsigned count = free_columns();
     if (count == 0) {
       run_column_by_dots(column);
@@ -303,6 +304,44 @@ bool Vdp::run_displayed_columns() {
   }
   draw_to(end);
   pass_picture_dots(end_dot - dot);
+  column = end;
+  return true;
+}
+
+// Border, blanking and blanked columns from `column` up to the CPU's time:
+// their dots pass at once, each dot where the access pipeline acts alone,
+// and before it the evaluation steps of the dots before it are owed, so a
+// write to the Y bytes there takes them first. False when no whole column
+// lies before the CPU's time.
+bool Vdp::run_undrawn_columns() {
+  if (stop_at_column || every_dot || clock >= 0) return false;
+  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
+  const unsigned end = std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+  if (end <= column) return false;
+  const bool blanked = v_region == Active;
+  unsigned evaluated = column;
+  auto evaluate_to = [&](unsigned to) {
+    if (v_region == Blanking || to <= evaluated) return;
+    evaluate_columns(evaluated, to - evaluated);
+    evaluated = to;
+  };
+  auto pass_to = [&](unsigned last_dot) {
+    if (last_dot <= dot) return;
+    if (blanked) fill_pixels(last_dot - dot);
+    pass_dots(last_dot);
+  };
+  const unsigned end_dot = end * kColumnDots;
+  while (access_waiting()) {
+    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
+    if (act > end_dot) break;
+    pass_to(act - 1);
+    // A column's step comes at its third dot, after an access served there.
+    evaluate_to((act + 4) / kColumnDots);
+    step_dot();
+    if (blanked) fill_pixels(1);
+  }
+  pass_to(end_dot);
+  evaluate_to(end);
   column = end;
   return true;
 }

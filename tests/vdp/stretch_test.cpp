@@ -69,6 +69,19 @@ std::vector<std::uint8_t> sprite_y_stream() {
   return s.image();
 }
 
+// Sprite Y bytes written on the last line of the top border, while the
+// first line's sprites are evaluated, over entries that move each frame.
+std::vector<std::uint8_t> sprite_y_stream_in_border() {
+  vdp_test::Script s = vdp_test::mode4_screen();
+  s.vram(0x0000, vdp_test::solid_tile(3)).cram(16, {0x00, 0x30, 0x0C, 0x03});
+  s.reg(1, VdpReg1::DisplayEnable);
+  for (unsigned frame = 0; frame < 120; ++frame) {
+    const std::uint8_t y = (frame & 1) ? 0xFF : 0xE0;  // on the first line, or above the picture
+    s.wait_frame().wait_vcount(0xFF).fill(std::uint16_t(0x3F10 + frame % 40), y, 6);
+  }
+  return s.image();
+}
+
 struct Recording {
   std::vector<std::uint64_t> frames;
   std::vector<std::uint64_t> states;
@@ -137,6 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"game_gear_colour_stream", game_gear_colour_stream, on(S::GameGear), {}},
         Case{"name_stream_over_line_ends", name_stream_over_line_ends, on(S::Sms), {}},
         Case{"sprite_y_stream", sprite_y_stream, on(S::Sms), {}},
+        Case{"sprite_y_stream_in_border", sprite_y_stream_in_border, on(S::Sms), {}},
         Case{"name_stream_over_line_ends_europe", name_stream_over_line_ends, on(S::Sms, R::Europe), {}},
         Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
     hash_cases::case_name);
