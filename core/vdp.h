@@ -167,8 +167,10 @@ class Vdp final : public Mmio, public Processor {
   unsigned free_columns() const;
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
+  unsigned columns_before_cpu() const;
   bool run_displayed_columns();
   bool run_undrawn_columns();
+  bool run_free_columns();
   unsigned serve_cut(unsigned act) const;
   void evaluate_sprites(unsigned columns);
   void evaluate_columns(unsigned first, unsigned columns);

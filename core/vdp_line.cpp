@@ -243,25 +243,35 @@ void Vdp::run_columns() {
     if (stop_at_column) settle_evaluation();
     unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
-    if (v_region != Active || !display_on ? run_undrawn_columns() : mode4_installed_ && run_displayed_columns())
-      continue;
-    const unsigned count = free_columns();
-    if (count == 0) {
+    const bool ran = v_region != Active || !display_on ? run_undrawn_columns()
+                     : mode4_installed_                ? run_displayed_columns()
+                                                       : run_free_columns();
+    if (!ran) {
       run_column_by_dots(column);
-    } else if (v_region != Active) {
-      pass_dots(dot + count * kColumnDots);
-      if (v_region != Blanking) evaluate_sprites(count);
-    } else if (!display_on) {
-      pass_dots(dot + count * kColumnDots);
-      fill_pixels(count * kColumnDots);
-      evaluate_sprites(count);
-    } else {
-      pass_picture_dots(count * kColumnDots);
-      draw_columns(column, count);
-      evaluate_sprites(count);
+      ++column;
     }
-    column += count ? count : 1;
   }
+}
+
+// Displayed TMS columns before the CPU's time and the access pipeline's next act.
+bool Vdp::run_free_columns() {
+  const unsigned count = free_columns();
+  if (count == 0) return false;
+  pass_picture_dots(count * kColumnDots);
+  draw_columns(column, count);
+  evaluate_sprites(count);
+  column += count;
+  return true;
+}
+
+// The end of the whole columns from `column` on before the CPU's time (and
+// on a taller picture's active line not past column 12, where the display
+// enable is taken again); `column` itself when there are none, or while the
+// chip runs dot by dot or the unit seeks a save point.
+unsigned Vdp::columns_before_cpu() const {
+  if (stop_at_column || every_dot || clock >= 0) return column;
+  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
+  return std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
 }
 
 // Displayed Mode 4 columns from `column` up to the CPU's time, the accesses
@@ -273,9 +283,7 @@ void Vdp::run_columns() {
 // register write, a ready access replaced) leaves its column to go by dots.
 // False when no whole column lies before the CPU's time.
 bool Vdp::run_displayed_columns() {
-  if (stop_at_column || every_dot || clock >= 0) return false;
-  const unsigned last = height != 192 && column < 12 ? 12 : 32;
-  const unsigned end = std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+  const unsigned end = columns_before_cpu();
   if (end <= column) return false;
   if (!line_facts_ready_) m4_line_facts();
   const unsigned end_dot = end * kColumnDots;
@@ -314,9 +322,7 @@ bool Vdp::run_displayed_columns() {
 // write to the Y bytes there takes them first. False when no whole column
 // lies before the CPU's time.
 bool Vdp::run_undrawn_columns() {
-  if (stop_at_column || every_dot || clock >= 0) return false;
-  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
-  const unsigned end = std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+  const unsigned end = columns_before_cpu();
   if (end <= column) return false;
   const bool blanked = v_region == Active;
   unsigned evaluated = column;
