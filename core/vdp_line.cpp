@@ -55,9 +55,9 @@ unsigned Vdp::free_dots() const {
 
 // The dots, up to `limit`, before the access pipeline next acts on what the
 // chip draws: a ready access meets its slot. A pending access becomes ready
-// within the stretch when nothing waits before it and its slot comes by the
-// line end (where the slots of the line change); else the stretch stops
-// short of that too. A slot always comes by dot 258 of a line, so the
+// within the stretch when nothing waits before it and it does so before
+// the line end (where the slots of the line change) or after one already
+// passed, within the line; else the stretch stops short of that too. A slot always comes by dot 258 of a line, so the
 // stretch never leaves the line; on an active line it never passes column
 // 12, where a taller picture takes its display enable again, since the runs
 // of columns stop there.
@@ -65,7 +65,8 @@ unsigned Vdp::quiet_dots(unsigned limit) const {
   if (ready_access != NoAccess) limit = std::min(limit, slot_following(dot) - dot - 1u);
   if (pending_access == NoAccess || access_countdown == 0) return limit;
   const unsigned ready_dot = dot + access_countdown;
-  if (ready_access != NoAccess || ready_dot >= kLineEndDot) return std::min(limit, access_countdown - 1u);
+  const bool slots_known = ready_dot < kLineEndDot || (dot >= kLineEndDot && ready_dot < kDotsPerLine);
+  if (ready_access != NoAccess || !slots_known) return std::min(limit, access_countdown - 1u);
   if (only_latches()) return limit;
   return std::min(limit, slot_following(ready_dot) - dot - 1u);
 }
