@@ -11,6 +11,7 @@
 
 #include "core/mmio.h"
 #include "core/processor.h"
+#include "core/vdp_bits.h"
 #include "lib/bytes/little_endian.h"
 
 class System;
@@ -176,7 +177,11 @@ class Vdp final : public Mmio, public Processor {
   void evaluate_columns(unsigned first, unsigned columns);
   void evaluate_steps(unsigned steps);
   void settle_evaluation();
-  bool holds_sprite_ys(unsigned address) const;
+  // Whether a video RAM address holds one of the Y bytes the evaluation reads.
+  bool holds_sprite_ys(unsigned address) const {
+    if (mode4_installed_) return (address & ~63u) == ((reg[5] << 7) & VdpTable::Mode4Sprites);
+    return (address & ~127u) == ((reg[5] << 7) & VdpTable::TmsSprites);
+  }
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();

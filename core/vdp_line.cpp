@@ -429,11 +429,6 @@ void Vdp::settle_evaluation() {
   }
 }
 
-bool Vdp::holds_sprite_ys(unsigned address) const {
-  if (mode4_installed_) return (address & ~63u) == ((reg[5] << 7) & VdpTable::Mode4Sprites);
-  return (address & ~127u) == ((reg[5] << 7) & VdpTable::TmsSprites);
-}
-
 void Vdp::run_column_by_dots(unsigned n) {
   if (v_region != Active) {
     run_column_pieces<false>(n, [this](unsigned column_number, unsigned from, unsigned to) {
