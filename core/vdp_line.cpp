@@ -55,12 +55,12 @@ unsigned Vdp::free_dots() const {
 
 // The dots, up to `limit`, before the access pipeline next acts on what the
 // chip draws: a ready access meets its slot. A pending access becomes ready
-// within the stretch when nothing waits before it and it does so before
-// the line end (where the slots of the line change) or after one already
-// passed, within the line; else the stretch stops short of that too. A slot always comes by dot 258 of a line, so the
-// stretch never leaves the line; on an active line it never passes column
-// 12, where a taller picture takes its display enable again, since the runs
-// of columns stop there.
+// within the stretch when nothing waits before it and it does so before the
+// line end (where the slots of the line change) or, the line end passed,
+// within the line; else the stretch stops short of that too. A slot always
+// comes by dot 258 of a line, so the stretch never leaves the line; on an
+// active line it never passes column 12, where a taller picture takes its
+// display enable again, since the runs of columns stop there.
 unsigned Vdp::quiet_dots(unsigned limit) const {
   if (ready_access != NoAccess) limit = std::min(limit, slot_following(dot) - dot - 1u);
   if (pending_access == NoAccess || access_countdown == 0) return limit;
@@ -301,6 +301,7 @@ bool Vdp::run_displayed_columns() {
     const unsigned c = (act - 1) / kColumnDots;
     const unsigned cut = serve_cut(act);
     if (cut == kNoCut) {
+      // A serve leaves the next act to a later column: here nothing has run yet.
       if (c == column) return false;
       draw_to(c);
       pass_picture_dots(c * kColumnDots - dot);
