@@ -549,11 +549,13 @@ void Vdp::run_sprite_phase() {
     unsigned j = i;
     while (j < std::size(kDrawDots) && kDrawDots[j] <= reach) ++j;
     if (j == i) {
-      run_dots(kDrawDots[i] - dot);
-      ++j;
-    } else {
-      pass_dots(kDrawDots[j - 1]);
+      // The pipeline acts or the CPU's time falls before the next draw:
+      // the dots up to there at once, that dot alone.
+      if (reach > dot) pass_dots(reach);
+      step_dot();
+      continue;
     }
+    if (kDrawDots[j - 1] > dot) pass_dots(kDrawDots[j - 1]);
     settle_evaluation();
     for (; i < j; ++i) {
       if (i == 0) clear_collisions();
@@ -590,21 +592,20 @@ void Vdp::run_line_tail() {
   for (unsigned step = 0; step < kTailSteps;) {
     const unsigned at = kFirstStepDot + 2 * step;
     const unsigned reach = dot + free_dots();
-    unsigned steps = 1;
     if (reach < at) {
-      run_dots(at - dot);
-    } else {
-      steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
-      // The line's last dot goes with the last step when it can: the step
-      // and the dot's border pixel touch nothing of each other.
-      const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
-      pass_dots(to_end ? kDotsPerLine : at + 2 * (steps - 1));
-      if (to_end) {
-        if (v_region != Blanking) evaluate_steps(steps);
-        return;
-      }
+      // The pipeline acts or the CPU's time falls before the next step.
+      if (reach > dot) pass_dots(reach);
+      step_dot();
+      continue;
     }
+    const unsigned steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
+    // The line's last dot goes with the last step when it can: the step
+    // and the dot's border pixel touch nothing of each other.
+    const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
+    const unsigned last = to_end ? kDotsPerLine : at + 2 * (steps - 1);
+    if (last > dot) pass_dots(last);
     if (v_region != Blanking) evaluate_steps(steps);
+    if (to_end) return;
     step += steps;
   }
   run_dots(1);
