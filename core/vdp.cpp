@@ -56,6 +56,7 @@ bool Vdp::power() {
   access_countdown = 0;
   access_lagged_ = false;
   queued_count_ = 0;
+  owed_steps_ = 0;
   access_addr = 0;
   gg_cram_latch = 0;
   access_delay = sg1000_ ? 11 : 7;
@@ -230,6 +231,9 @@ void Vdp::become_ready() {
 }
 
 void Vdp::perform_access() {
+  if (ready_access == RegisterWrite ||
+      (ready_access == VramWrite && holds_sprite_ys(access_addr & VdpCommand::AddressMask)))
+    settle_evaluation();
   switch (ready_access) {
     case ReadAccess: data = vram(access_addr); break;
     case VramWrite: vram_[access_addr & VdpCommand::AddressMask] = data; break;
@@ -339,6 +343,7 @@ void Vdp::switch_row() {
 }
 
 void Vdp::line_end_events() {
+  settle_evaluation();
   (this->*renderer.sprite_line_end)();
   end_line();
   sprites_found = 0;

@@ -11,6 +11,7 @@
 
 #include "core/mmio.h"
 #include "core/processor.h"
+#include "core/vdp_bits.h"
 #include "lib/bytes/little_endian.h"
 
 class System;
@@ -168,8 +169,20 @@ class Vdp final : public Mmio, public Processor {
   unsigned free_columns() const;
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
+  unsigned columns_before_cpu() const;
+  bool run_displayed_columns();
+  bool run_undrawn_columns();
+  bool run_free_columns();
+  unsigned serve_cut(unsigned act) const;
   void evaluate_sprites(unsigned columns);
+  void evaluate_columns(unsigned first, unsigned columns);
   void evaluate_steps(unsigned steps);
+  void settle_evaluation();
+  // Whether a video RAM address holds one of the Y bytes the evaluation reads.
+  bool holds_sprite_ys(unsigned address) const {
+    if (mode4_installed_) return (address & ~63u) == ((reg[5] << 7) & VdpTable::Mode4Sprites);
+    return (address & ~127u) == ((reg[5] << 7) & VdpTable::TmsSprites);
+  }
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();
@@ -309,6 +322,11 @@ class Vdp final : public Mmio, public Processor {
   // has not moved since the first was queued: a catch-up serves them all.
   unsigned last_queued_served_ = 0;
   std::uint32_t sprite_columns_ = 0;  // tile columns where a sprite pixel may be in the line buffer
+  // Evaluation steps whose dots have passed but which have not been taken:
+  // they are taken at once before anything reads or changes what they do
+  // (a write to the Y bytes or a register, the sprite draws, the line end)
+  // and before the chip yields, so no one sees them owed.
+  unsigned owed_steps_ = 0;
   // Facts of the line's name addresses (Mode 4), until a register or the line changes.
   struct NameRow {
     std::uint16_t fine_y;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iterator>
 
+#include <emmintrin.h>
+
 #include "core/system.h"
 #include "core/unit_timing.h"
 #include "core/vdp.h"
@@ -21,6 +23,10 @@ namespace {
 constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
 constexpr std::int32_t kUnitsPerDot = UnitTiming::units_per_dot;
 constexpr unsigned kColumnDots = 8;
+// Where the drawing must stand when the pipeline serves an access among
+// displayed columns (a column number) or one of these.
+constexpr unsigned kAnyCut = 0;   // the serve touches nothing the line's columns use
+constexpr unsigned kNoCut = ~0u;  // the serve's column goes by dots
 constexpr unsigned kActiveDots = 256;
 constexpr unsigned kRowSwitchDot = 271;
 constexpr unsigned kLineEndDot = 318;
@@ -49,17 +55,18 @@ unsigned Vdp::free_dots() const {
 
 // The dots, up to `limit`, before the access pipeline next acts on what the
 // chip draws: a ready access meets its slot. A pending access becomes ready
-// within the stretch when nothing waits before it and its slot comes by the
-// line end (where the slots of the line change); else the stretch stops
-// short of that too. A slot always comes by dot 258 of a line, so the
-// stretch never leaves the line; on an active line it never passes column
-// 12, where a taller picture takes its display enable again, since the runs
-// of columns stop there.
+// within the stretch when nothing waits before it and it does so before the
+// line end (where the slots of the line change) or, the line end passed,
+// within the line; else the stretch stops short of that too. A slot always
+// comes by dot 258 of a line, so the stretch never leaves the line; on an
+// active line it never passes column 12, where a taller picture takes its
+// display enable again, since the runs of columns stop there.
 unsigned Vdp::quiet_dots(unsigned limit) const {
   if (ready_access != NoAccess) limit = std::min(limit, slot_following(dot) - dot - 1u);
   if (pending_access == NoAccess || access_countdown == 0) return limit;
   const unsigned ready_dot = dot + access_countdown;
-  if (ready_access != NoAccess || ready_dot >= kLineEndDot) return std::min(limit, access_countdown - 1u);
+  const bool slots_known = ready_dot < kLineEndDot || (dot >= kLineEndDot && ready_dot < kDotsPerLine);
+  if (ready_access != NoAccess || !slots_known) return std::min(limit, access_countdown - 1u);
   if (only_latches()) return limit;
   return std::min(limit, slot_following(ready_dot) - dot - 1u);
 }
@@ -110,7 +117,9 @@ void Vdp::wait_in_pipeline(unsigned dots) {
 }
 
 void Vdp::reach_cpu() {
-  if (clock >= 0) unit_.schedule.video_caught_up(clock, cpu_.thread);
+  if (clock < 0) return;
+  settle_evaluation();
+  unit_.schedule.video_caught_up(clock, cpu_.thread);
 }
 
 bool Vdp::collisions_reported() const {
@@ -131,10 +140,14 @@ void Vdp::fill_pixels(unsigned count) {
   if (out_x < frame_width) {
     std::uint16_t* out = out_line + out_x;
     const unsigned n = std::min(count, frame_width - out_x);
-    const std::uint64_t four = backdrop_value_ * 0x0001000100010001ull;
-    unsigned i = 0;
-    for (; i + 4 <= n; i += 4) std::memcpy(out + i, &four, sizeof four);
-    for (; i < n; ++i) out[i] = backdrop_value_;
+    if (n >= 8) {
+      // Eight pixels a store, the last eight overlapping the ones before.
+      const __m128i eight = _mm_set1_epi16(std::int16_t(backdrop_value_));
+      for (unsigned i = 0; i + 8 < n; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), eight);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n - 8), eight);
+    } else {
+      for (unsigned i = 0; i < n; ++i) out[i] = backdrop_value_;
+    }
   }
   out_x = std::uint16_t(out_x + count);
 }
@@ -228,25 +241,155 @@ void Vdp::main() {
 
 void Vdp::run_columns() {
   while (column < 32) {
+    if (stop_at_column) settle_evaluation();
     unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
-    const unsigned count = free_columns();
-    if (count == 0) {
+    const bool ran = v_region != Active || !display_on ? run_undrawn_columns()
+                     : mode4_installed_                ? run_displayed_columns()
+                                                       : run_free_columns();
+    if (!ran) {
       run_column_by_dots(column);
-    } else if (v_region != Active) {
-      pass_dots(dot + count * kColumnDots);
-      if (v_region != Blanking) evaluate_sprites(count);
-    } else if (!display_on) {
-      pass_dots(dot + count * kColumnDots);
-      fill_pixels(count * kColumnDots);
-      evaluate_sprites(count);
-    } else {
-      pass_picture_dots(count * kColumnDots);
-      draw_columns(column, count);
-      evaluate_sprites(count);
+      ++column;
     }
-    column += count ? count : 1;
   }
+}
+
+// Displayed TMS columns before the CPU's time and the access pipeline's next act.
+bool Vdp::run_free_columns() {
+  const unsigned count = free_columns();
+  if (count == 0) return false;
+  pass_picture_dots(count * kColumnDots);
+  draw_columns(column, count);
+  evaluate_sprites(count);
+  column += count;
+  return true;
+}
+
+// The end of the whole columns from `column` on before the CPU's time (and
+// on a taller picture's active line not past column 12, where the display
+// enable is taken again); `column` itself when there are none, or while the
+// chip runs dot by dot or the unit seeks a save point.
+unsigned Vdp::columns_before_cpu() const {
+  if (stop_at_column || every_dot || clock >= 0) return column;
+  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
+  return std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+}
+
+// Displayed Mode 4 columns from `column` up to the CPU's time, the accesses
+// served among them included: the pipeline's dots pass in order, the serve
+// dot alone, and the drawing is cut at a serve only where a column reads
+// what it changes. A serve at dot j (1-8) of column c comes before the
+// column's reads of dot j on: its name bytes at dot 2, evaluation step at 3,
+// pattern bytes at 4, colours at 8. Anything else the pipeline does (a
+// register write, a ready access replaced) leaves its column to go by dots.
+// False when no whole column lies before the CPU's time.
+bool Vdp::run_displayed_columns() {
+  const unsigned end = columns_before_cpu();
+  if (end <= column) return false;
+  if (!line_facts_ready_) m4_line_facts();
+  const unsigned end_dot = end * kColumnDots;
+  unsigned drawn = column;
+  auto draw_to = [&](unsigned to) {
+    if (to <= drawn) return;
+    draw_columns(drawn, to - drawn);
+    evaluate_columns(drawn, to - drawn);
+    drawn = to;
+  };
+  while (access_waiting()) {
+    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
+    if (act > end_dot) break;
+    const unsigned c = (act - 1) / kColumnDots;
+    const unsigned cut = serve_cut(act);
+    if (cut == kNoCut) {
+      // A serve leaves the next act to a later column: here nothing has run yet.
+      if (c == column) return false;
+      draw_to(c);
+      pass_picture_dots(c * kColumnDots - dot);
+      column = c;
+      return true;
+    }
+    draw_to(cut);
+    pass_picture_dots(act - 1u - dot);
+    step_dot();
+  }
+  draw_to(end);
+  pass_picture_dots(end_dot - dot);
+  column = end;
+  return true;
+}
+
+// Border, blanking and blanked columns from `column` up to the CPU's time:
+// their dots pass at once, each dot where the access pipeline acts alone,
+// and before it the evaluation steps of the dots before it are owed, so a
+// write to the Y bytes there takes them first. False when no whole column
+// lies before the CPU's time.
+bool Vdp::run_undrawn_columns() {
+  const unsigned end = columns_before_cpu();
+  if (end <= column) return false;
+  const bool blanked = v_region == Active;
+  unsigned evaluated = column;
+  auto evaluate_to = [&](unsigned to) {
+    if (v_region == Blanking || to <= evaluated) return;
+    evaluate_columns(evaluated, to - evaluated);
+    evaluated = to;
+  };
+  auto pass_to = [&](unsigned last_dot) {
+    if (last_dot <= dot) return;
+    if (blanked) fill_pixels(last_dot - dot);
+    pass_dots(last_dot);
+  };
+  const unsigned end_dot = end * kColumnDots;
+  while (access_waiting()) {
+    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
+    if (act > end_dot) break;
+    pass_to(act - 1);
+    // A column's step comes at its third dot, after an access served there.
+    evaluate_to((act + 4) / kColumnDots);
+    step_dot();
+    if (blanked) fill_pixels(1);
+  }
+  pass_to(end_dot);
+  evaluate_to(end);
+  column = end;
+  return true;
+}
+
+// Where the drawing must stand when the pipeline acts at dot `act` of a
+// displayed Mode 4 line: the columns before the returned one drawn and no
+// more, kAnyCut or kNoCut.
+unsigned Vdp::serve_cut(unsigned act) const {
+  std::uint32_t kind = ready_access;
+  unsigned address = access_addr;
+  if (pending_access != NoAccess) {
+    if (ready_access != NoAccess) return kNoCut;
+    kind = pending_access;
+    address = command & VdpCommand::AddressMask;
+  }
+  const unsigned c = (act - 1) / kColumnDots;
+  const unsigned j = act - c * kColumnDots;
+  switch (kind) {
+    case ReadAccess: return kAnyCut;
+    case CramWrite: return c;
+    case VramWrite: break;
+    default: return kNoCut;
+  }
+  address &= VdpCommand::AddressMask;
+  const unsigned block = address & ~63u;
+  const unsigned pattern_row = (address >> 2) & 7;
+  auto reads_row = [&](const NameRow& row) {
+    const unsigned r = row.fine_y & 7;
+    return block == (row.address & VdpCommand::AddressMask & ~63u) || pattern_row == r || pattern_row == 7 - r;
+  };
+  // Not a byte the line's columns read: the serve goes in anywhere.
+  const bool sprite_ys = holds_sprite_ys(address);
+  if (!sprite_ys && !reads_row(m4_rows_[0]) && !reads_row(m4_rows_[1])) return kAnyCut;
+  if (j <= 2) return c;
+  if (j >= 5) return c + 1;
+  const NameRow& row = m4_rows_[c > 23];
+  const unsigned name_at = (row.address + ((m4_first_name_ + c) & 31) * 2) & VdpCommand::AddressMask;
+  if ((address & ~1u) == name_at) return kNoCut;
+  if (j == 4 && (c & 3) && sprite_ys) return kNoCut;
+  return c;
 }
 
 // The whole columns from `column` on that nothing can observe before their
@@ -262,12 +405,24 @@ unsigned Vdp::free_columns() const {
 // The evaluation steps of the columns from `column` on: one in each column
 // but every fourth. Nothing the steps read or write is touched by the rest of
 // the columns, so they can follow them.
-void Vdp::evaluate_sprites(unsigned columns) {
-  const unsigned fourths = (column + columns + 3) / 4 - (column + 3) / 4;
+void Vdp::evaluate_sprites(unsigned columns) { evaluate_columns(column, columns); }
+
+void Vdp::evaluate_columns(unsigned first, unsigned columns) {
+  const unsigned fourths = (first + columns + 3) / 4 - (first + 3) / 4;
   evaluate_steps(columns - fourths);
 }
 
 void Vdp::evaluate_steps(unsigned steps) {
+  owed_steps_ += steps;
+  if (every_dot) settle_evaluation();
+}
+
+// A run of steps does what the steps do one by one (the evaluations take
+// their budget of entries however it is split).
+void Vdp::settle_evaluation() {
+  const unsigned steps = owed_steps_;
+  if (steps == 0) return;
+  owed_steps_ = 0;
   if (mode4_installed_) {
     m4_evaluate_steps(steps);
   } else {
@@ -394,11 +549,14 @@ void Vdp::run_sprite_phase() {
     unsigned j = i;
     while (j < std::size(kDrawDots) && kDrawDots[j] <= reach) ++j;
     if (j == i) {
-      run_dots(kDrawDots[i] - dot);
-      ++j;
-    } else {
-      pass_dots(kDrawDots[j - 1]);
+      // The pipeline acts or the CPU's time falls before the next draw:
+      // the dots up to there at once, that dot alone.
+      if (reach > dot) pass_dots(reach);
+      step_dot();
+      continue;
     }
+    if (kDrawDots[j - 1] > dot) pass_dots(kDrawDots[j - 1]);
+    settle_evaluation();
     for (; i < j; ++i) {
       if (i == 0) clear_collisions();
       (this->*renderer.draw_sprites)(i);
@@ -434,21 +592,20 @@ void Vdp::run_line_tail() {
   for (unsigned step = 0; step < kTailSteps;) {
     const unsigned at = kFirstStepDot + 2 * step;
     const unsigned reach = dot + free_dots();
-    unsigned steps = 1;
     if (reach < at) {
-      run_dots(at - dot);
-    } else {
-      steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
-      // The line's last dot goes with the last step when it can: the step
-      // and the dot's border pixel touch nothing of each other.
-      const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
-      pass_dots(to_end ? kDotsPerLine : at + 2 * (steps - 1));
-      if (to_end) {
-        if (v_region != Blanking) evaluate_steps(steps);
-        return;
-      }
+      // The pipeline acts or the CPU's time falls before the next step.
+      if (reach > dot) pass_dots(reach);
+      step_dot();
+      continue;
     }
+    const unsigned steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
+    // The line's last dot goes with the last step when it can: the step
+    // and the dot's border pixel touch nothing of each other.
+    const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
+    const unsigned last = to_end ? kDotsPerLine : at + 2 * (steps - 1);
+    if (last > dot) pass_dots(last);
     if (v_region != Blanking) evaluate_steps(steps);
+    if (to_end) return;
     step += steps;
   }
   run_dots(1);

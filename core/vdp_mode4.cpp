@@ -1,6 +1,7 @@
 // Mode 4: a scrollable background of four-plane 8 x 8 tiles over two
 // 16-colour palettes, 64 sprites of which 8 a line are shown.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <tuple>
@@ -120,18 +121,32 @@ class Palette {
     std::tie(low_[0], high_[0]) = half(0);
     std::tie(low_[1], high_[1]) = half(1);
   }
-  // Byte k of `colours` (below 32 once masked) picks pixel k.
+  // Byte k of `colours` (below 32 once masked) picks pixel k: eight pixels.
   [[gnu::target("ssse3"), gnu::always_inline]] void look_up(__m128i colours, std::uint16_t* out) const {
+    const auto [low, high] = bytes_of(colours);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(low, high));
+  }
+  // Sixteen pixels.
+  [[gnu::target("ssse3"), gnu::always_inline]] void look_up16(__m128i colours, std::uint16_t* out) const {
+    const auto [low, high] = bytes_of(colours);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(low, high));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(low, high));
+  }
+
+ private:
+  // The low and high bytes of the colours picked.
+  struct Bytes {
+    __m128i low, high;
+  };
+  [[gnu::target("ssse3"), gnu::always_inline]] Bytes bytes_of(__m128i colours) const {
     const __m128i index = _mm_and_si128(colours, _mm_set1_epi8(31));
     // Bit 7 set makes a lookup give 0: colours 16-31 miss the first tables, 0-15 the second.
     const __m128i first = _mm_add_epi8(index, _mm_set1_epi8(0x70));
     const __m128i second = _mm_sub_epi8(index, _mm_set1_epi8(0x10));
-    const __m128i low = _mm_or_si128(_mm_shuffle_epi8(low_[0], first), _mm_shuffle_epi8(low_[1], second));
-    const __m128i high = _mm_or_si128(_mm_shuffle_epi8(high_[0], first), _mm_shuffle_epi8(high_[1], second));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(low, high));
+    return {_mm_or_si128(_mm_shuffle_epi8(low_[0], first), _mm_shuffle_epi8(low_[1], second)),
+            _mm_or_si128(_mm_shuffle_epi8(high_[0], first), _mm_shuffle_epi8(high_[1], second))};
   }
 
- private:
   __m128i low_[2], high_[2];
 };
 
@@ -151,8 +166,11 @@ class TileRows {
   }
   // The colours in the low eight bytes.
   [[gnu::target("ssse3"), gnu::always_inline]] __m128i colours(std::uint32_t planes, bool mirrored) const {
+    return colours(planes, pixel_bits_[mirrored]);
+  }
+  // The same, with the lanes' bits (pixel k's bit in lanes k and k + 8) given.
+  [[gnu::target("ssse3"), gnu::always_inline]] __m128i colours(std::uint32_t planes, __m128i bit) const {
     const __m128i bytes = _mm_cvtsi32_si128(int(planes));
-    const __m128i bit = pixel_bits_[mirrored];
     const __m128i set_01 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_01_), bit), bit);
     const __m128i set_23 = _mm_cmpeq_epi8(_mm_and_si128(_mm_shuffle_epi8(bytes, planes_23_), bit), bit);
     const __m128i both = _mm_or_si128(_mm_and_si128(set_01, weights_01_), _mm_and_si128(set_23, weights_23_));
@@ -164,15 +182,37 @@ class TileRows {
   __m128i pixel_bits_[2];
 };
 
+// What the attribute bits of a name (bits 9-12: mirrored, flipped, sprite
+// palette, priority) make of its tile row in a run of columns: the bit each
+// lane tests, the palette added to the colours and the priority bytes.
+struct NameAttributes {
+  alignas(16) std::uint8_t pixel_bits[16];
+  alignas(16) std::uint8_t palette[16];
+  std::uint64_t priority;
+};
+constexpr unsigned kAttributeShift = 9;
+constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
+  std::array<NameAttributes, 16> table{};
+  for (unsigned a = 0; a < 16; ++a) {
+    const unsigned entry = a << kAttributeShift;
+    for (unsigned k = 0; k < 16; ++k) {
+      table[a].pixel_bits[k] = std::uint8_t((entry & VdpName::FlipH) ? 1u << (k & 7) : 0x80u >> (k & 7));
+      table[a].palette[k] = (entry & VdpName::SpritePalette) ? 0x10 : 0;
+    }
+    table[a].priority = (entry & VdpName::Priority) ? VdpPlanes::every_byte : 0;
+  }
+  return table;
+}();
+
 }  // namespace
 
 // Whole columns as their slots would draw them one by one, with the line's
 // facts taken once: each tile row goes to the line buffer (which a save
-// state holds) and, shifted by the fine scroll, straight to the output row
-// from the word in hand; only columns with sprite pixels merge them. Where
-// the line buffer's position is not where the line's scroll puts it (the
-// display enabled mid-line, a loaded state), or the row would be passed,
-// the columns go slot by slot.
+// state holds) where the fine scroll places it, the columns with sprite
+// pixels merge them there, and the output row takes the run's colours from
+// the buffer sixteen at a time. Where the line buffer's position is not
+// where the line's scroll puts it (the display enabled mid-line, a loaded
+// state), or the row would be passed, the columns go slot by slot.
 [[gnu::target("ssse3")]] void Vdp::m4_columns(unsigned first, unsigned count) {
   if (!line_facts_ready_) m4_line_facts();
   const unsigned start = first == 0 ? m4_scroll_fill_ : bg_pos;
@@ -184,69 +224,64 @@ class TileRows {
   if (first == 0) m4_scroll_fill();
   // Locals, since the line buffer's bytes may alias any field.
   const std::uint8_t* const video = vram_;
-  const std::uint32_t sprite_columns = sprite_columns_;
   const NameRow rows[2] = {m4_rows_[0], m4_rows_[1]};
   const unsigned scroll = m4_first_name_;
   std::uint8_t* const background = line_buffer.background;
   std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority);
-  const unsigned bits = 8 * shift;
-  const std::uint64_t tail_mask = (std::uint64_t{1} << bits) - 1;
-  std::uint64_t tail = 0, priority_tail = 0;
-  std::memcpy(&tail, background + 8 * first, 8);
-  std::memcpy(&priority_tail, priorities + 8 * first, 8);
-  // A column shows the last `shift` colours of the tile before, then the first of its own.
-  alignas(16) std::uint8_t head_lanes[16], tail_lanes[16];
-  for (unsigned k = 0; k < 16; ++k) {
-    head_lanes[k] = std::uint8_t(k < 8 && k >= shift ? k - shift : 0x80);
-    tail_lanes[k] = std::uint8_t(k < shift ? 8 - shift + k : 0x80);
-  }
-  const __m128i head_shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(head_lanes));
-  const __m128i tail_shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(tail_lanes));
-  __m128i tail_colours = _mm_cvtsi64_si128(std::int64_t(tail & tail_mask));
-  // The priority word of the column before, placed so that its tail shifts out as a tile's would.
-  std::uint64_t previous_priority = (priority_tail & tail_mask) << (63 - bits) << 1;
-  const __m128i palettes[2] = {_mm_setzero_si128(), _mm_set1_epi8(0x10)};
   const TileRows tile_rows;
-  const Palette palette(cram);
-  std::uint16_t* out = out_line + out_x;
+  const unsigned end = first + count;
   unsigned entry = 0;
   std::uint32_t planes = 0;
-  for (unsigned n = first; n < first + count; ++n, out += 8) {
-    const NameRow& row = rows[n > 23];
-    // Name addresses are even: a name's two bytes never straddle the end of video RAM.
-    const unsigned address = (row.address + ((scroll + n) & 31) * 2) & 0x3FFF;
-    entry = get_le16(video + address);
-    unsigned r = row.fine_y & 7;
-    if (entry & VdpName::FlipV) r = 7 - r;
-    planes = get_le32(video + (((entry & VdpName::Tile) * 32u + r * 4) & 0x3FFF));
-    // Colours stay below 16, so the palette adds to every byte without carry.
-    const __m128i tile =
-        _mm_add_epi8(tile_rows.colours(planes, entry & VdpName::FlipH), palettes[bool(entry & VdpName::SpritePalette)]);
-    const std::uint64_t priority = (entry & VdpName::Priority) ? VdpPlanes::every_byte : 0;
-    _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
-    std::memcpy(priorities + 8 * n + shift, &priority, 8);
-    __m128i column_colours = _mm_or_si128(tail_colours, _mm_shuffle_epi8(tile, head_shuffle));
-    tail_colours = _mm_shuffle_epi8(tile, tail_shuffle);
-    if (sprite_columns >> n & 1) {
-      std::uint64_t colours = std::uint64_t(_mm_cvtsi128_si64(column_colours)), sprites;
-      std::memcpy(&sprites, line_buffer.sprite + 8 * n, 8);
-      const std::uint64_t column_priority = previous_priority >> (63 - bits) >> 1 | priority << bits;
-      const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ VdpPlanes::sprite_palette_bytes);
-      const std::uint64_t in_front =
-          ~(VdpPlanes::nonzero_bytes(column_priority) & VdpPlanes::nonzero_bytes(colours & 0x0F0F0F0F0F0F0F0Full));
-      const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
-      colours = (colours & ~taken) | (sprites & taken);
-      std::memcpy(background + 8 * n, &colours, 8);
-      column_colours = _mm_cvtsi64_si128(std::int64_t(colours));
+  // Columns 0-23 and 24-31 each from one name row.
+  constexpr unsigned kSecondRow = 24;
+  for (unsigned part = first < kSecondRow ? 0 : 1; part < 2; ++part) {
+    const unsigned from = part ? std::max(first, kSecondRow) : first;
+    const unsigned to = part ? end : std::min(end, kSecondRow);
+    const NameRow& row = rows[part];
+    // The row's names lie in one 64-byte block, its tiles' rows below the end of video RAM.
+    const std::uint8_t* const names = video + (row.address & 0x3FFF & ~63u);
+    const unsigned r = row.fine_y & 7;
+    const unsigned row_offsets[2] = {r * 4, (7 - r) * 4};
+    for (unsigned n = from; n < to; ++n) {
+      entry = get_le16(names + ((scroll + n) & 31) * 2);
+      const NameAttributes& a = kNameAttributes[(entry >> kAttributeShift) & 15];
+      planes = get_le32(video + (entry & VdpName::Tile) * 32u + row_offsets[bool(entry & VdpName::FlipV)]);
+      // Colours stay below 16, so the palette adds to every byte without carry.
+      const __m128i tile =
+          _mm_add_epi8(tile_rows.colours(planes, _mm_load_si128(reinterpret_cast<const __m128i*>(a.pixel_bits))),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(a.palette)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
+      std::memcpy(priorities + 8 * n + shift, &a.priority, 8);
     }
-    previous_priority = priority;
-    palette.look_up(column_colours, out);
   }
+  // A sprite pixel shows where the background's is transparent or not in front.
+  const std::uint32_t run_columns = std::uint32_t((std::uint64_t{1} << end) - (std::uint64_t{1} << first));
+  for (std::uint32_t columns = sprite_columns_ & run_columns; columns; columns &= columns - 1) {
+    const unsigned at = 8 * unsigned(std::countr_zero(columns));
+    std::uint64_t colours, sprites, column_priority;
+    std::memcpy(&colours, background + at, 8);
+    std::memcpy(&sprites, line_buffer.sprite + at, 8);
+    std::memcpy(&column_priority, priorities + at, 8);
+    const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ VdpPlanes::sprite_palette_bytes);
+    const std::uint64_t in_front =
+        ~(VdpPlanes::nonzero_bytes(column_priority) & VdpPlanes::nonzero_bytes(colours & 0x0F0F0F0F0F0F0F0Full));
+    const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
+    colours = (colours & ~taken) | (sprites & taken);
+    std::memcpy(background + at, &colours, 8);
+  }
+  const Palette palette(cram);
+  std::uint16_t* const out = out_line + out_x;
+  const unsigned pixels_end = 8 * end;
+  unsigned x = 8 * first;
+  for (; x + 16 <= pixels_end; x += 16)
+    palette.look_up16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
+  if (x < pixels_end)
+    palette.look_up(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
   if (first == 0) m4_mask_first_column();
-  name_addr = std::uint16_t(rows[first + count - 1 > 23].address + ((scroll + first + count - 1) & 31) * 2);
+  name_addr = std::uint16_t(rows[end - 1 > 23].address + ((scroll + end - 1) & 31) * 2);
   name = std::uint16_t(entry);
   pattern = planes;
-  fine_y = rows[first + count - 1 > 23].fine_y;
+  fine_y = rows[end - 1 > 23].fine_y;
   decode_tile_row(planes);
   out_x = std::uint16_t(out_x + 8 * count);
   bg_pos = std::uint16_t(std::min(start + 8 * count, LineBuffer::size));
@@ -306,7 +341,7 @@ void Vdp::m4_mask_first_column() {
     std::fill(out_line + left_border, out_line + left_border + 8, m4_backdrop());
 }
 
-void Vdp::m4_evaluate_sprites() { m4_evaluate_steps(1); }
+void Vdp::m4_evaluate_sprites() { evaluate_steps(1); }
 
 // Steps of two entries each; once the evaluation stops the rest do nothing.
 // The table never ends within a step budget that reaches index 64 exactly:

@@ -91,6 +91,7 @@ void Vdp::clamp_loaded_state() {
   if (pending_access > RegisterWrite) pending_access = NoAccess;
   access_lagged_ = false;
   queued_count_ = 0;
+  owed_steps_ = 0;
   if (ready_access > RegisterWrite) ready_access = NoAccess;
   // A frame never holds more rows than the buffer; the frame output walks them all.
   out_row_count = std::min<std::uint16_t>(out_row_count, frame_rows + 1);

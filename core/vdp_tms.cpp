@@ -155,7 +155,7 @@ void Vdp::tms_output(unsigned n) {
     std::fill(out_line + left_border, out_line + left_border + 8, std::uint16_t(fill));
 }
 
-void Vdp::tms_evaluate_sprites() { tms_evaluate_steps(1); }
+void Vdp::tms_evaluate_sprites() { evaluate_steps(1); }
 
 // Steps of one entry each; once the evaluation stops the rest do nothing.
 // The index stays at the last entry, which every further step looks at

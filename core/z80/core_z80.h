@@ -101,24 +101,32 @@ class Core_z80 {
     irq_pending |= irq;
   }
   // The last cycle of an instruction: the lines are sampled just before it.
+  // Handlers do their register work first and end on it: the clock call is
+  // then their last act, a jump rather than a call. Nothing outside the
+  // processor sees its registers before the instruction ends.
   void sampling_cycle() {
     poll_interrupt_lines();
     spend(1);
   }
   uint8_t read(uint16_t address) { return bus_latch = mem_read(address); }
   uint8_t read_pc() { return read(regs.pc++); }
-  uint8_t read_cycle(uint16_t address, uint8_t n, bool poll) {
+  // The timed reads hand their byte to `use` before the poll and the last
+  // clock step: an instruction that ends with the read ends on that step.
+  struct NoUse {
+    void operator()(uint8_t) const {}
+  };
+  template <class Use = NoUse>
+  uint8_t read_cycle(uint16_t address, uint8_t n, bool poll, Use&& use = {}) {
     if (n == 0) return read(address);
     if (n > 1) spend(n - 1);
-    read(address);
+    use(read(address));
     if (poll) poll_interrupt_lines();
     spend(1);
     return bus_latch;
   }
-  uint8_t fetch_operand(uint8_t n, bool poll) {
-    const uint8_t v = read_cycle(regs.pc, n, poll);
-    ++regs.pc;
-    return v;
+  template <class Use = NoUse>
+  uint8_t fetch_operand(uint8_t n, bool poll, Use&& use = {}) {
+    return read_cycle(regs.pc++, n, poll, use);
   }
   void write_cycle(uint16_t address, uint8_t value, uint8_t n, bool poll) {
     if (poll) {
@@ -129,9 +137,10 @@ class Core_z80 {
     }
     mem_write(address, value);
   }
-  uint8_t in_cycle(uint8_t port, uint8_t n, bool poll) {
+  template <class Use = NoUse>
+  uint8_t in_cycle(uint8_t port, uint8_t n, bool poll, Use&& use = {}) {
     if (n > 1) spend(n - 1);
-    bus_latch = port_in(port);
+    use(bus_latch = port_in(port));
     if (poll) poll_interrupt_lines();
     spend(1);
     return bus_latch;
@@ -153,13 +162,15 @@ class Core_z80 {
     }
     mem_write(--regs.sp, uint8_t(value));
   }
-  uint16_t pop16() {
+  // `use` takes the popped word before the last cycle.
+  template <class Use>
+  void pop16(Use&& use) {
     spend(2);
     const uint8_t lo = read(regs.sp++);
     spend(3);
     const uint8_t hi = read(regs.sp++);
+    use(uint16_t(hi << 8 | lo));
     sampling_cycle();
-    return uint16_t(hi << 8 | lo);
   }
   bool condition(int cc) const {
     const uint8_t f = uint8_t(regs.af);
@@ -409,6 +420,16 @@ class Core_z80 {
 
  private:
   void service_slow();
+  // The byte after a prefix, out of the usual path (defined here, so that
+  // a final derived class still resolves its operations in it).
+  [[gnu::noinline]] void fetch_second_byte(uint8_t prefix) {
+    spend(1);  // the fourth cycle of the prefix's opcode read
+    spend(2);
+    const uint8_t second = read_pc();
+    spend(1);
+    count_r();
+    key = uint16_t(prefix << 8 | second);
+  }
 };
 
 inline void Core_z80::service_interrupts() {
@@ -428,7 +449,7 @@ inline void Core_z80::service_interrupts() {
 
 inline uint16_t Core_z80::fetch_opcode() {
   uint8_t op;
-  if (redispatch) {
+  if (redispatch) [[unlikely]] {
     op = uint8_t(key);
     redispatch = 0;
   } else {
@@ -438,13 +459,7 @@ inline uint16_t Core_z80::fetch_opcode() {
     count_r();
   }
   key = op;
-  if (op == 0xCB || op == 0xED || (op | 0x20) == 0xFD) {
-    spend(1);  // the fourth cycle of the prefix's opcode read
-    spend(2);
-    const uint8_t second = read_pc();
-    spend(1);
-    count_r();
-    key = uint16_t(op << 8 | second);
-  }
+  if (op == 0xCB || op == 0xED || (op | 0x20) == 0xFD) [[unlikely]]
+    fetch_second_byte(op);
   return key;
 }

@@ -73,21 +73,19 @@ uint8_t Core_z80::inc_dec8(uint8_t v) {
 template <Core_z80::AluOp op, Core_z80::Reg8 x>
 void Core_z80::op_alu_r() {
   if constexpr (is_index_half(x)) spend(1);
-  sampling_cycle();
   alu<op>(reg8<x>());
+  sampling_cycle();
 }
 
 template <Core_z80::AluOp op>
 void Core_z80::op_alu_n() {
-  op_data = fetch_operand(4, true);
-  alu<op>(op_data);
+  fetch_operand(4, true, [this](uint8_t v) { alu<op>(op_data = v); });
 }
 
 template <Core_z80::AluOp op>
 void Core_z80::op_alu_ihl() {
   displacement = 0;
-  op_data = read_cycle(regs.hl, 4, true);
-  alu<op>(op_data);
+  read_cycle(regs.hl, 4, true, [this](uint8_t v) { alu<op>(op_data = v); });
 }
 
 template <Core_z80::AluOp op, Core_z80::Index x>
@@ -95,16 +93,15 @@ void Core_z80::op_alu_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
   spend(5);  // no clock call passes more than 7
-  op_data = read_cycle(address, 4, true);
-  alu<op>(op_data);
+  read_cycle(address, 4, true, [this](uint8_t v) { alu<op>(op_data = v); });
 }
 
 template <int dir, Core_z80::Reg8 x>
 void Core_z80::op_inc_dec_r() {
   displacement = 0;
   if constexpr (is_index_half(x)) spend(1);
-  sampling_cycle();
   reg8<x>() = inc_dec8<dir>(reg8<x>());
+  sampling_cycle();
 }
 
 template <int dir>
@@ -129,34 +126,33 @@ void Core_z80::op_inc_dec_idx() {
 template <int dir, Core_z80::Reg16 x>
 void Core_z80::op_inc_dec_rr() {
   spend(2);
-  sampling_cycle();
   reg16<x>() = uint16_t(reg16<x>() + dir);
+  sampling_cycle();
 }
 
 template <Core_z80::Reg16 d, Core_z80::Reg16 s>
 void Core_z80::op_add_hl_rr() {
   spend(7);
-  sampling_cycle();
   const unsigned x = reg16<d>();
   const unsigned v = reg16<s>();
   const unsigned res = x + v;
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V)) | (((x ^ v ^ res) >> 8) & Flag::H) | ((res >> 8) & Flag::XY) |
                 (res >> 16));
   reg16<d>() = uint16_t(res);
+  sampling_cycle();
 }
 
 template <Core_z80::AluOp op, Core_z80::Reg16 x>
 void Core_z80::op_adc_sbc_hl_rr() {
   spend(7);
-  sampling_cycle();
   if constexpr (op == AluOp::Adc)
     adc16(reg16<x>());
   else
     sbc16(reg16<x>());
+  sampling_cycle();
 }
 
 void Core_z80::op_daa() {
-  sampling_cycle();
   const uint8_t old = a();
   uint8_t correction = 0;
   uint8_t carry = f() & Flag::C;
@@ -168,28 +164,29 @@ void Core_z80::op_daa() {
   const uint8_t res = uint8_t((f() & Flag::N) ? old - correction : old + correction);
   a() = res;
   f() = uint8_t(szp_xy[res] | ((old ^ res) & Flag::H) | (f() & Flag::N) | carry);
+  sampling_cycle();
 }
 
 void Core_z80::op_cpl() {
-  sampling_cycle();
   a() = uint8_t(~a());
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V | Flag::C)) | Flag::H | Flag::N | (a() & Flag::XY));
+  sampling_cycle();
 }
 
 void Core_z80::op_scf() {
-  sampling_cycle();
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V)) | Flag::C | (a() & Flag::XY));
+  sampling_cycle();
 }
 
 void Core_z80::op_ccf() {
-  sampling_cycle();
   const uint8_t carry = f() & Flag::C;
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::V)) | (carry << 4) | (carry ^ Flag::C) | (a() & Flag::XY));
+  sampling_cycle();
 }
 
 void Core_z80::op_neg() {
-  sampling_cycle();
   a() = sub8(0, a());
+  sampling_cycle();
 }
 
 void Core_z80::build_alu_keys() {

@@ -43,16 +43,16 @@ void Core_z80::bit_flags(int b, uint8_t v, uint8_t xy_source) {
 
 template <Core_z80::RotOp op>
 void Core_z80::op_rot_a() {
-  sampling_cycle();
   const uint8_t kept = f() & (Flag::S | Flag::Z | Flag::V);
   a() = rot8<op>(a());
   f() = uint8_t(kept | (f() & (Flag::XY | Flag::C)));
+  sampling_cycle();
 }
 
 template <Core_z80::RotOp op, Core_z80::Reg8 x>
 void Core_z80::op_rot_r() {
-  sampling_cycle();
   reg8<x>() = rot8<op>(reg8<x>());
+  sampling_cycle();
 }
 
 template <Core_z80::RotOp op>
@@ -65,8 +65,8 @@ void Core_z80::op_rot_ihl() {
 template <int b, Core_z80::Reg8 x>
 void Core_z80::op_bit_r() {
   displacement = 0;
-  sampling_cycle();
   bit_flags(b, reg8<x>(), reg8<x>());
+  sampling_cycle();
 }
 
 template <int b>
@@ -75,14 +75,14 @@ void Core_z80::op_bit_ihl() {
   op_address = regs.hl;
   spend(4);
   op_data = read(regs.hl);
-  sampling_cycle();
   bit_flags(b, op_data, uint8_t(op_address >> 8));
+  sampling_cycle();
 }
 
 template <int b, Core_z80::Reg8 x>
 void Core_z80::op_res_r() {
-  sampling_cycle();
   reg8<x>() &= uint8_t(~(1 << b));
+  sampling_cycle();
 }
 
 template <int b>
@@ -94,8 +94,8 @@ void Core_z80::op_res_ihl() {
 
 template <int b, Core_z80::Reg8 x>
 void Core_z80::op_set_r() {
-  sampling_cycle();
   reg8<x>() |= uint8_t(1 << b);
+  sampling_cycle();
 }
 
 template <int b>
@@ -109,20 +109,22 @@ void Core_z80::op_rrd() {
   spend(3);
   op_data = read(regs.hl);
   spend(7);
-  sampling_cycle();
-  mem_write(regs.hl, uint8_t(a() << 4 | op_data >> 4));
+  const uint8_t out = uint8_t(a() << 4 | op_data >> 4);
   a() = uint8_t((a() & 0xF0) | (op_data & 0x0F));
   f() = uint8_t((f() & Flag::C) | szp_xy[a()]);
+  sampling_cycle();
+  mem_write(regs.hl, out);
 }
 
 void Core_z80::op_rld() {
   spend(3);
   op_data = read(regs.hl);
   spend(7);
-  sampling_cycle();
-  mem_write(regs.hl, uint8_t(op_data << 4 | (a() & 0x0F)));
+  const uint8_t out = uint8_t(op_data << 4 | (a() & 0x0F));
   a() = uint8_t((a() & 0xF0) | op_data >> 4);
   f() = uint8_t((f() & Flag::C) | szp_xy[a()]);
+  sampling_cycle();
+  mem_write(regs.hl, out);
 }
 
 void Core_z80::build_bit_keys() {

@@ -18,8 +18,8 @@ void Core_z80::op_block_ld() {
   f() = uint8_t((f() & (Flag::S | Flag::Z | Flag::C)) | (regs.bc ? Flag::V : 0) | (n & Flag::X) | ((n << 4) & Flag::Y));
   if (repeat && regs.bc) {
     spend(6);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     spend(1);
     sampling_cycle();
@@ -40,8 +40,8 @@ void Core_z80::op_block_cp() {
   if (repeat && regs.bc && res) {
     spend(5);  // no clock call passes more than 7
     spend(5);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     spend(5);
     sampling_cycle();
@@ -65,8 +65,8 @@ void Core_z80::op_block_in() {
     spend(4);
     mem_write(address, op_data);
     spend(4);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     write_cycle(address, op_data, 4, true);
   }
@@ -83,8 +83,8 @@ void Core_z80::op_block_out() {
   if (repeat && reg8<Reg8::B>()) {
     out_cycle(reg8<Reg8::C>(), op_data, false);
     spend(4);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc - 2);
+    sampling_cycle();
   } else {
     out_cycle(reg8<Reg8::C>(), op_data, true);
   }
@@ -93,9 +93,10 @@ void Core_z80::op_block_out() {
 // Field 6 (F) is IN F,(C): flags only.
 template <Core_z80::Reg8 x>
 void Core_z80::op_in_r_c() {
-  const uint8_t v = in_cycle(reg8<Reg8::C>(), 5, true);
-  if constexpr (x != Reg8::F) reg8<x>() = v;
-  f() = uint8_t((f() & Flag::C) | szp_xy[v]);
+  in_cycle(reg8<Reg8::C>(), 5, true, [this](uint8_t v) {
+    if constexpr (x != Reg8::F) reg8<x>() = v;
+    f() = uint8_t((f() & Flag::C) | szp_xy[v]);
+  });
 }
 
 // Field 6 (F) is OUT (C),0.
@@ -108,7 +109,7 @@ void Core_z80::op_out_c_r() {
 void Core_z80::op_in_a_n() {
   spend(3);
   const uint8_t port = read_pc();
-  a() = in_cycle(port, 5, true);
+  in_cycle(port, 5, true, [this](uint8_t v) { a() = v; });
 }
 
 void Core_z80::op_out_n_a() {

@@ -4,29 +4,29 @@
 
 void Core_z80::op_jp() {
   fetch_address();
-  sampling_cycle();
   regs.pc = op_address;
+  sampling_cycle();
 }
 
 template <int cc>
 void Core_z80::op_jp_cc() {
   fetch_address();
-  sampling_cycle();
   if (condition(cc)) regs.pc = op_address;
+  sampling_cycle();
 }
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_jp_rr() {
-  sampling_cycle();
   regs.pc = reg16<x>();
+  sampling_cycle();
 }
 
 void Core_z80::op_jr() {
   spend(3);
   displacement = int8_t(read_pc());
   spend(5);
-  sampling_cycle();
   regs.pc = uint16_t(regs.pc + displacement);
+  sampling_cycle();
 }
 
 template <int cc>
@@ -47,8 +47,8 @@ void Core_z80::op_djnz() {
   displacement = int8_t(read_pc());
   if (b != 0) {
     spend(5);
-    sampling_cycle();
     regs.pc = uint16_t(regs.pc + displacement);
+    sampling_cycle();
   } else {
     sampling_cycle();
   }
@@ -57,8 +57,9 @@ void Core_z80::op_djnz() {
 void Core_z80::op_call() {
   fetch_address();
   spend(2);
-  push16(regs.pc, true);
+  const uint16_t back = regs.pc;
   regs.pc = op_address;
+  push16(back, true);
 }
 
 template <int cc>
@@ -73,14 +74,14 @@ void Core_z80::op_call_cc() {
 
 void Core_z80::op_ret() {
   spend(1);
-  regs.pc = pop16();
+  pop16([this](uint16_t v) { regs.pc = v; });
 }
 
 template <int cc>
 void Core_z80::op_ret_cc() {
   if (condition(cc)) {
     spend(2);
-    regs.pc = pop16();
+    pop16([this](uint16_t v) { regs.pc = v; });
   } else {
     spend(1);
     sampling_cycle();
@@ -89,8 +90,10 @@ void Core_z80::op_ret_cc() {
 
 void Core_z80::op_retn() {
   spend(1);
-  regs.pc = pop16();
-  iff1 = iff2;
+  pop16([this](uint16_t v) {
+    regs.pc = v;
+    iff1 = iff2;
+  });
 }
 
 // Behaves as RETN; the processor gives no outside signal.
@@ -99,8 +102,9 @@ void Core_z80::op_reti() { op_retn(); }
 template <uint8_t vector>
 void Core_z80::op_rst() {
   spend(2);
-  push16(regs.pc, true);
+  const uint16_t back = regs.pc;
   regs.pc = vector;
+  push16(back, true);
 }
 
 template <Core_z80::Reg16 x>
@@ -112,27 +116,27 @@ void Core_z80::op_push_rr() {
 template <Core_z80::Reg16 x>
 void Core_z80::op_pop_rr() {
   spend(1);
-  reg16<x>() = pop16();
+  pop16([this](uint16_t v) { reg16<x>() = v; });
 }
 
 void Core_z80::op_di() {
-  sampling_cycle();
   iff1 = iff2 = false;
   hold_off = true;
+  sampling_cycle();
 }
 
 void Core_z80::op_ei() {
-  sampling_cycle();
   iff1 = iff2 = true;
   hold_off = true;
+  sampling_cycle();
 }
 
 void Core_z80::op_nop() { sampling_cycle(); }
 
 template <int mode>
 void Core_z80::op_im() {
-  sampling_cycle();
   im = mode;
+  sampling_cycle();
 }
 
 void Core_z80::build_control_keys() {

@@ -8,23 +8,23 @@ template <int b>
 void Core_z80::idx_bit(uint16_t address) {
   op_address = address;
   op_data = read(address);
-  sampling_cycle();
   bit_flags(b, op_data, uint8_t(address >> 8));
+  sampling_cycle();
 }
 
 template <Core_z80::RotOp op, Core_z80::Reg8 t>
 void Core_z80::idx_shift(uint16_t address) {
   op_data = rot8<op>(read(address));
-  write_cycle(address, op_data, 4, true);
   if constexpr (t != Reg8::F) reg8<t>() = op_data;
+  write_cycle(address, op_data, 4, true);
 }
 
 template <int b, bool set, Core_z80::Reg8 t>
 void Core_z80::idx_res_set(uint16_t address) {
   const uint8_t v = read(address);
   op_data = set ? uint8_t(v | 1 << b) : uint8_t(v & ~(1 << b));
-  write_cycle(address, op_data, 4, true);
   if constexpr (t != Reg8::F) reg8<t>() = op_data;
+  write_cycle(address, op_data, 4, true);
 }
 
 // Field t = 6 names no register: the result goes to memory only (field_reg

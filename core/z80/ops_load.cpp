@@ -9,8 +9,8 @@ using flag_table::sz_xy;
 template <Core_z80::Reg8 d, Core_z80::Reg8 s>
 void Core_z80::op_ld_r_r() {
   if constexpr (is_index_half(d) || is_index_half(s)) spend(1);
-  sampling_cycle();
   reg8<d>() = reg8<s>();
+  sampling_cycle();
 }
 
 template <Core_z80::Reg8 x>
@@ -19,18 +19,16 @@ void Core_z80::op_ld_r_n() {
     // Nine cycles, with the immediate read in the last one.
     spend(1);
     poll_interrupt_lines();
-    op_data = read_pc();
+    reg8<x>() = op_data = read_pc();
     spend(1);
   } else {
-    op_data = fetch_operand(4, true);
+    fetch_operand(4, true, [this](uint8_t v) { reg8<x>() = op_data = v; });
   }
-  reg8<x>() = op_data;
 }
 
 template <Core_z80::Reg8 x>
 void Core_z80::op_ld_r_ihl() {
-  op_data = read_cycle(regs.hl, 4, true);
-  reg8<x>() = op_data;
+  read_cycle(regs.hl, 4, true, [this](uint8_t v) { reg8<x>() = op_data = v; });
 }
 
 template <Core_z80::Reg8 x>
@@ -50,8 +48,7 @@ void Core_z80::op_ld_r_idx() {
   spend(3);
   const uint16_t address = index_address<x>();
   spend(5);  // no clock call passes more than 7
-  op_data = read_cycle(address, 4, true);
-  reg8<d>() = op_data;
+  read_cycle(address, 4, true, [this](uint8_t v) { reg8<d>() = op_data = v; });
 }
 
 template <Core_z80::Index x, Core_z80::Reg8 s>
@@ -76,8 +73,7 @@ void Core_z80::op_ld_idx_n() {
 
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_a_ind() {
-  op_data = read_cycle(reg16<x>(), 4, true);
-  a() = op_data;
+  read_cycle(reg16<x>(), 4, true, [this](uint8_t v) { a() = op_data = v; });
 }
 
 template <Core_z80::Reg16 x>
@@ -88,8 +84,7 @@ void Core_z80::op_ld_ind_a() {
 
 void Core_z80::op_ld_a_abs() {
   fetch_address();
-  op_data = read_cycle(op_address, 4, true);
-  a() = op_data;
+  read_cycle(op_address, 4, true, [this](uint8_t v) { a() = op_data = v; });
 }
 
 void Core_z80::op_ld_abs_a() {
@@ -101,8 +96,8 @@ void Core_z80::op_ld_abs_a() {
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_rr_nn() {
   fetch_address();
-  sampling_cycle();
   reg16<x>() = op_address;
+  sampling_cycle();
 }
 
 template <Core_z80::Reg16 x>
@@ -112,8 +107,8 @@ void Core_z80::op_ld_rr_abs() {
   const uint8_t vlo = read(op_address);
   spend(3);
   const uint8_t vhi = read(uint16_t(op_address + 1));
-  sampling_cycle();
   reg16<x>() = uint16_t(vhi << 8 | vlo);
+  sampling_cycle();
 }
 
 template <Core_z80::Reg16 x>
@@ -130,51 +125,51 @@ void Core_z80::op_ld_abs_rr() {
 template <Core_z80::Reg16 x>
 void Core_z80::op_ld_sp_rr() {
   spend(2);
-  sampling_cycle();
   regs.sp = reg16<x>();
+  sampling_cycle();
 }
 
 void Core_z80::op_ld_a_i() {
   spend(1);
-  sampling_cycle();
   a() = i;
   f() = uint8_t((f() & Flag::C) | sz_xy[i] | (iff2 ? Flag::V : 0));
+  sampling_cycle();
 }
 
 void Core_z80::op_ld_a_r() {
   spend(1);
-  sampling_cycle();
   a() = r;
   f() = uint8_t((f() & Flag::C) | sz_xy[r] | (iff2 ? Flag::V : 0));
+  sampling_cycle();
 }
 
 void Core_z80::op_ld_i_a() {
   spend(1);
-  sampling_cycle();
   i = a();
+  sampling_cycle();
 }
 
 void Core_z80::op_ld_r_a() {
   spend(1);
-  sampling_cycle();
   r = a();
+  sampling_cycle();
 }
 
 void Core_z80::op_ex_de_hl() {
-  sampling_cycle();
   std::swap(regs.de, regs.hl);
+  sampling_cycle();
 }
 
 void Core_z80::op_ex_af_af() {
-  sampling_cycle();
   std::swap(regs.af, alt.af);
+  sampling_cycle();
 }
 
 void Core_z80::op_exx() {
-  sampling_cycle();
   std::swap(regs.bc, alt.bc);
   std::swap(regs.de, alt.de);
   std::swap(regs.hl, alt.hl);
+  sampling_cycle();
 }
 
 template <Core_z80::Reg16 x>
@@ -188,9 +183,9 @@ void Core_z80::op_ex_sp_rr() {
   spend(4);
   mem_write(sp, uint8_t(v));
   spend(4);
+  reg16<x>() = uint16_t(hi << 8 | lo);
   sampling_cycle();
   mem_write(uint16_t(sp + 1), uint8_t(v >> 8));
-  reg16<x>() = uint16_t(hi << 8 | lo);
 }
 
 void Core_z80::build_load_keys() {

@@ -53,6 +53,40 @@ std::vector<std::uint8_t> name_stream_over_line_ends() {
   return s.image();
 }
 
+// A picture whose sprites (all of tile 0) show in solid colour 3 wherever
+// their Y bytes put them.
+vdp_test::Script solid_sprites_screen() {
+  vdp_test::Script s = vdp_test::mode4_screen();
+  s.vram(0x0000, vdp_test::solid_tile(3)).cram(16, {0x00, 0x30, 0x0C, 0x03});
+  s.reg(1, VdpReg1::DisplayEnable);
+  return s;
+}
+
+// Sprite Y bytes streamed while the lines they fall on are evaluated, from
+// a line that moves each frame: each evaluation step must read the table as
+// it stands at its own dot, before or after each write.
+std::vector<std::uint8_t> sprite_y_stream() {
+  vdp_test::Script s = solid_sprites_screen();
+  for (unsigned frame = 0; frame < 100; ++frame) {
+    const unsigned at = 20 + frame % 150;
+    std::vector<std::uint8_t> ys(64);
+    for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = std::uint8_t(at + (i * 13 + frame * 3) % 128);
+    s.wait_frame().wait_vcount(std::uint8_t(at)).vram(0x3F00, ys);
+  }
+  return s.image();
+}
+
+// Sprite Y bytes written on the last line of the top border, while the
+// first line's sprites are evaluated, over entries that move each frame.
+std::vector<std::uint8_t> sprite_y_stream_in_border() {
+  vdp_test::Script s = solid_sprites_screen();
+  for (unsigned frame = 0; frame < 120; ++frame) {
+    const std::uint8_t y = (frame & 1) ? 0xFF : 0xE0;  // on the first line, or above the picture
+    s.wait_frame().wait_vcount(0xFF).fill(std::uint16_t(0x3F10 + frame % 40), y, 6);
+  }
+  return s.image();
+}
+
 struct Recording {
   std::vector<std::uint64_t> frames;
   std::vector<std::uint64_t> states;
@@ -120,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"raster_mode4_game_gear", [] { return raster::mode4_image(false); }, on(S::GameGear), {}},
         Case{"game_gear_colour_stream", game_gear_colour_stream, on(S::GameGear), {}},
         Case{"name_stream_over_line_ends", name_stream_over_line_ends, on(S::Sms), {}},
+        Case{"sprite_y_stream", sprite_y_stream, on(S::Sms), {}},
+        Case{"sprite_y_stream_in_border", sprite_y_stream_in_border, on(S::Sms), {}},
         Case{"name_stream_over_line_ends_europe", name_stream_over_line_ends, on(S::Sms, R::Europe), {}},
         Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
     hash_cases::case_name);
