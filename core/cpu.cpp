@@ -62,6 +62,7 @@ bool Cpu::power() {
   else
     nmi_source_ = NmiSource::PauseButton;
   owed_units_ = 0;
+  vdp_put_off_ = psg_put_off_ = {};
   refresh_event_horizon();
   return made;
 }
@@ -73,18 +74,22 @@ void Cpu::main() {
     // A parked CPU leaves the chips' clocks and its position up to date.
     if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) [[unlikely]] {
       settle();
+      catch_up_everything_put_off();
       unit_.schedule.cpu_boundary();
     }
     run_instruction();
   }
 }
 
+// A catch-up to the CPU's time also takes the chip past any put off.
 void Cpu::synchronize_vdp() {
   settle();
+  vdp_put_off_.due = false;
   vdp_.catch_up();
 }
 void Cpu::synchronize_psg() {
   settle();
+  psg_put_off_.due = false;
   psg_.catch_up();
 }
 void Cpu::synchronize_fm() {
@@ -94,6 +99,67 @@ void Cpu::synchronize_fm() {
 void Cpu::synchronize_link() {
   settle();
   unit_.link.catch_up();
+}
+
+// The chip runs as if the units charged since the put-off catch-up were not
+// there yet, so it stops where that catch-up would have stopped it and goes
+// on lagging by them. Catching a chip up at its last owed point leaves it as
+// catching it up at every one of them would (a chip runs to a clock, not in
+// steps of the catch-ups).
+void Cpu::catch_up_put_off(Processor& chip, PutOff& owed) {
+  if (!owed.due) return;
+  owed.due = false;
+  const std::int32_t since = owed.clock - chip.clock;
+  chip.clock = owed.clock;
+  chip.catch_up();
+  chip.clock -= since;
+}
+
+bool Cpu::fm_clocked() const { return unit_.fm && fm_.thread; }
+
+void Cpu::catch_up_vdp_to_line_event() { catch_up_put_off(vdp_, vdp_put_off_); }
+
+// Before the host sees the unit: at a save point and at the frame's end.
+void Cpu::catch_up_everything_put_off() {
+  catch_up_put_off(vdp_, vdp_put_off_);
+  catch_up_put_off(psg_, psg_put_off_);
+}
+
+// The line events' catch-up of the video chip. Only a waiting register write
+// changes what the CPU reads from the chip (its registers, layout and
+// interrupt enables), and only a line the chip sends its frame at or starts
+// the next one at (where a new layout takes effect) shows the host anything;
+// otherwise the catch-up waits for the next port access or the frame's end.
+// A linked pair's partner reads this unit's memory between catch-ups; the
+// dot-by-dot reference puts nothing off.
+void Cpu::catch_up_vdp_at_line_event() {
+  if (vdp_may_change())
+    synchronize_vdp();
+  else
+    put_off(vdp_, vdp_put_off_);
+}
+
+bool Cpu::vdp_may_change() const {
+  if (linked_ || Vdp::every_dot || vdp_.register_write_waiting()) return true;
+  if (vdp_.clock >= 0) return false;
+  // The last line the chip can reach, a line to spare for its dot.
+  const unsigned reach = vdp_.line + unsigned(-vdp_.clock) / kLineLength + 2;
+  const unsigned bottom = unsigned(vdp_.height) + vdp_.bottom_border;
+  if (vdp_.line < bottom) return reach >= bottom;
+  return !vdp_.frame_sent || reach >= lines_per_frame_;
+}
+
+// The sound chip keeps time for its samples only: nothing reads it but a
+// write to it, a save and the host at the frame's end. Two sources keep
+// their samples interleaved line by line: the FM chip's, and a linked
+// pair's, whose second unit sends its samples within its own lines.
+void Cpu::catch_up_sound_at_line_end() {
+  if (linked_ || fm_clocked() || Vdp::every_dot) {
+    synchronize_psg();
+    synchronize_fm();
+    return;
+  }
+  put_off(psg_, psg_put_off_);
 }
 
 void Cpu::settle() {
@@ -122,7 +188,7 @@ void Cpu::charge_chips(std::uint32_t units) {
   // only while fitted, and only unit 1 has one.
   if (linked_)
     unit_.link.clock -= charge;
-  else if (unit_.fm && fm_.thread)
+  else if (fm_clocked())
     fm_.clock -= charge;
 }
 
@@ -176,8 +242,7 @@ void Cpu::dot_event() {
       if (unit_.system_type != SystemType::Sg1000) line_irq_poll();
       break;
     case kLineLength:
-      synchronize_psg();
-      synchronize_fm();
+      catch_up_sound_at_line_end();
       h_position = 0;
       break;
     default: break;
@@ -198,14 +263,17 @@ void Cpu::line_end() {
     synchronize_link();
     unit_.sync_link_partner();
   }
-  synchronize_vdp();
+  catch_up_vdp_at_line_event();
   if (vdp_.line_region(line) == Vdp::Blanking)
     visible_lines = 0;
   else
     ++visible_lines;
   if (++line == lines_per_frame_) {
     port_b |= 0x10;  // RESET released
-    if (unit_.id == 1) unit_.yield_to_host();
+    if (unit_.id == 1) {
+      catch_up_everything_put_off();
+      unit_.yield_to_host();
+    }
     line = 0;
   }
   if (line == lines_per_frame_ - 1) nmi_poll();
@@ -215,13 +283,13 @@ void Cpu::line_irq_poll() {
   const unsigned height = vdp_.height;
   if (active_height(height) && line <= height) {
     if (line_irq.counter-- != 0) return;
-    synchronize_vdp();
+    catch_up_vdp_at_line_event();
     line_irq.counter = vdp_.reg[kLineCounterRegister];
     line_irq.pending = true;
     if (line_irq.enabled) line_irq.asserted = true;
     return;
   }
-  synchronize_vdp();
+  catch_up_vdp_at_line_event();
   line_irq.counter = vdp_.reg[kLineCounterRegister];
 }
 

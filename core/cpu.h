@@ -75,6 +75,9 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   void synchronize_psg();
   void synchronize_fm();
   void synchronize_link();
+  // Brings the video chip to where the line events last caught it up, as
+  // they would have: what a port access may look at (its lag included).
+  void catch_up_vdp_to_line_event();
 
   std::uint16_t lines_per_frame() const { return lines_per_frame_; }
 
@@ -98,6 +101,19 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   Interrupt nmi;
 
  private:
+  // A catch-up the line events owe a chip but put off while nothing can see
+  // the chip: the clock it would have run to, in the chip's clock as it was.
+  struct PutOff {
+    std::int32_t clock = 0;
+    bool due = false;
+  };
+  void put_off(const Processor& chip, PutOff& owed) { owed = {chip.clock, true}; }
+  void catch_up_put_off(Processor& chip, PutOff& owed);
+  void catch_up_everything_put_off();
+  void catch_up_vdp_at_line_event();
+  bool vdp_may_change() const;
+  void catch_up_sound_at_line_end();
+  bool fm_clocked() const;
   void charge_chips(std::uint32_t units);
   void advance(std::uint32_t units);
   std::uint32_t event_horizon() const;
@@ -128,4 +144,6 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   // What drives the non-maskable line, fixed at power with the cartridge.
   enum class NmiSource : std::uint8_t { None, PauseButton, Link };
   NmiSource nmi_source_ = NmiSource::PauseButton;
+  PutOff vdp_put_off_;
+  PutOff psg_put_off_;
 };

@@ -28,5 +28,6 @@ void Cpu::serialize(Serializer& s) {
   lines_per_frame_ = std::uint16_t(unit_.lines_per_frame());
   if (line >= lines_per_frame_) line = 0;
   h_position = std::uint16_t((h_position & ~1u) % UnitTiming::line_length);
+  vdp_put_off_ = psg_put_off_ = {};  // owed to the chips as they were
   refresh_event_horizon();
 }

@@ -24,8 +24,13 @@ void System::output_frame() {
     const bool as_sms = runs_as_sms();
     std::uint16_t* picture = as_sms ? squeeze_gg_sms_frame() : crop_gg_frame();
     const unsigned height = as_sms ? (vdp.height == 192 ? 208 : 240) : kGgHeight;
-    // The squeeze mixes colour bits, which only a 6-bit colour survives.
-    vdp.validate_pixels(picture, kGgWidth * height, format);
+    // The rows sent are all drawn within the frame, so only one holding rows
+    // of another format needs its pixels brought in range; the squeeze mixes
+    // colour bits, which keeps them in range of the format they came in.
+    if (vdp.pixels_suspect_) {
+      vdp.validate_pixels(picture, kGgWidth * height, format);
+      vdp.pixels_suspect_ = false;
+    }
     host().video_frame(picture, kGgWidth, height, format, id);
     return;
   }

@@ -120,12 +120,15 @@ std::uint8_t Vdp::read(unsigned device) {
     cpu_.line_irq.acknowledge();
     return value;
   }
+  cpu_.catch_up_vdp_to_line_event();
   second_byte = false;
   start_access(ReadAccess, lag_behind_cpu());
   return data;
 }
 
 void Vdp::write(unsigned device, std::uint8_t value) {
+  // The lag and the pipeline as the line events left them.
+  cpu_.catch_up_vdp_to_line_event();
   if (device == Bus::VideoData) {
     second_byte = false;
     const std::uint32_t kind = command >> 8 >= VdpCommand::CramCode ? CramWrite : VramWrite;

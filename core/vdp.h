@@ -98,8 +98,9 @@ class Vdp final : public Mmio, public Processor {
 
   // Set by the unit while it seeks a save point.
   bool stop_at_column = false;
-  // Every dot one at a time, as if each could be observed: the reference the
-  // tests hold the chip's stretches at once to.
+  // Every dot one at a time, as if each could be observed, and the chips
+  // caught up at every line event: the reference the tests hold the chip's
+  // stretches at once (and the put-off catch-ups) to.
   static inline bool every_dot = false;
   std::uint32_t column = 0;
   int v_region = Active;
