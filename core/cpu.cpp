@@ -326,10 +326,10 @@ bool Cpu::nmi_line() {
 
 bool Cpu::nmi_line_without_button() {
   if (nmi_source_ == NmiSource::None) return false;
-  // Only a bit or pin about to leave can hand over to the partner and bring
-  // an interrupt back; an idle port's catch-up changes nothing the line
-  // shows and waits for the next handover point.
-  if (unit_.link.sending()) synchronize_link();
+  // Only a bit or pin leaving by the CPU's time can hand over to the partner
+  // and bring an interrupt back; otherwise the port's catch-up changes
+  // nothing the line shows and waits for the next handover point.
+  if (unit_.link.sending() && unit_.link.may_act(std::int32_t(owed_units_))) synchronize_link();
   return unit_.link.take_interrupt();
 }
 

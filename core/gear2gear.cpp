@@ -150,7 +150,7 @@ void Gear2Gear::present_pins() {
 }
 
 std::uint32_t Gear2Gear::cycles_to_stop() const {
-  std::uint32_t cycles = clock < 0 ? std::uint32_t(-clock + 2) / 3 : 1;
+  std::uint32_t cycles = clock < 0 ? cycles_to(clock) : 1;
   if (transmit_countdown) cycles = std::min<std::uint32_t>(cycles, transmit_countdown);
   if (parallel_countdown) cycles = std::min<std::uint32_t>(cycles, parallel_countdown);
   return cycles;
@@ -163,18 +163,23 @@ void Gear2Gear::pass_quietly(std::uint32_t cycles) {
   link_counter += (unit_.id == 1 ? -1 : 1) * std::int64_t(cycles);
 }
 
+bool Gear2Gear::may_act(std::int32_t owed) const {
+  const std::int32_t target = clock - owed;
+  if (target >= 0) return false;
+  const std::uint32_t cycles = cycles_to(target);
+  return Vdp::every_dot || (transmit_countdown && transmit_countdown <= cycles) ||
+         (parallel_countdown && parallel_countdown <= cycles);
+}
+
 // Nothing but the port's own co-thread could tell the counted stretch from
 // one run there: it reads these fields afresh at every pass, and the partner
 // sees the counter only at a handover, which follows a catch-up.
 void Gear2Gear::catch_up() {
   if (clock >= 0) return;
-  const std::uint32_t cycles = cycles_to_stop();
-  if (Vdp::every_dot || (transmit_countdown && transmit_countdown <= cycles) ||
-      (parallel_countdown && parallel_countdown <= cycles)) {
+  if (may_act(0))
     Processor::catch_up();
-    return;
-  }
-  pass_quietly(cycles);
+  else
+    pass_quietly(cycles_to(clock));
 }
 
 // One CPU cycle a pass; a stretch with no bit or pin due passes in one go,
