@@ -131,8 +131,9 @@ void Cpu::catch_up_everything_put_off() {
 // interrupt enables), and only a line the chip sends its frame at or starts
 // the next one at (where a new layout takes effect) shows the host anything;
 // otherwise the catch-up waits for the next port access or the frame's end.
-// Nothing on a linked partner sees this unit's chip. The dot-by-dot
-// reference puts nothing off.
+// Nothing on a linked partner sees this unit's chip; the host reads the
+// second unit's memory mid-frame, which only a waiting access changes. The
+// dot-by-dot reference puts nothing off.
 void Cpu::catch_up_vdp_at_line_event() {
   if (vdp_may_change())
     synchronize_vdp();
@@ -141,7 +142,7 @@ void Cpu::catch_up_vdp_at_line_event() {
 }
 
 bool Cpu::vdp_may_change() const {
-  if (seen_mid_frame_ || Vdp::every_dot || vdp_.register_write_waiting()) return true;
+  if ((seen_mid_frame_ && vdp_.access_waiting()) || Vdp::every_dot || vdp_.register_write_waiting()) return true;
   if (vdp_.clock >= 0) return false;
   // The last line the chip can reach, a line to spare for its dot.
   const unsigned reach = vdp_.line + unsigned(-vdp_.clock) / kLineLength + 2;

@@ -141,8 +141,9 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   Controllers& controllers_;
   std::uint16_t lines_per_frame_ = 262;
   bool linked_ = false;  // the link port, not the FM chip, is clocked
-  // A linked pair's second unit: the host looks at it at unit 1's frame end,
-  // in the middle of unit 2's lines, so its video chip puts nothing off.
+  // A linked pair's second unit: the host reads its memory at unit 1's frame
+  // end, in the middle of unit 2's lines, so its video chip puts nothing off
+  // while an access waits to change that memory.
   bool seen_mid_frame_ = false;
   // What drives the non-maskable line, fixed at power with the cartridge.
   enum class NmiSource : std::uint8_t { None, PauseButton, Link };
