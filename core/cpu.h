@@ -111,7 +111,8 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   void catch_up_put_off(Processor& chip, PutOff& owed);
   void catch_up_everything_put_off();
   void catch_up_vdp_at_line_event();
-  bool vdp_may_change() const;
+  // Kept inline in its one caller, which runs at every line event.
+  [[gnu::always_inline]] inline bool vdp_may_change() const;
   void catch_up_sound_at_line_end();
   bool fm_clocked() const;
   void charge_chips(std::uint32_t units);
