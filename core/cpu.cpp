@@ -55,6 +55,7 @@ bool Cpu::power() {
   half_unit = false;
   lines_per_frame_ = std::uint16_t(unit_.lines_per_frame());
   linked_ = unit_.linked();
+  seen_mid_frame_ = linked_ && unit_.id == 2;
   if (linked_)
     nmi_source_ = NmiSource::Link;
   else if (unit_.system_type == SystemType::GameGear && !unit_.runs_as_sms())
@@ -130,7 +131,8 @@ void Cpu::catch_up_everything_put_off() {
 // interrupt enables), and only a line the chip sends its frame at or starts
 // the next one at (where a new layout takes effect) shows the host anything;
 // otherwise the catch-up waits for the next port access or the frame's end.
-// A linked pair's partner reads this unit's memory between catch-ups; the
+// Nothing on a linked partner sees this unit's chip; the host reads the
+// second unit's memory mid-frame, which only a waiting access changes. The
 // dot-by-dot reference puts nothing off.
 void Cpu::catch_up_vdp_at_line_event() {
   if (vdp_may_change())
@@ -140,7 +142,7 @@ void Cpu::catch_up_vdp_at_line_event() {
 }
 
 bool Cpu::vdp_may_change() const {
-  if (linked_ || Vdp::every_dot || vdp_.register_write_waiting()) return true;
+  if ((seen_mid_frame_ && vdp_.access_waiting()) || Vdp::every_dot || vdp_.register_write_waiting()) return true;
   if (vdp_.clock >= 0) return false;
   // The last line the chip can reach, a line to spare for its dot.
   const unsigned reach = vdp_.line + unsigned(-vdp_.clock) / kLineLength + 2;
@@ -325,10 +327,10 @@ bool Cpu::nmi_line() {
 
 bool Cpu::nmi_line_without_button() {
   if (nmi_source_ == NmiSource::None) return false;
-  // Only a bit or pin about to leave can hand over to the partner and bring
-  // an interrupt back; an idle port's catch-up changes nothing the line
-  // shows and waits for the next handover point.
-  if (unit_.link.sending()) synchronize_link();
+  // Only a bit or pin leaving by the CPU's time can hand over to the partner
+  // and bring an interrupt back; otherwise the port's catch-up changes
+  // nothing the line shows and waits for the next handover point.
+  if (unit_.link.sending() && unit_.link.may_act(std::int32_t(owed_units_))) synchronize_link();
   return unit_.link.take_interrupt();
 }
 

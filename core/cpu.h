@@ -111,7 +111,8 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   void catch_up_put_off(Processor& chip, PutOff& owed);
   void catch_up_everything_put_off();
   void catch_up_vdp_at_line_event();
-  bool vdp_may_change() const;
+  // Kept inline in its one caller, which runs at every line event.
+  [[gnu::always_inline]] inline bool vdp_may_change() const;
   void catch_up_sound_at_line_end();
   bool fm_clocked() const;
   void charge_chips(std::uint32_t units);
@@ -141,6 +142,10 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   Controllers& controllers_;
   std::uint16_t lines_per_frame_ = 262;
   bool linked_ = false;  // the link port, not the FM chip, is clocked
+  // A linked pair's second unit: the host reads its memory at unit 1's frame
+  // end, in the middle of unit 2's lines, so its video chip puts nothing off
+  // while an access waits to change that memory.
+  bool seen_mid_frame_ = false;
   // What drives the non-maskable line, fixed at power with the cartridge.
   enum class NmiSource : std::uint8_t { None, PauseButton, Link };
   NmiSource nmi_source_ = NmiSource::PauseButton;

@@ -6,6 +6,7 @@
 #include "core/cpu.h"
 #include "core/system.h"
 #include "core/unit_entry.h"
+#include "core/vdp.h"
 
 namespace {
 
@@ -148,24 +149,48 @@ void Gear2Gear::present_pins() {
     if (!(direction >> p & 1)) unit_.partner->receive_link_pin(p, data >> p & 1, false);
 }
 
+std::uint32_t Gear2Gear::cycles_to_stop() const {
+  std::uint32_t cycles = clock < 0 ? cycles_to(clock) : 1;
+  if (transmit_countdown) cycles = std::min<std::uint32_t>(cycles, transmit_countdown);
+  if (parallel_countdown) cycles = std::min<std::uint32_t>(cycles, parallel_countdown);
+  return cycles;
+}
+
+void Gear2Gear::pass_quietly(std::uint32_t cycles) {
+  if (transmit_countdown) transmit_countdown = std::uint16_t(transmit_countdown - cycles);
+  if (parallel_countdown) parallel_countdown = std::uint16_t(parallel_countdown - cycles);
+  clock += std::int32_t(cycles * 3);
+  link_counter += (unit_.id == 1 ? -1 : 1) * std::int64_t(cycles);
+}
+
+bool Gear2Gear::may_act(std::int32_t owed) const {
+  const std::int32_t target = clock - owed;
+  if (target >= 0) return false;
+  const std::uint32_t cycles = cycles_to(target);
+  return Vdp::every_dot || (transmit_countdown && transmit_countdown <= cycles) ||
+         (parallel_countdown && parallel_countdown <= cycles);
+}
+
+// Nothing but the port's own co-thread could tell the counted stretch from
+// one run there: it reads these fields afresh at every pass, and the partner
+// sees the counter only at a handover, which follows a catch-up.
+void Gear2Gear::catch_up() {
+  if (clock >= 0) return;
+  if (may_act(0))
+    Processor::catch_up();
+  else
+    pass_quietly(cycles_to(clock));
+}
+
 // One CPU cycle a pass; a stretch with no bit or pin due passes in one go,
 // the cycle on which one falls on its own, so every event and every
 // handover sees the counter of its exact cycle.
 void Gear2Gear::main() {
-  const std::int64_t tick = unit_.id == 1 ? -1 : 1;
   for (;;) {
-    std::uint32_t cycles = clock < 0 ? std::uint32_t(-clock + 2) / 3 : 1;
-    if (transmit_countdown) cycles = std::min<std::uint32_t>(cycles, transmit_countdown);
-    if (parallel_countdown) cycles = std::min<std::uint32_t>(cycles, parallel_countdown);
-    const std::uint32_t quiet = cycles - 1;
-    if (transmit_countdown) transmit_countdown = std::uint16_t(transmit_countdown - quiet);
-    if (parallel_countdown) parallel_countdown = std::uint16_t(parallel_countdown - quiet);
-    clock += std::int32_t(quiet * 3);
-    link_counter += tick * quiet;
-
+    pass_quietly(cycles_to_stop() - 1);
     if (transmit_countdown && --transmit_countdown == 0) send_serial_bit();
     if (parallel_countdown && --parallel_countdown == 0) present_pins();
-    link_counter += tick;
+    link_counter += unit_.id == 1 ? -1 : 1;
     add_cost(3, cpu_.thread);
   }
 }

@@ -40,6 +40,13 @@ class Gear2Gear final : public Processor, public Mmio {
   // False when linked and the co-thread could not be had.
   bool power();
   [[noreturn]] void main();
+  // CPU side: the port up to the CPU's time. A stretch in which no bit or
+  // pin falls is counted here without running the co-thread.
+  void catch_up();
+  // Whether the port may send a bit or pins (and so hand over) on its way to
+  // the CPU's time, `owed` units past its clock; always for the dot-by-dot
+  // reference, which runs the port at every catch-up.
+  bool may_act(std::int32_t owed) const;
 
   std::uint8_t data = 0x7F;
   std::uint8_t direction = 0xFF;  // 1: input; bit 7 arms the pin-6 interrupt
@@ -72,6 +79,10 @@ class Gear2Gear final : public Processor, public Mmio {
   void write_serial_control(std::uint8_t value);
   void send_serial_bit();
   void present_pins();
+  // Cycles the port runs before it stops for a bit or pin or reaches the CPU.
+  std::uint32_t cycles_to_stop() const;
+  static std::uint32_t cycles_to(std::int32_t target) { return std::uint32_t(-target + 2) / 3; }
+  void pass_quietly(std::uint32_t cycles);
 
   System& unit_;
   Cpu& cpu_;

@@ -83,6 +83,8 @@ class Vdp final : public Mmio, public Processor {
   // A register write (which may change the interrupt enables) has not yet
   // been performed.
   bool register_write_waiting() const { return ready_access == RegisterWrite; }
+  // A memory or register access in the pipeline, not yet served.
+  bool access_waiting() const { return pending_access != NoAccess || ready_access != NoAccess; }
   int color_format() const { return (this->*renderer.frame_format)(); }
   // Brings every sent pixel within the range of `format` when rows drawn
   // under another mode (or marks drawn over the picture) may be among them.
@@ -194,7 +196,6 @@ class Vdp final : public Mmio, public Processor {
   // The dots that can run before the CPU's time and before the access
   // pipeline acts: none of them can be observed before their end.
   unsigned free_dots() const;
-  bool access_waiting() const { return pending_access != NoAccess || ready_access != NoAccess; }
   unsigned lag_behind_cpu();
   void start_access(std::uint32_t kind, unsigned lag);
   bool queue_write(std::uint32_t kind, std::uint8_t value);

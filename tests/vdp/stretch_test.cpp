@@ -16,6 +16,7 @@ namespace {
 
 using hash_cases::Case;
 using hash_cases::fixture;
+using hash_cases::linked;
 using hash_cases::on;
 using hash_cases::testrom;
 
@@ -157,7 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"sprite_y_stream", sprite_y_stream, on(S::Sms), {}},
         Case{"sprite_y_stream_in_border", sprite_y_stream_in_border, on(S::Sms), {}},
         Case{"name_stream_over_line_ends_europe", name_stream_over_line_ends, on(S::Sms, R::Europe), {}},
-        Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}}),
+        Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}},
+        // A linked pair: the link port's quiet stretches counted without its
+        // co-thread, against the port run at every catch-up.
+        Case{"linked_stream", fixture("hash_link_stream", 32 * 1024), linked(), {}},
+        Case{"linked_pair", fixture("hash_link_pair", 32 * 1024), linked("0-599:start"), {}}),
     hash_cases::case_name);
 
 }  // namespace
