@@ -11,6 +11,7 @@
 #include "frontend/cgui.h"
 #include "frontend/config_file.h"
 #include "frontend/emu_host.h"
+#include "frontend/folder_lock.h"
 #include "frontend/language.h"
 #include "frontend/mgui.h"
 #include "frontend/stop_signals.h"
@@ -29,8 +30,9 @@ class App : public QApplication {
   // that need no display).
   App(int& argc, char** argv, const QString& base = QString(), EmuDrivers drivers = EmuDrivers::real());
 
-  // Start-up: the system list, "config.ini", the language, the windows and
-  // the drivers. Throws Exception when the program cannot start.
+  // Start-up: the system list, the hold on the base folder, "config.ini",
+  // the language, the windows and the drivers. Throws Exception when the
+  // program cannot start, also when another copy runs on the same folder.
   void init();
   // The event loop, then the shut-down; returns the loop's exit code.
   int run();
@@ -44,10 +46,13 @@ class App : public QApplication {
 
  private:
   void apply_style_sheet();
+  void hold_folder();
   void load_config();
   void load_language();
   QString config_path() const;
 
+  FolderLock folder_lock;  // first made, last released
+  QString unmade_folder;   // the data folder that could not be made
   QTimer timer;
   Language language;
   ConfigFile config;
