@@ -38,13 +38,7 @@ sleep 0.3
 xdotool key Return
 main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || fail "no main window"
-xdotool windowactivate --sync "$main"
-sleep 0.3
-# File menu, then from its bottom Exit and Recent files, then the first entry.
-xdotool mousemove --window "$main" 15 10 click 1
-sleep 0.4
-xdotool key Up Up Right Return
-sleep 1
+first_recent "$main"
 [ "$(xdotool getwindowname "$main")" = haroldo_NanoWars ] || fail "the game did not load"
 xdotool key F5
 sleep 0.5
