@@ -2,7 +2,8 @@
 // builds and starts them in order, runs one emulated frame per tick of its
 // frame timer, turns a fatal Exception during event dispatch into an error
 // box and an orderly shut-down, and writes "config.ini" at the end, also
-// when the session stops the program by a signal.
+// when the session stops the program by a signal. It holds its base folder
+// while it runs, and writes nothing there when it has no data folder.
 #pragma once
 
 #include <QApplication>
