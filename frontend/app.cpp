@@ -16,7 +16,9 @@ App::App(int& argc, char** argv, const QString& base, EmuDrivers drivers)
     : QApplication(argc, argv), mgui(&cgui), cgui(&mgui), emu_host(&mgui, std::move(drivers)) {
   init_resources();
   setWindowIcon(QIcon(QStringLiteral(":/vnt.ico")));
-  base_path = base.isEmpty() ? choose_base_path(applicationDirPath()) : base;
+  const BasePathChoice choice = base.isEmpty() ? choose_base_path(applicationDirPath()) : BasePathChoice{base, {}};
+  base_path = choice.path;
+  unmade_folder = choice.unmade_folder;
   language.set_path(base_path);
   language.set_file(Language::default_file);
   apply_style_sheet();
@@ -31,6 +33,7 @@ QString App::config_path() const { return base_path + QStringLiteral("config.ini
 
 void App::init() {
   init_system_list();
+  hold_folder();
   load_config();
   load_language();
   mgui.build();
@@ -41,10 +44,25 @@ void App::init() {
   mgui.init_geometry();
 }
 
-// Until the configured language is applied this translates through the
+// Until the configured language is applied these translate through the
 // default file.
+void App::hold_folder() {
+  if (!unmade_folder.isEmpty()) {
+    MsgBox::warning(language.translate(QStringLiteral("data_folder_error")) + QLatin1Char('\n') + unmade_folder,
+                    QString());
+    return;
+  }
+  // Another copy would undo this one's saves, or this one the other's:
+  // this copy ends before it has read or written anything.
+  if (!folder_lock.take(base_path))
+    throw Exception(language.translate(QStringLiteral("folder_in_use")) + QLatin1Char('\n') + base_path);
+}
+
+// Without a data folder the player has been told already that nothing is
+// kept, and a config.ini beside the program is read if there is one.
 void App::load_config() {
-  if (!ConfigFile::load(config_path())) MsgBox::warning(language.translate(QStringLiteral("cfg_load")), QString());
+  if (!ConfigFile::load(config_path()) && unmade_folder.isEmpty())
+    MsgBox::warning(language.translate(QStringLiteral("cfg_load")), QString());
 }
 
 void App::load_language() {
@@ -61,7 +79,8 @@ int App::run() {
   const int code = exec();
   timer.stop();
   if (emu_host.is_running()) emu_host.unload();
-  if (!ConfigFile::save(config_path())) MsgBox::warning(language.translate(QStringLiteral("cfg_save")), QString());
+  if (unmade_folder.isEmpty() && !ConfigFile::save(config_path()))
+    MsgBox::warning(language.translate(QStringLiteral("cfg_save")), QString());
   return code;
 }
 

@@ -2,7 +2,8 @@
 // builds and starts them in order, runs one emulated frame per tick of its
 // frame timer, turns a fatal Exception during event dispatch into an error
 // box and an orderly shut-down, and writes "config.ini" at the end, also
-// when the session stops the program by a signal.
+// when the session stops the program by a signal. It holds its base folder
+// while it runs, and writes nothing there when it has no data folder.
 #pragma once
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include "frontend/cgui.h"
 #include "frontend/config_file.h"
 #include "frontend/emu_host.h"
+#include "frontend/folder_lock.h"
 #include "frontend/language.h"
 #include "frontend/mgui.h"
 #include "frontend/stop_signals.h"
@@ -29,8 +31,9 @@ class App : public QApplication {
   // that need no display).
   App(int& argc, char** argv, const QString& base = QString(), EmuDrivers drivers = EmuDrivers::real());
 
-  // Start-up: the system list, "config.ini", the language, the windows and
-  // the drivers. Throws Exception when the program cannot start.
+  // Start-up: the system list, the hold on the base folder, "config.ini",
+  // the language, the windows and the drivers. Throws Exception when the
+  // program cannot start, also when another copy runs on the same folder.
   void init();
   // The event loop, then the shut-down; returns the loop's exit code.
   int run();
@@ -44,10 +47,13 @@ class App : public QApplication {
 
  private:
   void apply_style_sheet();
+  void hold_folder();
   void load_config();
   void load_language();
   QString config_path() const;
 
+  FolderLock folder_lock;  // first made, last released
+  QString unmade_folder;   // the data folder that could not be made
   QTimer timer;
   Language language;
   ConfigFile config;

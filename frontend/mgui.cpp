@@ -187,6 +187,7 @@ void MGui::build_filter_menus() {
 void MGui::build_shortcuts() {
   const std::pair<const char*, void (MGui::*)()> shortcuts[] = {
       {"Alt+Return", &MGui::toggle_fullscreen},
+      {"Alt+Enter", &MGui::toggle_fullscreen},  // the keypad's Enter, which the menu's "Alt+Enter" names too
       {"Escape", &MGui::toggle_fullscreen},
       {"F5", &MGui::save_state},
       {"F6", &MGui::change_slot_up},

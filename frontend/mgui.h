@@ -40,8 +40,9 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   // Check states from the settings; after the host has made its drivers.
   void apply_settings();
   void retranslate();
-  // Shows the window and sizes it, which makes the host create the screens'
-  // devices; last at start-up.
+  // Shows the window and sizes it, frame included (asked of the window
+  // manager beforehand), which makes the host create the screens' devices
+  // in device pixels; last at start-up.
   void init_geometry();
 
   void set_title(const QString& text) override;

@@ -12,6 +12,7 @@
 #include "frontend/screen_modes.h"
 #include "frontend/settings.h"
 #include "frontend/window_geometry.h"
+#include "platform/window_frame.h"
 
 namespace {
 
@@ -24,6 +25,14 @@ Canvas* make_screen(MGui* owner) {
   screen->setFrameStyle(QFrame::Panel);  // no shadow bits: no border shows
   return screen;
 }
+
+// How long the start waits for the window manager to say how it frames
+// the window.
+constexpr int frame_answer_ms = 500;
+
+// SDL and X draw in device pixels; Qt's sizes are logical ones wherever it
+// scales the screen.
+int device_pixels(int logical, qreal ratio) { return qRound(logical * ratio); }
 
 }  // namespace
 
@@ -47,6 +56,17 @@ VideoWindow MGui::screen2_window() { return screen2_->native_window(); }
 bool MGui::is_fullscreen() const { return modes_ && modes_->is_fullscreen(); }
 
 void MGui::init_geometry() {
+  // Until the window manager has framed the window, its frame measures as
+  // nothing: asked beforehand, the first placement counts it.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // A window that can be resized gets a larger frame (a grip); every
+    // geometry step fixes the size, so it is fixed before the asking.
+    setFixedSize(size());
+    const VideoWindow window = winId();
+    QGuiApplication::sync();  // the window manager reads what Qt has told X so far
+    if (auto frame = ask_frame_extents(window, frame_answer_ms))
+      frame_ = QMargins(frame->left, frame->top, frame->right, frame->bottom);
+  }
   show();
   menu_height_ = menuBar()->height();
   apply_geometry(false, false);
@@ -92,12 +112,14 @@ void MGui::apply_geometry(bool leaving_fullscreen, bool keep_position) {
   geometry.set_link(link);
   geometry.set_aspect(Settings::get_bool(QStringLiteral("video_aspect_correct")));
   geometry.set_menu_height(menuBar()->isVisible() || count_menu ? menu_height_ : 0);
-  // Right after fullscreen the window is not framed again yet; its frame is
-  // the one it had before.
+  // Right after fullscreen, and at the first showing, the window is not
+  // framed (again) yet; its frame is the one it had before, or the one the
+  // window manager announced.
   if (!leaving_fullscreen && isVisible()) {
     const QRect outer = frameGeometry(), inner = this->geometry();
-    frame_ = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                      outer.bottom() - inner.bottom());
+    const QMargins measured(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                            outer.bottom() - inner.bottom());
+    if (!measured.isNull()) frame_ = measured;
   }
   geometry.set_frame(frame_.left() + frame_.right(), frame_.top() + frame_.bottom());
   geometry.set_desktop(desktop.left(), desktop.top(), desktop.right(), desktop.bottom());
@@ -119,7 +141,9 @@ void MGui::apply_geometry(bool leaving_fullscreen, bool keep_position) {
                 geometry.window_height());
   }
   if (show_afterwards) show();
-  host_->create_video(geometry.screen_width(), geometry.screen_height(), false);
+  const qreal ratio = screen1_->devicePixelRatioF();
+  host_->create_video(device_pixels(geometry.screen_width(), ratio), device_pixels(geometry.screen_height(), ratio),
+                      false);
 }
 
 // A right click in a window hides or shows the menu bar; the window shrinks

@@ -1,5 +1,6 @@
 // The recent-cartridges submenu: its entries, lock and clear.
 #include <QAction>
+#include <QFontMetrics>
 #include <QMenu>
 
 #include "frontend/main_window_host.h"
@@ -9,14 +10,35 @@
 #include "frontend/system_list.h"
 #include "frontend/window_dialogs.h"
 
+namespace {
+
+// Entries longer than this many average characters lose their middle: the
+// start and the file name stay readable, and the submenu never grows as wide
+// as the screen.
+constexpr int shown_characters = 60;
+
+// A "&" is the menu's mark of a shortcut letter: doubled, it is shown.
+QString menu_text(const QString& text, const QFontMetrics& metrics) {
+  const QString elided = metrics.elidedText(text, Qt::ElideMiddle, metrics.averageCharWidth() * shown_characters);
+  return QString(elided).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+}  // namespace
+
 void MGui::build_recent_menu() {
   RecentList recent;  // compacts the settings as it reads them
   const QStringList entries = recent.entries();
-  recent_menu_->clear();  // deletes the old actions and their connections
+  recent_menu_->clear();                   // deletes the old actions and their connections
+  recent_menu_->setToolTipsVisible(true);  // an elided entry's whole path
   recent_entries_.clear();
   for (int i = 0; i < recent.count() && i < entries.size(); ++i) {
     if (entries[i].isEmpty()) continue;
-    QAction* action = recent_menu_->addAction(entries[i]);
+    // The path as the player chose it: the escaping of "%", "|" and "=" is
+    // "config.ini"'s business alone.
+    QString key, path = entries[i];
+    const QString shown = RecentList::split_entry(entries[i], &key, &path) ? key + QStringLiteral(" | ") + path : path;
+    QAction* action = recent_menu_->addAction(menu_text(shown, QFontMetrics(recent_menu_->font())));
+    action->setToolTip(path);
     set_action_icon(action, QStringLiteral(":/arrow.png"));
     connect(action, &QAction::triggered, this, [this, entry = entries[i]] { load_recent(entry); });
     recent_entries_.push_back(action);

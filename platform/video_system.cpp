@@ -5,29 +5,7 @@
 
 #include <cstring>
 
-namespace {
-
-bool x_error_seen = false;
-int record_x_error(Display*, XErrorEvent*) {
-  x_error_seen = true;
-  return 0;
-}
-
-// Requests about a window that may be gone by now: the error a gone window
-// gives is recorded, not taken to Xlib's default handler (which ends the
-// process). False when the requests failed or gave an error.
-template <typename Requests>
-bool without_x_errors(Display* display, Requests requests) {
-  XSync(display, False);
-  x_error_seen = false;
-  auto previous = XSetErrorHandler(record_x_error);
-  bool done = requests();
-  XSync(display, False);
-  XSetErrorHandler(previous);
-  return done && !x_error_seen;
-}
-
-}  // namespace
+#include "platform/x_errors.h"
 
 std::unique_ptr<VideoSystem> VideoSystem::create() {
   // The program owns its signals and its screen saver; SDL must not take them.

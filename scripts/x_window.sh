@@ -14,3 +14,13 @@ window() {
     sleep 0.1
   done
 }
+# first_recent WINDOW: loads the first entry of the recent list of the main
+# window WINDOW (from the bottom of the File menu: Exit, then Recent files).
+first_recent() {
+  xdotool windowactivate --sync "$1"
+  sleep 0.3
+  xdotool mousemove --window "$1" 15 10 click 1
+  sleep 0.4
+  xdotool key Up Up Right Return
+  sleep 1
+}

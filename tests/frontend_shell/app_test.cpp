@@ -7,9 +7,14 @@
 #include <QTimer>
 #include <functional>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "frontend/app.h"
 #include "frontend/base_path.h"
 #include "frontend/exception.h"
+#include "frontend/folder_lock.h"
 #include "frontend/settings.h"
 #include "tests/emu_host/fake_drivers.h"
 #include "tests/frontend_shell/shell_test_util.h"
@@ -185,6 +190,95 @@ TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
   EXPECT_EQ(boxes.boxes[0].text, english("cfg_save"));
 }
 
+// Another process holding the base folder as a running copy does, until it
+// is killed as a crash kills it.
+class OtherCopy {
+ public:
+  explicit OtherCopy(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      FolderLock lock;
+      const char held = lock.take(QString::fromUtf8(name)) ? 'y' : 'n';
+      if (write(ready[1], &held, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char held = 0;
+    held_ = read(ready[0], &held, 1) == 1 && held == 'y';
+    close(ready[0]);
+  }
+  ~OtherCopy() { crash(); }
+  bool held() const { return held_; }
+  void crash() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+// A second copy on a folder in use ends before it reads or writes anything
+// there; once the first one has gone, crashed or not, the folder is free.
+TEST_F(AppTest, ASecondCopyOnTheSameFolderEndsAtOnce) {
+  base.write("config.ini", "audio_volume = 80\n");
+  OtherCopy first(base.path());
+  ASSERT_TRUE(first.held());
+  App& a = make_app();
+  try {
+    a.init();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), english("folder_in_use") + "\n" + base.path());
+    EXPECT_NE(e.message(), "folder_in_use\n" + base.path());
+  }
+  EXPECT_EQ(Settings::get_int("audio_volume"), 50) << "config.ini not read";
+  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"), "audio_volume = 80\n");
+  app.reset();
+
+  first.crash();
+  make_app().init();
+  EXPECT_EQ(Settings::get_int("audio_volume"), 80);
+  EXPECT_TRUE(boxes.boxes.empty());
+  {
+    OtherCopy second(base.path());
+    EXPECT_FALSE(second.held()) << "the running copy holds its folder";
+  }
+  run_until([] { return true; });
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 80\n"));
+  app.reset();
+  OtherCopy after(base.path());
+  EXPECT_TRUE(after.held()) << "released at the end";
+}
+
+// XDG_DATA_HOME and HOME set for the time of one test.
+class DataHome {
+ public:
+  DataHome(const QByteArray& data_home, const QByteArray& home) {
+    set("XDG_DATA_HOME", data_home);
+    set("HOME", home);
+  }
+  ~DataHome() {
+    set("XDG_DATA_HOME", old_data_home);
+    set("HOME", old_home);
+  }
+
+ private:
+  static void set(const char* name, const QByteArray& value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  QByteArray old_data_home = qgetenv("XDG_DATA_HOME"), old_home = qgetenv("HOME");
+};
+
 TEST(BasePath, ADataFolderGetsTheShippedLanguageFiles) {
   BaseFolder program, data;
   program.write("language/english.xml", "<a/>");
@@ -196,14 +290,44 @@ TEST(BasePath, ADataFolderGetsTheShippedLanguageFiles) {
     edited.setFileTime(QFileInfo(program.path() + "language/german.xml").lastModified().addSecs(60),
                        QFileDevice::FileModificationTime);
   }
-  const QByteArray old_home = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", data.path().toUtf8());
-  const QString chosen = data_base_path(program.path().chopped(1));
-  qputenv("XDG_DATA_HOME", old_home);
-  EXPECT_EQ(chosen, data.path() + "vantrel/");
-  EXPECT_EQ(shell_test::read_file(chosen + "language/english.xml"), "<a/>");
-  EXPECT_EQ(shell_test::read_file(chosen + "language/german.xml"), "<edited/>") << "newer kept";
-  EXPECT_EQ(choose_base_path(program.path().chopped(1)), program.path());
+  BasePathChoice chosen;
+  {
+    DataHome home(data.path().toUtf8(), qgetenv("HOME"));
+    chosen = data_base_path(program.path().chopped(1));
+  }
+  EXPECT_EQ(chosen.path, data.path() + "vantrel/");
+  EXPECT_EQ(chosen.unmade_folder, "");
+  EXPECT_EQ(shell_test::read_file(chosen.path + "language/english.xml"), "<a/>");
+  EXPECT_EQ(shell_test::read_file(chosen.path + "language/german.xml"), "<edited/>") << "newer kept";
+  EXPECT_EQ(choose_base_path(program.path().chopped(1)).path, program.path());
+}
+
+// Without a data folder the program's own folder serves its shipped
+// language files, and the folder that could not be made is named.
+TEST(BasePath, NoDataFolderFallsBackOnTheShippedFiles) {
+  BaseFolder program, scratch;
+  program.write("language/english.xml", "<a/>");
+  const QString blocker = scratch.write("file", "not a folder");  // nothing can be made below a file
+  struct Case {
+    const char* what;
+    QByteArray data_home, home;
+    QString unmade;
+  } cases[] = {
+      {"no HOME", QByteArray(), QByteArray(), "$HOME/.local/share/vantrel"},
+      {"empty HOME", QByteArray(), "", "$HOME/.local/share/vantrel"},
+      {"data home below a file", (blocker + "/data").toUtf8(), QByteArray(), blocker + "/data/vantrel"},
+      {"home below a file", QByteArray(), blocker.toUtf8(), blocker + "/.local/share/vantrel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BasePathChoice chosen;
+    {
+      DataHome home(c.data_home, c.home);
+      chosen = data_base_path(program.path().chopped(1));
+    }
+    EXPECT_EQ(chosen.path, program.path());
+    EXPECT_EQ(chosen.unmade_folder, c.unmade);
+  }
 }
 
 }  // namespace

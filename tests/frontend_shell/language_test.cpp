@@ -160,6 +160,8 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "savestate_path",
       // the cheats page's refusals
       "cheat_active_limit", "cheat_description_invalid",
+      // the start's words on its folder
+      "data_folder_error", "folder_in_use",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;

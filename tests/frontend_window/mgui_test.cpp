@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "frontend/recent_list.h"
 #include "tests/frontend_window/mgui_fixture.h"
 
 namespace {
@@ -130,6 +131,25 @@ TEST_F(MainWindow, AltReturnAndEscapeSwitchFullscreenWithACartridge) {
   EXPECT_TRUE(window->is_fullscreen());
 }
 
+// The menu names "Alt+Enter": the keypad's Enter switches as Return does.
+TEST_F(MainWindow, AltWithEitherEnterSwitchesFullscreen) {
+  const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+      {Qt::Key_Return, Qt::AltModifier},
+      {Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier},
+  };
+  for (const auto& [key, modifiers] : keys) {
+    SCOPED_TRACE(key);
+    SetUp();
+    enter(State::Cart);
+    activate();
+    QTest::keyClick(window.get(), key, modifiers);
+    EXPECT_TRUE(window->is_fullscreen());
+    EXPECT_EQ(host.take(), (Calls{"create_video 800x600 full", "create_input"}));
+    QTest::keyClick(window.get(), key, modifiers);
+    EXPECT_FALSE(window->is_fullscreen());
+  }
+}
+
 TEST_F(MainWindow, ChangeSlotIgnoresSlotsThatDoNotExist) {
   window->change_slot(4);
   host.take();
@@ -245,7 +265,8 @@ TEST_F(MainWindow, RecentMenuIsCompactedAndLoadsItsEntries) {
   Settings::set_string("recent4", "sg | /roms/b | c.sg");
   Settings::set_string("recent9", "gg|/roms/d.gg");
   rebuild();
-  EXPECT_EQ(texts(probe->recent_entries()), (QStringList{"sms | /roms/a.sms", "sg | /roms/b | c.sg", "gg|/roms/d.gg"}));
+  EXPECT_EQ(texts(probe->recent_entries()),
+            (QStringList{"sms | /roms/a.sms", "sg | /roms/b | c.sg", "gg | /roms/d.gg"}));
   EXPECT_EQ(Settings::get_string("recent0"), "sms | /roms/a.sms");
   EXPECT_EQ(Settings::get_string("recent2"), "gg|/roms/d.gg");
   EXPECT_EQ(Settings::get_string("recent9"), "");
@@ -255,6 +276,39 @@ TEST_F(MainWindow, RecentMenuIsCompactedAndLoadsItsEntries) {
   probe->recent_entries()[1]->trigger();
   EXPECT_EQ(host.take(), (Calls{"load_cart sg /roms/b | c.sg", "clear_audio", "clear_video", "play_audio"}));
   EXPECT_TRUE(probe->power()->isEnabled());
+}
+
+// The menu shows the path as the player chose it; a long one loses its
+// middle, and its tooltip holds it whole.
+TEST_F(MainWindow, RecentEntriesShowTheirRealPathsElidedInTheMiddle) {
+  const QString odd = "/roms/x=1 | y%20/a|b=c%41d & e .sms";
+  QString deep = "/roms";
+  while (deep.size() < 1200) deep += "/a rather long folder name";
+  deep += "/last game.sms";
+  Settings::set_string("recent0", RecentList::make_entry("sms", odd));
+  Settings::set_string("recent1", RecentList::make_entry("gg", deep));
+  ASSERT_NE(Settings::get_string("recent0"), "sms | " + odd) << "stored escaped";
+  rebuild();
+  ASSERT_EQ(probe->recent_entries().size(), 2u);
+  QAction* plain = probe->recent_entries()[0];
+  QAction* elided = probe->recent_entries()[1];
+  EXPECT_EQ(plain->text(), "sms | /roms/x=1 | y%20/a|b=c%41d && e .sms");  // "&&" shows one "&"
+  EXPECT_EQ(plain->toolTip(), odd);
+  EXPECT_TRUE(probe->recent_menu()->toolTipsVisible());
+
+  EXPECT_EQ(elided->toolTip(), deep);
+  const QString shown = elided->text();
+  EXPECT_TRUE(shown.startsWith("gg | /roms/a rather long")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("/last game.sms")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QChar(0x2026)));
+  const QFontMetrics metrics(probe->recent_menu()->font());
+  EXPECT_LE(metrics.horizontalAdvance(shown), 60 * metrics.averageCharWidth());
+  EXPECT_GE(metrics.horizontalAdvance(shown), 40 * metrics.averageCharWidth()) << "a sensible width";
+
+  plain->trigger();
+  EXPECT_EQ(host.take(), (Calls{"load_cart sms " + odd.toStdString(), "clear_audio", "clear_video", "play_audio"}));
+  elided->trigger();
+  EXPECT_EQ(host.take().front(), "load_cart gg " + deep.toStdString());
 }
 
 TEST_F(MainWindow, AFailedRecentLoadChangesNothing) {

@@ -1,0 +1,56 @@
+#!/bin/sh
+# The program without a home folder: a user who may not write beside the
+# program, with HOME unset, has no folder for settings and saves. The
+# program starts with the language files shipped beside it, tells once (a
+# warning box, answered with Return) which folder could not be made, plays
+# a game from the config.ini beside it, saves a state that cannot be kept,
+# and ends with 0 without another box and without writing any file.
+# The box's screenshot goes to <output folder>/no_home.png.
+# Run as: xvfb-run -a -s "-ac ..." no_home_test.sh <build folder> <test roms> <output folder>
+# (as root: the program runs as nobody, which needs a display open to all;
+# ends with 77, skipped, for anyone else).
+set -u
+build=$1 roms=$2 shots=$3
+[ "$(id -u)" -eq 0 ] || { echo "skipped: only root can run the program as a user without a home"; exit 77; }
+mkdir -p "$shots"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"
+cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
+printf 'recent0 = sms | %s\n' "$roms/sms/haroldo_NanoWars.sms" > "$work/config.ini"
+before=$(ls -lR "$work")
+. "$(dirname "$0")/../../scripts/x_window.sh"
+
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+fail() { echo "FAIL: $*"; kill "$program" "$wm" 2>/dev/null; exit 1; }
+
+env -u HOME -u XDG_DATA_HOME -u XAUTHORITY SDL_AUDIODRIVER=dummy \
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$work/vantrel" &
+program=$!
+box=$(window "Vantrel Warning")
+[ -n "$box" ] || fail "no box about the folder"
+[ -z "$(xdotool search --onlyvisible --name '^Vantrel Error$')" ] || fail "an error box"
+xdotool windowactivate --sync "$box"
+sleep 0.3
+"$build/tools/screenshot/vantrel_screenshot" "$shots/no_home.png"
+xdotool key Return
+main=$(window 'Vantrel 1\.0\.3')
+[ -n "$main" ] || fail "no main window"
+first_recent "$main"
+[ "$(xdotool getwindowname "$main")" = haroldo_NanoWars ] || fail "the game did not load"
+xdotool key F5
+sleep 0.5
+xdotool key alt+F4
+for _ in $(seq 50); do
+  kill -0 "$program" 2>/dev/null || break
+  [ -z "$(xdotool search --onlyvisible --name '^Vantrel (Warning|Error)$')" ] || fail "a box at the end"
+  sleep 0.1
+done
+wait "$program"
+code=$?
+kill "$wm" 2>/dev/null
+[ "$code" -eq 0 ] || fail "exit code $code"
+[ "$(ls -lR "$work")" = "$before" ] || fail "files were written beside the program"
+echo "started without a home folder: one box, played, nothing written, exit 0"
