@@ -5,9 +5,9 @@
 
 #include "frontend/base_path.h"
 #include "frontend/exception.h"
-#include "frontend/msg_box.h"
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
+#include "frontend/user_file.h"
 
 // Resources live in the front-end library, which keeps them only when asked.
 static void init_resources() { Q_INIT_RESOURCE(vantrel); }
@@ -44,7 +44,8 @@ void App::init() {
 // Until the configured language is applied this translates through the
 // default file.
 void App::load_config() {
-  if (!ConfigFile::load(config_path())) MsgBox::warning(language.translate(QStringLiteral("cfg_load")), QString());
+  QString reason;
+  if (!ConfigFile::load(config_path(), &reason)) warn_about_file(QStringLiteral("cfg_load"), config_path(), reason);
 }
 
 void App::load_language() {
@@ -61,7 +62,8 @@ int App::run() {
   const int code = exec();
   timer.stop();
   if (emu_host.is_running()) emu_host.unload();
-  if (!ConfigFile::save(config_path())) MsgBox::warning(language.translate(QStringLiteral("cfg_save")), QString());
+  QString reason;
+  if (!ConfigFile::save(config_path(), &reason)) warn_about_file(QStringLiteral("cfg_save"), config_path(), reason);
   return code;
 }
 

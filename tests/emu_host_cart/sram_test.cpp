@@ -124,8 +124,10 @@ TEST_F(SramTest, UnwritableFolderWarnsWithThePath) {
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   host->unload();
-  EXPECT_EQ(box_texts(), std::vector<QString>{QStringLiteral("Vantrel Warning: sram_save\n") + folder +
-                                              QStringLiteral("/game.srm")});
+  const std::vector<QString> boxes = box_texts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Vantrel Warning: sram_save\n") + folder + QStringLiteral("/game.srm\n")))
+      << boxes[0].toStdString();
   EXPECT_FALSE(host->is_running());
 }
 
