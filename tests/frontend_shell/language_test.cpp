@@ -153,7 +153,7 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "set_speed", "audio_active", "show_fps", "help", "about", "lock", "clear", "clear_recent", "cancel", "empty",
       "map", "device", "register_input", "clear_port", "none", "yes", "no", "cheat_select", "cheat_invalid",
       "cheat_limit", "cheat_add_code", "cheat_delete_code", "cheat_code", "cheat_description", "cheat_active_code",
-      "cheat_edit_code", "cheat_active", "cheat_save", "sram_save", "language", "glasses", "sms_use_bios", "sms_use_fm",
+      "cheat_edit_code", "cheat_active", "cheat_save", "sram_save", "sram_unreadable", "cheat_unreadable", "language", "glasses", "sms_use_bios", "sms_use_fm",
       "sms_use_glasses", "sms_unit", "rom_path", "sram_path", "state_path", "cheat_path", "bios_jp", "bios_us",
       "select", "default", "brightness", "contrast", "gamma", "volume", "frequency_correction",
       // the folder dialogs' titles: "<kind>_path"
