@@ -1,0 +1,107 @@
+/* A plain-C host that ends in ways the library must survive, run under
+ * AddressSanitizer: it must exit with status 0 and no report.
+ *
+ * teardown_host LIBRARY ROM CASE, where CASE is
+ *   input-then-return      initInput, then main returns at once
+ *   input-then-unload      initInput, then the library is unloaded
+ *   window-gone-then-enter frames, the host destroys its window, more frames
+ *   display-closed-at-exit frames, the host closes its display, main returns */
+#include <X11/Xlib.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "tests/ombrel/ombrel_api.h"
+
+static unsigned char* read_file(const char* path, long* size) {
+  FILE* f = fopen(path, "rb");
+  unsigned char* data = NULL;
+  if (!f) return NULL;
+  if (fseek(f, 0, SEEK_END) == 0 && (*size = ftell(f)) > 0 && fseek(f, 0, SEEK_SET) == 0) {
+    data = malloc((size_t)*size);
+    if (data && fread(data, 1, (size_t)*size, f) != (size_t)*size) {
+      free(data);
+      data = NULL;
+    }
+  }
+  fclose(f);
+  return data;
+}
+
+static Window open_window(Display* display) {
+  XSetWindowAttributes attributes;
+  Window window;
+  XEvent event;
+  attributes.override_redirect = True;
+  attributes.event_mask = StructureNotifyMask;
+  window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 256, 192, 0, CopyFromParent, InputOutput,
+                         CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+  XMapRaised(display, window);
+  do XNextEvent(display, &event);
+  while (event.type != MapNotify);
+  return window;
+}
+
+static void frames(OmbrelApi* api, int count) {
+  int i;
+  for (i = 0; i < count; ++i) api->enter();
+}
+
+int main(int argc, char** argv) {
+  static OmbrelApi api; /* the library is never closed: its globals end at exit */
+  char error[256];
+  Display* display;
+  Window window;
+  void* handle;
+  unsigned char* rom;
+  long rom_size = 0;
+  const char* which;
+
+  if (argc != 4) {
+    fprintf(stderr, "usage: teardown_host LIBRARY ROM CASE\n");
+    return 2;
+  }
+  which = argv[3];
+  rom = read_file(argv[2], &rom_size);
+  display = XOpenDisplay(NULL);
+  if (!rom || !display) {
+    fprintf(stderr, "no cartridge or no X display\n");
+    return 1;
+  }
+  if (!ombrel_open(&api, argv[1], error, sizeof error)) {
+    fprintf(stderr, "%s\n", error);
+    return 1;
+  }
+  window = open_window(display);
+  handle = (void*)(uintptr_t)window;
+  api.setHwnd(handle);
+  if (strcmp(which, "input-then-return") == 0) return api.initInput() ? 0 : 1;
+  if (strcmp(which, "input-then-unload") == 0) {
+    if (!api.initInput()) return 1;
+    ombrel_close(&api);
+    return 0;
+  }
+
+  if (!api.initVideo(handle, 256, 192, 0, 0) || !api.initInput()) {
+    fprintf(stderr, "a driver could not be created\n");
+    return 1;
+  }
+  api.setCartMemory(rom, (int)rom_size, NULL, 0, NULL, 0);
+  api.map(11, 0, 1);
+  api.power();
+  frames(&api, 3);
+  if (strcmp(which, "window-gone-then-enter") == 0) {
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    frames(&api, 3);
+    api.clearVideo();
+    return 0;
+  }
+  if (strcmp(which, "display-closed-at-exit") == 0) {
+    XCloseDisplay(display);
+    return 0;
+  }
+  fprintf(stderr, "no such case: %s\n", which);
+  return 2;
+}
