@@ -15,25 +15,11 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include "tests/ombrel/c_host_util.h"
 #include "tests/ombrel/ombrel_api.h"
 #include "tests/ombrel/press_script.h"
 
 static const KeySym joypad_keysyms[6] = {XK_Up, XK_Down, XK_Left, XK_Right, XK_z, XK_x};
-
-static unsigned char* read_file(const char* path, long* size) {
-  FILE* f = fopen(path, "rb");
-  unsigned char* data = NULL;
-  if (!f) return NULL;
-  if (fseek(f, 0, SEEK_END) == 0 && (*size = ftell(f)) > 0 && fseek(f, 0, SEEK_SET) == 0) {
-    data = malloc((size_t)*size);
-    if (data && fread(data, 1, (size_t)*size, f) != (size_t)*size) {
-      free(data);
-      data = NULL;
-    }
-  }
-  fclose(f);
-  return data;
-}
 
 static double cpu_seconds(void) {
   struct rusage usage;
@@ -46,22 +32,6 @@ static double wall_seconds(void) {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return (double)now.tv_sec + now.tv_nsec / 1e9;
-}
-
-static Window open_window(Display* display, int width, int height) {
-  XSetWindowAttributes attributes;
-  Window window;
-  XEvent event;
-  attributes.override_redirect = True; /* no window manager moves or covers it */
-  attributes.background_pixel = 0x808080;
-  attributes.event_mask = StructureNotifyMask;
-  window =
-      XCreateWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width, (unsigned)height, 0, CopyFromParent,
-                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
-  XMapRaised(display, window);
-  do XNextEvent(display, &event);
-  while (event.type != MapNotify);
-  return window;
 }
 
 /* The window's pixels as binary PPM. */

@@ -12,36 +12,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "tests/ombrel/c_host_util.h"
 #include "tests/ombrel/ombrel_api.h"
-
-static unsigned char* read_file(const char* path, long* size) {
-  FILE* f = fopen(path, "rb");
-  unsigned char* data = NULL;
-  if (!f) return NULL;
-  if (fseek(f, 0, SEEK_END) == 0 && (*size = ftell(f)) > 0 && fseek(f, 0, SEEK_SET) == 0) {
-    data = malloc((size_t)*size);
-    if (data && fread(data, 1, (size_t)*size, f) != (size_t)*size) {
-      free(data);
-      data = NULL;
-    }
-  }
-  fclose(f);
-  return data;
-}
-
-static Window open_window(Display* display) {
-  XSetWindowAttributes attributes;
-  Window window;
-  XEvent event;
-  attributes.override_redirect = True;
-  attributes.event_mask = StructureNotifyMask;
-  window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 256, 192, 0, CopyFromParent, InputOutput,
-                         CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
-  XMapRaised(display, window);
-  do XNextEvent(display, &event);
-  while (event.type != MapNotify);
-  return window;
-}
 
 static void frames(OmbrelApi* api, int count) {
   int i;
@@ -73,7 +45,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "%s\n", error);
     return 1;
   }
-  window = open_window(display);
+  window = open_window(display, 256, 192);
   handle = (void*)(uintptr_t)window;
   api.setHwnd(handle);
   if (strcmp(which, "input-then-return") == 0) return api.initInput() ? 0 : 1;

@@ -1,5 +1,7 @@
 #include "tests/support/full_disk.h"
 
+#include "tests/support/fd_folder.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -19,16 +21,6 @@ namespace {
 const char kFiller[] = ".filler";
 std::atomic<bool> armed{false};
 std::string armed_folder;  // with a closing "/"
-
-bool in_armed_folder(int fd) {
-  char link[64];
-  char target[PATH_MAX];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-  const ssize_t n = readlink(link, target, sizeof target - 1);
-  if (n <= 0) return false;
-  target[n] = 0;
-  return std::strncmp(target, armed_folder.c_str(), armed_folder.size()) == 0;
-}
 
 // A mount namespace of this process alone, so the tmpfs is nobody else's.
 bool own_mount_namespace() {
@@ -51,7 +43,7 @@ void fill(const std::string& folder) {
 extern "C" ssize_t write(int fd, const void* bytes, size_t count) {
   using Write = ssize_t (*)(int, const void*, size_t);
   static const Write real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
-  if (armed.load(std::memory_order_relaxed) && in_armed_folder(fd)) {
+  if (armed.load(std::memory_order_relaxed) && fd_in_folder(fd, armed_folder)) {
     errno = ENOSPC;
     return -1;
   }

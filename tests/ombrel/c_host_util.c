@@ -1,0 +1,35 @@
+#include "tests/ombrel/c_host_util.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+unsigned char* read_file(const char* path, long* size) {
+  FILE* f = fopen(path, "rb");
+  unsigned char* data = NULL;
+  if (!f) return NULL;
+  if (fseek(f, 0, SEEK_END) == 0 && (*size = ftell(f)) > 0 && fseek(f, 0, SEEK_SET) == 0) {
+    data = malloc((size_t)*size);
+    if (data && fread(data, 1, (size_t)*size, f) != (size_t)*size) {
+      free(data);
+      data = NULL;
+    }
+  }
+  fclose(f);
+  return data;
+}
+
+Window open_window(Display* display, int width, int height) {
+  XSetWindowAttributes attributes;
+  Window window;
+  XEvent event;
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0x808080;
+  attributes.event_mask = StructureNotifyMask;
+  window =
+      XCreateWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width, (unsigned)height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+  XMapRaised(display, window);
+  do XNextEvent(display, &event);
+  while (event.type != MapNotify);
+  return window;
+}
