@@ -63,12 +63,12 @@ static int save_window(Display* display, Window window, int width, int height, c
 
 int main(int argc, char** argv) {
   OmbrelApi api;
-  char error[256];
+  HostStart start;
   Display* display;
   Window window;
   void* handle;
   unsigned char* rom;
-  long rom_size = 0;
+  long rom_size;
   int width, height, frame, step = 0, i;
   double cpu_start, wall_start, cpu_used, wall_used;
 
@@ -78,18 +78,12 @@ int main(int argc, char** argv) {
   }
   width = atoi(argv[3]);
   height = atoi(argv[4]);
-  rom = read_file(argv[2], &rom_size);
-  display = XOpenDisplay(NULL);
-  if (!rom || !display) {
-    fprintf(stderr, "no cartridge or no X display\n");
-    return 1;
-  }
-  if (!ombrel_open(&api, argv[1], error, sizeof error)) {
-    fprintf(stderr, "%s\n", error);
-    return 1;
-  }
-  window = open_window(display, width, height);
-  handle = (void*)(uintptr_t)window;
+  if (!start_host(&start, &api, argv[1], argv[2], width, height)) return 1;
+  display = start.display;
+  window = start.window;
+  handle = start.handle;
+  rom = start.rom;
+  rom_size = start.rom_size;
 
   api.setHwnd(handle);
   if (!api.initVideo(handle, width, height, 0, 0) || !api.initSound(1, 100, 300, 100) || !api.initInput()) {

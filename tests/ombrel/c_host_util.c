@@ -1,5 +1,6 @@
 #include "tests/ombrel/c_host_util.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -32,4 +33,22 @@ Window open_window(Display* display, int width, int height) {
   do XNextEvent(display, &event);
   while (event.type != MapNotify);
   return window;
+}
+
+int start_host(HostStart* start, OmbrelApi* api, const char* library, const char* rom, int width, int height) {
+  char error[256];
+  start->rom_size = 0;
+  start->rom = read_file(rom, &start->rom_size);
+  start->display = XOpenDisplay(NULL);
+  if (!start->rom || !start->display) {
+    fprintf(stderr, "no cartridge or no X display\n");
+    return 0;
+  }
+  if (!ombrel_open(api, library, error, sizeof error)) {
+    fprintf(stderr, "%s\n", error);
+    return 0;
+  }
+  start->window = open_window(start->display, width, height);
+  start->handle = (void*)(uintptr_t)start->window;
+  return 1;
 }

@@ -22,12 +22,10 @@ static void frames(OmbrelApi* api, int count) {
 
 int main(int argc, char** argv) {
   static OmbrelApi api; /* the library is never closed: its globals end at exit */
-  char error[256];
+  HostStart start;
   Display* display;
   Window window;
   void* handle;
-  unsigned char* rom;
-  long rom_size = 0;
   const char* which;
 
   if (argc != 4) {
@@ -35,18 +33,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   which = argv[3];
-  rom = read_file(argv[2], &rom_size);
-  display = XOpenDisplay(NULL);
-  if (!rom || !display) {
-    fprintf(stderr, "no cartridge or no X display\n");
-    return 1;
-  }
-  if (!ombrel_open(&api, argv[1], error, sizeof error)) {
-    fprintf(stderr, "%s\n", error);
-    return 1;
-  }
-  window = open_window(display, 256, 192);
-  handle = (void*)(uintptr_t)window;
+  if (!start_host(&start, &api, argv[1], argv[2], 256, 192)) return 1;
+  display = start.display;
+  window = start.window;
+  handle = start.handle;
   api.setHwnd(handle);
   if (strcmp(which, "input-then-return") == 0) return api.initInput() ? 0 : 1;
   if (strcmp(which, "input-then-unload") == 0) {
@@ -59,7 +49,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "a driver could not be created\n");
     return 1;
   }
-  api.setCartMemory(rom, (int)rom_size, NULL, 0, NULL, 0);
+  api.setCartMemory(start.rom, (int)start.rom_size, NULL, 0, NULL, 0);
   api.map(11, 0, 1);
   api.power();
   frames(&api, 3);
