@@ -79,6 +79,11 @@ void unmapInput(int device);
 /* port 1 or 2; a device goes only to its own port, and the port is emptied
  * first. */
 void setInputPort(int port, int device);
+/* Starts capturing the next input moved for the object: for a button the
+ * first key, mouse button, hat direction or controller button pressed; for
+ * an axis the first controller axis pushed beyond 0x6FFF either way. A
+ * mouse axis is never captured: the library never takes the mouse for
+ * itself, so its axes always read 0, and a binding on one would never move. */
 void captureReady(int device, int object);
 ombrel_bool isInputCapturing(void);
 void endInputCapturing(void);

@@ -5,9 +5,9 @@
 
 #include "frontend/base_path.h"
 #include "frontend/exception.h"
-#include "frontend/msg_box.h"
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
+#include "frontend/user_file.h"
 
 // Resources live in the front-end library, which keeps them only when asked.
 static void init_resources() { Q_INIT_RESOURCE(vantrel); }
@@ -61,8 +61,9 @@ void App::hold_folder() {
 // Without a data folder the player has been told already that nothing is
 // kept, and a config.ini beside the program is read if there is one.
 void App::load_config() {
-  if (!ConfigFile::load(config_path()) && unmade_folder.isEmpty())
-    MsgBox::warning(language.translate(QStringLiteral("cfg_load")), QString());
+  QString reason;
+  if (!ConfigFile::load(config_path(), &reason) && unmade_folder.isEmpty())
+    warn_about_file(QStringLiteral("cfg_load"), config_path(), reason);
 }
 
 void App::load_language() {
@@ -79,8 +80,9 @@ int App::run() {
   const int code = exec();
   timer.stop();
   if (emu_host.is_running()) emu_host.unload();
-  if (unmade_folder.isEmpty() && !ConfigFile::save(config_path()))
-    MsgBox::warning(language.translate(QStringLiteral("cfg_save")), QString());
+  QString reason;
+  if (unmade_folder.isEmpty() && !ConfigFile::save(config_path(), &reason))
+    warn_about_file(QStringLiteral("cfg_save"), config_path(), reason);
   return code;
 }
 

@@ -69,7 +69,7 @@ bool CheatList::add(const QString& code, const QString& description, bool active
   entry.description = description;
   std::vector<CheatEntry> before = entries_;
   entries_.push_back(entry);
-  return sync_to_core() || restore(std::move(before));
+  return mark_changed(sync_to_core() || restore(std::move(before)));
 }
 
 bool CheatList::edit(int position, const QString& code, const QString& description) {
@@ -82,12 +82,13 @@ bool CheatList::edit(int position, const QString& code, const QString& descripti
   entry.code = code;
   entry.description = description;
   entries_[std::size_t(position)] = entry;
-  return sync_to_core() || restore(std::move(before));
+  return mark_changed(sync_to_core() || restore(std::move(before)));
 }
 
 bool CheatList::remove(int position) {
   if (position < 0 || position >= count()) return false;
   entries_.erase(entries_.begin() + position);
+  changed_ = true;
   return sync_to_core();
 }
 

@@ -56,24 +56,42 @@ class CheatList {
 
   // The cheat folder of a system key, read from its setting at every call.
   static QString folder(const QString& system_key);
-  // Writes the cartridge's file (deletes it for an empty list) and empties
-  // the list. When the file cannot be written, warns with "cheat_save",
-  // keeps the list and the old file, and returns false. An empty base name
-  // (no cartridge) touches no file.
+  // Empties the list, and before that writes it to the cartridge's file
+  // (deletes the file for an empty list) when it was changed by add, edit
+  // or remove since the load, or when it goes to another file than it came
+  // from. A file there that the load did not take whole (lines it skipped,
+  // codes past kMaxEntries, a read that failed, or not read at all) is kept
+  // as "<name>.bak" (or .bak2, .bak3...) rather than replaced. When the file
+  // cannot be written, warns with "cheat_save" and the path, keeps the list
+  // and the old file, and returns false. An empty base name (no cartridge)
+  // touches no file.
   bool save(const QString& base_name, const QString& system_key);
   // Empties the list and reads the cartridge's file into it, inactive; a
-  // missing file (or no cartridge: an empty base name) leaves it empty.
+  // missing file (or no cartridge: an empty base name) leaves it empty, a
+  // file that is there but cannot be read is reported ("cheat_unreadable").
   void load(const QString& base_name, const QString& system_key);
   // The reading part of `load`, into an emptied list: at most kMaxEntries
   // codes; a line that is not "code|description", is longer than
-  // kMaxLineBytes or holds a code that does not decode is skipped.
-  void read_from(QIODevice& file);
+  // kMaxLineBytes or holds a code that does not decode is skipped. True when
+  // every line but empty ones was taken and the file was read to its end.
+  bool read_from(QIODevice& file);
 
  private:
   int active_count() const;
   // Undoes a change the core's table refused.
   bool restore(std::vector<CheatEntry> before);
 
+  // Notes a change that was made (`made`) and passes it on.
+  bool mark_changed(bool made) {
+    changed_ = changed_ || made;
+    return made;
+  }
+  // Empties the list and forgets where it came from.
+  void forget_file();
+
   std::vector<CheatEntry> entries_;
   CheatHost* host_ = nullptr;
+  bool changed_ = false;  // by the player, since the load
+  QString read_path_;     // the file the load read, or tried to
+  bool read_whole_ = false;
 };

@@ -1,13 +1,13 @@
 #include "frontend/config_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <QTextStream>
 #include <limits>
 
 #include "frontend/screen_modes.h"
 #include "frontend/settings.h"
+#include "frontend/user_file.h"
 
 namespace {
 
@@ -291,9 +291,9 @@ QString ConfigFile::check_mode_text(const Setting& setting, const QString& text)
   return text;
 }
 
-bool ConfigFile::load(const QString& path) {
+bool ConfigFile::load(const QString& path, QString* error) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+  if (!open_user_file(file, QIODevice::ReadOnly | QIODevice::Text, error)) return false;
   QTextStream in(&file);
   in.setCodec("UTF-8");
   QString line;
@@ -301,10 +301,9 @@ bool ConfigFile::load(const QString& path) {
   return true;
 }
 
-bool ConfigFile::save(const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QTextStream out(&file);
+bool ConfigFile::save(const QString& path, QString* error) {
+  QByteArray text;
+  QTextStream out(&text, QIODevice::WriteOnly);
   out.setCodec("UTF-8");
   for (const Setting* s : Settings::records()) {
     if (!s->saved) continue;
@@ -316,5 +315,8 @@ bool ConfigFile::save(const QString& path) {
     out << s->name << " = " << (typed ? value_to_text(s->type, s->value) : one_line(s->text_value)) << "\n\n";
   }
   out.flush();
-  return out.status() == QTextStream::Ok && file.commit();
+  // config.ini lives in the program's own folder, which is not made here.
+  const QString reason = write_user_file(path, text, Folder::MustExist);
+  if (error) *error = reason;
+  return reason.isEmpty();
 }

@@ -18,11 +18,13 @@ class ConfigFile {
 
   static void register_settings();
 
-  // False when the file cannot be opened (nothing changes then).
-  static bool load(const QString& path);
-  // False when the file cannot be written; the write is atomic, so an
-  // earlier file is either replaced whole or left as it was.
-  static bool save(const QString& path);
+  // False, with the reason in `error`, when the file cannot be opened or is
+  // no regular file (nothing changes then).
+  static bool load(const QString& path, QString* error = nullptr);
+  // False, with the reason in `error`, when the file cannot be written; the
+  // write is atomic, so an earlier file is either replaced whole or left as
+  // it was.
+  static bool save(const QString& path, QString* error = nullptr);
 
   // A typed value read from the file: the setting's default when the text
   // is not a value of its type or, for an integer, lies outside min..max.

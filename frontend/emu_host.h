@@ -170,4 +170,7 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   // RAM is not written back, so a file the RAM does not cover stays whole.
   std::vector<std::uint8_t> sram_at_start;
   QString sram_read_path;
+  // The file at sram_read_path exists but could not be read: the player's
+  // save may be in it, so it is never written over.
+  bool sram_kept = false;
 };

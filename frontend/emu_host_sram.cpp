@@ -1,7 +1,8 @@
 // The cartridge's battery RAM and its ".srm" file. The player's save must
 // never be lost: RAM the game changed is written at every stop (an erased
 // save too, when a file holds the old one), atomically, and a failed write
-// is reported.
+// is reported; a file that is there but could not be read is reported at the
+// start and never written over.
 #include "frontend/emu_host.h"
 
 #include <QFileInfo>
@@ -10,9 +11,19 @@
 #include "core/codes.h"
 #include "core/emulator.h"
 #include "frontend/base_path.h"
-#include "frontend/language.h"
-#include "frontend/msg_box.h"
 #include "frontend/settings.h"
+#include "frontend/user_file.h"
+
+namespace {
+
+// Something is at the path that a failed load could not take: a file that
+// gave no bytes holds no save, anything else may.
+bool holds_unread_save(const QString& path) {
+  const QFileInfo info(path);
+  return (info.exists() || info.isSymLink()) && !(info.isFile() && info.size() == 0);
+}
+
+}  // namespace
 
 QString EmuHost::sram_path(const QString& base_name) const {
   const QString& key = current_system.key;
@@ -28,11 +39,17 @@ void EmuHost::load_sram() {
   const std::uint32_t ram_size = Emulator::memory_size(MemoryKind::CartRam);
   sram_at_start.clear();
   sram_read_path = sram_path(rom_file.base_name());
+  sram_kept = false;
   if (!ram) return;
   RomFile file;
   file.set_path(sram_read_path);
   file.load();
-  if (file.status() == 1 && file.data()) std::copy_n(file.data(), std::min(file.size(), ram_size), ram);
+  if (file.status() == 1 && file.data()) {
+    std::copy_n(file.data(), std::min(file.size(), ram_size), ram);
+  } else if (holds_unread_save(sram_read_path)) {
+    sram_kept = true;
+    warn_about_file(QStringLiteral("sram_unreadable"), sram_read_path, file.error());
+  }
   sram_at_start.assign(ram, ram + ram_size);
 }
 
@@ -43,7 +60,7 @@ void EmuHost::save_sram() {
   const QString path = sram_path(rom_file.base_name());
   const bool unchanged = path == sram_read_path && sram_at_start.size() == ram_size &&
                          std::equal(ram, ram + ram_size, sram_at_start.begin());
-  if (unchanged) return;
+  if (unchanged || (sram_kept && path == sram_read_path)) return;
   const bool blank = std::all_of(ram, ram + ram_size, [](std::uint8_t b) { return b == 0; });
   if (blank && !QFileInfo::exists(path)) return;
   RomFile file;
@@ -53,6 +70,5 @@ void EmuHost::save_sram() {
     sram_read_path = path;
     return;
   }
-  MsgBox::warning(Language::instance()->translate(QStringLiteral("sram_save")) + QStringLiteral("\n") + path,
-                  QString());
+  warn_about_file(QStringLiteral("sram_save"), path, file.error());
 }

@@ -2,9 +2,11 @@
 
 #include <QDomElement>
 #include <QFile>
+#include <QXmlStreamReader>
 
 #include "frontend/exception.h"
 #include "frontend/msg_box.h"
+#include "frontend/user_file.h"
 
 namespace {
 
@@ -21,15 +23,47 @@ QString path_of(const QString& base_path, const QString& file_name) {
   return base_path + QStringLiteral("language/") + file_name;
 }
 
+// What a language file may be: far beyond a translation (english.xml is a
+// few kilobytes, three levels deep), and far below what would let a broken
+// or hostile file overflow the parser's stack, take the memory or stall the
+// start. A file beyond them is refused as a corrupt one.
+constexpr qint64 max_file_bytes = 1 << 20;
+constexpr int max_depth = 32;
+constexpr qint64 max_text = 4 << 20;  // characters, entities expanded
+
+// One pass of the streaming reader, which keeps no tree and no recursion,
+// before the document is built.
+bool within_bounds(const QByteArray& bytes) {
+  QXmlStreamReader reader(bytes);
+  int depth = 0;
+  qint64 text = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::StartElement:
+        if (++depth > max_depth) return false;
+        for (const QXmlStreamAttribute& a : reader.attributes()) text += a.value().size();
+        break;
+      case QXmlStreamReader::EndElement: --depth; break;
+      case QXmlStreamReader::Characters: text += reader.text().size(); break;
+      default: break;
+    }
+    if (text > max_text) return false;
+  }
+  return !reader.hasError();
+}
+
 // The parsed file, or false when it cannot be opened (`opened` false) or
-// parsed.
+// parsed, or lies beyond the bounds.
 bool read_document(const QString& base_path, const QString& file_name, QDomDocument& document, bool& opened) {
   opened = false;
   if (!is_bare_name(file_name)) return false;
   QFile file(path_of(base_path, file_name));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!open_user_file(file, QIODevice::ReadOnly)) return false;
   opened = true;
-  return document.setContent(&file, true);
+  const QByteArray bytes = file.read(max_file_bytes + 1);
+  if (bytes.size() > max_file_bytes || !file.atEnd() || !within_bounds(bytes)) return false;
+  QXmlStreamReader reader(bytes);
+  return document.setContent(&reader, true);
 }
 
 }  // namespace

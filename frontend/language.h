@@ -28,12 +28,15 @@ class Language {
   QString file_path() const;
   bool is_default() const { return file_name == default_file; }
 
-  // True when the file opens and parses as XML.
+  // True when the file is a regular file that opens and parses as XML
+  // within the bounds of `load`.
   static bool is_valid_file(const QString& base_path, const QString& file_name);
 
   // Loads the current file. A missing file other than the default gives one
   // warning and falls back to the default; a corrupt file other than the
-  // default does the same. Throws Exception when the default file is
+  // default does the same, and so does one beyond what a language file may
+  // be (over 1 MiB, nested deeper than 32 elements, or over 4 Mi characters
+  // of text once its entities are expanded), which is taken as corrupt. Throws Exception when the default file is
   // missing ("standard language plugin not found") or corrupt ("language
   // file is corrupt").
   void load();

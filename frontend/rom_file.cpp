@@ -2,16 +2,15 @@
 
 #include <cstring>
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include "core/copier_header.h"
 #include "frontend/bzip2_reader.h"
 #include "frontend/tar_reader.h"
+#include "frontend/user_file.h"
 #include "lib/arc/arc.h"
 
 namespace {
@@ -150,9 +149,10 @@ bool RomFile::read_plain() {
   if (length <= 0) return fail(QStringLiteral("the file is empty"));
   if (length > max_file_size) return fail(QStringLiteral("the file is larger than 8,389,120 bytes"));
   size_ = static_cast<std::uint32_t>(length);
-  // A file that shrinks while it is read keeps zeros at its end.
   data_.assign(size_, 0);
-  if (file.read(reinterpret_cast<char*>(data_.data()), length) < 0) {
+  // A file that gives fewer bytes than it has (it shrank, or the disk failed
+  // midway) was not read: its caller must not take it for the whole file.
+  if (file.read(reinterpret_cast<char*>(data_.data()), length) != length) {
     return fail(QStringLiteral("cannot read the file: ") + file.errorString());
   }
   return true;
@@ -214,23 +214,10 @@ bool RomFile::take_tar_member() {
 
 bool RomFile::write(const std::uint8_t* bytes, std::uint32_t count) {
   inner_name_ = path_;
-  error_.clear();
-  const QString folder = folder_of(path_);
-  if (!folder.isEmpty() && !QDir().mkpath(folder)) {
-    status_ = 0;
-    return fail(QStringLiteral("cannot create the folder ") + folder);
-  }
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) {
-    status_ = 0;
-    return fail(QStringLiteral("cannot create the file: ") + file.errorString());
-  }
-  const qint64 written = file.write(reinterpret_cast<const char*>(bytes), count);
-  if (written != static_cast<qint64>(count) || !file.commit()) {
-    status_ = 0;
-    return fail(QStringLiteral("cannot write the file: ") + file.errorString());
-  }
-  return true;
+  error_ = write_user_file(path_, reinterpret_cast<const char*>(bytes), count);
+  if (error_.isEmpty()) return true;
+  status_ = 0;
+  return false;
 }
 
 void RomFile::pad_to_256() {

@@ -1,10 +1,12 @@
 #include "platform/video_system.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <cstring>
 
+#include "platform/input_x11.h"
 #include "platform/x_errors.h"
 
 std::unique_ptr<VideoSystem> VideoSystem::create() {
@@ -26,7 +28,11 @@ std::unique_ptr<VideoSystem> VideoSystem::create() {
 
 VideoSystem::~VideoSystem() {
   XCloseDisplay(display_);
+  // SDL puts back the error handler it found before it closes its
+  // connection: the last errors about a gone window must arrive first.
+  if (sdl_display_) XSync(sdl_display_, False);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  forget_x_errors(sdl_display_);
 }
 
 bool VideoSystem::window_exists(VideoWindow window) const {
@@ -40,7 +46,16 @@ SDL_Window* VideoSystem::adopt(VideoWindow window, bool for_gl) {
   if (!window_exists(window)) return nullptr;
   // A GL renderer needs the window marked for GL before SDL adopts it.
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, for_gl ? "1" : "0");
-  return SDL_CreateWindowFrom(reinterpret_cast<const void*>(window));
+  SDL_Window* adopted = SDL_CreateWindowFrom(reinterpret_cast<const void*>(window));
+  // SDL draws on a connection of its own; a request there about a window
+  // its owner has destroyed must not end the owner's process.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (adopted && !sdl_display_ && SDL_GetWindowWMInfo(adopted, &info) && info.subsystem == SDL_SYSWM_X11) {
+    sdl_display_ = info.info.x11.display;
+    trap_x_errors(sdl_display_);
+  }
+  return adopted;
 }
 
 void VideoSystem::watch_size(VideoWindow window, bool on) {

@@ -35,5 +35,6 @@ class VideoSystem {
   // last call; false when none has.
   bool take_new_size(VideoWindow window, int& width, int& height);
 
-  _XDisplay* display_;  // our own connection, for checking and watching windows
+  _XDisplay* display_;                // our own connection, for checking and watching windows
+  _XDisplay* sdl_display_ = nullptr;  // SDL's, once it has adopted a window
 };

@@ -1,5 +1,7 @@
 #include "lib/arc/Gzip_Reader.h"
 
+#include <zlib.h>
+
 #include "lib/bytes/little_endian.h"
 
 namespace {
@@ -32,13 +34,15 @@ arc_error Gzip_Reader::open(File_Reader* in) {
     return err;
   }
   set_remain(size_);
+  data_crc_ = ::crc32(0, nullptr, 0);
   return nullptr;
 }
 
 arc_error Gzip_Reader::read_trailer() {
   size_ = in_->size();
   crc_ = 0;
-  if (!inflater_.deflated()) return nullptr;
+  gzip_ = inflater_.deflated();
+  if (!gzip_) return nullptr;
 
   unsigned char trailer[trailer_size];
   int pos = in_->tell();
@@ -58,5 +62,19 @@ arc_error Gzip_Reader::read_raw(void* out, int n) {
   ARC_REQUIRE(in_);
   long count = n;
   ARC_RETURN_ERR(inflater_.read(out, &count));
-  return count == n ? nullptr : arc_err_file_corrupt;
+  if (count != n) return arc_err_file_corrupt;
+  if (!gzip_) return nullptr;
+  data_crc_ = ::crc32(data_crc_, static_cast<const Bytef*>(out), static_cast<uInt>(n));
+  return n == remain() ? check_end() : nullptr;
+}
+
+// A trailer whose length is short of the data would end the entry early:
+// nothing may follow, and zlib's own end-of-stream check of the member's CRC
+// and length must have run (it runs when the inflater reaches the end).
+arc_error Gzip_Reader::check_end() {
+  unsigned char extra;
+  long count = 1;
+  ARC_RETURN_ERR(inflater_.read(&extra, &count));
+  if (count != 0 || inflater_.deflated()) return arc_err_file_corrupt;
+  return data_crc_ == crc_ ? nullptr : arc_err_file_corrupt;
 }

@@ -1,5 +1,7 @@
 // A reader of a gzip file's uncompressed bytes; size and CRC come from the
-// file's trailer. A file that is not gzip data reads as itself.
+// file's trailer. A file that is not gzip data reads as itself. The read that
+// completes the entry checks the trailer: the data must end there and carry
+// its CRC, so a trailer that lies about either is a damaged file.
 #pragma once
 
 #include <cstdint>
@@ -23,10 +25,13 @@ class Gzip_Reader : public Data_Reader {
 
  private:
   arc_error read_trailer();
+  arc_error check_end();
 
   File_Reader* in_ = nullptr;
   uint32_t crc_ = 0;
   int size_ = 0;
+  bool gzip_ = false;      // gzip data with a trailer, not a copied file
+  uint32_t data_crc_ = 0;  // of the bytes read so far
   Zlib_Inflater inflater_;
 };
 

@@ -90,12 +90,18 @@ TEST(Gzip, DamageAndHostileTrailers) {
   flipped[file.size() / 3] ^= 0x40;
   Bytes header = file;
   header[2] = 9;  // no such compression method
+  Bytes short_length = file;
+  put_le32(short_length, trailer + 4, 32768);
+  Bytes wrong_crc = file;
+  wrong_crc[trailer] ^= 1;
   const Case cases[] = {
       {"cut short", cut, "(none)", " corrupt file"},
       {"length with top bit", huge, " unsupported file feature; gzip larger than 2GB", ""},
       {"length the data cannot hold", oversized, " corrupt file", ""},
       {"flipped data byte", flipped, "(none)", " corrupt file"},
       {"bad header", header, "(none)", " corrupt file"},
+      {"length short of the data", short_length, "(none)", " corrupt file"},
+      {"CRC of other data", wrong_crc, "(none)", " corrupt file"},
   };
   for (const Case& c : cases) {
     Gzip_Entry e = take(write_temp("damaged.gz", c.bytes));

@@ -3,6 +3,10 @@
 // not fit is read as far as it goes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/codes.h"
@@ -11,6 +15,7 @@
 #include "core/system.h"
 #include "frontend/settings.h"
 #include "tests/emu_host_cart/cart_fixture.h"
+#include "tests/support/short_reads.h"
 
 namespace {
 
@@ -124,8 +129,10 @@ TEST_F(SramTest, UnwritableFolderWarnsWithThePath) {
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   host->unload();
-  EXPECT_EQ(box_texts(), std::vector<QString>{QStringLiteral("Vantrel Warning: sram_save\n") + folder +
-                                              QStringLiteral("/game.srm")});
+  const std::vector<QString> boxes = box_texts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Vantrel Warning: sram_save\n") + folder + QStringLiteral("/game.srm\n")))
+      << boxes[0].toStdString();
   EXPECT_FALSE(host->is_running());
 }
 
@@ -147,3 +154,60 @@ TEST_F(SramTest, FolderChangedWhileRunningGetsTheSave) {
 }
 
 }  // namespace
+
+// A save that is there but could not be read may still hold the player's
+// game: the start says so, and the stop never writes the fresh RAM over it.
+TEST_F(SramTest, ASaveThatCouldNotBeReadIsReportedAndKept) {
+  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const std::vector<std::uint8_t> save = [] {
+    std::vector<std::uint8_t> bytes(default_sram_size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 3 + 1);
+    return bytes;
+  }();
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<ShortReads>()> make;  // puts the save there
+    bool folder;
+  };
+  const Case cases[] = {
+      {"a folder of the save's name",
+       [&] {
+         QDir().mkpath(srm + QStringLiteral("/inside"));
+         return nullptr;
+       },
+       true},
+      {"a read that ends early",
+       [&] {
+         put(QStringLiteral("sram/game.srm"), save);
+         return std::make_unique<ShortReads>(in_base(QStringLiteral("sram")).toStdString(), 1000);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.boxes.clear();
+    QDir(in_base(QStringLiteral("sram"))).removeRecursively();
+    std::unique_ptr<ShortReads> short_reads = c.make();
+    ASSERT_TRUE(start(game_path(), "sms"));
+    short_reads.reset();
+    const std::vector<QString> told = box_texts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Vantrel Warning: sram_unreadable\n") + srm)) << told[0].toStdString();
+    frames(2);  // the game writes its RAM
+    host->unload();
+    EXPECT_EQ(box_texts().size(), 1u);
+    if (c.folder)
+      EXPECT_TRUE(QFileInfo(srm + QStringLiteral("/inside")).isDir());
+    else
+      EXPECT_EQ(file_bytes(srm), save);
+  }
+  // An empty file holds no save: it is written as if there were none.
+  boxes.boxes.clear();
+  QDir(in_base(QStringLiteral("sram"))).removeRecursively();
+  put(QStringLiteral("sram/game.srm"), {});
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  host->unload();
+  EXPECT_TRUE(box_texts().empty());
+  EXPECT_EQ(file_bytes(srm).size(), default_sram_size);
+}

@@ -185,19 +185,97 @@ TEST_F(CheatListTest, FolderOfEachSystemKey) {
   Settings::set_string("gg_path_cheat", QString());
 }
 
-TEST_F(CheatListTest, SavingAnEmptyListDeletesOnlyTheCartridgesFile) {
+TEST_F(CheatListTest, EmptyingTheListDeletesOnlyTheCartridgesFile) {
   write(cheat_file("Game.cht"), "00C0FF:01|x\n");
   write(cheat_file(".cht"), "00C0FF:01|x\n");
   write(cheat_file("Other.cht"), "00C0FF:01|x\n");
   EXPECT_TRUE(list.save(QString(), "sms"));  // unload with no cartridge
   EXPECT_TRUE(QFile::exists(cheat_file(".cht")));
+  list.load("Game", "sms");
+  ASSERT_TRUE(list.remove(0));
   EXPECT_TRUE(list.save("Game", "sms"));
   EXPECT_FALSE(QFile::exists(cheat_file("Game.cht")));
+  EXPECT_FALSE(QFile::exists(cheat_file("Game.cht.bak")));
   EXPECT_TRUE(QFile::exists(cheat_file(".cht")));
   EXPECT_TRUE(QFile::exists(cheat_file("Other.cht")));
+  list.load("Missing", "sms");
+  ASSERT_TRUE(list.add(code(1), "gone again", false));
+  ASSERT_TRUE(list.remove(0));
   EXPECT_TRUE(list.save("Missing", "sms"));  // no file is no error
   list.load(QString(), "sms");
   EXPECT_EQ(list.count(), 0);
+  EXPECT_TRUE(warnings.empty());
+}
+
+// A file the player did not change through the program is theirs: it is
+// never rewritten, however much of it the list could not show.
+TEST_F(CheatListTest, AnUnchangedListLeavesItsFileAsItWas) {
+  QByteArray many;
+  for (int i = 0; i < 10000; ++i) many += code(i % 256).toLatin1() + "|hand-written " + QByteArray::number(i) + "\n";
+  const std::pair<const char*, QByteArray> files[] = {
+      {"ten thousand codes", many},
+      {"notes only", "my notes on this game\nlevel 3: the key is behind the waterfall\n"},
+      {"codes and notes", "00C0FF:01|lives\nremember: 00C0FE is the timer\n"},
+      {"every line a code", "00C0FF:01|lives\n00C0FE:02|\n"},
+  };
+  for (const auto& [what, bytes] : files) {
+    SCOPED_TRACE(what);
+    write(cheat_file("Game.cht"), bytes);
+    list.load("Game", "sms");
+    if (list.count() > 0) {
+      ASSERT_TRUE(list.toggle(0));  // not stored: no change of the file
+    }
+    EXPECT_TRUE(list.save("Game", "sms"));
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(read(cheat_file("Game.cht")), bytes);
+    EXPECT_FALSE(QFile::exists(cheat_file("Game.cht.bak")));
+  }
+  EXPECT_TRUE(warnings.empty());
+}
+
+// Once the player changes the list, the file gets the list; lines the list
+// could not hold live on, byte for byte, in the .bak file beside it.
+TEST_F(CheatListTest, AChangedListKeepsWhatItCouldNotReadBeside) {
+  QByteArray hundred_and_one;
+  for (int i = 0; i < 101; ++i) hundred_and_one += code(i).toLatin1() + "|code " + QByteArray::number(i) + "\n";
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    bool kept_beside;
+  };
+  const Case cases[] = {
+      {"notes among the codes", "00C0FF:01|lives\nremember: 00C0FE is the timer\n", true},
+      {"more codes than the list holds", hundred_and_one, true},
+      {"a line too long", "00C0FF:01|" + QByteArray(CheatList::kMaxLineBytes, 'x') + "\n00C0FE:01|y\n", true},
+      {"every line a code", "00C0FF:01|lives\n\n00C0FE:02|\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(folder.path() + "/cheats").removeRecursively();
+    write(cheat_file("Game.cht"), c.bytes);
+    list.load("Game", "sms");
+    ASSERT_TRUE(list.remove(0));
+    ASSERT_TRUE(list.add("00C0AA:01", "new", false));
+    const QByteArray expected = [&] {
+      QByteArray text;
+      for (int i = 0; i < list.count(); ++i) text += list.entry(i).code.toLatin1() + "|" + list.entry(i).description.toLatin1() + "\n";
+      return text;
+    }();
+    ASSERT_TRUE(list.save("Game", "sms"));
+    EXPECT_EQ(read(cheat_file("Game.cht")), expected);
+    EXPECT_EQ(read(cheat_file("Game.cht.bak")), c.kept_beside ? c.bytes : QByteArray("<missing>"));
+  }
+  // An earlier .bak is not replaced: the next free name takes the file.
+  write(cheat_file("Game.cht"), "first notes\n");
+  list.load("Game", "sms");
+  ASSERT_TRUE(list.add("00C0AA:01", "new", false));
+  ASSERT_TRUE(list.save("Game", "sms"));
+  write(cheat_file("Game.cht"), "second notes\n");
+  list.load("Game", "sms");
+  ASSERT_TRUE(list.add("00C0AA:01", "new", false));
+  ASSERT_TRUE(list.save("Game", "sms"));
+  EXPECT_EQ(read(cheat_file("Game.cht.bak")), "first notes\n");
+  EXPECT_EQ(read(cheat_file("Game.cht.bak2")), "second notes\n");
   EXPECT_TRUE(warnings.empty());
 }
 
@@ -236,17 +314,27 @@ TEST_F(CheatListTest, AnUnwritableFolderIsReportedAndKeepsTheList) {
   Settings::set_string("sms_path_cheat", folder.path() + "/plain-file/cheats");
   ASSERT_TRUE(list.add("00C0FF:01", "kept", true));
   EXPECT_FALSE(list.save("Game", "sms"));
-  EXPECT_EQ(warnings, (std::vector<std::string>{"Vantrel Warning: cheat_save"}));
+  ASSERT_EQ(warnings.size(), 1u);
+  const std::string path = (folder.path() + "/plain-file/cheats/Game.cht").toStdString();
+  EXPECT_EQ(warnings[0].rfind("Vantrel Warning: cheat_save\n" + path + "\n", 0), 0u)
+      << warnings[0];
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.entry(0).description, "kept");
+}
 
-  // A file in the way of the deletion is reported too.
-  warnings.clear();
-  Settings::set_string("sms_path_cheat", folder.path() + "/cheats");
+// A folder of the file's name: reported when the cartridge starts, and left
+// where it is when the list would go there.
+TEST_F(CheatListTest, AFolderOfTheFilesNameIsReportedAndKept) {
   QDir().mkpath(cheat_file("Game.cht/inside"));
-  list.save(QString(), "sms");
+  list.load("Game", "sms");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0].rfind("Vantrel Warning: cheat_unreadable\n" + cheat_file("Game.cht").toStdString(), 0), 0u)
+      << warnings[0];
+  ASSERT_TRUE(list.add("00C0FF:01", "new", false));
   EXPECT_FALSE(list.save("Game", "sms"));
-  EXPECT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_TRUE(QFileInfo(cheat_file("Game.cht/inside")).isDir());
+  EXPECT_EQ(list.count(), 1);
 }
 
 TEST_F(CheatListTest, AFailedWriteLeavesTheOldFileWhole) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -86,8 +89,10 @@ TEST_F(AppTest, FirstStartWarnsOnceAndWritesACompleteConfig) {
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
   EXPECT_EQ(boxes.boxes[0].title, "Vantrel Warning");
-  EXPECT_EQ(boxes.boxes[0].text, english("cfg_load"));
-  EXPECT_NE(boxes.boxes[0].text, "cfg_load");
+  // The text, then the file it is about and why.
+  EXPECT_EQ(boxes.boxes[0].text,
+            english("cfg_load") + "\n" + base.path() + "config.ini\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
+  EXPECT_FALSE(boxes.boxes[0].text.startsWith("cfg_load"));
   EXPECT_EQ(run_until([] { return true; }), 0);
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
@@ -187,7 +192,8 @@ TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
   run_until([] { return true; });
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
-  EXPECT_EQ(boxes.boxes[0].text, english("cfg_save"));
+  EXPECT_TRUE(boxes.boxes[0].text.startsWith(english("cfg_save") + "\n" + base.path() + "config.ini\n"))
+      << boxes.boxes[0].text.toStdString();
 }
 
 // Another process holding the base folder as a running copy does, until it

@@ -6,6 +6,7 @@
 
 #include "frontend/exception.h"
 #include "frontend/language.h"
+#include "tests/frontend_shell/language_cases.h"
 #include "tests/frontend_shell/shell_test_util.h"
 
 namespace {
@@ -92,6 +93,54 @@ TEST(Language, UnusableChosenFileFallsBackToEnglishWithOneWarning) {
   }
 }
 
+// Files made to overflow the parser's stack, exhaust the memory or stall the
+// start are refused before they are parsed, as corrupt ones.
+TEST(Language, HostileFilesAreRefusedAsCorrupt) {
+  for (const HostileLanguageFile& hostile : hostile_language_files()) {
+    SCOPED_TRACE(hostile.name);
+    const QByteArray bytes = QByteArray::fromStdString(hostile.bytes);
+    {
+      BoxRecorder boxes;
+      Fixture f(QStringLiteral("hostile.xml"));
+      f.base.write("language/hostile.xml", bytes);
+      EXPECT_FALSE(Language::is_valid_file(f.base.path(), "hostile.xml"));
+      EXPECT_EQ(f.language.translate("ok"), "english ok");
+      EXPECT_TRUE(f.language.is_default());
+      ASSERT_EQ(boxes.boxes.size(), 1u);
+      EXPECT_EQ(boxes.boxes[0].text, fallback_warning);
+    }
+    BoxRecorder boxes;
+    BaseFolder base;
+    base.write("language/english.xml", bytes);
+    Language language;
+    language.set_path(base.path());
+    try {
+      language.translate("ok");
+      ADD_FAILURE() << "loaded";
+    } catch (const Exception& e) {
+      EXPECT_EQ(e.message(), "language file is corrupt");
+    }
+  }
+}
+
+// The bounds leave room for far more than a translation needs.
+TEST(Language, LargeDeepFilesWithinTheBoundsLoad) {
+  QByteArray deep = "<l><e><id>ok</id><body>deep ok</body></e>";
+  for (int i = 0; i < 30; ++i) deep += "<a>";
+  for (int i = 0; i < 30; ++i) deep += "</a>";
+  const QByteArray filler = "<e><id>filler</id><body>" + QByteArray(200, 'f') + "</body></e>";
+  while (deep.size() < 900 * 1024) deep += filler;
+  deep += "<e><id>last</id><body>&e;&e;</body></e></l>";
+  deep.prepend("<!DOCTYPE l [<!ENTITY e \"" + QByteArray(1000, 'x') + "\">]>");
+  BoxRecorder boxes;
+  Fixture f(QStringLiteral("deep.xml"));
+  f.base.write("language/deep.xml", deep);
+  EXPECT_TRUE(Language::is_valid_file(f.base.path(), "deep.xml"));
+  EXPECT_EQ(f.language.translate("ok"), "deep ok");
+  EXPECT_EQ(f.language.translate("last"), QString(2000, 'x'));
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
 TEST(Language, MissingOrCorruptEnglishIsFatal) {
   const std::pair<const char*, const char*> cases[] = {
       {nullptr, "standard language plugin not found"},
@@ -153,7 +202,7 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "set_speed", "audio_active", "show_fps", "help", "about", "lock", "clear", "clear_recent", "cancel", "empty",
       "map", "device", "register_input", "clear_port", "none", "yes", "no", "cheat_select", "cheat_invalid",
       "cheat_limit", "cheat_add_code", "cheat_delete_code", "cheat_code", "cheat_description", "cheat_active_code",
-      "cheat_edit_code", "cheat_active", "cheat_save", "sram_save", "language", "glasses", "sms_use_bios", "sms_use_fm",
+      "cheat_edit_code", "cheat_active", "cheat_save", "sram_save", "sram_unreadable", "cheat_unreadable", "language", "glasses", "sms_use_bios", "sms_use_fm",
       "sms_use_glasses", "sms_unit", "rom_path", "sram_path", "state_path", "cheat_path", "bios_jp", "bios_us",
       "select", "default", "brightness", "contrast", "gamma", "volume", "frequency_correction",
       // the folder dialogs' titles: "<kind>_path"

@@ -2,6 +2,7 @@
 // take: a clear message and a non-zero exit, never an abort, a run without
 // end or a success that wrote nothing; and its numbered pictures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -20,7 +21,8 @@ struct Outcome {
 };
 
 Outcome run(const std::string& arguments) {
-  const std::string command = std::string("'") + HEADLESS_RUNNER + "' " + arguments + " 2>&1";
+  // A runner that hangs (on a pipe without writer, say) ends as a failure.
+  const std::string command = std::string("timeout 60 '") + HEADLESS_RUNNER + "' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, ""};
   std::string output;
@@ -48,6 +50,7 @@ class HeadlessRunner : public ::testing::TestWithParam<Case> {
   static void SetUpTestSuite() {
     std::filesystem::create_directories(kFolder + "/a folder");
     std::ofstream(kFolder + "/empty.sms").close();
+    mkfifo((kFolder + "/pipe.sms").c_str(), 0600);
   }
 };
 
@@ -63,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HeadlessRunner,
     ::testing::Values(Case{"folder", "'" + kFolder + "/a folder'", 1, "Is a directory"},
                       Case{"missing", "'" + kFolder + "/missing.sms'", 1, "No such file"},
-                      Case{"device without end", "/dev/zero", 1, "larger than any cartridge"},
+                      Case{"device without end", "/dev/zero", 1, "a device, not a file"},
+                      Case{"pipe without writer", "'" + kFolder + "/pipe.sms'", 1, "a pipe, not a file"},
                       Case{"empty", "'" + kFolder + "/empty.sms'", 1, "empty"},
                       Case{"count too large", kGame + " --frames 99999999999999999999", 2, "usage"},
                       Case{"count with letters", kGame + " --frames 12x", 2, "usage"},

@@ -15,25 +15,11 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include "tests/ombrel/c_host_util.h"
 #include "tests/ombrel/ombrel_api.h"
 #include "tests/ombrel/press_script.h"
 
 static const KeySym joypad_keysyms[6] = {XK_Up, XK_Down, XK_Left, XK_Right, XK_z, XK_x};
-
-static unsigned char* read_file(const char* path, long* size) {
-  FILE* f = fopen(path, "rb");
-  unsigned char* data = NULL;
-  if (!f) return NULL;
-  if (fseek(f, 0, SEEK_END) == 0 && (*size = ftell(f)) > 0 && fseek(f, 0, SEEK_SET) == 0) {
-    data = malloc((size_t)*size);
-    if (data && fread(data, 1, (size_t)*size, f) != (size_t)*size) {
-      free(data);
-      data = NULL;
-    }
-  }
-  fclose(f);
-  return data;
-}
 
 static double cpu_seconds(void) {
   struct rusage usage;
@@ -46,22 +32,6 @@ static double wall_seconds(void) {
   struct timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
   return (double)now.tv_sec + now.tv_nsec / 1e9;
-}
-
-static Window open_window(Display* display, int width, int height) {
-  XSetWindowAttributes attributes;
-  Window window;
-  XEvent event;
-  attributes.override_redirect = True; /* no window manager moves or covers it */
-  attributes.background_pixel = 0x808080;
-  attributes.event_mask = StructureNotifyMask;
-  window =
-      XCreateWindow(display, DefaultRootWindow(display), 0, 0, (unsigned)width, (unsigned)height, 0, CopyFromParent,
-                    InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
-  XMapRaised(display, window);
-  do XNextEvent(display, &event);
-  while (event.type != MapNotify);
-  return window;
 }
 
 /* The window's pixels as binary PPM. */
@@ -93,12 +63,12 @@ static int save_window(Display* display, Window window, int width, int height, c
 
 int main(int argc, char** argv) {
   OmbrelApi api;
-  char error[256];
+  HostStart start;
   Display* display;
   Window window;
   void* handle;
   unsigned char* rom;
-  long rom_size = 0;
+  long rom_size;
   int width, height, frame, step = 0, i;
   double cpu_start, wall_start, cpu_used, wall_used;
 
@@ -108,18 +78,12 @@ int main(int argc, char** argv) {
   }
   width = atoi(argv[3]);
   height = atoi(argv[4]);
-  rom = read_file(argv[2], &rom_size);
-  display = XOpenDisplay(NULL);
-  if (!rom || !display) {
-    fprintf(stderr, "no cartridge or no X display\n");
-    return 1;
-  }
-  if (!ombrel_open(&api, argv[1], error, sizeof error)) {
-    fprintf(stderr, "%s\n", error);
-    return 1;
-  }
-  window = open_window(display, width, height);
-  handle = (void*)(uintptr_t)window;
+  if (!start_host(&start, &api, argv[1], argv[2], width, height)) return 1;
+  display = start.display;
+  window = start.window;
+  handle = start.handle;
+  rom = start.rom;
+  rom_size = start.rom_size;
 
   api.setHwnd(handle);
   if (!api.initVideo(handle, width, height, 0, 0) || !api.initSound(1, 100, 300, 100) || !api.initInput()) {

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <memory>
 
+#include <unistd.h>
+
 #include "core/codes.h"
 #include "core/emulator.h"
+#include "lib/files/regular_file.h"
 
 namespace headless {
 
@@ -50,13 +53,17 @@ bool Session::load(std::vector<std::uint8_t> image, int system, int region, int 
   return true;
 }
 
-// Plain reads with a bound: a directory, a device without end or a damaged
-// disk gives a reason, never an exception or a read that goes on for ever.
+// Plain reads with a bound: a folder, a FIFO, a device or a damaged disk
+// gives a reason, never an exception, a wait for a writer or a read that goes
+// on for ever.
 bool read_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& error) {
   bytes.clear();
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+  const int fd = open_regular_file(path.c_str(), error);
+  if (fd < 0) return false;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(fdopen(fd, "rb"), std::fclose);
   if (!file) {
     error = std::strerror(errno);
+    close(fd);
     return false;
   }
   bytes.resize(limit + 1);

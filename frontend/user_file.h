@@ -1,0 +1,30 @@
+// The front end's way to the files it reads and writes outside the archive
+// roads: config.ini, language files, cheat files and, through RomFile, battery
+// RAM and save states. Reads take only regular files and never wait on a
+// FIFO or device; writes replace a file atomically, checking every step.
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+class QFile;
+
+// Opens `file` (named already) for reading in `mode` (ReadOnly, maybe Text).
+// False with the reason in `error` when it is missing, unreadable or no
+// regular file.
+bool open_user_file(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
+
+enum class Folder { Make, MustExist };
+
+// Replaces the file with the bytes, creating the path's folder (with missing
+// parents) first when asked. Empty on success, else the reason; the old file
+// then stays as it was and no temporary file is left.
+QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder = Folder::Make);
+inline QString write_user_file(const QString& path, const QByteArray& bytes, Folder folder = Folder::Make) {
+  return write_user_file(path, bytes.constData(), bytes.size(), folder);
+}
+
+// Tells the user that a file of theirs could not be read or written: the
+// translated text of `key`, then the file's path and the reason.
+void warn_about_file(const QString& key, const QString& path, const QString& reason);

@@ -1,0 +1,14 @@
+// Replacing a user's file (a save, a configuration, a cheat list) so that
+// it is never lost: the bytes go to a new file beside it, every write, the
+// flush to the disk and the close are checked, and only then does the new
+// file take the old one's name. A full disk, a quota or an I/O error at any
+// step leaves the old file whole and no temporary file behind.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Empty on success, else why the file was not replaced. An existing file
+// keeps its permissions; a symbolic link is followed, so its target is
+// replaced and the link stays.
+std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size);

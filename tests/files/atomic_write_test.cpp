@@ -1,0 +1,126 @@
+// Each step of replacing a file failing in turn, as a full disk, a quota
+// or a failing disk makes it fail: the write, the flush to the disk, the
+// close and the rename. The old file stays whole and no temporary remains.
+#include "lib/files/atomic_write.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+enum class Step { None, Write, Sync, Close, Rename };
+Step failing = Step::None;
+int failing_errno = 0;
+
+template <typename F>
+F real(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+bool fail_at(Step step) {
+  if (failing != step) return false;
+  errno = failing_errno;
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+ssize_t write(int fd, const void* bytes, size_t count) {
+  static const auto next = real<ssize_t (*)(int, const void*, size_t)>("write");
+  return fd > 2 && fail_at(Step::Write) ? -1 : next(fd, bytes, count);
+}
+int fsync(int fd) {
+  static const auto next = real<int (*)(int)>("fsync");
+  return fail_at(Step::Sync) ? -1 : next(fd);
+}
+int close(int fd) {
+  static const auto next = real<int (*)(int)>("close");
+  const int result = next(fd);  // the descriptor is gone either way, as on NFS
+  return fd > 2 && fail_at(Step::Close) ? -1 : result;
+}
+int rename(const char* from, const char* to) {
+  static const auto next = real<int (*)(const char*, const char*)>("rename");
+  return fail_at(Step::Rename) ? -1 : next(from, to);
+}
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AtomicWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() / ("atomic_write_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    path = folder / "game.srm";
+    std::ofstream(path, std::ios::binary) << "the old save";
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  }
+  void TearDown() override {
+    failing = Step::None;
+    fs::remove_all(folder);
+  }
+  fs::path folder, path;
+};
+
+TEST_F(AtomicWrite, EveryFailedStepKeepsTheOldFileAndLeavesNoTemporary) {
+  struct Case {
+    const char* what;
+    Step step;
+    int error;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"disk full at a write", Step::Write, ENOSPC, "cannot write: "},
+      {"disk full at the flush", Step::Sync, ENOSPC, "cannot flush to the disk: "},
+      {"quota at the close", Step::Close, EDQUOT, "cannot close: "},
+      {"I/O error at the rename", Step::Rename, EIO, "cannot replace the file: "},
+  };
+  const std::string small(100, 's'), large(100000, 'l');
+  for (const Case& c : cases) {
+    for (const std::string* bytes : {&small, &large}) {
+      SCOPED_TRACE(std::string(c.what) + (bytes == &small ? ", small" : ", large"));
+      failing = c.step;
+      failing_errno = c.error;
+      const std::string error = write_file_atomically(path.string(), bytes->data(), bytes->size());
+      failing = Step::None;
+      EXPECT_EQ(error, std::string(c.says) + std::strerror(c.error));
+      EXPECT_EQ(contents(path), "the old save");
+      EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    }
+  }
+}
+
+TEST_F(AtomicWrite, ASuccessReplacesTheFileAndKeepsItsPermissionsAndLinks) {
+  const fs::path link = folder / "link.srm";
+  fs::create_symlink(path, link);
+  EXPECT_EQ(write_file_atomically(link.string(), "new", 3), "");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(contents(path), "new");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+  // A folder in the file's place is no file to replace.
+  fs::create_directories(folder / "in_the_way");
+  EXPECT_NE(write_file_atomically((folder / "in_the_way").string(), "x", 1), "");
+  EXPECT_TRUE(fs::is_directory(folder / "in_the_way"));
+}
+
+}  // namespace
