@@ -5,6 +5,7 @@
 
 #include "frontend/base_path.h"
 #include "frontend/exception.h"
+#include "frontend/msg_box.h"
 #include "frontend/settings.h"
 #include "frontend/system_list.h"
 #include "frontend/user_file.h"
