@@ -44,7 +44,7 @@ bool Vdp::power() {
   install(sg1000_ ? graphics2_renderer : mode4_renderer);
   pixels_suspect_ = true;
 
-  std::memset(vram_, 0, 16384);
+  std::memset(vram_, 0, kVramSize);
   // The rows a first frame does not reach (row 0's right border is drawn at
   // the end of the frame before) must not show the last cartridge's picture.
   std::fill_n(frame_buffer_.get(), frame_width * frame_rows, std::uint16_t{0});
@@ -317,8 +317,8 @@ int Vdp::line_region(unsigned n) const {
 // 8 bits simply wrap), yet those six lines lie above the picture's top, so
 // the evaluation must see them as -6 to -1.
 unsigned Vdp::counter_jump(bool for_sprites) const {
-  if (unit_.european_layout()) return height == 192 ? 0xF2 : height == 224 ? 0x102 : 0x10A;
-  if (height == 192) return 0xDA;
+  if (unit_.european_layout()) return !tall() ? 0xF2 : height == 224 ? 0x102 : 0x10A;
+  if (!tall()) return 0xDA;
   if (height == 224) return 0xEA;
   return for_sprites ? 0xFF : 0xFFFF;
 }

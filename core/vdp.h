@@ -75,6 +75,8 @@ class Vdp final : public Mmio, public Processor {
 
   std::uint8_t vcounter(unsigned line_number) const;
   int line_region(unsigned line_number) const;
+  // A 224- or 240-line picture, not a 192-line one.
+  bool tall() const { return height != 192; }
   void update_mode();
   void update_borders();
   // After a state load, once the mode is installed: the fields whose bounds
@@ -168,6 +170,10 @@ class Vdp final : public Mmio, public Processor {
  private:
   // The line loop (vdp_line.cpp), split where a line changes its work.
   void run_columns();
+  // The line takes its display enable again at column 12 (a taller
+  // picture's active line), and the column a run from `column` stops at.
+  bool retakes_enable() const { return v_region == Active && tall(); }
+  unsigned column_run_bound() const;
   unsigned free_columns() const;
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
@@ -245,10 +251,10 @@ class Vdp final : public Mmio, public Processor {
   void redraw_frame_in_progress();
   void redraw_columns(unsigned count);
   unsigned frame_lines() const;
-  std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }
+  std::uint8_t vram(unsigned address) const { return vram_[address & kVramMask]; }
   // A tile row's four plane bytes; their address is a multiple of 4, so they
   // never straddle the end of video RAM.
-  std::uint32_t vram_planes(unsigned address) const { return get_le32(vram_ + (address & 0x3FFF)); }
+  std::uint32_t vram_planes(unsigned address) const { return get_le32(vram_ + (address & kVramMask)); }
   void clamp_loaded_state();
 
   // Mode 4 (vdp_mode4.cpp).
@@ -334,7 +340,11 @@ class Vdp final : public Mmio, public Processor {
     std::uint16_t address;  // of the row's first name
   };
   bool line_facts_ready_ = false;
+  // Columns from this one on take their names from the second row, which
+  // keeps to the raster line when the right columns are locked.
+  static constexpr unsigned second_row_column = 24;
   NameRow m4_rows_[2] = {};  // columns 0-23, 24-31
+  const NameRow& name_row(unsigned column_number) const { return m4_rows_[column_number >= second_row_column]; }
   unsigned m4_first_name_ = 0;
   unsigned m4_scroll_fill_ = 0;
   std::uint16_t backdrop_value_ = 0;

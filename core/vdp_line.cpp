@@ -23,6 +23,11 @@ namespace {
 constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
 constexpr std::int32_t kUnitsPerDot = UnitTiming::units_per_dot;
 constexpr unsigned kColumnDots = 8;
+constexpr unsigned kColumns = 32;
+// On a taller picture's active line the display enable is taken again at
+// this column: a run of columns stops there, and no slot past it is foreseen.
+constexpr unsigned kEnableColumn = 12;
+constexpr unsigned kEnableDot = kEnableColumn * kColumnDots;
 // Where the drawing must stand when the pipeline serves an access among
 // displayed columns (a column number) or one of these.
 constexpr unsigned kAnyCut = 0;   // the serve touches nothing the line's columns use
@@ -99,8 +104,7 @@ unsigned Vdp::slot_after(unsigned from) const {
     }
   }
   const unsigned slot = slot_following(from);
-  constexpr unsigned kEnableDot = 12 * kColumnDots;
-  if (v_region == Active && height != 192 && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
+  if (retakes_enable() && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
   return slot <= kDotsPerLine ? base + slot : 0;
 }
 
@@ -123,7 +127,7 @@ void Vdp::reach_cpu() {
 }
 
 bool Vdp::collisions_reported() const {
-  return v_region == Active ? display_on : (v_region != Blanking && height == 192);
+  return v_region == Active ? display_on : (v_region != Blanking && !tall());
 }
 
 // Dots `first` to `last` pass their collision flags on to the status, unless
@@ -232,7 +236,7 @@ void Vdp::dot_events(unsigned d) {
 void Vdp::main() {
   for (;;) {
     run_columns();
-    column = 32;
+    column = kColumns;
     run_sprite_phase();
     run_line_tail();
     column = 0;
@@ -240,10 +244,10 @@ void Vdp::main() {
 }
 
 void Vdp::run_columns() {
-  while (column < 32) {
+  while (column < kColumns) {
     if (stop_at_column) settle_evaluation();
     unit_.schedule.video_column(stop_at_column && !access_lagging());
-    if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
+    if (retakes_enable() && column == kEnableColumn) display_on = reg[1] & VdpReg1::DisplayEnable;
     const bool ran = v_region != Active || !display_on ? run_undrawn_columns()
                      : mode4_installed_                ? run_displayed_columns()
                                                        : run_free_columns();
@@ -265,14 +269,17 @@ bool Vdp::run_free_columns() {
   return true;
 }
 
+inline unsigned Vdp::column_run_bound() const {
+  return retakes_enable() && column < kEnableColumn ? kEnableColumn : kColumns;
+}
+
 // The end of the whole columns from `column` on before the CPU's time (and
 // on a taller picture's active line not past column 12, where the display
 // enable is taken again); `column` itself when there are none, or while the
 // chip runs dot by dot or the unit seeks a save point.
 unsigned Vdp::columns_before_cpu() const {
   if (stop_at_column || every_dot || clock >= 0) return column;
-  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
-  return std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+  return std::min(column_run_bound(), column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
 }
 
 // Displayed Mode 4 columns from `column` up to the CPU's time, the accesses
@@ -378,14 +385,14 @@ unsigned Vdp::serve_cut(unsigned act) const {
   const unsigned pattern_row = (address >> 2) & 7;
   auto reads_row = [&](const NameRow& row) {
     const unsigned r = row.fine_y & 7;
-    return block == (row.address & VdpCommand::AddressMask & ~63u) || pattern_row == r || pattern_row == 7 - r;
+    return block == (row.address & kVramMask & ~63u) || pattern_row == r || pattern_row == 7 - r;
   };
   // Not a byte the line's columns read: the serve goes in anywhere.
   const bool sprite_ys = holds_sprite_ys(address);
   if (!sprite_ys && !reads_row(m4_rows_[0]) && !reads_row(m4_rows_[1])) return kAnyCut;
   if (j <= 2) return c;
   if (j >= 5) return c + 1;
-  const NameRow& row = m4_rows_[c > 23];
+  const NameRow& row = name_row(c);
   const unsigned name_at = (row.address + ((m4_first_name_ + c) & 31) * 2) & VdpCommand::AddressMask;
   if ((address & ~1u) == name_at) return kNoCut;
   if (j == 4 && (c & 3) && sprite_ys) return kNoCut;
@@ -398,8 +405,7 @@ unsigned Vdp::serve_cut(unsigned act) const {
 // enable is taken again.
 unsigned Vdp::free_columns() const {
   if (stop_at_column) return 0;
-  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
-  return std::min(last - column, free_dots() / kColumnDots);
+  return std::min(column_run_bound() - column, free_dots() / kColumnDots);
 }
 
 // The evaluation steps of the columns from `column` on: one in each column

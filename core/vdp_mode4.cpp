@@ -29,7 +29,7 @@ void Vdp::m4_line_facts() {
   if (mode == VdpMode::Mode4Tall224 || mode == VdpMode::Mode4Tall240)
     base = ((reg[2] << 10) & VdpTable::Mode4TallNames) | VdpTable::Mode4TallNamesOffset;
   const std::uint16_t scrolled_y =
-      height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
+      tall() ? std::uint16_t((line + vscroll) & 0xFF) : std::uint16_t((line + vscroll) % 224);
   auto name_row = [&](std::uint16_t y, unsigned table) {
     unsigned row = y >> 3;
     if (first_revision_) row &= (reg[2] & 1) ? 31 : 15;
@@ -62,7 +62,7 @@ void Vdp::m4_scroll_fill() {
 void Vdp::m4_name_address(unsigned n) {
   if (!line_facts_ready_) m4_line_facts();
   if (n == 0) m4_scroll_fill();
-  const NameRow& row = m4_rows_[n > 23];
+  const NameRow& row = name_row(n);
   fine_y = row.fine_y;
   name_addr = std::uint16_t(row.address + ((m4_first_name_ + n) & 31) * 2);
 }
@@ -233,13 +233,12 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
   unsigned entry = 0;
   std::uint32_t planes = 0;
   // Columns 0-23 and 24-31 each from one name row.
-  constexpr unsigned kSecondRow = 24;
-  for (unsigned part = first < kSecondRow ? 0 : 1; part < 2; ++part) {
-    const unsigned from = part ? std::max(first, kSecondRow) : first;
-    const unsigned to = part ? end : std::min(end, kSecondRow);
+  for (unsigned part = first < second_row_column ? 0 : 1; part < 2; ++part) {
+    const unsigned from = part ? std::max(first, second_row_column) : first;
+    const unsigned to = part ? end : std::min(end, second_row_column);
     const NameRow& row = rows[part];
     // The row's names lie in one 64-byte block, its tiles' rows below the end of video RAM.
-    const std::uint8_t* const names = video + (row.address & 0x3FFF & ~63u);
+    const std::uint8_t* const names = video + (row.address & kVramMask & ~63u);
     const unsigned r = row.fine_y & 7;
     const unsigned row_offsets[2] = {r * 4, (7 - r) * 4};
     for (unsigned n = from; n < to; ++n) {
@@ -278,10 +277,11 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
   if (x < pixels_end)
     palette.look_up(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
   if (first == 0) m4_mask_first_column();
-  name_addr = std::uint16_t(rows[end - 1 > 23].address + ((scroll + end - 1) & 31) * 2);
+  const NameRow& last_row = rows[end - 1 >= second_row_column];
+  name_addr = std::uint16_t(last_row.address + ((scroll + end - 1) & 31) * 2);
   name = std::uint16_t(entry);
   pattern = planes;
-  fine_y = rows[end - 1 > 23].fine_y;
+  fine_y = last_row.fine_y;
   decode_tile_row(planes);
   out_x = std::uint16_t(out_x + 8 * count);
   bg_pos = std::uint16_t(std::min(start + 8 * count, LineBuffer::size));
@@ -351,7 +351,7 @@ void Vdp::m4_evaluate_steps(unsigned steps) {
   const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
   const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom;
   const std::uint8_t* y_of = vram_ + ((reg[5] << 7) & VdpTable::Mode4Sprites);
-  const bool end_marker = height == 192;
+  const bool end_marker = !tall();
   const int l = evaluation_line;
   const unsigned budget_end = evaluation_index + 2 * steps;
   const unsigned end = std::min(budget_end, 64u);
