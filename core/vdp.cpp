@@ -185,10 +185,10 @@ bool Vdp::queue_write(std::uint32_t kind, std::uint8_t value) {
   if (clock >= 0 || every_dot || !writes_may_wait_ || queued_count_ == max_queued || !access_waiting()) return false;
   if (game_gear_mode_ && kind == CramWrite) return false;
   const unsigned cpu_dot = dot + (unsigned(-clock) + 1) / UnitTiming::units_per_dot;
-  const unsigned served = queued_count_ ? last_queued_served_ : served_dot();
+  const unsigned served = queued_count_ ? last_queued_served_ : foreseen_serve_dot();
   if (served == 0 || served > cpu_dot || access_delay + (cpu_dot - served) > UINT8_MAX) return false;
   queued_[queued_count_++] = {kind, value, std::uint8_t(cpu_dot - served)};
-  last_queued_served_ = slot_after(cpu_dot + access_delay);
+  last_queued_served_ = foreseen_slot_after(cpu_dot + access_delay);
   return true;
 }
 

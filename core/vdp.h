@@ -6,12 +6,14 @@
 // hands the finished picture to the unit.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "core/mmio.h"
 #include "core/processor.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_slots.h"
 #include "lib/bytes/little_endian.h"
 
 class System;
@@ -94,7 +96,7 @@ class Vdp final : public Mmio, public Processor {
   // Whether a dot of the current line lets a ready access through, and the
   // first such dot after a given one.
   bool is_slot(unsigned dot_number) const;
-  unsigned next_slot(unsigned dot_number) const;
+  unsigned first_slot_after(unsigned dot_number) const;
   void serialize(Serializer& stream);
 
   std::uint16_t* frame_row(unsigned row) { return frame_buffer_.get() + row * frame_width; }
@@ -168,19 +170,23 @@ class Vdp final : public Mmio, public Processor {
   std::uint8_t gg_cram_latch = 0;
 
  private:
-  // The line loop (vdp_line.cpp), split where a line changes its work.
+  // The line loop (vdp_line.cpp), split where a line changes its work. The
+  // reasons a stretch of dots stops short are listed at its top.
   void run_columns();
+  unsigned dots_before_cpu() const;
+  unsigned dots_at_once(unsigned wanted) const;
+  // The dots, up to `limit`, before the access pipeline acts.
+  unsigned dots_before_pipeline_acts(unsigned limit) const;
   // The line takes its display enable again at column 12 (a taller
   // picture's active line), and the column a run from `column` stops at.
   bool retakes_enable() const { return v_region == Active && tall(); }
   unsigned column_run_bound() const;
-  unsigned free_columns() const;
+  unsigned column_run_end() const;
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
-  unsigned columns_before_cpu() const;
-  bool run_displayed_columns();
+  bool run_mode4_columns();
+  bool run_tms_columns();
   bool run_undrawn_columns();
-  bool run_free_columns();
   unsigned serve_cut(unsigned act) const;
   void evaluate_sprites(unsigned columns);
   void evaluate_columns(unsigned first, unsigned columns);
@@ -199,22 +205,19 @@ class Vdp final : public Mmio, public Processor {
   void run_column_pieces(unsigned n, Slots slots);
   template <bool IsMode4>
   void display_slots(unsigned n, unsigned from, unsigned to);
-  // The dots that can run before the CPU's time and before the access
-  // pipeline acts: none of them can be observed before their end.
-  unsigned free_dots() const;
   unsigned lag_behind_cpu();
   void start_access(std::uint32_t kind, unsigned lag);
   bool queue_write(std::uint32_t kind, std::uint8_t value);
   void start_queued_access();
-  unsigned served_dot() const;
-  unsigned slot_after(unsigned from) const;
-  unsigned slot_following(unsigned d) const;
+  // Where the access in the pipeline will be served, and the first slot
+  // after a dot, where the line's state foresees them (0 where not).
+  unsigned foreseen_serve_dot() const;
+  unsigned foreseen_slot_after(unsigned from) const;
   // An access started while the chip lagged has not yet reached the dot the
   // CPU started it at, or waits behind another: nothing there may be saved.
   bool access_lagging() const {
     return queued_count_ != 0 || (access_lagged_ && pending_access != NoAccess && access_countdown > access_delay);
   }
-  unsigned quiet_dots(unsigned limit) const;
   void wait_in_pipeline(unsigned dots);
   void pass_dots(unsigned last_dot);
   void pass_picture_dots(unsigned count);
@@ -355,6 +358,15 @@ class Vdp final : public Mmio, public Processor {
 
   friend class System;
 };
+
+// The rule of `is_slot`, solved.
+inline unsigned Vdp::first_slot_after(unsigned d) const {
+  const unsigned next = d + 1;
+  if (v_region == Blanking) return next;
+  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (next <= VdpSlots::last_picture_dot) return next;
+  return std::max(VdpSlots::first_tail, (next + 1) & ~1u);
+}
 
 // The sprite at the evaluation index covers the line being evaluated from
 // `top` for `h` lines: it is counted, and stored while fewer than `limit` are

@@ -1,10 +1,18 @@
 // The line loop. The chip lags the CPU by its budget (-clock) and nothing
 // outside it looks at the chip before the next catch-up: a stretch of dots
-// that ends before the CPU's time and before the access pipeline acts runs
-// at once, doing in order what its dots and slots would do one by one. The
-// dot where the pipeline acts, and a column the CPU's time falls in, go one
-// dot at a time, so every point where the chip yields sees the state the
-// dot-by-dot chip has there.
+// runs at once, doing in order what its dots and slots would do one by one,
+// unless one of these reasons stops it short:
+// - the chip runs every dot alone (`every_dot`, the tests' reference);
+// - the CPU's time: the dot that reaches it goes alone, and the chip yields
+//   after it (`dots_before_cpu`);
+// - the access pipeline acts: a ready access meets its slot, or a pending
+//   one becomes ready where its slot cannot yet be foreseen; that dot goes
+//   alone (`dots_before_pipeline_acts`);
+// - a run of whole columns also stops at each column's start while the unit
+//   seeks a save point, and on a taller picture's active line at column 12,
+//   where the display enable is taken again (`column_run_end`).
+// So every point where the chip yields sees the state the dot-by-dot chip
+// has there.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -41,21 +49,14 @@ constexpr unsigned kCollisionDelay = 12;
 
 }  // namespace
 
-// The first access slot after dot `d` (the rule of `is_slot`, solved).
-inline unsigned Vdp::slot_following(unsigned d) const {
-  const unsigned next = d + 1;
-  if (v_region == Blanking) return next;
-  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
-  if (next <= kActiveDots) return next;
-  return std::max(kActiveDots + 2, (next + 1) & ~1u);
-}
+// The dots before the one that reaches the CPU's time.
+inline unsigned Vdp::dots_before_cpu() const { return clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot : 0; }
 
-unsigned Vdp::next_slot(unsigned d) const { return slot_following(d); }
-
-unsigned Vdp::free_dots() const {
-  if (clock >= 0 || every_dot) return 0;
-  const unsigned budget = unsigned(-(clock + 1)) / kUnitsPerDot;
-  return access_waiting() ? quiet_dots(budget) : budget;
+// Of the `wanted` dots from `dot` on, those that may run at once as far as
+// the chip's mode and the access pipeline go.
+inline unsigned Vdp::dots_at_once(unsigned wanted) const {
+  if (wanted == 0 || every_dot) return 0;
+  return access_waiting() ? dots_before_pipeline_acts(wanted) : wanted;
 }
 
 // The dots, up to `limit`, before the access pipeline next acts on what the
@@ -66,26 +67,26 @@ unsigned Vdp::free_dots() const {
 // comes by dot 258 of a line, so the stretch never leaves the line; on an
 // active line it never passes column 12, where a taller picture takes its
 // display enable again, since the runs of columns stop there.
-unsigned Vdp::quiet_dots(unsigned limit) const {
-  if (ready_access != NoAccess) limit = std::min(limit, slot_following(dot) - dot - 1u);
+unsigned Vdp::dots_before_pipeline_acts(unsigned limit) const {
+  if (ready_access != NoAccess) limit = std::min(limit, first_slot_after(dot) - dot - 1u);
   if (pending_access == NoAccess || access_countdown == 0) return limit;
   const unsigned ready_dot = dot + access_countdown;
   const bool slots_known = ready_dot < kLineEndDot || (dot >= kLineEndDot && ready_dot < kDotsPerLine);
   if (ready_access != NoAccess || !slots_known) return std::min(limit, access_countdown - 1u);
   if (only_latches()) return limit;
-  return std::min(limit, slot_following(ready_dot) - dot - 1u);
+  return std::min(limit, first_slot_after(ready_dot) - dot - 1u);
 }
 
 // The dot at which the access in the pipeline is served, counted on past
 // the line's last dot into the next line, when the slots up to there are
 // known: a ready access, or a pending one with no other waiting and not
 // only filling the Game Gear's latch. 0 otherwise.
-unsigned Vdp::served_dot() const {
+unsigned Vdp::foreseen_serve_dot() const {
   if (pending_access != NoAccess) {
     if (ready_access != NoAccess || access_countdown == 0 || only_latches()) return 0;
-    return slot_after(dot + access_countdown);
+    return foreseen_slot_after(dot + access_countdown);
   }
-  return ready_access == RegisterWrite ? 0 : slot_after(dot);
+  return ready_access == RegisterWrite ? 0 : foreseen_slot_after(dot);
 }
 
 // The first slot after dot `from` (of this line, or counted on into the
@@ -93,7 +94,7 @@ unsigned Vdp::served_dot() const {
 // not past a line end still to come, which sets the next line's slots, nor
 // past column 12 before a taller picture takes its display enable again.
 // 0 otherwise.
-unsigned Vdp::slot_after(unsigned from) const {
+unsigned Vdp::foreseen_slot_after(unsigned from) const {
   unsigned base = 0;
   if (from >= kLineEndDot) {
     if (dot < kLineEndDot) return 0;
@@ -103,7 +104,7 @@ unsigned Vdp::slot_after(unsigned from) const {
       if (from >= kLineEndDot) return 0;
     }
   }
-  const unsigned slot = slot_following(from);
+  const unsigned slot = first_slot_after(from);
   if (retakes_enable() && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
   return slot <= kDotsPerLine ? base + slot : 0;
 }
@@ -197,9 +198,7 @@ void Vdp::pass_picture_dots(unsigned count) {
 void Vdp::run_dots(unsigned count) {
   while (count) {
     // The dots up to and including the one that reaches the CPU's time.
-    const unsigned reach = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot + 1 : 1;
-    unsigned k = std::min(count, reach);
-    if (access_waiting() || every_dot) k = every_dot ? 0 : quiet_dots(k);
+    const unsigned k = dots_at_once(std::min(count, dots_before_cpu() + 1));
     if (k == 0) {
       step_dot();
       --count;
@@ -249,8 +248,8 @@ void Vdp::run_columns() {
     unit_.schedule.video_column(stop_at_column && !access_lagging());
     if (retakes_enable() && column == kEnableColumn) display_on = reg[1] & VdpReg1::DisplayEnable;
     const bool ran = v_region != Active || !display_on ? run_undrawn_columns()
-                     : mode4_installed_                ? run_displayed_columns()
-                                                       : run_free_columns();
+                     : mode4_installed_                ? run_mode4_columns()
+                                                       : run_tms_columns();
     if (!ran) {
       run_column_by_dots(column);
       ++column;
@@ -258,10 +257,12 @@ void Vdp::run_columns() {
   }
 }
 
-// Displayed TMS columns before the CPU's time and the access pipeline's next act.
-bool Vdp::run_free_columns() {
-  const unsigned count = free_columns();
-  if (count == 0) return false;
+// Displayed TMS columns from `column` up to the CPU's time, when the access
+// pipeline does not act among them. False when no whole column lies there.
+bool Vdp::run_tms_columns() {
+  const unsigned end = std::min(column_run_end(), column + dots_at_once(dots_before_cpu()) / kColumnDots);
+  if (end <= column) return false;
+  const unsigned count = end - column;
   pass_picture_dots(count * kColumnDots);
   draw_columns(column, count);
   evaluate_sprites(count);
@@ -273,13 +274,13 @@ inline unsigned Vdp::column_run_bound() const {
   return retakes_enable() && column < kEnableColumn ? kEnableColumn : kColumns;
 }
 
-// The end of the whole columns from `column` on before the CPU's time (and
-// on a taller picture's active line not past column 12, where the display
-// enable is taken again); `column` itself when there are none, or while the
-// chip runs dot by dot or the unit seeks a save point.
-unsigned Vdp::columns_before_cpu() const {
-  if (stop_at_column || every_dot || clock >= 0) return column;
-  return std::min(column_run_bound(), column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+// The end of the run of whole columns from `column` on: up to the CPU's time
+// and the column bound; `column` itself (no run) while the chip runs every
+// dot or the unit seeks a save point, which stops at each column's start.
+unsigned Vdp::column_run_end() const {
+  if (stop_at_column || every_dot) return column;
+  const unsigned bound = column_run_bound();
+  return std::min(bound, column + dots_before_cpu() / kColumnDots);
 }
 
 // Displayed Mode 4 columns from `column` up to the CPU's time, the accesses
@@ -290,8 +291,8 @@ unsigned Vdp::columns_before_cpu() const {
 // pattern bytes at 4, colours at 8. Anything else the pipeline does (a
 // register write, a ready access replaced) leaves its column to go by dots.
 // False when no whole column lies before the CPU's time.
-bool Vdp::run_displayed_columns() {
-  const unsigned end = columns_before_cpu();
+bool Vdp::run_mode4_columns() {
+  const unsigned end = column_run_end();
   if (end <= column) return false;
   if (!line_facts_ready_) m4_line_facts();
   const unsigned end_dot = end * kColumnDots;
@@ -303,7 +304,7 @@ bool Vdp::run_displayed_columns() {
     drawn = to;
   };
   while (access_waiting()) {
-    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
+    const unsigned act = dot + dots_before_pipeline_acts(end_dot - dot) + 1u;
     if (act > end_dot) break;
     const unsigned c = (act - 1) / kColumnDots;
     const unsigned cut = serve_cut(act);
@@ -331,7 +332,7 @@ bool Vdp::run_displayed_columns() {
 // write to the Y bytes there takes them first. False when no whole column
 // lies before the CPU's time.
 bool Vdp::run_undrawn_columns() {
-  const unsigned end = columns_before_cpu();
+  const unsigned end = column_run_end();
   if (end <= column) return false;
   const bool blanked = v_region == Active;
   unsigned evaluated = column;
@@ -347,7 +348,7 @@ bool Vdp::run_undrawn_columns() {
   };
   const unsigned end_dot = end * kColumnDots;
   while (access_waiting()) {
-    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
+    const unsigned act = dot + dots_before_pipeline_acts(end_dot - dot) + 1u;
     if (act > end_dot) break;
     pass_to(act - 1);
     // A column's step comes at its third dot, after an access served there.
@@ -397,15 +398,6 @@ unsigned Vdp::serve_cut(unsigned act) const {
   if ((address & ~1u) == name_at) return kNoCut;
   if (j == 4 && (c & 3) && sprite_ys) return kNoCut;
   return c;
-}
-
-// The whole columns from `column` on that nothing can observe before their
-// end: none while the unit seeks a save point, which stops at each column's
-// start, and on a taller picture none past column 12, where the display
-// enable is taken again.
-unsigned Vdp::free_columns() const {
-  if (stop_at_column) return 0;
-  return std::min(column_run_bound() - column, free_dots() / kColumnDots);
 }
 
 // The evaluation steps of the columns from `column` on: one in each column
@@ -466,7 +458,7 @@ template <bool Picture, typename Slots>
 void Vdp::run_column_pieces(unsigned n, Slots slots) {
   unsigned done = 0;
   while (done < kColumnDots) {
-    const unsigned to = std::min(kColumnDots, done + free_dots());
+    const unsigned to = std::min(kColumnDots, done + dots_at_once(dots_before_cpu()));
     if (to > done) {
       if constexpr (Picture)
         pass_picture_dots(to - done);
@@ -551,7 +543,7 @@ void Vdp::run_sprite_phase() {
   }
   constexpr unsigned kDrawDots[] = {272, 287, 302, 317};
   for (unsigned i = 0; i < std::size(kDrawDots);) {
-    const unsigned reach = dot + free_dots();
+    const unsigned reach = dot + dots_at_once(dots_before_cpu());
     unsigned j = i;
     while (j < std::size(kDrawDots) && kDrawDots[j] <= reach) ++j;
     if (j == i) {
@@ -597,7 +589,7 @@ void Vdp::run_line_tail() {
   constexpr unsigned kTailSteps = 8;
   for (unsigned step = 0; step < kTailSteps;) {
     const unsigned at = kFirstStepDot + 2 * step;
-    const unsigned reach = dot + free_dots();
+    const unsigned reach = dot + dots_at_once(dots_before_cpu());
     if (reach < at) {
       // The pipeline acts or the CPU's time falls before the next step.
       if (reach > dot) pass_dots(reach);
