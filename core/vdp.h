@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -184,11 +185,12 @@ class Vdp final : public Mmio, public Processor {
   unsigned column_run_end() const;
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
+  template <typename ThroughAct, typename RunTo>
+  bool run_column_stretch(ThroughAct through_act, RunTo run_to);
   bool run_mode4_columns();
   bool run_tms_columns();
   bool run_undrawn_columns();
   unsigned serve_cut(unsigned act) const;
-  void evaluate_sprites(unsigned columns);
   void evaluate_columns(unsigned first, unsigned columns);
   void evaluate_steps(unsigned steps);
   void settle_evaluation();
@@ -197,6 +199,8 @@ class Vdp final : public Mmio, public Processor {
     if (mode4_installed_) return (address & ~63u) == ((reg[5] << 7) & VdpTable::Mode4Sprites);
     return (address & ~127u) == ((reg[5] << 7) & VdpTable::TmsSprites);
   }
+  template <std::size_t N, typename Take>
+  void run_phase(const unsigned (&event_dots)[N], unsigned wait_to, unsigned last, Take take);
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();

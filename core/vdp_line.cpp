@@ -127,9 +127,7 @@ void Vdp::reach_cpu() {
   unit_.schedule.video_caught_up(clock, cpu_.thread);
 }
 
-bool Vdp::collisions_reported() const {
-  return v_region == Active ? display_on : (v_region != Blanking && !tall());
-}
+bool Vdp::collisions_reported() const { return v_region == Active ? display_on : (v_region != Blanking && !tall()); }
 
 // Dots `first` to `last` pass their collision flags on to the status, unless
 // it shows a collision already.
@@ -265,7 +263,7 @@ bool Vdp::run_tms_columns() {
   const unsigned count = end - column;
   pass_picture_dots(count * kColumnDots);
   draw_columns(column, count);
-  evaluate_sprites(count);
+  evaluate_columns(column, count);
   column += count;
   return true;
 }
@@ -283,6 +281,32 @@ unsigned Vdp::column_run_end() const {
   return std::min(bound, column + dots_before_cpu() / kColumnDots);
 }
 
+// The shape of a run of whole columns from `column` to its end: the dots
+// pass in order, each dot where the access pipeline acts alone.
+// `through_act(act)` takes the run up to that dot and through it, or answers
+// false where the act's column must go by dots: the run then ends at that
+// column's start. `run_to(c)` takes the run on to the start of column c.
+// False when the run holds no column.
+template <typename ThroughAct, typename RunTo>
+inline bool Vdp::run_column_stretch(ThroughAct through_act, RunTo run_to) {
+  unsigned end = column_run_end();
+  if (end <= column) return false;
+  const unsigned end_dot = end * kColumnDots;
+  while (access_waiting()) {
+    const unsigned act = dot + dots_before_pipeline_acts(end_dot - dot) + 1u;
+    if (act > end_dot) break;
+    if (!through_act(act)) {
+      end = (act - 1) / kColumnDots;
+      // The run's first column: nothing has run yet, the column goes by dots.
+      if (end == column) return false;
+      break;
+    }
+  }
+  run_to(end);
+  column = end;
+  return true;
+}
+
 // Displayed Mode 4 columns from `column` up to the CPU's time, the accesses
 // served among them included: the pipeline's dots pass in order, the serve
 // dot alone, and the drawing is cut at a serve only where a column reads
@@ -292,10 +316,6 @@ unsigned Vdp::column_run_end() const {
 // register write, a ready access replaced) leaves its column to go by dots.
 // False when no whole column lies before the CPU's time.
 bool Vdp::run_mode4_columns() {
-  const unsigned end = column_run_end();
-  if (end <= column) return false;
-  if (!line_facts_ready_) m4_line_facts();
-  const unsigned end_dot = end * kColumnDots;
   unsigned drawn = column;
   auto draw_to = [&](unsigned to) {
     if (to <= drawn) return;
@@ -303,27 +323,20 @@ bool Vdp::run_mode4_columns() {
     evaluate_columns(drawn, to - drawn);
     drawn = to;
   };
-  while (access_waiting()) {
-    const unsigned act = dot + dots_before_pipeline_acts(end_dot - dot) + 1u;
-    if (act > end_dot) break;
-    const unsigned c = (act - 1) / kColumnDots;
-    const unsigned cut = serve_cut(act);
-    if (cut == kNoCut) {
-      // A serve leaves the next act to a later column: here nothing has run yet.
-      if (c == column) return false;
-      draw_to(c);
-      pass_picture_dots(c * kColumnDots - dot);
-      column = c;
-      return true;
-    }
-    draw_to(cut);
-    pass_picture_dots(act - 1u - dot);
-    step_dot();
-  }
-  draw_to(end);
-  pass_picture_dots(end_dot - dot);
-  column = end;
-  return true;
+  return run_column_stretch(
+      [&](unsigned act) {
+        if (!line_facts_ready_) m4_line_facts();
+        const unsigned cut = serve_cut(act);
+        if (cut == kNoCut) return false;
+        draw_to(cut);
+        pass_picture_dots(act - 1u - dot);
+        step_dot();
+        return true;
+      },
+      [&](unsigned end) {
+        draw_to(end);
+        pass_picture_dots(end * kColumnDots - dot);
+      });
 }
 
 // Border, blanking and blanked columns from `column` up to the CPU's time:
@@ -332,8 +345,6 @@ bool Vdp::run_mode4_columns() {
 // write to the Y bytes there takes them first. False when no whole column
 // lies before the CPU's time.
 bool Vdp::run_undrawn_columns() {
-  const unsigned end = column_run_end();
-  if (end <= column) return false;
   const bool blanked = v_region == Active;
   unsigned evaluated = column;
   auto evaluate_to = [&](unsigned to) {
@@ -346,20 +357,19 @@ bool Vdp::run_undrawn_columns() {
     if (blanked) fill_pixels(last_dot - dot);
     pass_dots(last_dot);
   };
-  const unsigned end_dot = end * kColumnDots;
-  while (access_waiting()) {
-    const unsigned act = dot + dots_before_pipeline_acts(end_dot - dot) + 1u;
-    if (act > end_dot) break;
-    pass_to(act - 1);
-    // A column's step comes at its third dot, after an access served there.
-    evaluate_to((act + 4) / kColumnDots);
-    step_dot();
-    if (blanked) fill_pixels(1);
-  }
-  pass_to(end_dot);
-  evaluate_to(end);
-  column = end;
-  return true;
+  return run_column_stretch(
+      [&](unsigned act) {
+        pass_to(act - 1);
+        // A column's step comes at its third dot, after an access served there.
+        evaluate_to((act + 4) / kColumnDots);
+        step_dot();
+        if (blanked) fill_pixels(1);
+        return true;
+      },
+      [&](unsigned end) {
+        pass_to(end * kColumnDots);
+        evaluate_to(end);
+      });
 }
 
 // Where the drawing must stand when the pipeline acts at dot `act` of a
@@ -400,11 +410,9 @@ unsigned Vdp::serve_cut(unsigned act) const {
   return c;
 }
 
-// The evaluation steps of the columns from `column` on: one in each column
+// The evaluation steps of the columns from `first` on: one in each column
 // but every fourth. Nothing the steps read or write is touched by the rest of
 // the columns, so they can follow them.
-void Vdp::evaluate_sprites(unsigned columns) { evaluate_columns(column, columns); }
-
 void Vdp::evaluate_columns(unsigned first, unsigned columns) {
   const unsigned fourths = (first + columns + 3) / 4 - (first + 3) / 4;
   evaluate_steps(columns - fourths);
@@ -533,34 +541,53 @@ inline void Vdp::display_slots(unsigned n, unsigned from, unsigned to) {
   }
 }
 
+// The dots of a phase up to its events at `event_dots` (in order) and on
+// to its `last` dot. A stretch that reaches several events passes the dots
+// up to the last of them, or, when it reaches all, on to `wait_to` (the
+// dots up to there touch nothing the events do), and then takes them in
+// order: `take(first, end)`. Where the pipeline acts or the CPU's time
+// falls before the next event the dots up to there go at once, that dot
+// alone.
+template <std::size_t N, typename Take>
+inline void Vdp::run_phase(const unsigned (&event_dots)[N], unsigned wait_to, unsigned last, Take take) {
+  for (unsigned i = 0; i < N;) {
+    const unsigned reach = dot + dots_at_once(dots_before_cpu());
+    // Mostly a stretch reaches all the events left; else not the last.
+    unsigned j = N;
+    if (event_dots[N - 1] > reach) {
+      j = i;
+      while (event_dots[j] <= reach) ++j;
+    }
+    if (j == i) {
+      if (reach > dot) pass_dots(reach);
+      step_dot();
+      continue;
+    }
+    const unsigned to = j == N && reach >= wait_to ? wait_to : event_dots[j - 1];
+    if (to > dot) pass_dots(to);
+    take(i, j);
+    i = j;
+  }
+  // The line's last dot leaves the dot counter at 0.
+  if (dot != last % kDotsPerLine) run_dots(last - dot);
+}
+
 // Dots 257-326: the sprites found for the next line are drawn, at dots 272,
-// 287, 302 and 317. A stretch that reaches several of them draws them after
-// it: the draws touch nothing the dots before them do.
+// 287, 302 and 317. The draws touch nothing the dots before them do, but
+// must come before the line end at dot 318.
 void Vdp::run_sprite_phase() {
   if (v_region == Blanking) {
     run_dots(kSpritePhaseDots);
     return;
   }
   constexpr unsigned kDrawDots[] = {272, 287, 302, 317};
-  for (unsigned i = 0; i < std::size(kDrawDots);) {
-    const unsigned reach = dot + dots_at_once(dots_before_cpu());
-    unsigned j = i;
-    while (j < std::size(kDrawDots) && kDrawDots[j] <= reach) ++j;
-    if (j == i) {
-      // The pipeline acts or the CPU's time falls before the next draw:
-      // the dots up to there at once, that dot alone.
-      if (reach > dot) pass_dots(reach);
-      step_dot();
-      continue;
-    }
-    if (kDrawDots[j - 1] > dot) pass_dots(kDrawDots[j - 1]);
+  run_phase(kDrawDots, kDrawDots[3], kActiveDots + kSpritePhaseDots, [this](unsigned first, unsigned end) {
     settle_evaluation();
-    for (; i < j; ++i) {
+    for (unsigned i = first; i < end; ++i) {
       if (i == 0) clear_collisions();
       (this->*renderer.draw_sprites)(i);
     }
-  }
-  run_dots(kActiveDots + kSpritePhaseDots - dot);
+  });
 }
 
 void Vdp::clear_sprite_pixels() {
@@ -583,28 +610,11 @@ void Vdp::clear_collisions() {
 }
 
 // Dots 327-342: the evaluation for the line after next begins, a step at
-// each odd dot from 327 to 341; a stretch takes the steps it reaches after it.
+// each odd dot from 327 to 341. The line's last dot goes with the last step
+// when it can: the step and the dot's border pixel touch nothing of each other.
 void Vdp::run_line_tail() {
-  constexpr unsigned kFirstStepDot = 327;
-  constexpr unsigned kTailSteps = 8;
-  for (unsigned step = 0; step < kTailSteps;) {
-    const unsigned at = kFirstStepDot + 2 * step;
-    const unsigned reach = dot + dots_at_once(dots_before_cpu());
-    if (reach < at) {
-      // The pipeline acts or the CPU's time falls before the next step.
-      if (reach > dot) pass_dots(reach);
-      step_dot();
-      continue;
-    }
-    const unsigned steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
-    // The line's last dot goes with the last step when it can: the step
-    // and the dot's border pixel touch nothing of each other.
-    const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
-    const unsigned last = to_end ? kDotsPerLine : at + 2 * (steps - 1);
-    if (last > dot) pass_dots(last);
-    if (v_region != Blanking) evaluate_steps(steps);
-    if (to_end) return;
-    step += steps;
-  }
-  run_dots(1);
+  constexpr unsigned kStepDots[] = {327, 329, 331, 333, 335, 337, 339, 341};
+  run_phase(kStepDots, kDotsPerLine, kDotsPerLine, [this](unsigned first, unsigned end) {
+    if (v_region != Blanking) evaluate_steps(end - first);
+  });
 }
