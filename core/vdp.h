@@ -363,6 +363,14 @@ class Vdp final : public Mmio, public Processor {
   friend class System;
 };
 
+// In the header, so that a caller that knows the mode is Mode 4 can have
+// its slots inline.
+inline constexpr Vdp::Renderer Vdp::mode4_renderer = {
+    &Vdp::m4_name_address, &Vdp::m4_name_fetch,  &Vdp::m4_pattern_fetch,    &Vdp::m4_pattern_decode,
+    &Vdp::m4_merge,        &Vdp::m4_output,      &Vdp::m4_evaluate_sprites, &Vdp::m4_draw_sprites,
+    &Vdp::m4_line_end,     &Vdp::m4_read_status, &Vdp::m4_backdrop,         &Vdp::m4_format,
+};
+
 // The rule of `is_slot`, solved.
 inline unsigned Vdp::first_slot_after(unsigned d) const {
   const unsigned next = d + 1;

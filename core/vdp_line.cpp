@@ -482,62 +482,40 @@ void Vdp::run_column_pieces(unsigned n, Slots slots) {
   }
 }
 
-// The slots of a displayed column's dots from + 1 to `to`, in their order.
-// Mode 4 is called directly, so that its slots inline into the column.
+// The slots of a displayed column's dots from + 1 to `to`, in their order:
+// those of the installed set, or Mode 4's, taken from its constant set so
+// that they inline into the column.
 template <bool IsMode4>
 inline void Vdp::display_slots(unsigned n, unsigned from, unsigned to) {
+  const Renderer& set = IsMode4 ? mode4_renderer : renderer;
   switch (from) {
     case 0:
-      if constexpr (IsMode4)
-        m4_name_address(n);
-      else
-        (this->*renderer.name_address)(n);
+      (this->*set.name_address)(n);
       if (to == 1) return;
       [[fallthrough]];
     case 1:
-      if constexpr (IsMode4)
-        m4_name_fetch();
-      else
-        (this->*renderer.name_fetch)();
+      (this->*set.name_fetch)();
       if (to == 2) return;
       [[fallthrough]];
     case 2:
-      if (n & 3) {
-        if constexpr (IsMode4)
-          m4_evaluate_sprites();
-        else
-          (this->*renderer.evaluate_sprites)();
-      }
+      if (n & 3) (this->*set.evaluate_sprites)();
       if (to == 3) return;
       [[fallthrough]];
     case 3:
-      if constexpr (IsMode4)
-        m4_pattern_fetch();
-      else
-        (this->*renderer.pattern_fetch)();
+      (this->*set.pattern_fetch)();
       if (to == 4) return;
       [[fallthrough]];
     case 4:
-      if constexpr (IsMode4)
-        m4_pattern_decode();
-      else
-        (this->*renderer.pattern_decode)();
+      (this->*set.pattern_decode)();
       if (to <= 6) return;
       [[fallthrough]];
     case 5:
     case 6:
       if (to <= 6) return;
-      if constexpr (IsMode4)
-        m4_merge(n);
-      else
-        (this->*renderer.pattern_merge)(n);
+      (this->*set.pattern_merge)(n);
       if (to == 7) return;
       [[fallthrough]];
-    default:
-      if constexpr (IsMode4)
-        m4_output(n);
-      else
-        (this->*renderer.output)(n);
+    default: (this->*set.output)(n);
   }
 }
 

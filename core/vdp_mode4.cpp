@@ -15,12 +15,6 @@
 #include "core/vdp_planes.h"
 #include "core/vdp_sprite_scan.h"
 
-const Vdp::Renderer Vdp::mode4_renderer = {
-    &Vdp::m4_name_address, &Vdp::m4_name_fetch,  &Vdp::m4_pattern_fetch,    &Vdp::m4_pattern_decode,
-    &Vdp::m4_merge,        &Vdp::m4_output,      &Vdp::m4_evaluate_sprites, &Vdp::m4_draw_sprites,
-    &Vdp::m4_line_end,     &Vdp::m4_read_status, &Vdp::m4_backdrop,         &Vdp::m4_format,
-};
-
 // What the name addresses of a line follow from: its scroll, table base and
 // name-table rows, worked out at the line's first column and again after any
 // register write.
