@@ -266,6 +266,15 @@ class Vdp final : public Mmio, public Processor {
 
   // Mode 4 (vdp_mode4.cpp).
   void m4_columns(unsigned first, unsigned count);
+  // The steps of a run of whole columns.
+  struct RunTile {
+    std::uint16_t name;
+    std::uint32_t planes;
+  };
+  RunTile m4_run_tiles(unsigned first, unsigned end, unsigned shift);
+  void m4_run_sprites(unsigned first, unsigned end);
+  void m4_run_output(unsigned first, unsigned end);
+  void m4_end_run(unsigned last_column, RunTile tile);
   void m4_column(unsigned column_number);
   void m4_scroll_fill();
   void m4_line_facts();

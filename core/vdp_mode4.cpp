@@ -200,30 +200,19 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
 
 }  // namespace
 
-// Whole columns as their slots would draw them one by one, with the line's
-// facts taken once: each tile row goes to the line buffer (which a save
-// state holds) where the fine scroll places it, the columns with sprite
-// pixels merge them there, and the output row takes the run's colours from
-// the buffer sixteen at a time. Where the line buffer's position is not
-// where the line's scroll puts it (the display enabled mid-line, a loaded
-// state), or the row would be passed, the columns go slot by slot.
-[[gnu::target("ssse3")]] void Vdp::m4_columns(unsigned first, unsigned count) {
-  if (!line_facts_ready_) m4_line_facts();
-  const unsigned start = first == 0 ? m4_scroll_fill_ : bg_pos;
-  const unsigned shift = start - 8 * first;  // the bytes of each column from the tile before
-  if (shift > 7 || out_x + 8u * count > frame_width) {
-    for (unsigned n = first; n < first + count; ++n) m4_column(n);
-    return;
-  }
-  if (first == 0) m4_scroll_fill();
+// A run's tile rows to the line buffer, each where the fine scroll places
+// it (`shift` bytes into its column); the last column's name and planes
+// are returned for the working fields. Not inlined: on its own the loop
+// keeps both attribute tables' addresses in registers, an instruction a
+// tile less than inlined, which outweighs the call.
+[[gnu::target("ssse3"), gnu::noinline]] Vdp::RunTile Vdp::m4_run_tiles(unsigned first, unsigned end, unsigned shift) {
   // Locals, since the line buffer's bytes may alias any field.
   const std::uint8_t* const video = vram_;
   const NameRow rows[2] = {m4_rows_[0], m4_rows_[1]};
   const unsigned scroll = m4_first_name_;
-  std::uint8_t* const background = line_buffer.background;
-  std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority);
+  std::uint8_t* const background = line_buffer.background + shift;
+  std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority) + shift;
   const TileRows tile_rows;
-  const unsigned end = first + count;
   unsigned entry = 0;
   std::uint32_t planes = 0;
   // Columns 0-23 and 24-31 each from one name row.
@@ -243,11 +232,18 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
       const __m128i tile =
           _mm_add_epi8(tile_rows.colours(planes, _mm_load_si128(reinterpret_cast<const __m128i*>(a.pixel_bits))),
                        _mm_load_si128(reinterpret_cast<const __m128i*>(a.palette)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
-      std::memcpy(priorities + 8 * n + shift, &a.priority, 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n), tile);
+      std::memcpy(priorities + 8 * n, &a.priority, 8);
     }
   }
-  // A sprite pixel shows where the background's is transparent or not in front.
+  return {std::uint16_t(entry), planes};
+}
+
+// The run's columns with sprite pixels take them where the background's is
+// transparent or not in front.
+[[gnu::always_inline]] inline void Vdp::m4_run_sprites(unsigned first, unsigned end) {
+  std::uint8_t* const background = line_buffer.background;
+  const std::uint8_t* const priorities = reinterpret_cast<const std::uint8_t*>(line_buffer.priority);
   const std::uint32_t run_columns = std::uint32_t((std::uint64_t{1} << end) - (std::uint64_t{1} << first));
   for (std::uint32_t columns = sprite_columns_ & run_columns; columns; columns &= columns - 1) {
     const unsigned at = 8 * unsigned(std::countr_zero(columns));
@@ -262,6 +258,11 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
     colours = (colours & ~taken) | (sprites & taken);
     std::memcpy(background + at, &colours, 8);
   }
+}
+
+// The run's colours from the line buffer to the output row, sixteen at a time.
+[[gnu::target("ssse3"), gnu::always_inline]] inline void Vdp::m4_run_output(unsigned first, unsigned end) {
+  const std::uint8_t* const background = line_buffer.background;
   const Palette palette(cram);
   std::uint16_t* const out = out_line + out_x;
   const unsigned pixels_end = 8 * end;
@@ -271,12 +272,39 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
   if (x < pixels_end)
     palette.look_up(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
   if (first == 0) m4_mask_first_column();
-  const NameRow& last_row = rows[end - 1 >= second_row_column];
-  name_addr = std::uint16_t(last_row.address + ((scroll + end - 1) & 31) * 2);
-  name = std::uint16_t(entry);
-  pattern = planes;
-  fine_y = last_row.fine_y;
-  decode_tile_row(planes);
+}
+
+// The working fields as the run's last column's slots leave them.
+[[gnu::always_inline]] inline void Vdp::m4_end_run(unsigned last_column, RunTile tile) {
+  const NameRow& row = name_row(last_column);
+  name_addr = std::uint16_t(row.address + ((m4_first_name_ + last_column) & 31) * 2);
+  name = tile.name;
+  pattern = tile.planes;
+  fine_y = row.fine_y;
+  decode_tile_row(tile.planes);
+}
+
+// Whole columns as their slots would draw them one by one, with the line's
+// facts taken once: each tile row goes to the line buffer (which a save
+// state holds) where the fine scroll places it, the columns with sprite
+// pixels merge them there, and the output row takes the run's colours from
+// the buffer sixteen at a time. Where the line buffer's position is not
+// where the line's scroll puts it (the display enabled mid-line, a loaded
+// state), or the row would be passed, the columns go slot by slot.
+[[gnu::target("ssse3")]] void Vdp::m4_columns(unsigned first, unsigned count) {
+  if (!line_facts_ready_) m4_line_facts();
+  const unsigned start = first == 0 ? m4_scroll_fill_ : bg_pos;
+  const unsigned shift = start - 8 * first;  // the bytes of each column from the tile before
+  if (shift > 7 || out_x + 8u * count > frame_width) {
+    for (unsigned n = first; n < first + count; ++n) m4_column(n);
+    return;
+  }
+  if (first == 0) m4_scroll_fill();
+  const unsigned end = first + count;
+  const RunTile last = m4_run_tiles(first, end, shift);
+  m4_run_sprites(first, end);
+  m4_run_output(first, end);
+  m4_end_run(end - 1, last);
   out_x = std::uint16_t(out_x + 8 * count);
   bg_pos = std::uint16_t(std::min(start + 8 * count, LineBuffer::size));
 }
