@@ -106,7 +106,7 @@ class System {
 
   UnitSchedule schedule;  // sync state, host and resume threads
   Cart cart{*this};
-  MemStatic video_ram{MemMap::VideoRam, 16384};
+  MemStatic video_ram{MemMap::VideoRam, kVramSize};
   MemStatic work_ram{MemMap::WorkRam, 8192};
   MemStatic sg_ram{MemMap::Sg1000Ram, 1024};
   MemSystem rom{MemMap::Rom, true};

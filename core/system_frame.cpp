@@ -23,7 +23,7 @@ void System::output_frame() {
   if (system_type == SystemType::GameGear) {
     const bool as_sms = runs_as_sms();
     std::uint16_t* picture = as_sms ? squeeze_gg_sms_frame() : crop_gg_frame();
-    const unsigned height = as_sms ? (vdp.height == 192 ? 208 : 240) : kGgHeight;
+    const unsigned height = as_sms ? (vdp.tall() ? 240 : 208) : kGgHeight;
     // The rows sent are all drawn within the frame, so only one holding rows
     // of another format needs its pixels brought in range; the squeeze mixes
     // colour bits, which keeps them in range of the format they came in.
@@ -43,7 +43,7 @@ void System::output_frame() {
 }
 
 std::uint16_t* System::crop_gg_frame() {
-  const unsigned first = vdp.top_border + (vdp.height == 192 ? 23u : 39u);
+  const unsigned first = vdp.top_border + (vdp.tall() ? 39u : 23u);
   for (unsigned y = 0; y < kGgHeight; ++y) {
     const std::uint16_t* source = vdp.frame_row(std::min(first + y, Vdp::frame_rows - 1)) + Vdp::left_border + 48;
     std::copy(source, source + kGgWidth, gg_buffer.get() + y * kGgWidth);
@@ -53,7 +53,7 @@ std::uint16_t* System::crop_gg_frame() {
 
 std::uint16_t* System::squeeze_gg_sms_frame() {
   const int top = vdp.top_border;
-  const int tall = vdp.height == 192 ? 192 : 224;
+  const int picture_lines = vdp.tall() ? 224 : 192;
   std::uint16_t* out = gg_buffer.get();
   auto squeeze_rows = [&](int first, int count) {
     for (int y = first; y < first + count; ++y) {
@@ -67,7 +67,7 @@ std::uint16_t* System::squeeze_gg_sms_frame() {
     }
   };
   squeeze_rows(top - 8, 8);
-  squeeze_rows(top, tall);
+  squeeze_rows(top, picture_lines);
   squeeze_rows(top + vdp.height, 8);
   return gg_buffer.get();
 }

@@ -44,7 +44,7 @@ bool Vdp::power() {
   install(sg1000_ ? graphics2_renderer : mode4_renderer);
   pixels_suspect_ = true;
 
-  std::memset(vram_, 0, 16384);
+  std::memset(vram_, 0, kVramSize);
   // The rows a first frame does not reach (row 0's right border is drawn at
   // the end of the frame before) must not show the last cartridge's picture.
   std::fill_n(frame_buffer_.get(), frame_width * frame_rows, std::uint16_t{0});
@@ -185,10 +185,10 @@ bool Vdp::queue_write(std::uint32_t kind, std::uint8_t value) {
   if (clock >= 0 || every_dot || !writes_may_wait_ || queued_count_ == max_queued || !access_waiting()) return false;
   if (game_gear_mode_ && kind == CramWrite) return false;
   const unsigned cpu_dot = dot + (unsigned(-clock) + 1) / UnitTiming::units_per_dot;
-  const unsigned served = queued_count_ ? last_queued_served_ : served_dot();
+  const unsigned served = queued_count_ ? last_queued_served_ : foreseen_serve_dot();
   if (served == 0 || served > cpu_dot || access_delay + (cpu_dot - served) > UINT8_MAX) return false;
   queued_[queued_count_++] = {kind, value, std::uint8_t(cpu_dot - served)};
-  last_queued_served_ = slot_after(cpu_dot + access_delay);
+  last_queued_served_ = foreseen_slot_after(cpu_dot + access_delay);
   return true;
 }
 
@@ -317,8 +317,8 @@ int Vdp::line_region(unsigned n) const {
 // 8 bits simply wrap), yet those six lines lie above the picture's top, so
 // the evaluation must see them as -6 to -1.
 unsigned Vdp::counter_jump(bool for_sprites) const {
-  if (unit_.european_layout()) return height == 192 ? 0xF2 : height == 224 ? 0x102 : 0x10A;
-  if (height == 192) return 0xDA;
+  if (unit_.european_layout()) return !tall() ? 0xF2 : height == 224 ? 0x102 : 0x10A;
+  if (!tall()) return 0xDA;
   if (height == 224) return 0xEA;
   return for_sprites ? 0xFF : 0xFFFF;
 }

@@ -6,12 +6,15 @@
 // hands the finished picture to the unit.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "core/mmio.h"
 #include "core/processor.h"
 #include "core/vdp_bits.h"
+#include "core/vdp_slots.h"
 #include "lib/bytes/little_endian.h"
 
 class System;
@@ -75,6 +78,8 @@ class Vdp final : public Mmio, public Processor {
 
   std::uint8_t vcounter(unsigned line_number) const;
   int line_region(unsigned line_number) const;
+  // A 224- or 240-line picture, not a 192-line one.
+  bool tall() const { return height != 192; }
   void update_mode();
   void update_borders();
   // After a state load, once the mode is installed: the fields whose bounds
@@ -92,7 +97,7 @@ class Vdp final : public Mmio, public Processor {
   // Whether a dot of the current line lets a ready access through, and the
   // first such dot after a given one.
   bool is_slot(unsigned dot_number) const;
-  unsigned next_slot(unsigned dot_number) const;
+  unsigned first_slot_after(unsigned dot_number) const;
   void serialize(Serializer& stream);
 
   std::uint16_t* frame_row(unsigned row) { return frame_buffer_.get() + row * frame_width; }
@@ -166,17 +171,26 @@ class Vdp final : public Mmio, public Processor {
   std::uint8_t gg_cram_latch = 0;
 
  private:
-  // The line loop (vdp_line.cpp), split where a line changes its work.
+  // The line loop (vdp_line.cpp), split where a line changes its work. The
+  // reasons a stretch of dots stops short are listed at its top.
   void run_columns();
-  unsigned free_columns() const;
+  unsigned dots_before_cpu() const;
+  unsigned dots_at_once(unsigned wanted) const;
+  // The dots, up to `limit`, before the access pipeline acts.
+  unsigned dots_before_pipeline_acts(unsigned limit) const;
+  // The line takes its display enable again at column 12 (a taller
+  // picture's active line), and the column a run from `column` stops at.
+  bool retakes_enable() const { return v_region == Active && tall(); }
+  unsigned column_run_bound() const;
+  unsigned column_run_end() const;
   void run_column_by_dots(unsigned n);
   void draw_columns(unsigned first, unsigned count);
-  unsigned columns_before_cpu() const;
-  bool run_displayed_columns();
+  template <typename ThroughAct, typename RunTo>
+  bool run_column_stretch(ThroughAct through_act, RunTo run_to);
+  bool run_mode4_columns();
+  bool run_tms_columns();
   bool run_undrawn_columns();
-  bool run_free_columns();
   unsigned serve_cut(unsigned act) const;
-  void evaluate_sprites(unsigned columns);
   void evaluate_columns(unsigned first, unsigned columns);
   void evaluate_steps(unsigned steps);
   void settle_evaluation();
@@ -185,6 +199,8 @@ class Vdp final : public Mmio, public Processor {
     if (mode4_installed_) return (address & ~63u) == ((reg[5] << 7) & VdpTable::Mode4Sprites);
     return (address & ~127u) == ((reg[5] << 7) & VdpTable::TmsSprites);
   }
+  template <std::size_t N, typename Take>
+  void run_phase(const unsigned (&event_dots)[N], unsigned wait_to, unsigned last, Take take);
   void run_sprite_phase();
   void run_line_tail();
   void step_dot();
@@ -193,22 +209,19 @@ class Vdp final : public Mmio, public Processor {
   void run_column_pieces(unsigned n, Slots slots);
   template <bool IsMode4>
   void display_slots(unsigned n, unsigned from, unsigned to);
-  // The dots that can run before the CPU's time and before the access
-  // pipeline acts: none of them can be observed before their end.
-  unsigned free_dots() const;
   unsigned lag_behind_cpu();
   void start_access(std::uint32_t kind, unsigned lag);
   bool queue_write(std::uint32_t kind, std::uint8_t value);
   void start_queued_access();
-  unsigned served_dot() const;
-  unsigned slot_after(unsigned from) const;
-  unsigned slot_following(unsigned d) const;
+  // Where the access in the pipeline will be served, and the first slot
+  // after a dot, where the line's state foresees them (0 where not).
+  unsigned foreseen_serve_dot() const;
+  unsigned foreseen_slot_after(unsigned from) const;
   // An access started while the chip lagged has not yet reached the dot the
   // CPU started it at, or waits behind another: nothing there may be saved.
   bool access_lagging() const {
     return queued_count_ != 0 || (access_lagged_ && pending_access != NoAccess && access_countdown > access_delay);
   }
-  unsigned quiet_dots(unsigned limit) const;
   void wait_in_pipeline(unsigned dots);
   void pass_dots(unsigned last_dot);
   void pass_picture_dots(unsigned count);
@@ -245,14 +258,23 @@ class Vdp final : public Mmio, public Processor {
   void redraw_frame_in_progress();
   void redraw_columns(unsigned count);
   unsigned frame_lines() const;
-  std::uint8_t vram(unsigned address) const { return vram_[address & 0x3FFF]; }
+  std::uint8_t vram(unsigned address) const { return vram_[address & kVramMask]; }
   // A tile row's four plane bytes; their address is a multiple of 4, so they
   // never straddle the end of video RAM.
-  std::uint32_t vram_planes(unsigned address) const { return get_le32(vram_ + (address & 0x3FFF)); }
+  std::uint32_t vram_planes(unsigned address) const { return get_le32(vram_ + (address & kVramMask)); }
   void clamp_loaded_state();
 
   // Mode 4 (vdp_mode4.cpp).
   void m4_columns(unsigned first, unsigned count);
+  // The steps of a run of whole columns.
+  struct RunTile {
+    std::uint16_t name;
+    std::uint32_t planes;
+  };
+  RunTile m4_run_tiles(unsigned first, unsigned end, unsigned shift);
+  void m4_run_sprites(unsigned first, unsigned end);
+  void m4_run_output(unsigned first, unsigned end);
+  void m4_end_run(unsigned last_column, RunTile tile);
   void m4_column(unsigned column_number);
   void m4_scroll_fill();
   void m4_line_facts();
@@ -334,7 +356,11 @@ class Vdp final : public Mmio, public Processor {
     std::uint16_t address;  // of the row's first name
   };
   bool line_facts_ready_ = false;
+  // Columns from this one on take their names from the second row, which
+  // keeps to the raster line when the right columns are locked.
+  static constexpr unsigned second_row_column = 24;
   NameRow m4_rows_[2] = {};  // columns 0-23, 24-31
+  const NameRow& name_row(unsigned column_number) const { return m4_rows_[column_number >= second_row_column]; }
   unsigned m4_first_name_ = 0;
   unsigned m4_scroll_fill_ = 0;
   std::uint16_t backdrop_value_ = 0;
@@ -345,6 +371,23 @@ class Vdp final : public Mmio, public Processor {
 
   friend class System;
 };
+
+// In the header, so that a caller that knows the mode is Mode 4 can have
+// its slots inline.
+inline constexpr Vdp::Renderer Vdp::mode4_renderer = {
+    &Vdp::m4_name_address, &Vdp::m4_name_fetch,  &Vdp::m4_pattern_fetch,    &Vdp::m4_pattern_decode,
+    &Vdp::m4_merge,        &Vdp::m4_output,      &Vdp::m4_evaluate_sprites, &Vdp::m4_draw_sprites,
+    &Vdp::m4_line_end,     &Vdp::m4_read_status, &Vdp::m4_backdrop,         &Vdp::m4_format,
+};
+
+// The rule of `is_slot`, solved.
+inline unsigned Vdp::first_slot_after(unsigned d) const {
+  const unsigned next = d + 1;
+  if (v_region == Blanking) return next;
+  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (next <= VdpSlots::last_picture_dot) return next;
+  return std::max(VdpSlots::first_tail, (next + 1) & ~1u);
+}
 
 // The sprite at the evaluation index covers the line being evaluated from
 // `top` for `h` lines: it is counted, and stored while fewer than `limit` are

@@ -42,13 +42,17 @@ inline constexpr std::uint8_t TmsUpperHalf = 0x04;   // register 4 (and register
 inline constexpr std::uint8_t TmsColoursUpperHalf = 0x80;
 }  // namespace VdpTable
 
+// The video RAM: 16 KiB, whose addresses wrap within 14 bits.
+inline constexpr unsigned kVramSize = 0x4000;
+inline constexpr unsigned kVramMask = kVramSize - 1;
+
 // The high byte of a control-port command: bits 6-7 are the code.
 namespace VdpCommand {
 inline constexpr std::uint8_t ReadCode = 0x00;
 inline constexpr std::uint8_t WriteCode = 0x40;
 inline constexpr std::uint8_t RegisterCode = 0x80;
 inline constexpr std::uint8_t CramCode = 0xC0;
-inline constexpr std::uint16_t AddressMask = 0x3FFF;
+inline constexpr std::uint16_t AddressMask = kVramMask;  // the address of a command
 }  // namespace VdpCommand
 
 // A Mode 4 name-table entry.

@@ -1,10 +1,18 @@
 // The line loop. The chip lags the CPU by its budget (-clock) and nothing
 // outside it looks at the chip before the next catch-up: a stretch of dots
-// that ends before the CPU's time and before the access pipeline acts runs
-// at once, doing in order what its dots and slots would do one by one. The
-// dot where the pipeline acts, and a column the CPU's time falls in, go one
-// dot at a time, so every point where the chip yields sees the state the
-// dot-by-dot chip has there.
+// runs at once, doing in order what its dots and slots would do one by one,
+// unless one of these reasons stops it short:
+// - the chip runs every dot alone (`every_dot`, the tests' reference);
+// - the CPU's time: the dot that reaches it goes alone, and the chip yields
+//   after it (`dots_before_cpu`);
+// - the access pipeline acts: a ready access meets its slot, or a pending
+//   one becomes ready where its slot cannot yet be foreseen; that dot goes
+//   alone (`dots_before_pipeline_acts`);
+// - a run of whole columns also stops at each column's start while the unit
+//   seeks a save point, and on a taller picture's active line at column 12,
+//   where the display enable is taken again (`column_run_end`).
+// So every point where the chip yields sees the state the dot-by-dot chip
+// has there.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -23,6 +31,11 @@ namespace {
 constexpr unsigned kDotsPerLine = UnitTiming::dots_per_line;
 constexpr std::int32_t kUnitsPerDot = UnitTiming::units_per_dot;
 constexpr unsigned kColumnDots = 8;
+constexpr unsigned kColumns = 32;
+// On a taller picture's active line the display enable is taken again at
+// this column: a run of columns stops there, and no slot past it is foreseen.
+constexpr unsigned kEnableColumn = 12;
+constexpr unsigned kEnableDot = kEnableColumn * kColumnDots;
 // Where the drawing must stand when the pipeline serves an access among
 // displayed columns (a column number) or one of these.
 constexpr unsigned kAnyCut = 0;   // the serve touches nothing the line's columns use
@@ -36,21 +49,14 @@ constexpr unsigned kCollisionDelay = 12;
 
 }  // namespace
 
-// The first access slot after dot `d` (the rule of `is_slot`, solved).
-inline unsigned Vdp::slot_following(unsigned d) const {
-  const unsigned next = d + 1;
-  if (v_region == Blanking) return next;
-  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
-  if (next <= kActiveDots) return next;
-  return std::max(kActiveDots + 2, (next + 1) & ~1u);
-}
+// The dots before the one that reaches the CPU's time.
+inline unsigned Vdp::dots_before_cpu() const { return clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot : 0; }
 
-unsigned Vdp::next_slot(unsigned d) const { return slot_following(d); }
-
-unsigned Vdp::free_dots() const {
-  if (clock >= 0 || every_dot) return 0;
-  const unsigned budget = unsigned(-(clock + 1)) / kUnitsPerDot;
-  return access_waiting() ? quiet_dots(budget) : budget;
+// Of the `wanted` dots from `dot` on, those that may run at once as far as
+// the chip's mode and the access pipeline go.
+inline unsigned Vdp::dots_at_once(unsigned wanted) const {
+  if (wanted == 0 || every_dot) return 0;
+  return access_waiting() ? dots_before_pipeline_acts(wanted) : wanted;
 }
 
 // The dots, up to `limit`, before the access pipeline next acts on what the
@@ -61,26 +67,26 @@ unsigned Vdp::free_dots() const {
 // comes by dot 258 of a line, so the stretch never leaves the line; on an
 // active line it never passes column 12, where a taller picture takes its
 // display enable again, since the runs of columns stop there.
-unsigned Vdp::quiet_dots(unsigned limit) const {
-  if (ready_access != NoAccess) limit = std::min(limit, slot_following(dot) - dot - 1u);
+unsigned Vdp::dots_before_pipeline_acts(unsigned limit) const {
+  if (ready_access != NoAccess) limit = std::min(limit, first_slot_after(dot) - dot - 1u);
   if (pending_access == NoAccess || access_countdown == 0) return limit;
   const unsigned ready_dot = dot + access_countdown;
   const bool slots_known = ready_dot < kLineEndDot || (dot >= kLineEndDot && ready_dot < kDotsPerLine);
   if (ready_access != NoAccess || !slots_known) return std::min(limit, access_countdown - 1u);
   if (only_latches()) return limit;
-  return std::min(limit, slot_following(ready_dot) - dot - 1u);
+  return std::min(limit, first_slot_after(ready_dot) - dot - 1u);
 }
 
 // The dot at which the access in the pipeline is served, counted on past
 // the line's last dot into the next line, when the slots up to there are
 // known: a ready access, or a pending one with no other waiting and not
 // only filling the Game Gear's latch. 0 otherwise.
-unsigned Vdp::served_dot() const {
+unsigned Vdp::foreseen_serve_dot() const {
   if (pending_access != NoAccess) {
     if (ready_access != NoAccess || access_countdown == 0 || only_latches()) return 0;
-    return slot_after(dot + access_countdown);
+    return foreseen_slot_after(dot + access_countdown);
   }
-  return ready_access == RegisterWrite ? 0 : slot_after(dot);
+  return ready_access == RegisterWrite ? 0 : foreseen_slot_after(dot);
 }
 
 // The first slot after dot `from` (of this line, or counted on into the
@@ -88,7 +94,7 @@ unsigned Vdp::served_dot() const {
 // not past a line end still to come, which sets the next line's slots, nor
 // past column 12 before a taller picture takes its display enable again.
 // 0 otherwise.
-unsigned Vdp::slot_after(unsigned from) const {
+unsigned Vdp::foreseen_slot_after(unsigned from) const {
   unsigned base = 0;
   if (from >= kLineEndDot) {
     if (dot < kLineEndDot) return 0;
@@ -98,9 +104,8 @@ unsigned Vdp::slot_after(unsigned from) const {
       if (from >= kLineEndDot) return 0;
     }
   }
-  const unsigned slot = slot_following(from);
-  constexpr unsigned kEnableDot = 12 * kColumnDots;
-  if (v_region == Active && height != 192 && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
+  const unsigned slot = first_slot_after(from);
+  if (retakes_enable() && (base != 0 || dot <= kEnableDot) && slot > kEnableDot) return 0;
   return slot <= kDotsPerLine ? base + slot : 0;
 }
 
@@ -122,9 +127,7 @@ void Vdp::reach_cpu() {
   unit_.schedule.video_caught_up(clock, cpu_.thread);
 }
 
-bool Vdp::collisions_reported() const {
-  return v_region == Active ? display_on : (v_region != Blanking && height == 192);
-}
+bool Vdp::collisions_reported() const { return v_region == Active ? display_on : (v_region != Blanking && !tall()); }
 
 // Dots `first` to `last` pass their collision flags on to the status, unless
 // it shows a collision already.
@@ -193,9 +196,7 @@ void Vdp::pass_picture_dots(unsigned count) {
 void Vdp::run_dots(unsigned count) {
   while (count) {
     // The dots up to and including the one that reaches the CPU's time.
-    const unsigned reach = clock < 0 ? unsigned(-(clock + 1)) / kUnitsPerDot + 1 : 1;
-    unsigned k = std::min(count, reach);
-    if (access_waiting() || every_dot) k = every_dot ? 0 : quiet_dots(k);
+    const unsigned k = dots_at_once(std::min(count, dots_before_cpu() + 1));
     if (k == 0) {
       step_dot();
       --count;
@@ -232,7 +233,7 @@ void Vdp::dot_events(unsigned d) {
 void Vdp::main() {
   for (;;) {
     run_columns();
-    column = 32;
+    column = kColumns;
     run_sprite_phase();
     run_line_tail();
     column = 0;
@@ -240,13 +241,13 @@ void Vdp::main() {
 }
 
 void Vdp::run_columns() {
-  while (column < 32) {
+  while (column < kColumns) {
     if (stop_at_column) settle_evaluation();
     unit_.schedule.video_column(stop_at_column && !access_lagging());
-    if (v_region == Active && height != 192 && column == 12) display_on = reg[1] & VdpReg1::DisplayEnable;
+    if (retakes_enable() && column == kEnableColumn) display_on = reg[1] & VdpReg1::DisplayEnable;
     const bool ran = v_region != Active || !display_on ? run_undrawn_columns()
-                     : mode4_installed_                ? run_displayed_columns()
-                                                       : run_free_columns();
+                     : mode4_installed_                ? run_mode4_columns()
+                                                       : run_tms_columns();
     if (!ran) {
       run_column_by_dots(column);
       ++column;
@@ -254,25 +255,56 @@ void Vdp::run_columns() {
   }
 }
 
-// Displayed TMS columns before the CPU's time and the access pipeline's next act.
-bool Vdp::run_free_columns() {
-  const unsigned count = free_columns();
-  if (count == 0) return false;
+// Displayed TMS columns from `column` up to the CPU's time, when the access
+// pipeline does not act among them. False when no whole column lies there.
+bool Vdp::run_tms_columns() {
+  const unsigned end = std::min(column_run_end(), column + dots_at_once(dots_before_cpu()) / kColumnDots);
+  if (end <= column) return false;
+  const unsigned count = end - column;
   pass_picture_dots(count * kColumnDots);
   draw_columns(column, count);
-  evaluate_sprites(count);
+  evaluate_columns(column, count);
   column += count;
   return true;
 }
 
-// The end of the whole columns from `column` on before the CPU's time (and
-// on a taller picture's active line not past column 12, where the display
-// enable is taken again); `column` itself when there are none, or while the
-// chip runs dot by dot or the unit seeks a save point.
-unsigned Vdp::columns_before_cpu() const {
-  if (stop_at_column || every_dot || clock >= 0) return column;
-  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
-  return std::min(last, column + unsigned(-(clock + 1)) / kUnitsPerDot / kColumnDots);
+inline unsigned Vdp::column_run_bound() const {
+  return retakes_enable() && column < kEnableColumn ? kEnableColumn : kColumns;
+}
+
+// The end of the run of whole columns from `column` on: up to the CPU's time
+// and the column bound; `column` itself (no run) while the chip runs every
+// dot or the unit seeks a save point, which stops at each column's start.
+unsigned Vdp::column_run_end() const {
+  if (stop_at_column || every_dot) return column;
+  const unsigned bound = column_run_bound();
+  return std::min(bound, column + dots_before_cpu() / kColumnDots);
+}
+
+// The shape of a run of whole columns from `column` to its end: the dots
+// pass in order, each dot where the access pipeline acts alone.
+// `through_act(act)` takes the run up to that dot and through it, or answers
+// false where the act's column must go by dots: the run then ends at that
+// column's start. `run_to(c)` takes the run on to the start of column c.
+// False when the run holds no column.
+template <typename ThroughAct, typename RunTo>
+inline bool Vdp::run_column_stretch(ThroughAct through_act, RunTo run_to) {
+  unsigned end = column_run_end();
+  if (end <= column) return false;
+  const unsigned end_dot = end * kColumnDots;
+  while (access_waiting()) {
+    const unsigned act = dot + dots_before_pipeline_acts(end_dot - dot) + 1u;
+    if (act > end_dot) break;
+    if (!through_act(act)) {
+      end = (act - 1) / kColumnDots;
+      // The run's first column: nothing has run yet, the column goes by dots.
+      if (end == column) return false;
+      break;
+    }
+  }
+  run_to(end);
+  column = end;
+  return true;
 }
 
 // Displayed Mode 4 columns from `column` up to the CPU's time, the accesses
@@ -283,11 +315,7 @@ unsigned Vdp::columns_before_cpu() const {
 // pattern bytes at 4, colours at 8. Anything else the pipeline does (a
 // register write, a ready access replaced) leaves its column to go by dots.
 // False when no whole column lies before the CPU's time.
-bool Vdp::run_displayed_columns() {
-  const unsigned end = columns_before_cpu();
-  if (end <= column) return false;
-  if (!line_facts_ready_) m4_line_facts();
-  const unsigned end_dot = end * kColumnDots;
+bool Vdp::run_mode4_columns() {
   unsigned drawn = column;
   auto draw_to = [&](unsigned to) {
     if (to <= drawn) return;
@@ -295,27 +323,20 @@ bool Vdp::run_displayed_columns() {
     evaluate_columns(drawn, to - drawn);
     drawn = to;
   };
-  while (access_waiting()) {
-    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
-    if (act > end_dot) break;
-    const unsigned c = (act - 1) / kColumnDots;
-    const unsigned cut = serve_cut(act);
-    if (cut == kNoCut) {
-      // A serve leaves the next act to a later column: here nothing has run yet.
-      if (c == column) return false;
-      draw_to(c);
-      pass_picture_dots(c * kColumnDots - dot);
-      column = c;
-      return true;
-    }
-    draw_to(cut);
-    pass_picture_dots(act - 1u - dot);
-    step_dot();
-  }
-  draw_to(end);
-  pass_picture_dots(end_dot - dot);
-  column = end;
-  return true;
+  return run_column_stretch(
+      [&](unsigned act) {
+        if (!line_facts_ready_) m4_line_facts();
+        const unsigned cut = serve_cut(act);
+        if (cut == kNoCut) return false;
+        draw_to(cut);
+        pass_picture_dots(act - 1u - dot);
+        step_dot();
+        return true;
+      },
+      [&](unsigned end) {
+        draw_to(end);
+        pass_picture_dots(end * kColumnDots - dot);
+      });
 }
 
 // Border, blanking and blanked columns from `column` up to the CPU's time:
@@ -324,8 +345,6 @@ bool Vdp::run_displayed_columns() {
 // write to the Y bytes there takes them first. False when no whole column
 // lies before the CPU's time.
 bool Vdp::run_undrawn_columns() {
-  const unsigned end = columns_before_cpu();
-  if (end <= column) return false;
   const bool blanked = v_region == Active;
   unsigned evaluated = column;
   auto evaluate_to = [&](unsigned to) {
@@ -338,20 +357,19 @@ bool Vdp::run_undrawn_columns() {
     if (blanked) fill_pixels(last_dot - dot);
     pass_dots(last_dot);
   };
-  const unsigned end_dot = end * kColumnDots;
-  while (access_waiting()) {
-    const unsigned act = dot + quiet_dots(end_dot - dot) + 1u;
-    if (act > end_dot) break;
-    pass_to(act - 1);
-    // A column's step comes at its third dot, after an access served there.
-    evaluate_to((act + 4) / kColumnDots);
-    step_dot();
-    if (blanked) fill_pixels(1);
-  }
-  pass_to(end_dot);
-  evaluate_to(end);
-  column = end;
-  return true;
+  return run_column_stretch(
+      [&](unsigned act) {
+        pass_to(act - 1);
+        // A column's step comes at its third dot, after an access served there.
+        evaluate_to((act + 4) / kColumnDots);
+        step_dot();
+        if (blanked) fill_pixels(1);
+        return true;
+      },
+      [&](unsigned end) {
+        pass_to(end * kColumnDots);
+        evaluate_to(end);
+      });
 }
 
 // Where the drawing must stand when the pipeline acts at dot `act` of a
@@ -378,35 +396,23 @@ unsigned Vdp::serve_cut(unsigned act) const {
   const unsigned pattern_row = (address >> 2) & 7;
   auto reads_row = [&](const NameRow& row) {
     const unsigned r = row.fine_y & 7;
-    return block == (row.address & VdpCommand::AddressMask & ~63u) || pattern_row == r || pattern_row == 7 - r;
+    return block == (row.address & kVramMask & ~63u) || pattern_row == r || pattern_row == 7 - r;
   };
   // Not a byte the line's columns read: the serve goes in anywhere.
   const bool sprite_ys = holds_sprite_ys(address);
   if (!sprite_ys && !reads_row(m4_rows_[0]) && !reads_row(m4_rows_[1])) return kAnyCut;
   if (j <= 2) return c;
   if (j >= 5) return c + 1;
-  const NameRow& row = m4_rows_[c > 23];
+  const NameRow& row = name_row(c);
   const unsigned name_at = (row.address + ((m4_first_name_ + c) & 31) * 2) & VdpCommand::AddressMask;
   if ((address & ~1u) == name_at) return kNoCut;
   if (j == 4 && (c & 3) && sprite_ys) return kNoCut;
   return c;
 }
 
-// The whole columns from `column` on that nothing can observe before their
-// end: none while the unit seeks a save point, which stops at each column's
-// start, and on a taller picture none past column 12, where the display
-// enable is taken again.
-unsigned Vdp::free_columns() const {
-  if (stop_at_column) return 0;
-  const unsigned last = v_region == Active && height != 192 && column < 12 ? 12 : 32;
-  return std::min(last - column, free_dots() / kColumnDots);
-}
-
-// The evaluation steps of the columns from `column` on: one in each column
+// The evaluation steps of the columns from `first` on: one in each column
 // but every fourth. Nothing the steps read or write is touched by the rest of
 // the columns, so they can follow them.
-void Vdp::evaluate_sprites(unsigned columns) { evaluate_columns(column, columns); }
-
 void Vdp::evaluate_columns(unsigned first, unsigned columns) {
   const unsigned fourths = (first + columns + 3) / 4 - (first + 3) / 4;
   evaluate_steps(columns - fourths);
@@ -460,7 +466,7 @@ template <bool Picture, typename Slots>
 void Vdp::run_column_pieces(unsigned n, Slots slots) {
   unsigned done = 0;
   while (done < kColumnDots) {
-    const unsigned to = std::min(kColumnDots, done + free_dots());
+    const unsigned to = std::min(kColumnDots, done + dots_at_once(dots_before_cpu()));
     if (to > done) {
       if constexpr (Picture)
         pass_picture_dots(to - done);
@@ -476,93 +482,90 @@ void Vdp::run_column_pieces(unsigned n, Slots slots) {
   }
 }
 
-// The slots of a displayed column's dots from + 1 to `to`, in their order.
-// Mode 4 is called directly, so that its slots inline into the column.
+// The slots of a displayed column's dots from + 1 to `to`, in their order:
+// those of the installed set, or Mode 4's, taken from its constant set so
+// that they inline into the column.
 template <bool IsMode4>
 inline void Vdp::display_slots(unsigned n, unsigned from, unsigned to) {
+  const Renderer& set = IsMode4 ? mode4_renderer : renderer;
   switch (from) {
     case 0:
-      if constexpr (IsMode4)
-        m4_name_address(n);
-      else
-        (this->*renderer.name_address)(n);
+      (this->*set.name_address)(n);
       if (to == 1) return;
       [[fallthrough]];
     case 1:
-      if constexpr (IsMode4)
-        m4_name_fetch();
-      else
-        (this->*renderer.name_fetch)();
+      (this->*set.name_fetch)();
       if (to == 2) return;
       [[fallthrough]];
     case 2:
-      if (n & 3) {
-        if constexpr (IsMode4)
-          m4_evaluate_sprites();
-        else
-          (this->*renderer.evaluate_sprites)();
-      }
+      if (n & 3) (this->*set.evaluate_sprites)();
       if (to == 3) return;
       [[fallthrough]];
     case 3:
-      if constexpr (IsMode4)
-        m4_pattern_fetch();
-      else
-        (this->*renderer.pattern_fetch)();
+      (this->*set.pattern_fetch)();
       if (to == 4) return;
       [[fallthrough]];
     case 4:
-      if constexpr (IsMode4)
-        m4_pattern_decode();
-      else
-        (this->*renderer.pattern_decode)();
+      (this->*set.pattern_decode)();
       if (to <= 6) return;
       [[fallthrough]];
     case 5:
     case 6:
       if (to <= 6) return;
-      if constexpr (IsMode4)
-        m4_merge(n);
-      else
-        (this->*renderer.pattern_merge)(n);
+      (this->*set.pattern_merge)(n);
       if (to == 7) return;
       [[fallthrough]];
-    default:
-      if constexpr (IsMode4)
-        m4_output(n);
-      else
-        (this->*renderer.output)(n);
+    default: (this->*set.output)(n);
   }
 }
 
+// The dots of a phase up to its events at `event_dots` (in order) and on
+// to its `last` dot. A stretch that reaches several events passes the dots
+// up to the last of them, or, when it reaches all, on to `wait_to` (the
+// dots up to there touch nothing the events do), and then takes them in
+// order: `take(first, end)`. Where the pipeline acts or the CPU's time
+// falls before the next event the dots up to there go at once, that dot
+// alone.
+template <std::size_t N, typename Take>
+inline void Vdp::run_phase(const unsigned (&event_dots)[N], unsigned wait_to, unsigned last, Take take) {
+  for (unsigned i = 0; i < N;) {
+    const unsigned reach = dot + dots_at_once(dots_before_cpu());
+    // Mostly a stretch reaches all the events left; else not the last.
+    unsigned j = N;
+    if (event_dots[N - 1] > reach) {
+      j = i;
+      while (event_dots[j] <= reach) ++j;
+    }
+    if (j == i) {
+      if (reach > dot) pass_dots(reach);
+      step_dot();
+      continue;
+    }
+    const unsigned to = j == N && reach >= wait_to ? wait_to : event_dots[j - 1];
+    if (to > dot) pass_dots(to);
+    take(i, j);
+    i = j;
+  }
+  // The line's last dot leaves the dot counter at 0.
+  if (dot != last % kDotsPerLine) run_dots(last - dot);
+}
+
 // Dots 257-326: the sprites found for the next line are drawn, at dots 272,
-// 287, 302 and 317. A stretch that reaches several of them draws them after
-// it: the draws touch nothing the dots before them do.
+// 287, 302 and 317. The draws touch nothing the dots before them do, but
+// must come before the line end at dot 318.
 void Vdp::run_sprite_phase() {
   if (v_region == Blanking) {
     run_dots(kSpritePhaseDots);
     return;
   }
   constexpr unsigned kDrawDots[] = {272, 287, 302, 317};
-  for (unsigned i = 0; i < std::size(kDrawDots);) {
-    const unsigned reach = dot + free_dots();
-    unsigned j = i;
-    while (j < std::size(kDrawDots) && kDrawDots[j] <= reach) ++j;
-    if (j == i) {
-      // The pipeline acts or the CPU's time falls before the next draw:
-      // the dots up to there at once, that dot alone.
-      if (reach > dot) pass_dots(reach);
-      step_dot();
-      continue;
-    }
-    if (kDrawDots[j - 1] > dot) pass_dots(kDrawDots[j - 1]);
+  run_phase(kDrawDots, kDrawDots[3], kActiveDots + kSpritePhaseDots, [this](unsigned first, unsigned end) {
     settle_evaluation();
-    for (; i < j; ++i) {
+    for (unsigned i = first; i < end; ++i) {
       if (i == 0) clear_collisions();
       (this->*renderer.draw_sprites)(i);
     }
-  }
-  run_dots(kActiveDots + kSpritePhaseDots - dot);
+  });
 }
 
 void Vdp::clear_sprite_pixels() {
@@ -585,28 +588,11 @@ void Vdp::clear_collisions() {
 }
 
 // Dots 327-342: the evaluation for the line after next begins, a step at
-// each odd dot from 327 to 341; a stretch takes the steps it reaches after it.
+// each odd dot from 327 to 341. The line's last dot goes with the last step
+// when it can: the step and the dot's border pixel touch nothing of each other.
 void Vdp::run_line_tail() {
-  constexpr unsigned kFirstStepDot = 327;
-  constexpr unsigned kTailSteps = 8;
-  for (unsigned step = 0; step < kTailSteps;) {
-    const unsigned at = kFirstStepDot + 2 * step;
-    const unsigned reach = dot + free_dots();
-    if (reach < at) {
-      // The pipeline acts or the CPU's time falls before the next step.
-      if (reach > dot) pass_dots(reach);
-      step_dot();
-      continue;
-    }
-    const unsigned steps = std::min(kTailSteps - step, (reach - at) / 2 + 1);
-    // The line's last dot goes with the last step when it can: the step
-    // and the dot's border pixel touch nothing of each other.
-    const bool to_end = step + steps == kTailSteps && reach >= kDotsPerLine;
-    const unsigned last = to_end ? kDotsPerLine : at + 2 * (steps - 1);
-    if (last > dot) pass_dots(last);
-    if (v_region != Blanking) evaluate_steps(steps);
-    if (to_end) return;
-    step += steps;
-  }
-  run_dots(1);
+  constexpr unsigned kStepDots[] = {327, 329, 331, 333, 335, 337, 339, 341};
+  run_phase(kStepDots, kDotsPerLine, kDotsPerLine, [this](unsigned first, unsigned end) {
+    if (v_region != Blanking) evaluate_steps(end - first);
+  });
 }

@@ -15,12 +15,6 @@
 #include "core/vdp_planes.h"
 #include "core/vdp_sprite_scan.h"
 
-const Vdp::Renderer Vdp::mode4_renderer = {
-    &Vdp::m4_name_address, &Vdp::m4_name_fetch,  &Vdp::m4_pattern_fetch,    &Vdp::m4_pattern_decode,
-    &Vdp::m4_merge,        &Vdp::m4_output,      &Vdp::m4_evaluate_sprites, &Vdp::m4_draw_sprites,
-    &Vdp::m4_line_end,     &Vdp::m4_read_status, &Vdp::m4_backdrop,         &Vdp::m4_format,
-};
-
 // What the name addresses of a line follow from: its scroll, table base and
 // name-table rows, worked out at the line's first column and again after any
 // register write.
@@ -29,7 +23,7 @@ void Vdp::m4_line_facts() {
   if (mode == VdpMode::Mode4Tall224 || mode == VdpMode::Mode4Tall240)
     base = ((reg[2] << 10) & VdpTable::Mode4TallNames) | VdpTable::Mode4TallNamesOffset;
   const std::uint16_t scrolled_y =
-      height == 192 ? std::uint16_t((line + vscroll) % 224) : std::uint16_t((line + vscroll) & 0xFF);
+      tall() ? std::uint16_t((line + vscroll) & 0xFF) : std::uint16_t((line + vscroll) % 224);
   auto name_row = [&](std::uint16_t y, unsigned table) {
     unsigned row = y >> 3;
     if (first_revision_) row &= (reg[2] & 1) ? 31 : 15;
@@ -62,7 +56,7 @@ void Vdp::m4_scroll_fill() {
 void Vdp::m4_name_address(unsigned n) {
   if (!line_facts_ready_) m4_line_facts();
   if (n == 0) m4_scroll_fill();
-  const NameRow& row = m4_rows_[n > 23];
+  const NameRow& row = name_row(n);
   fine_y = row.fine_y;
   name_addr = std::uint16_t(row.address + ((m4_first_name_ + n) & 31) * 2);
 }
@@ -206,6 +200,90 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
 
 }  // namespace
 
+// A run's tile rows to the line buffer, each where the fine scroll places
+// it (`shift` bytes into its column); the last column's name and planes
+// are returned for the working fields. Not inlined: on its own the loop
+// keeps both attribute tables' addresses in registers, an instruction a
+// tile less than inlined, which outweighs the call.
+[[gnu::target("ssse3"), gnu::noinline]] Vdp::RunTile Vdp::m4_run_tiles(unsigned first, unsigned end, unsigned shift) {
+  // Locals, since the line buffer's bytes may alias any field.
+  const std::uint8_t* const video = vram_;
+  const NameRow rows[2] = {m4_rows_[0], m4_rows_[1]};
+  const unsigned scroll = m4_first_name_;
+  std::uint8_t* const background = line_buffer.background + shift;
+  std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority) + shift;
+  const TileRows tile_rows;
+  unsigned entry = 0;
+  std::uint32_t planes = 0;
+  // Columns 0-23 and 24-31 each from one name row.
+  for (unsigned part = first < second_row_column ? 0 : 1; part < 2; ++part) {
+    const unsigned from = part ? std::max(first, second_row_column) : first;
+    const unsigned to = part ? end : std::min(end, second_row_column);
+    const NameRow& row = rows[part];
+    // The row's names lie in one 64-byte block, its tiles' rows below the end of video RAM.
+    const std::uint8_t* const names = video + (row.address & kVramMask & ~63u);
+    const unsigned r = row.fine_y & 7;
+    const unsigned row_offsets[2] = {r * 4, (7 - r) * 4};
+    for (unsigned n = from; n < to; ++n) {
+      entry = get_le16(names + ((scroll + n) & 31) * 2);
+      const NameAttributes& a = kNameAttributes[(entry >> kAttributeShift) & 15];
+      planes = get_le32(video + (entry & VdpName::Tile) * 32u + row_offsets[bool(entry & VdpName::FlipV)]);
+      // Colours stay below 16, so the palette adds to every byte without carry.
+      const __m128i tile =
+          _mm_add_epi8(tile_rows.colours(planes, _mm_load_si128(reinterpret_cast<const __m128i*>(a.pixel_bits))),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(a.palette)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n), tile);
+      std::memcpy(priorities + 8 * n, &a.priority, 8);
+    }
+  }
+  return {std::uint16_t(entry), planes};
+}
+
+// The run's columns with sprite pixels take them where the background's is
+// transparent or not in front.
+[[gnu::always_inline]] inline void Vdp::m4_run_sprites(unsigned first, unsigned end) {
+  std::uint8_t* const background = line_buffer.background;
+  const std::uint8_t* const priorities = reinterpret_cast<const std::uint8_t*>(line_buffer.priority);
+  const std::uint32_t run_columns = std::uint32_t((std::uint64_t{1} << end) - (std::uint64_t{1} << first));
+  for (std::uint32_t columns = sprite_columns_ & run_columns; columns; columns &= columns - 1) {
+    const unsigned at = 8 * unsigned(std::countr_zero(columns));
+    std::uint64_t colours, sprites, column_priority;
+    std::memcpy(&colours, background + at, 8);
+    std::memcpy(&sprites, line_buffer.sprite + at, 8);
+    std::memcpy(&column_priority, priorities + at, 8);
+    const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ VdpPlanes::sprite_palette_bytes);
+    const std::uint64_t in_front =
+        ~(VdpPlanes::nonzero_bytes(column_priority) & VdpPlanes::nonzero_bytes(colours & 0x0F0F0F0F0F0F0F0Full));
+    const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
+    colours = (colours & ~taken) | (sprites & taken);
+    std::memcpy(background + at, &colours, 8);
+  }
+}
+
+// The run's colours from the line buffer to the output row, sixteen at a time.
+[[gnu::target("ssse3"), gnu::always_inline]] inline void Vdp::m4_run_output(unsigned first, unsigned end) {
+  const std::uint8_t* const background = line_buffer.background;
+  const Palette palette(cram);
+  std::uint16_t* const out = out_line + out_x;
+  const unsigned pixels_end = 8 * end;
+  unsigned x = 8 * first;
+  for (; x + 16 <= pixels_end; x += 16)
+    palette.look_up16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
+  if (x < pixels_end)
+    palette.look_up(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
+  if (first == 0) m4_mask_first_column();
+}
+
+// The working fields as the run's last column's slots leave them.
+[[gnu::always_inline]] inline void Vdp::m4_end_run(unsigned last_column, RunTile tile) {
+  const NameRow& row = name_row(last_column);
+  name_addr = std::uint16_t(row.address + ((m4_first_name_ + last_column) & 31) * 2);
+  name = tile.name;
+  pattern = tile.planes;
+  fine_y = row.fine_y;
+  decode_tile_row(tile.planes);
+}
+
 // Whole columns as their slots would draw them one by one, with the line's
 // facts taken once: each tile row goes to the line buffer (which a save
 // state holds) where the fine scroll places it, the columns with sprite
@@ -222,67 +300,11 @@ constexpr std::array<NameAttributes, 16> kNameAttributes = [] {
     return;
   }
   if (first == 0) m4_scroll_fill();
-  // Locals, since the line buffer's bytes may alias any field.
-  const std::uint8_t* const video = vram_;
-  const NameRow rows[2] = {m4_rows_[0], m4_rows_[1]};
-  const unsigned scroll = m4_first_name_;
-  std::uint8_t* const background = line_buffer.background;
-  std::uint8_t* const priorities = reinterpret_cast<std::uint8_t*>(line_buffer.priority);
-  const TileRows tile_rows;
   const unsigned end = first + count;
-  unsigned entry = 0;
-  std::uint32_t planes = 0;
-  // Columns 0-23 and 24-31 each from one name row.
-  constexpr unsigned kSecondRow = 24;
-  for (unsigned part = first < kSecondRow ? 0 : 1; part < 2; ++part) {
-    const unsigned from = part ? std::max(first, kSecondRow) : first;
-    const unsigned to = part ? end : std::min(end, kSecondRow);
-    const NameRow& row = rows[part];
-    // The row's names lie in one 64-byte block, its tiles' rows below the end of video RAM.
-    const std::uint8_t* const names = video + (row.address & 0x3FFF & ~63u);
-    const unsigned r = row.fine_y & 7;
-    const unsigned row_offsets[2] = {r * 4, (7 - r) * 4};
-    for (unsigned n = from; n < to; ++n) {
-      entry = get_le16(names + ((scroll + n) & 31) * 2);
-      const NameAttributes& a = kNameAttributes[(entry >> kAttributeShift) & 15];
-      planes = get_le32(video + (entry & VdpName::Tile) * 32u + row_offsets[bool(entry & VdpName::FlipV)]);
-      // Colours stay below 16, so the palette adds to every byte without carry.
-      const __m128i tile =
-          _mm_add_epi8(tile_rows.colours(planes, _mm_load_si128(reinterpret_cast<const __m128i*>(a.pixel_bits))),
-                       _mm_load_si128(reinterpret_cast<const __m128i*>(a.palette)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(background + 8 * n + shift), tile);
-      std::memcpy(priorities + 8 * n + shift, &a.priority, 8);
-    }
-  }
-  // A sprite pixel shows where the background's is transparent or not in front.
-  const std::uint32_t run_columns = std::uint32_t((std::uint64_t{1} << end) - (std::uint64_t{1} << first));
-  for (std::uint32_t columns = sprite_columns_ & run_columns; columns; columns &= columns - 1) {
-    const unsigned at = 8 * unsigned(std::countr_zero(columns));
-    std::uint64_t colours, sprites, column_priority;
-    std::memcpy(&colours, background + at, 8);
-    std::memcpy(&sprites, line_buffer.sprite + at, 8);
-    std::memcpy(&column_priority, priorities + at, 8);
-    const std::uint64_t shown = VdpPlanes::nonzero_bytes(sprites ^ VdpPlanes::sprite_palette_bytes);
-    const std::uint64_t in_front =
-        ~(VdpPlanes::nonzero_bytes(column_priority) & VdpPlanes::nonzero_bytes(colours & 0x0F0F0F0F0F0F0F0Full));
-    const std::uint64_t taken = VdpPlanes::byte_mask(shown & in_front);
-    colours = (colours & ~taken) | (sprites & taken);
-    std::memcpy(background + at, &colours, 8);
-  }
-  const Palette palette(cram);
-  std::uint16_t* const out = out_line + out_x;
-  const unsigned pixels_end = 8 * end;
-  unsigned x = 8 * first;
-  for (; x + 16 <= pixels_end; x += 16)
-    palette.look_up16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
-  if (x < pixels_end)
-    palette.look_up(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(background + x)), out + (x - 8 * first));
-  if (first == 0) m4_mask_first_column();
-  name_addr = std::uint16_t(rows[end - 1 > 23].address + ((scroll + end - 1) & 31) * 2);
-  name = std::uint16_t(entry);
-  pattern = planes;
-  fine_y = rows[end - 1 > 23].fine_y;
-  decode_tile_row(planes);
+  const RunTile last = m4_run_tiles(first, end, shift);
+  m4_run_sprites(first, end);
+  m4_run_output(first, end);
+  m4_end_run(end - 1, last);
   out_x = std::uint16_t(out_x + 8 * count);
   bg_pos = std::uint16_t(std::min(start + 8 * count, LineBuffer::size));
 }
@@ -351,7 +373,7 @@ void Vdp::m4_evaluate_steps(unsigned steps) {
   const unsigned zoom = reg[1] & VdpReg1::ZoomSprites;
   const int h = ((reg[1] & VdpReg1::TallSprites) ? 16 : 8) << zoom;
   const std::uint8_t* y_of = vram_ + ((reg[5] << 7) & VdpTable::Mode4Sprites);
-  const bool end_marker = height == 192;
+  const bool end_marker = !tall();
   const int l = evaluation_line;
   const unsigned budget_end = evaluation_index + 2 * steps;
   const unsigned end = std::min(budget_end, 64u);

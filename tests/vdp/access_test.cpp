@@ -103,7 +103,7 @@ TEST(VdpAccess, RegisterWrites) {
 
 // The chip skips to the next access slot at once: it must be the first dot
 // the slot rule lets an access through, on every kind of line.
-TEST(VdpAccess, NextSlotIsTheFirstSlotAfterADot) {
+TEST(VdpAccess, FirstSlotAfterADotIsTheFirstTheSlotRuleLetsThrough) {
   Vdp& chip = vdp();
   const int region = chip.v_region;
   const bool display = chip.display_on;
@@ -117,7 +117,7 @@ TEST(VdpAccess, NextSlotIsTheFirstSlotAfterADot) {
         for (unsigned d = 0; d < UnitTiming::dots_per_line; ++d) {
           unsigned expected = d + 1;
           while (!chip.is_slot(expected)) ++expected;
-          ASSERT_EQ(chip.next_slot(d), expected)
+          ASSERT_EQ(chip.first_slot_after(d), expected)
               << "line kind " << kind << " display " << on << " period " << p << " dot " << d;
         }
       }
