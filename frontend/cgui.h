@@ -35,7 +35,8 @@ class CGui : public QWidget {
   // drivers exist.
   void load_pages();
   // Shows the window on `panel` (any other number keeps the page shown
-  // last) and brings it to the front.
+  // last) and brings it to the front; a window that opens is placed wholly
+  // inside the work area of the main window's screen.
   void open_page(int panel);
   void retranslate();
   // After a language change: this window, the main window, then every page.
@@ -54,6 +55,9 @@ class CGui : public QWidget {
 
  private:
   void build_page_list();
+  // Escape and Ctrl+W close the window.
+  void build_close_keys();
+  void place();
   void create_pages();
 
   QWidget* main_window;

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class CaptureGuard;
 class Language;
 class QComboBox;
 class QLabel;
@@ -37,6 +38,9 @@ class InputGui : public QObject {
   QPushButton* clear_button() const { return clear; }
   // True while a capture waits for the click that asked for it to end.
   bool capture_deferred() const { return deferred_device >= 0; }
+  // True while the page holds the keyboard and mouse buttons back from its
+  // widgets: a capture waits, or its input is not yet released.
+  bool capture_guarded() const;
 
  private slots:
   void slot_set_device_map(int device);
@@ -65,7 +69,11 @@ class InputGui : public QObject {
   QLabel* port2_label = nullptr;
   QComboBox* port1 = nullptr;
   QComboBox* port2 = nullptr;
-  // The binding whose capture starts once every mouse button is up again.
+  CaptureGuard* guard = nullptr;
+  // The binding captured last, and the one whose capture starts once every
+  // mouse button is up again.
+  int captured_device = -1;
+  int captured_binding = -1;
   int deferred_device = -1;
   int deferred_binding = -1;
 };
