@@ -208,10 +208,14 @@ class PagesOnADesktop : public ::testing::Test {
   // The configuration window opened from its menu entry, placed beside the
   // main window (as the person would drag it) so that neither hides the other.
   bool open_page(const char* menu_key, int panel) {
-    QAction* entry = menu_action(menu_key);
-    if (!entry) return false;
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
     config->move(desk.right() - config->sizeHint().width() - 20, desk.top() + 40);
+    return open_where_placed(menu_key, panel);
+  }
+  // The configuration window opened from its menu entry wherever it places itself.
+  bool open_where_placed(const char* menu_key, int panel) {
+    QAction* entry = menu_action(menu_key);
+    if (!entry) return false;
     entry->trigger();
     // Active, and where the window manager finally put it for ten turns on end.
     QRect last;
@@ -222,6 +226,19 @@ class PagesOnADesktop : public ::testing::Test {
       steady = same ? steady + 1 : 0;
       return config->isActiveWindow() && config->page_list()->currentRow() == panel && steady >= 10;
     });
+  }
+  // The input page's widgets, once it is open.
+  struct InputPage {
+    QTreeWidget* tree = nullptr;
+    QComboBox* devices = nullptr;
+    QLabel* hint = nullptr;
+  };
+  bool open_input_page(InputPage* page) {
+    if (!open_page("input", CGui::Input)) return false;
+    QWidget* input = config->current_page();
+    *page = {input->findChild<QTreeWidget*>(), input->findChild<QComboBox*>(),
+             config_test::with_text<QLabel>(input, english("register_input"))};
+    return page->tree && page->devices && page->hint;
   }
   static QPoint centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
   QPoint row_centre(QTreeWidget* tree, int row) const {
@@ -264,11 +281,9 @@ class PagesOnADesktop : public ::testing::Test {
 
 TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
   ASSERT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "unbound before";
-  ASSERT_TRUE(open_page("input", CGui::Input));
-  QWidget* input = config->current_page();
-  auto* tree = input->findChild<QTreeWidget*>();
-  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
-  ASSERT_TRUE(tree && hint);
+  InputPage page;
+  ASSERT_TRUE(open_input_page(&page));
+  auto [tree, devices, hint] = page;
   ASSERT_EQ(row_texts(tree, 0), (QStringList{"Up", "<none>", "<none>"}));
 
   // The double click asks for the capture; its own button is never the binding.
@@ -375,12 +390,9 @@ TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
 // Neither the double click nor the Return that asks for a capture is
 // taken as the binding: the next click, or the next key, is.
 TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
-  ASSERT_TRUE(open_page("input", CGui::Input));
-  QWidget* input = config->current_page();
-  auto* tree = input->findChild<QTreeWidget*>();
-  auto* devices = input->findChild<QComboBox*>();
-  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
-  ASSERT_TRUE(tree && devices && hint);
+  InputPage page;
+  ASSERT_TRUE(open_input_page(&page));
+  auto [tree, devices, hint] = page;
 
   devices->setCurrentIndex(2);  // Port 1: Lightgun
   Settings::set_int("sms_lightgun_1_trigger", 0);
@@ -425,12 +437,9 @@ TEST_F(PagesOnADesktop, TheKeyThatCompletesACaptureOnlyBinds) {
   const KeyCase cases[] = {{"Return", 0x1C}, {"KP_Enter", 0x9C}, {"space", 0x39}, {"Down", 0xD0}, {"Escape", 0x01}};
   const char* const setting = "sms_joypad_1_up";
   constexpr int row = 0;  // Up
-  ASSERT_TRUE(open_page("input", CGui::Input));
-  QWidget* input = config->current_page();
-  auto* tree = input->findChild<QTreeWidget*>();
-  auto* devices = input->findChild<QComboBox*>();
-  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
-  ASSERT_TRUE(tree && devices && hint);
+  InputPage page;
+  ASSERT_TRUE(open_input_page(&page));
+  auto [tree, devices, hint] = page;
   devices->setCurrentIndex(0);  // Port 1: Joypad
   const InputManager& manager = EmuHost::instance->input_manager();
 
@@ -522,17 +531,7 @@ TEST_F(PagesOnADesktop, TheConfigurationWindowOpensWhollyOnTheScreen) {
   main->move(low);
   ASSERT_TRUE(wait_until([&] { return main->frameGeometry().topLeft() == low; }));
   config->move(desk.right() - 100, desk.bottom() - 100);
-  QAction* entry = menu_action("input");
-  ASSERT_TRUE(entry);
-  entry->trigger();
-  QRect last;
-  int steady = 0;
-  ASSERT_TRUE(wait_until([&] {
-    const bool same = config->frameGeometry() == last;
-    last = config->frameGeometry();
-    steady = same ? steady + 1 : 0;
-    return config->isActiveWindow() && steady >= 10;
-  }));
+  ASSERT_TRUE(open_where_placed("input", CGui::Input));
   const QRect placed = config->frameGeometry();
   EXPECT_TRUE(desk.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                      << placed.height();
