@@ -11,7 +11,7 @@ namespace {
 // How long the press that completed a capture may take to reach Qt once
 // the capture has seen it: the main loop hands Qt its events every turn, a
 // few milliseconds apart. A press that went to another program never comes.
-constexpr int late_press_ms = 250;
+constexpr int late_press_ms = 500;
 
 // Qt's key for the same physical key changes with the modifiers (Shift+1
 // is "!"), its scan code does not; without a platform scan code the key has

@@ -1,7 +1,8 @@
 // The configuration window: a fixed-width list of six pages on the left and
 // the chosen page on the right. The main window opens it on a page, the
 // emulation host refreshes its input and cheats pages through it, and a
-// language change re-translates every window through it.
+// language change re-translates every window through it. Escape and Ctrl+W
+// close it.
 #pragma once
 
 #include <QWidget>
