@@ -24,7 +24,6 @@ class CaptureGuard : public QObject {
   // The capture took its input. `qt_sees_it`: the input is a key or a mouse
   // button, whose press may still be on its way to the window.
   void finish(bool qt_sees_it);
-  bool active() const { return state_ != State::Off; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

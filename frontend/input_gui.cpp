@@ -98,8 +98,6 @@ void InputGui::build() {
   guard->setParent(this);
 }
 
-bool InputGui::capture_guarded() const { return guard->active(); }
-
 void InputGui::load() { slot_set_device_map(devices->currentIndex()); }
 
 // The row just bound stays current, so the keyboard goes on from there.

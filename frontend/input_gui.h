@@ -38,9 +38,6 @@ class InputGui : public QObject {
   QPushButton* clear_button() const { return clear; }
   // True while a capture waits for the click that asked for it to end.
   bool capture_deferred() const { return deferred_device >= 0; }
-  // True while the page holds the keyboard and mouse buttons back from its
-  // widgets: a capture waits, or its input is not yet released.
-  bool capture_guarded() const;
 
  private slots:
   void slot_set_device_map(int device);
@@ -69,6 +66,7 @@ class InputGui : public QObject {
   QLabel* port2_label = nullptr;
   QComboBox* port1 = nullptr;
   QComboBox* port2 = nullptr;
+  // Keeps a capture's input away from the page's widgets.
   CaptureGuard* guard = nullptr;
   // The binding captured last, and the one whose capture starts once every
   // mouse button is up again.
