@@ -225,6 +225,8 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       {"cut.7z", [] { return cut(read_all(arc_fixtures + "/nonsolid.7z"), 200); },
        "the 7z data are damaged (corrupt file)"},
       {"damaged.rar", [] { return damaged_rar(); }, "the RAR data are damaged (corrupt file)"},
+      {"lzma.zip", [] { return read_all(arc_fixtures + "/method_LZMA.zip"); },
+       "the zip data use a feature that is not supported: compression method"},
       {"nothing.zip",
        [] {
          return zip_archive({{"empty.sms", {}}, {"huge.sms", huge}});
