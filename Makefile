@@ -3,6 +3,8 @@
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
+# More options for the configure, e.g. -DVANTREL_TESTROMS=<folder>.
+CMAKE_FLAGS ?=
 
 .PHONY: all deps build run check test fuzz-check clean
 
@@ -12,14 +14,14 @@ deps:
 	scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, started from the build tree (which keeps its config.ini
 # and language folder); on a fresh machine this installs the packages and
 # configures the build first.
 run: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_language
 	cd $(BUILD) && ./vantrel
 

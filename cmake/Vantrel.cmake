@@ -57,17 +57,54 @@ function(vantrel_data_program name sources libs framework)
     VANTREL_TEST_OUTPUT="${CMAKE_BINARY_DIR}/test-output")
 endfunction()
 
+# What a test that needs the missing test programs' folder answers: CTest
+# reports it skipped, with the reason in its output.
+set(vantrel_skip_code 77)
+
+# Registers `test` as one that cannot run without the test programs' folder.
+function(vantrel_skipped_test test)
+  add_test(NAME ${test} COMMAND sh -c "echo \"$0\"; exit ${vantrel_skip_code}"
+           "skipped: it reads the test programs in ${VANTREL_TESTROMS}, which is missing")
+  set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE ${vantrel_skip_code})
+  set_property(GLOBAL APPEND PROPERTY vantrel_skipped_tests ${test})
+endfunction()
+
+# Once, at the end of the configure: which folder was missing, and which
+# tests will not run for it.
+function(vantrel_report_skipped_tests)
+  get_property(skipped GLOBAL PROPERTY vantrel_skipped_tests)
+  if(skipped)
+    list(JOIN skipped ", " names)
+    message(WARNING "The test programs' folder ${VANTREL_TESTROMS} is missing (VANTREL_TESTROMS "
+                    "names another one): these tests will be reported skipped: ${names}")
+  endif()
+endfunction()
+
 # Ordinary builds only: a GoogleTest program registered with CTest.
 # vantrel_test(name SOURCES a.cpp ... LIBS lib ... [LABELS l ...]
-#              [PROPERTIES prop value ...])  -- more CTest properties
+#              [TESTROMS gtest-filter] [PROPERTIES prop value ...])
+# TESTROMS names the cases that read the test programs' folder ("*": all of
+# them). Without the folder those run as the skipped test <name>_testroms
+# and the others as <name>.
 function(vantrel_test name)
   if(VANTREL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(T "" "TESTROMS" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   find_package(GTest REQUIRED)
   vantrel_data_program(${name} "${T_SOURCES}" "${T_LIBS}" "GTest::gtest;GTest::gtest_main")
-  add_test(NAME ${name} COMMAND ${name})
+  if(T_TESTROMS AND NOT VANTREL_HAVE_TESTROMS)
+    if(T_TESTROMS STREQUAL "*")
+      vantrel_skipped_test(${name})
+      set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+      return()
+    endif()
+    vantrel_skipped_test(${name}_testroms)
+    set_tests_properties(${name}_testroms PROPERTIES LABELS "${T_LABELS}")
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${T_TESTROMS})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}" LABELS "${T_LABELS}")
   if(T_PROPERTIES)

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QShortcut>
 #include <QStackedLayout>
 
 #include "frontend/audio_gui.h"
@@ -13,6 +14,7 @@
 #include "frontend/options_gui.h"
 #include "frontend/paths_gui.h"
 #include "frontend/video_gui.h"
+#include "frontend/window_placement.h"
 
 namespace {
 
@@ -36,7 +38,17 @@ void CGui::build() {
   layout->addWidget(page_area, 0);
   setLayout(layout);
   create_pages();
+  build_close_keys();
   retranslate();
+}
+
+// Held back by the input page while a capture waits: Escape may be the key
+// the capture is waiting for.
+void CGui::build_close_keys() {
+  for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(QStringLiteral("Ctrl+W"))}) {
+    auto* shortcut = new QShortcut(keys, this);
+    connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+  }
 }
 
 void CGui::build_page_list() {
@@ -83,9 +95,24 @@ void CGui::load_pages() {
 void CGui::open_page(int panel) {
   if (panel >= 0 && panel < panel_count) list->setCurrentItem(items[panel]);
   if (windowType() != Qt::Window) setWindowFlags(Qt::Window);
+  if (!isVisible()) place();
   show();
   raise();
   activateWindow();
+}
+
+// Where it was put before (by the person or by this), as long as that lies
+// wholly inside the work area of the main window's screen; otherwise over
+// the main window and inside that work area. Until the window manager has
+// framed this window, the main window's frame stands in for its own.
+void CGui::place() {
+  using namespace window_placement;
+  if (!testAttribute(Qt::WA_Resized)) adjustSize();
+  QSize extra = frame_extra(this);
+  if (extra.isNull()) extra = frame_extra(main_window);
+  const QRect area = work_area(main_window);
+  if (testAttribute(Qt::WA_Moved) && area.contains(QRect(pos(), size() + extra))) return;
+  move(centred_inside(size() + extra, main_window->frameGeometry(), area).topLeft());
 }
 
 void CGui::slot_list_update() {

@@ -1,7 +1,8 @@
 // The configuration window: a fixed-width list of six pages on the left and
 // the chosen page on the right. The main window opens it on a page, the
 // emulation host refreshes its input and cheats pages through it, and a
-// language change re-translates every window through it.
+// language change re-translates every window through it. Escape and Ctrl+W
+// close it.
 #pragma once
 
 #include <QWidget>
@@ -35,7 +36,8 @@ class CGui : public QWidget {
   // drivers exist.
   void load_pages();
   // Shows the window on `panel` (any other number keeps the page shown
-  // last) and brings it to the front.
+  // last) and brings it to the front; a window that opens is placed wholly
+  // inside the work area of the main window's screen.
   void open_page(int panel);
   void retranslate();
   // After a language change: this window, the main window, then every page.
@@ -54,6 +56,9 @@ class CGui : public QWidget {
 
  private:
   void build_page_list();
+  // Escape and Ctrl+W close the window.
+  void build_close_keys();
+  void place();
   void create_pages();
 
   QWidget* main_window;

@@ -13,6 +13,12 @@
 
 namespace {
 
+// The box's text for a file that could not be read: which file, and why.
+QString load_error_text(const RomFile& file) {
+  return Language::instance()->translate(QStringLiteral("load_error")) + QStringLiteral(":\n") + file.path() +
+         QLatin1Char('\n') + file.error();
+}
+
 // Hands the BIOS image at `path` to the core; an empty path means none is
 // wanted. An unreadable file warns and the cartridge starts without it.
 void load_bios(RomFile& bios, const QString& path) {
@@ -24,8 +30,8 @@ void load_bios(RomFile& bios, const QString& path) {
     Emulator::load_bios(bios.data(), bios.size());
     return;
   }
+  MsgBox::warning(load_error_text(bios), QStringLiteral("bios error"));
   bios.clear();
-  MsgBox::warning(Language::instance()->translate(QStringLiteral("load_error")), QStringLiteral("bios error"));
 }
 
 }  // namespace
@@ -37,8 +43,9 @@ bool EmuHost::load_cart(const QString& path, const SystemInfo& system) {
   rom_file.load();
   rom_file.pad_to_256();
   if (rom_file.status() != 1 || !rom_file.data()) {
+    const QString text = load_error_text(rom_file);
     rom_file.clear();
-    MsgBox::error(Language::instance()->translate(QStringLiteral("load_error")), QString());
+    MsgBox::error(text, QString());
     return false;
   }
   windows->set_title(rom_file.base_name());

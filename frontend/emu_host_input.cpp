@@ -61,6 +61,11 @@ QString EmuHost::binding_text(unsigned device, unsigned binding) const {
   return b ? QString::fromStdString(b->text()) : QString();
 }
 
+int EmuHost::binding_code(unsigned device, unsigned binding) const {
+  const InputManager::Binding* b = binding_at(device, binding);
+  return b ? b->code() : 0;
+}
+
 QString EmuHost::capture_prompt(unsigned device, unsigned binding) const {
   const InputManager::Binding* b = binding_at(device, binding);
   if (!b) return QString();

@@ -10,11 +10,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "frontend/capture_guard.h"
 #include "frontend/emu_host.h"
 #include "frontend/language.h"
 #include "frontend/page_layout.h"
 #include "frontend/settings.h"
 #include "frontend/window_dialogs.h"
+#include "host/input_codes.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ constexpr int name_column_width = 100;
 constexpr int device_column_width = 150;
 
 const QString port_keys[2] = {QStringLiteral("sms_port_1"), QStringLiteral("sms_port_2")};
+
+// Keys and mouse buttons reach Qt as well as the capture; mouse motion and
+// controllers do not.
+bool qt_sees(int code) {
+  const bool key = code >= HostInput::Keys && code < HostInput::MouseX;
+  const bool button = code >= HostInput::MouseButtons && code < HostInput::Controllers;
+  return key || button;
+}
 
 QWidget* horizontal_filler() {
   auto* filler = new QWidget;
@@ -84,6 +94,8 @@ void InputGui::build() {
   // Once, here: the tree is emptied and filled at every refresh, and a second
   // connection would start a capture once more for every refresh.
   connect(tree, &QTreeWidget::itemActivated, this, &InputGui::slot_map_input);
+  guard = new CaptureGuard(page);
+  guard->setParent(this);
 }
 
 void InputGui::load() { slot_set_device_map(devices->currentIndex()); }
@@ -94,6 +106,8 @@ void InputGui::refresh() {
   slot_set_device_map(devices->currentIndex());
   if (QTreeWidgetItem* item = tree->topLevelItem(row)) tree->setCurrentItem(item);
   show_register_hint();
+  const auto n = static_cast<unsigned>(captured_device), m = static_cast<unsigned>(captured_binding);
+  guard->finish(qt_sees(EmuHost::instance->binding_code(n, m)));
 }
 
 void InputGui::retranslate(bool skip_reload) {
@@ -150,7 +164,12 @@ void InputGui::slot_map_input() {
   const int device = devices->currentIndex();
   const auto n = static_cast<unsigned>(device), m = static_cast<unsigned>(row);
   EmuHost* host = EmuHost::instance;
-  hint->setText(host->capture_prompt(n, m));
+  const QString prompt = host->capture_prompt(n, m);
+  hint->setText(prompt);
+  if (prompt.isEmpty()) return;  // no row: no capture
+  captured_device = device;
+  captured_binding = row;
+  guard->begin();
   if (QGuiApplication::mouseButtons() == Qt::NoButton) {
     host->start_capture(n, m);
     return;

@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+class CaptureGuard;
 class Language;
 class QComboBox;
 class QLabel;
@@ -65,7 +66,12 @@ class InputGui : public QObject {
   QLabel* port2_label = nullptr;
   QComboBox* port1 = nullptr;
   QComboBox* port2 = nullptr;
-  // The binding whose capture starts once every mouse button is up again.
+  // Keeps a capture's input away from the page's widgets.
+  CaptureGuard* guard = nullptr;
+  // The binding captured last, and the one whose capture starts once every
+  // mouse button is up again.
+  int captured_device = -1;
+  int captured_binding = -1;
   int deferred_device = -1;
   int deferred_binding = -1;
 };

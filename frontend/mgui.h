@@ -133,6 +133,8 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   QString translate(const char* key) const;
   QString open_rom_dialog(const QString& filter_start, const QString& folder);
   void cart_started();
+  // Screens black, sound stopped, cartridge actions off, the product title.
+  void show_no_cartridge();
   void resize_screens(bool leaving_fullscreen, bool keep_position);
 
   QHBoxLayout* layout_ = nullptr;

@@ -45,7 +45,11 @@ void MGui::build_central_widget() {
   screen2_->setFixedSize(0, 0);  // shown only while linked
   layout_->addWidget(screen1_);
   layout_->addWidget(screen2_);
+  // What shows between two linked screens: as black as their surround.
   central_ = new QWidget;
+  central_->setObjectName(QStringLiteral("screens"));
+  central_->setStyleSheet(QStringLiteral("QWidget#screens { background-color: black; }"));
+  central_->setAttribute(Qt::WA_StyledBackground);
   central_->setLayout(layout_);
   setCentralWidget(central_);
 }

@@ -55,7 +55,10 @@ void MGui::build_recent_menu() {
 void MGui::load_recent(const QString& recent) {
   QString key, path;
   if (!RecentList::split_entry(recent, &key, &path) || path.isEmpty()) return;
-  if (host_->load_cart(path, find_system(key))) cart_started();
+  if (host_->load_cart(path, find_system(key)))
+    cart_started();
+  else
+    show_no_cartridge();
 }
 
 void MGui::recent_lock() { toggle_setting("recent_lock", recent_lock_); }

@@ -36,7 +36,10 @@ void MGui::load(const QString& ident) {
     activateWindow();
     return;
   }
-  if (!host_->load_cart(path, system)) return;
+  if (!host_->load_cart(path, system)) {
+    show_no_cartridge();
+    return;
+  }
   cart_started();
   activateWindow();
   build_recent_menu();
@@ -58,6 +61,12 @@ void MGui::cart_started() {
 
 void MGui::unload_cart() {
   host_->unload();
+  show_no_cartridge();
+}
+
+// A failed load has stopped the game that ran before it, so the window
+// shows no cartridge then too.
+void MGui::show_no_cartridge() {
   host_->clear_video();
   host_->clear_audio();
   pause_audio();

@@ -28,6 +28,12 @@ const TypePattern type_patterns[] = {
     {R"(.+\.tar\.gz$)", RomFile::TarGzip}, {R"(.+\.tgz$)", RomFile::TarGzip}, {R"(.+\.zip$)", RomFile::Zip},
 };
 
+// What the archive reader reads for each type, as the failures name it.
+const char* const archive_kind_names[] = {"gzip", "zip", "RAR", "7z", "gzip", "", "", "", ""};
+
+// Whether `err` is of the kind of the reader's error `kind`, details aside.
+bool is_kind(arc_error err, arc_error kind) { return arc_error_code(err) == arc_error_code(kind); }
+
 // The extension that makes a path a container of each type, for the
 // fallback base name.
 const char* const container_extensions[] = {
@@ -138,7 +144,42 @@ bool RomFile::check_path() {
   if (!info.exists()) return fail(QStringLiteral("the file does not exist"));
   if (info.isDir()) return fail(QStringLiteral("the path is a folder"));
   if (!info.isFile()) return fail(QStringLiteral("the path is no regular file"));
+  if (info.size() == 0) return fail(QStringLiteral("the file is empty"));
   return true;
+}
+
+// The archive reader's errors in the loader's classes: what went wrong with
+// the file itself, or with the data of its kind.
+bool RomFile::fail_archive(arc_error err) {
+  const QString kind = QString::fromLatin1(archive_kind_names[type_]);
+  const QString details = QString::fromLatin1(arc_error_details(err));
+  if (is_kind(err, arc_err_file_missing)) return fail(QStringLiteral("the file does not exist"));
+  if (is_kind(err, arc_err_file_open)) return fail(QStringLiteral("cannot open the file"));
+  if (is_kind(err, arc_err_file_io)) return fail(QStringLiteral("cannot read the file"));
+  if (is_kind(err, arc_err_memory)) return fail(QStringLiteral("out of memory"));
+  if (is_kind(err, arc_err_file_type)) {
+    // A zip archive is read from its directory at its end: one cut short
+    // still begins as a zip archive does.
+    if (begins_as_named())
+      return fail(QStringLiteral("the ") + kind +
+                  QStringLiteral(" data are damaged (the archive's directory is missing)"));
+    return fail(QStringLiteral("the file holds no ") + kind + QStringLiteral(" data"));
+  }
+  if (is_kind(err, arc_err_file_feature)) {
+    return fail(QStringLiteral("the ") + kind + QStringLiteral(" data use a feature that is not supported") +
+                (details.isEmpty() ? QString() : QStringLiteral(": ") + details));
+  }
+  return fail(QStringLiteral("the ") + kind + QStringLiteral(" data are damaged (") +
+              QString::fromLatin1(arc_error_text(err)) + QLatin1Char(')'));
+}
+
+// Whether the file's first bytes are those of the archive kind its name gives.
+bool RomFile::begins_as_named() const {
+  QFile file(path_);
+  char header[4] = {};
+  if (!file.open(QIODevice::ReadOnly) || file.read(header, sizeof header) != qint64(sizeof header)) return false;
+  const arc_kind* named = arc_type_for_name(QFile::encodeName(path_).constData());
+  return named && qstrcmp(arc_header_extension(header), arc_kind_extension(named)) == 0;
 }
 
 bool RomFile::read_plain() {
@@ -160,7 +201,7 @@ bool RomFile::read_plain() {
 
 bool RomFile::read_archive() {
   arc_error err = arc_init_kinds();
-  if (err) return fail(QString::fromLatin1(arc_error_text(err)));
+  if (err) return fail_archive(err);
   const QByteArray native_path = QFile::encodeName(path_);
   OpenArchive archive;
   err = arc_open_path(&archive.arc, native_path.constData());
@@ -177,14 +218,14 @@ bool RomFile::read_archive() {
     }
     err = arc_next_entry(archive.arc);
   }
-  if (err) return fail(QString::fromLatin1(arc_error_text(err)));
+  if (err) return fail_archive(err);
   if (!chosen_size) return fail(QStringLiteral("the archive holds no member of 1 to 8,389,120 bytes"));
 
   const void* member = nullptr;
   err = arc_rewind(archive.arc);
   if (!err) err = arc_seek_entry(archive.arc, chosen_pos);
   if (!err) err = arc_entry_data(archive.arc, &member);
-  if (err) return fail(QString::fromLatin1(arc_error_text(err)));
+  if (err) return fail_archive(err);
   if (arc_entry_size(archive.arc) != chosen_size) return fail(QStringLiteral("the archive changed while it was read"));
   const std::uint8_t* bytes = static_cast<const std::uint8_t*>(member);
   data_.assign(bytes, bytes + chosen_size);

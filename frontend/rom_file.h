@@ -77,6 +77,9 @@ class RomFile {
   bool read_bzip2_file();
   bool take_tar_member();
   bool fail(const QString& reason);
+  // An error of the archive reader, in the loader's words.
+  bool fail_archive(const char* err);
+  bool begins_as_named() const;
 
   QString path_;
   QString inner_name_;

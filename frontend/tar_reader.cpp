@@ -49,7 +49,7 @@ TarMember find_tar_member(const std::uint8_t* image, std::size_t size) {
       // incomplete, so nothing is taken rather than a lesser member.
       if (wanted) {
         chosen = TarMember();
-        chosen.error = QStringLiteral("a tar member runs past the end of the image");
+        chosen.error = QStringLiteral("the tar data are damaged: a member runs past the end of the image");
         return chosen;
       }
       break;

@@ -5,8 +5,8 @@
 #
 # It checks out <base-rev> in a temporary worktree, puts this tree's
 # benchmark sources into it (both sides then run the same benchmark code on
-# their own core), builds the three benchmarks of each side in Release with
-# ccache, and runs them interleaved, base and new in turn, for [rounds]
+# their own core), builds the three benchmarks of each side in Release (with
+# ccache where it is installed), and runs them interleaved, base and new in turn, for [rounds]
 # rounds on one core. The table gives each side's median and the median of the rounds'
 # new/base ratios: the machine's absolute figures drift, the ratio much less.
 #
@@ -41,12 +41,18 @@ for folder in machine link z80; do
   cp -r "$root/bench/$folder" "$work/base/bench/$folder"
 done
 
+launcher=""
+if command -v ccache >/dev/null 2>&1; then
+  launcher="-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+fi
+
 # $1 side, $2 source folder. Paths relative to the work folder keep ccache's
 # hits from one run to the next although the folder's name changes.
 build() {
   echo "building $1 ..." >&2
+  # shellcheck disable=SC2086
   CCACHE_BASEDIR=$work cmake -S "$2" -B "$work/$1-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVANTREL_TESTROMS="$testroms" -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >"$work/$1-configure.log" 2>&1 ||
+    -DVANTREL_TESTROMS="$testroms" $launcher >"$work/$1-configure.log" 2>&1 ||
     { cat "$work/$1-configure.log" >&2; exit 1; }
   # shellcheck disable=SC2086
   CCACHE_BASEDIR=$work cmake --build "$work/$1-build" -j "$jobs" --target $targets >"$work/$1-build.log" 2>&1 ||

@@ -76,7 +76,9 @@ TEST_F(StartTest, BiosIsTakenWarnedAboutOrLeftOutBySystemRegionSettingAndFile) {
       EXPECT_EQ(work_ram()[1] == game_ran, c.expected != Outcome::Bios);
     }
     if (c.expected == Outcome::Warning) {
-      EXPECT_EQ(box_texts(), std::vector<QString>{QStringLiteral("bios error Warning: load_error")});
+      EXPECT_EQ(box_texts(),
+                std::vector<QString>{"bios error Warning: load_error:\n" + in_base(QStringLiteral("bios/missing.bin")) +
+                                     "\nthe file does not exist"});
     } else {
       EXPECT_TRUE(boxes.boxes.empty());
     }
@@ -118,7 +120,8 @@ TEST_F(StartTest, GameGearLoadModeFollowsTheExtensionThenTheLinkSetting) {
 
 TEST_F(StartTest, UnreadableFileGivesTheErrorBoxAndStartsNothing) {
   EXPECT_FALSE(start(in_base(QStringLiteral("roms/none.sms")), "sms"));
-  EXPECT_EQ(box_texts(), std::vector<QString>{QStringLiteral("Vantrel Error: load_error")});
+  EXPECT_EQ(box_texts(), std::vector<QString>{"Vantrel Error: load_error:\n" +
+                                              in_base(QStringLiteral("roms/none.sms")) + "\nthe file does not exist"});
   EXPECT_FALSE(host->is_running());
   EXPECT_TRUE(windows.title.isEmpty());
   EXPECT_TRUE(Settings::get_string("recent0").isEmpty());
@@ -131,7 +134,8 @@ TEST_F(StartTest, LoadErrorAfterARunningCartridgeFirstSavesItsBatteryRamAndCheat
 
   EXPECT_FALSE(start(in_base(QStringLiteral("roms/none.sms")), "sms"));
   EXPECT_FALSE(host->is_running());
-  EXPECT_EQ(box_texts(), std::vector<QString>{QStringLiteral("Vantrel Error: load_error")});
+  EXPECT_EQ(box_texts(), std::vector<QString>{"Vantrel Error: load_error:\n" +
+                                              in_base(QStringLiteral("roms/none.sms")) + "\nthe file does not exist"});
   const std::vector<std::uint8_t> srm = file_bytes(in_base(QStringLiteral("sram/game.srm")));
   ASSERT_EQ(srm.size(), default_sram_size);
   EXPECT_EQ(srm[0], 1);

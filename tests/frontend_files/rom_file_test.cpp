@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <csignal>
@@ -159,7 +160,39 @@ Bytes damaged(Bytes data) {
   return data;
 }
 
+// A RAR 4 signature, then a main header whose fields are noise.
+Bytes damaged_rar() {
+  Bytes bytes = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x00};
+  const Bytes noise = payload(600, 9);
+  bytes.insert(bytes.end(), noise.begin(), noise.end());
+  return bytes;
+}
+
+// Root reads every file whatever its mode: for as long as it lives, the
+// process acts as the user "nobody", who cannot.
+class Unprivileged {
+ public:
+  explicit Unprivileged(bool wanted) : switched_(wanted && geteuid() == 0) {
+    if (switched_) {
+      EXPECT_EQ(seteuid(nobody), 0);
+    }
+  }
+  ~Unprivileged() {
+    if (switched_) {
+      EXPECT_EQ(seteuid(0), 0);
+    }
+  }
+  Unprivileged(const Unprivileged&) = delete;
+  Unprivileged& operator=(const Unprivileged&) = delete;
+
+ private:
+  static constexpr uid_t nobody = 65534;
+  bool switched_;
+};
+
 TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
+  // The fixture folder open to "nobody", so that only the files' own modes stop it.
+  ASSERT_EQ(chmod(dir_.path().toLocal8Bit().constData(), 0755), 0);
   const FailCase cases[] = {
       {"empty.sms", [] { return Bytes(); }, "the file is empty"},
       {"over.sms", [] { return Bytes(max_file_size + 1); }, "the file is larger than 8,389,120 bytes"},
@@ -171,7 +204,29 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       {"folder.zip", nullptr, "the path is a folder"},
       {"folder.sms", nullptr, "the path is a folder"},
       {"folder.tar.bz2", nullptr, "the path is a folder"},
-      {"text.zip", [] { return Bytes(600, 'x'); }, "wrong file type"},
+      {"text.zip", [] { return Bytes(600, 'x'); }, "the file holds no zip data"},
+      {"empty.zip", [] { return Bytes(); }, "the file is empty"},
+      {"empty.tar.bz2", [] { return Bytes(); }, "the file is empty"},
+      {"unreadable.sms", [] { return cart; }, "cannot open the file: Permission denied"},
+      {"unreadable.7z", [] { return read_all(arc_fixtures + "/nonsolid.7z"); }, "cannot open the file"},
+      {"unreadable.bz2", [] { return bzip2_data(cart); }, "cannot open the file"},
+      {"cut.zip",
+       [] {
+         const Bytes whole = zip_archive({{"a.sms", cart}}, true);
+         return cut(whole, whole.size() / 2);
+       },
+       "the zip data are damaged (the archive's directory is missing)"},
+      {"damaged.zip",
+       [] {
+         return damaged(zip_archive({{"a.sms", cart}}, true));
+       },
+       "the zip data are damaged (corrupt file)"},
+      {"cut.gz", [] { return cut(gzip_data(cart), 1000); }, "the gzip data are damaged (corrupt file)"},
+      {"cut.7z", [] { return cut(read_all(arc_fixtures + "/nonsolid.7z"), 200); },
+       "the 7z data are damaged (corrupt file)"},
+      {"damaged.rar", [] { return damaged_rar(); }, "the RAR data are damaged (corrupt file)"},
+      {"lzma.zip", [] { return read_all(arc_fixtures + "/method_LZMA.zip"); },
+       "the zip data use a feature that is not supported: compression method"},
       {"nothing.zip",
        [] {
          return zip_archive({{"empty.sms", {}}, {"huge.sms", huge}});
@@ -185,12 +240,12 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
        [] {
          return cut(tar_image({{"a.sms", cart}}), 512 + 1000);
        },
-       "a tar member runs past the end of the image"},
+       "the tar data are damaged: a member runs past the end of the image"},
       {"cut.tar.gz",
        [] {
          return gzip_data(cut(tar_image({{"a.sms", small}, {"b.sms", cart}}), 512 * 8 + 512 + 100));
        },
-       "a tar member runs past the end of the image"},
+       "the tar data are damaged: a member runs past the end of the image"},
       {"bomb.bz2", [] { return bzip2_data(Bytes(max_bzip2_output + 1)); },
        "the bzip2 data decompress to more than 8 MiB"},
       {"bomb.tar.bz2",
@@ -213,9 +268,16 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
     } else if (std::string(c.file).rfind("fifo", 0) == 0) {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
     }
+    const bool unreadable = std::string(c.file).rfind("unreadable", 0) == 0;
+    if (unreadable) {
+      ASSERT_EQ(chmod(path.c_str(), 0), 0);
+    }
     RomFile file;
     file.set_path(QString::fromStdString(path));
-    EXPECT_EQ(file.load(), nullptr);
+    {
+      const Unprivileged as_nobody(unreadable);
+      EXPECT_EQ(file.load(), nullptr);
+    }
     EXPECT_EQ(file.data(), nullptr);
     EXPECT_EQ(file.status(), 0);
     EXPECT_EQ(file.error().toStdString(), c.reason);

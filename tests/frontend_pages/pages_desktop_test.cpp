@@ -37,11 +37,14 @@
 #include "frontend/cgui.h"
 #include "frontend/config_file.h"
 #include "frontend/emu_host.h"
+#include "frontend/input_manager.h"
 #include "frontend/language.h"
 #include "frontend/mgui.h"
+#include "frontend/msg_box.h"
 #include "frontend/settings.h"
 #include "host/input_codes.h"
 #include "tests/frontend_config/config_fixture.h"
+#include "tests/frontend_files/archive_writers.h"
 #include "tests/frontend_pages/x_user.h"
 #include "tests/frontend_shell/shell_test_util.h"
 #include "tests/frontend_window/desktop.h"
@@ -98,7 +101,10 @@ class PagesOnADesktop : public ::testing::Test {
     base = new shell_test::BaseFolder;
     base->add_english();
     // The frame counter and the NTSC filter off: a still game gives a still picture.
-    base->write(QStringLiteral("config.ini"), "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 2\n");
+    base->write(QStringLiteral("config.ini"),
+                "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 2\n"
+                "recent0 = sms | " +
+                    base->path().toUtf8() + "broken.zip\n");
     boxes = new shell_test::BoxRecorder;
     app = new App(argc, argv, base->path());
     app->init();
@@ -154,6 +160,17 @@ class PagesOnADesktop : public ::testing::Test {
     }
     return true;
   }
+  // The main loop's idle input work alone, without Qt's events, until
+  // `done`; false when 5 s pass first.
+  static bool capture_first(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
+      EmuHost::instance->idle_input();
+    }
+    return true;
+  }
   // `n` emulated frames (which run only while the main window is active).
   bool frames(int n) {
     const long target = frames_run + n;
@@ -191,10 +208,14 @@ class PagesOnADesktop : public ::testing::Test {
   // The configuration window opened from its menu entry, placed beside the
   // main window (as the person would drag it) so that neither hides the other.
   bool open_page(const char* menu_key, int panel) {
-    QAction* entry = menu_action(menu_key);
-    if (!entry) return false;
     const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
     config->move(desk.right() - config->sizeHint().width() - 20, desk.top() + 40);
+    return open_where_placed(menu_key, panel);
+  }
+  // The configuration window opened from its menu entry wherever it places itself.
+  bool open_where_placed(const char* menu_key, int panel) {
+    QAction* entry = menu_action(menu_key);
+    if (!entry) return false;
     entry->trigger();
     // Active, and where the window manager finally put it for ten turns on end.
     QRect last;
@@ -205,6 +226,19 @@ class PagesOnADesktop : public ::testing::Test {
       steady = same ? steady + 1 : 0;
       return config->isActiveWindow() && config->page_list()->currentRow() == panel && steady >= 10;
     });
+  }
+  // The input page's widgets, once it is open.
+  struct InputPage {
+    QTreeWidget* tree = nullptr;
+    QComboBox* devices = nullptr;
+    QLabel* hint = nullptr;
+  };
+  bool open_input_page(InputPage* page) {
+    if (!open_page("input", CGui::Input)) return false;
+    QWidget* input = config->current_page();
+    *page = {input->findChild<QTreeWidget*>(), input->findChild<QComboBox*>(),
+             config_test::with_text<QLabel>(input, english("register_input"))};
+    return page->tree && page->devices && page->hint;
   }
   static QPoint centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
   QPoint row_centre(QTreeWidget* tree, int row) const {
@@ -247,11 +281,9 @@ class PagesOnADesktop : public ::testing::Test {
 
 TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
   ASSERT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "unbound before";
-  ASSERT_TRUE(open_page("input", CGui::Input));
-  QWidget* input = config->current_page();
-  auto* tree = input->findChild<QTreeWidget*>();
-  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
-  ASSERT_TRUE(tree && hint);
+  InputPage page;
+  ASSERT_TRUE(open_input_page(&page));
+  auto [tree, devices, hint] = page;
   ASSERT_EQ(row_texts(tree, 0), (QStringList{"Up", "<none>", "<none>"}));
 
   // The double click asks for the capture; its own button is never the binding.
@@ -358,12 +390,9 @@ TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
 // Neither the double click nor the Return that asks for a capture is
 // taken as the binding: the next click, or the next key, is.
 TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
-  ASSERT_TRUE(open_page("input", CGui::Input));
-  QWidget* input = config->current_page();
-  auto* tree = input->findChild<QTreeWidget*>();
-  auto* devices = input->findChild<QComboBox*>();
-  QLabel* hint = config_test::with_text<QLabel>(input, english("register_input"));
-  ASSERT_TRUE(tree && devices && hint);
+  InputPage page;
+  ASSERT_TRUE(open_input_page(&page));
+  auto [tree, devices, hint] = page;
 
   devices->setCurrentIndex(2);  // Port 1: Lightgun
   Settings::set_int("sms_lightgun_1_trigger", 0);
@@ -393,6 +422,123 @@ TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
   EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_joypad_1_down") == key_s_scan_code; }))
       << Settings::get_int("sms_joypad_1_down");
   user.key("s", false);
+}
+
+// The key that completes a capture binds and does nothing else on the page:
+// Return, the keypad's Enter and Space would activate the row and start the
+// capture again, Down would move the selection, Escape would close the
+// window. The next key changes nothing; with no capture waiting, Escape and
+// Ctrl+W close the window.
+TEST_F(PagesOnADesktop, TheKeyThatCompletesACaptureOnlyBinds) {
+  struct KeyCase {
+    const char* key;
+    int code;
+  };
+  const KeyCase cases[] = {{"Return", 0x1C}, {"KP_Enter", 0x9C}, {"space", 0x39}, {"Down", 0xD0}, {"Escape", 0x01}};
+  const char* const setting = "sms_joypad_1_up";
+  constexpr int row = 0;  // Up
+  InputPage page;
+  ASSERT_TRUE(open_input_page(&page));
+  auto [tree, devices, hint] = page;
+  devices->setCurrentIndex(0);  // Port 1: Joypad
+  const InputManager& manager = EmuHost::instance->input_manager();
+
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.key);
+    Settings::set_int(setting, 0);
+    ASSERT_TRUE(double_click(row_centre(tree, row)));
+    ASSERT_TRUE(wait_until([&] { return manager.capturing(); }));
+    ASSERT_EQ(hint->text(), english("press_key") + " Up");
+    // The capture reads the keyboard itself: it has the key before Qt has
+    // handed the same press to the page, as on a busy desktop.
+    user.key(c.key, true);
+    const bool bound = capture_first([&] { return Settings::get_int(setting) != 0; });
+    user.key(c.key, false);
+    ASSERT_TRUE(bound);
+    EXPECT_EQ(Settings::get_int(setting), c.code);
+    idle_ticks(40);  // the key reaches Qt too, often a turn after the capture had it
+    EXPECT_FALSE(manager.capturing()) << "a capture started again";
+    EXPECT_EQ(hint->text(), english("register_input"));
+    EXPECT_EQ(tree->indexOfTopLevelItem(tree->currentItem()), row) << "the selection moved";
+    EXPECT_TRUE(config->isVisible()) << "the window closed";
+    if (c.code == 0x1C) {
+      EXPECT_TRUE(save_framed(config, "input_bound_by_return.png"));
+    }
+
+    user.key("x", true);
+    idle_ticks(10);  // held long enough for a waiting capture to take it
+    user.key("x", false);
+    idle_ticks(10);
+    EXPECT_EQ(Settings::get_int(setting), c.code) << "the next key was bound";
+  }
+
+  user.key("Escape", true);
+  user.key("Escape", false);
+  EXPECT_TRUE(wait_until([&] { return !config->isVisible(); })) << "Escape left the window open";
+  ASSERT_TRUE(open_page("input", CGui::Input));
+  user.key("Control_L", true);
+  user.key("w", true);
+  user.key("w", false);
+  user.key("Control_L", false);
+  EXPECT_TRUE(wait_until([&] { return !config->isVisible(); })) << "Ctrl+W left the window open";
+}
+
+// A damaged zip chosen from the recent list while a game runs: the game has
+// stopped, so the window shows no cartridge (the product title, the
+// cartridge actions off, a black screen), and the box names the file and
+// what is wrong with it.
+TEST_F(PagesOnADesktop, ADamagedZipFromTheRecentListLeavesNoCartridge) {
+  const files_test::Bytes whole = files_test::zip_archive({{"game.sms", files_test::payload(40000, 7)}}, true);
+  const QString broken = base->path() + QStringLiteral("broken.zip");  // the recent list's first entry
+  files_test::write_file(broken.toStdString(), files_test::Bytes(whole.begin(), whole.begin() + whole.size() / 2));
+  QAction* entry = nullptr;
+  for (QAction* a : main->findChildren<QAction*>())
+    if (a->text().contains(QStringLiteral("broken.zip"))) entry = a;
+  ASSERT_TRUE(entry);
+  ASSERT_EQ(main->windowTitle(), QStringLiteral("SMSAudio"));
+
+  entry->trigger();
+  ASSERT_EQ(boxes->boxes.size(), 1u);
+  EXPECT_EQ(boxes->boxes[0].kind, MsgBox::Kind::Error);
+  EXPECT_EQ(boxes->boxes[0].text,
+            english("load_error") + ":\n" + broken + "\nthe zip data are damaged (the archive's directory is missing)");
+  boxes->boxes.clear();
+
+  EXPECT_FALSE(EmuHost::instance->is_running());
+  EXPECT_EQ(main->windowTitle(), MGui::title);
+  for (const char* key : {"unload", "power", "reset", "load_state", "save_state", "cheat_codes"}) {
+    QAction* action = menu_action(key);
+    ASSERT_TRUE(action) << key;
+    EXPECT_FALSE(action->isEnabled()) << key;
+  }
+  idle_ticks(10);
+  const QImage screen = picture();
+  int lit = 0;
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) lit += qGray(screen.pixel(x, y)) != 0;
+  EXPECT_EQ(lit, 0) << "the last picture stayed";
+  EXPECT_TRUE(save_desktop("failed_load_desktop.png"));
+}
+
+// With the main window low on the screen, and the configuration window's
+// last place sticking out of it, the configuration window opens wholly
+// inside the work area, its frame included.
+TEST_F(PagesOnADesktop, TheConfigurationWindowOpensWhollyOnTheScreen) {
+  const QRect desk = QGuiApplication::primaryScreen()->availableGeometry();
+  config->close();
+  const QRect main_frame = main->frameGeometry();
+  const QPoint low(desk.center().x() - main_frame.width() / 2, desk.bottom() + 1 - main_frame.height());
+  main->move(low);
+  ASSERT_TRUE(wait_until([&] { return main->frameGeometry().topLeft() == low; }));
+  config->move(desk.right() - 100, desk.bottom() - 100);
+  ASSERT_TRUE(open_where_placed("input", CGui::Input));
+  const QRect placed = config->frameGeometry();
+  EXPECT_TRUE(desk.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                     << placed.height();
+  EXPECT_TRUE(placed.intersects(main->frameGeometry())) << "not over the main window";
+  EXPECT_TRUE(save_desktop("config_window_placed.png"));
+  config->close();
+  main->relayout();  // centred again for the tests that follow
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sizes of the window, its screens and the devices the host is asked for.
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
@@ -174,6 +175,13 @@ TEST_F(Geometry, TheLinkPutsTwoScreensSideBySide) {
   EXPECT_EQ(screen2()->size(), QSize(320, 240));
   EXPECT_EQ(screen2()->x(), 320 + 10);
   EXPECT_EQ(x_size(window->screen2_window()), QSize(320, 240));
+  // The gap between them is as black as the screens' surround.
+  const QPoint gap = window->centralWidget()->mapToGlobal(QPoint(320, 0));
+  const QImage between = QGuiApplication::primaryScreen()->grabWindow(0, gap.x(), gap.y(), 10, 240).toImage();
+  int light = 0;
+  for (int y = 0; y < between.height(); ++y)
+    for (int x = 0; x < between.width(); ++x) light += qGray(between.pixel(x, y)) > 16;
+  EXPECT_EQ(light, 0) << "of " << between.width() * between.height() << " pixels in the gap";
   window->gear2gear();
   settle();
   EXPECT_EQ(window->size(), QSize(320, 240 + menu()));

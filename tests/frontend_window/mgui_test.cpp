@@ -311,11 +311,38 @@ TEST_F(MainWindow, RecentEntriesShowTheirRealPathsElidedInTheMiddle) {
   EXPECT_EQ(host.take().front(), "load_cart gg " + deep.toStdString());
 }
 
-TEST_F(MainWindow, AFailedRecentLoadChangesNothing) {
-  host.load_succeeds = false;
-  window->load_recent("sms | /roms/missing.sms");
-  EXPECT_EQ(host.take(), (Calls{"load_cart sms /roms/missing.sms"}));
-  EXPECT_FALSE(probe->power()->isEnabled());
+// The game that ran is stopped by the failed load: the window shows no
+// cartridge, from either road.
+TEST_F(MainWindow, AFailedLoadShowsNoCartridge) {
+  const Calls no_cartridge = {"clear_video", "clear_audio", "stop_audio"};
+  for (const bool from_recent : {true, false}) {
+    SetUp();
+    SCOPED_TRACE(from_recent ? "recent list" : "dialog");
+    enter(State::Cart);
+    window->set_title("game");
+    host.load_succeeds = false;
+    Calls expected;
+    if (from_recent) {
+      window->load_recent("sms | /roms/missing.sms");
+    } else {
+      chosen_file = "/roms/missing.sms";
+      probe->load_actions()[0]->trigger();
+      expected.push_back("stop_audio");
+    }
+    expected.push_back("load_cart sms /roms/missing.sms");
+    expected.insert(expected.end(), no_cartridge.begin(), no_cartridge.end());
+    EXPECT_EQ(host.take(), expected);
+    EXPECT_EQ(window->windowTitle(), MGui::title);
+    for (QAction* action :
+         {probe->unload(), probe->power(), probe->reset(), probe->cheats(), probe->load_state(), probe->save_state()})
+      EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    EXPECT_FALSE(probe->slot_menu()->isEnabled());
+    for (QAction* action : probe->regions()) EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(probe->link()->isEnabled());
+  }
+}
+
+TEST_F(MainWindow, ARecentEntryWithoutAPathLoadsNothing) {
   window->load_recent("no separator");
   window->load_recent("sms | ");
   EXPECT_TRUE(host.take().empty());

@@ -15,7 +15,7 @@ class RecordingHost final : public MainWindowHost {
   bool running() const override { return running_; }
   bool load_cart(const QString& path, const SystemInfo& system) override {
     note("load_cart " + system.key.toStdString() + " " + path.toStdString());
-    running_ = running_ || load_succeeds;
+    running_ = load_succeeds;  // a running cartridge stops first, whatever follows
     return load_succeeds;
   }
   void unload() override { note("unload"), running_ = false; }
