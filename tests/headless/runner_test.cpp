@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                            0,
                            "7 frames sent",
                            {"every-00003.png", "every-00006.png", "every-00007.png"}},
-                      Case{"a short run", kGame + " --frames 3", 0, "3 frames sent"}));
+                      Case{"a short run", kGame + " --frames 3", 0, "3 frames sent"}),
+    // Named, not numbered, so that a filter can pick the cases that run a game.
+    [](const ::testing::TestParamInfo<Case>& info) {
+      std::string name = info.param.name;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
 
 // The numbered picture after 1 frame is the picture of a 1-frame run (this
 // program's first picture differs from its second), and numbering starts at
