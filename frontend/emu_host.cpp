@@ -1,16 +1,11 @@
 #include "frontend/emu_host.h"
 
 #include "core/emulator.h"
+#include "core/sn76489.h"
 #include "core/ym2413.h"
 #include "frontend/language.h"
 #include "host/frame_present.h"
 #include "host/sample_pack.h"
-
-namespace {
-
-constexpr float output_rate = 44100.0f;
-
-}  // namespace
 
 EmuHost* EmuHost::instance = nullptr;
 
@@ -59,8 +54,13 @@ void EmuHost::input_poll() {
   input.update_values();
 }
 
+// The FM stream goes out at the rate the tone chip's stream actually has, not
+// at a round 44,100: both buffers then take the same number of frames an
+// emulated second, and since both play at one rate, neither can drain while
+// the other paces the emulation.
 void EmuHost::apply_fm_rate(int region) {
-  resampler.set_rates(static_cast<float>(YM2413::sample_rate(region)), output_rate);
+  const double tone_rate = SN76489::delivered_rate(YM2413::clock_rate(region));
+  resampler.set_rates(static_cast<float>(YM2413::sample_rate(region)), static_cast<float>(tone_rate));
 }
 
 void EmuHost::clear_video() {
