@@ -27,6 +27,10 @@ class SoundRing {
   // Takes the next block to fill.
   unsigned next_block();
 
+  // The block, counted like last_play, whose turn under the cursor the
+  // block being filled now will have.
+  std::uint64_t filling_block() const { return last_play_ + static_cast<std::uint64_t>(queued_) + 1; }
+
   unsigned write_block() const { return write_; }
   int queued() const { return queued_; }
 
