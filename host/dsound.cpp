@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "platform/audio_clock_ring.h"
 #include "platform/audio_ring.h"
@@ -24,9 +25,9 @@ constexpr std::chrono::milliseconds kLook{25};
 // steady state of the block ring, 110 ms at 10 ms a block.
 constexpr unsigned kLeadBlocks = SoundRing::kBlocks - 1;
 
-// Looks at the cursor a few times a block (2.5 ms at 10 ms a block), so a
+// Looks at the cursor several times a block (1.25 ms at 10 ms a block), so a
 // frame of the emulation is released within that of its sound falling due.
-constexpr unsigned kPaceStepsPerBlock = 4;
+constexpr unsigned kPaceStepsPerBlock = 8;
 
 bool silent_device = false;
 
@@ -109,6 +110,7 @@ void DSound::set_volume(unsigned percent) {
 void DSound::write_sample(std::uint32_t frame) {
   if (!staging_) return;
   staging_[fill_] = active_ ? (frame >> 16 | frame << 16) : 0;
+  ++written_;
   if (++fill_ == next_pace_) {
     pace();
     next_pace_ += pace_step_;
@@ -135,7 +137,10 @@ void DSound::pace() {
 bool DSound::pace_to(std::uint64_t target) {
   if (!has_buffer() || !buffer_->playing()) return false;
   if (stalled_) {
-    if (buffer_->cursor() == stalled_at_ || !buffer_->device_alive()) return false;
+    if (buffer_->cursor() == stalled_at_ || !buffer_->device_alive()) {
+      hold_by_clock();
+      return false;
+    }
     stalled_ = false;
   }
   std::uint64_t seen = buffer_->cursor();
@@ -149,10 +154,22 @@ bool DSound::pace_to(std::uint64_t target) {
     } else if (!buffer_->device_alive() || std::chrono::steady_clock::now() - since > kWatchdog) {
       stalled_ = true;
       stalled_at_ = now;
+      stalled_since_ = std::chrono::steady_clock::now();
+      written_at_stall_ = written_;
       return false;
     }
   }
   return true;
+}
+
+// While the cursor stands still on a device that still counts as playing
+// (a server that keeps the device waiting), the writer keeps real time by
+// the monotonic clock: the emulation neither races nor hangs.
+void DSound::hold_by_clock() {
+  if (!buffer_->device_alive()) return;
+  const auto due = stalled_since_ + std::chrono::nanoseconds(static_cast<std::int64_t>(
+                                        static_cast<double>(written_ - written_at_stall_) * 1e9 / rate_));
+  std::this_thread::sleep_until(std::min(due, std::chrono::steady_clock::now() + kLook));
 }
 
 // Waits until the play cursor moves on far enough to free a block; the

@@ -13,6 +13,7 @@
 #include "platform/audio_buffer.h"
 #include "platform/audio_system.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -62,6 +63,7 @@ class DSound : public DrvAudio {
   bool pace_to(std::uint64_t target);
   void pace();
   bool wait_for_room(unsigned block_bytes);
+  void hold_by_clock();
 
   BufferMaker make_buffer_;
   unsigned speed_ = 100;
@@ -84,7 +86,12 @@ class DSound : public DrvAudio {
   // Frames the newest one written may lie ahead of the cursor.
   unsigned lead_ = 0;
   // Set when the cursor stopped moving (device dead or stuck): blocks are
-  // dropped until it moves again, so the writer never hangs.
+  // dropped until it moves again, so the writer never hangs; on a stuck
+  // device that still counts as playing it keeps time by the clock.
   bool stalled_ = false;
   std::uint64_t stalled_at_ = 0;
+  std::chrono::steady_clock::time_point stalled_since_;
+  // Frames taken since creation, and when the cursor stopped.
+  std::uint64_t written_ = 0;
+  std::uint64_t written_at_stall_ = 0;
 };

@@ -21,6 +21,9 @@ std::uint16_t device_period(unsigned rate) {
   return static_cast<std::uint16_t>(frames);
 }
 
+std::atomic<std::uint64_t> short_periods_of_all{0};
+std::atomic<std::uint64_t> periods_of_all{0};
+
 std::int64_t now_ns() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -49,6 +52,8 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   // frames are always taken at `rate`.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) return false;
+  // A server asks for a few periods at once.
+  clock_.set_slack(4u * have.samples);
   device_delay_ = static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms()} * rate / 1000);
   SDL_PauseAudioDevice(device_, 0);
   return true;
@@ -62,17 +67,18 @@ void AudioRing::close() {
 
 std::uint64_t AudioRing::cursor() {
   if (device_ == 0) return 0;
-  SDL_LockAudioDevice(device_);
-  const std::uint64_t frame = clock_.cursor(now_ns());
-  SDL_UnlockAudioDevice(device_);
-  return frame * kFrameBytes;
+  std::lock_guard lock(clock_mutex_);
+  return clock_.cursor(now_ns()) * kFrameBytes;
 }
 
 void AudioRing::set_play_cursor(unsigned offset) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
   ring_.set_read_position(offset);
-  clock_.restart(ring_.taken() / kFrameBytes);
+  {
+    std::lock_guard lock(clock_mutex_);
+    clock_.restart(ring_.taken() / kFrameBytes);
+  }
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -82,9 +88,9 @@ void AudioRing::wait_for_cursor(std::uint64_t target, std::chrono::milliseconds 
   std::unique_lock lock(progress_mutex_);
   const std::uint64_t seen = progress_count_;
   lock.unlock();
-  SDL_LockAudioDevice(device_);
+  std::unique_lock clock_lock(clock_mutex_);
   const std::uint64_t now = clock_.cursor(now_ns()), end = clock_.taken_end();
-  SDL_UnlockAudioDevice(device_);
+  clock_lock.unlock();
   const std::uint64_t frame = (target + kFrameBytes - 1) / kFrameBytes;
   if (now >= frame) return;
   lock.lock();
@@ -118,6 +124,9 @@ void AudioRing::set_attenuation(int hundredths_db) {
   gain_.store(static_cast<std::int32_t>(std::lround(gain * 65536.0)), std::memory_order_release);
 }
 
+std::uint64_t AudioRing::all_short_periods() { return short_periods_of_all.load(std::memory_order_acquire); }
+std::uint64_t AudioRing::all_periods() { return periods_of_all.load(std::memory_order_acquire); }
+
 bool AudioRing::device_alive() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING; }
 
 void AudioRing::feed(void* self, std::uint8_t* stream, int len) {
@@ -131,10 +140,16 @@ void AudioRing::fill_stream(std::uint8_t* stream, unsigned len) {
     return;
   }
   const std::uint64_t start = ring_.taken() / kFrameBytes;
-  if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed)))
+  if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed))) {
     short_periods_.fetch_add(1, std::memory_order_release);
+    short_periods_of_all.fetch_add(1, std::memory_order_release);
+  }
   periods_.fetch_add(1, std::memory_order_release);
-  clock_.period(now_ns(), start, len / kFrameBytes);
+  periods_of_all.fetch_add(1, std::memory_order_release);
+  {
+    std::lock_guard lock(clock_mutex_);
+    clock_.period(now_ns(), start, len / kFrameBytes);
+  }
   {
     std::lock_guard lock(progress_mutex_);
     ++progress_count_;

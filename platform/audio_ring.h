@@ -48,6 +48,10 @@ class AudioRing final : public AudioBuffer {
   std::uint64_t short_periods() const { return short_periods_.load(std::memory_order_acquire); }
   // Periods taken since the device opened.
   std::uint64_t periods() const { return periods_.load(std::memory_order_acquire); }
+  // The same two counts over every ring the process has had, for tools that
+  // reach the rings only through the drivers.
+  static std::uint64_t all_short_periods();
+  static std::uint64_t all_periods();
 
  private:
   static void feed(void* self, std::uint8_t* stream, int len);
@@ -56,8 +60,11 @@ class AudioRing final : public AudioBuffer {
   std::uint32_t device_ = 0;
   unsigned rate_ = 0;
   unsigned device_delay_ = 0;
-  // Both guarded by the device lock.
+  // Guarded by the device lock.
   PlayRing ring_;
+  // Guarded by a lock of its own, which the writer takes often: SDL's device
+  // lock, taken as often, can keep the device thread from its periods.
+  std::mutex clock_mutex_;
   DeviceClock clock_;
   std::atomic<bool> playing_{false};
   std::atomic<std::int32_t> gain_{1 << 16};  // 16.16 fixed point

@@ -12,9 +12,10 @@ namespace {
 // one device period of buffer, so a period a few milliseconds late is heard
 // as a gap. The server's client library takes a larger target from the
 // environment; set only here, in this process, and only when the user has
-// not chosen one. 40 ms rides out a late period on a busy machine, and the
-// writer keeps as much less in its ring, so the sound stays as far behind
-// the picture as before.
+// not chosen one. 40 ms rides out a late period on a busy machine. The
+// server keeps about half its target queued (20-27 ms measured of 40), and
+// the writer keeps that much less in its ring, so the sound stays about as
+// far behind the picture as before.
 constexpr const char* kServerBufferMs = "40";
 constexpr const char* kServerBufferVariable = "PULSE_LATENCY_MSEC";
 
@@ -43,5 +44,5 @@ bool AudioSystem::plays_nothing() const { return open_ && driver_is("dummy"); }
 unsigned AudioSystem::server_buffer_ms() {
   if (!driver_is("pulseaudio")) return 0;
   const char* value = std::getenv(kServerBufferVariable);
-  return value != nullptr ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) : 0;
+  return value != nullptr ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) / 2 : 0;
 }

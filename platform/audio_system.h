@@ -15,8 +15,9 @@ class AudioSystem {
   // The back end plays into nothing with a clock of its own that does not
   // keep real time (SDL's dummy driver): pace by the monotonic clock instead.
   bool plays_nothing() const;
-  // Milliseconds of sound the sound server keeps queued for this process,
-  // beyond the device's period; 0 when the back end is no sound server.
+  // Milliseconds of sound the sound server keeps queued for this process on
+  // average, beyond the device's period; 0 when the back end is no sound
+  // server.
   static unsigned server_buffer_ms();
 
  private:

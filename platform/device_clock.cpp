@@ -2,20 +2,43 @@
 
 #include <algorithm>
 
+namespace {
+
+// The share of a period's lead over the line that the line takes up.
+constexpr double kCreep = 64;
+
+}  // namespace
+
 void DeviceClock::restart(std::uint64_t position) {
-  period_start_ = last_ = position;
-  period_frames_ = 0;
+  taken_end_ = last_ = position;
+  anchored_ = false;
+}
+
+double DeviceClock::line(std::int64_t time) const {
+  return anchor_position_ + static_cast<double>(time - anchor_time_) * rate_ / 1e9;
 }
 
 void DeviceClock::period(std::int64_t time, std::uint64_t position, unsigned frames) {
-  period_time_ = time;
-  period_start_ = position;
-  period_frames_ = frames;
+  const auto start = static_cast<double>(position);
+  const double ahead = anchored_ ? start - line(time) : 0;
+  if (!anchored_ || ahead < 0 || ahead > slack_) {
+    // Behind the line (late, or the line ran ahead) or far ahead of it (a
+    // restart, a device that skipped): the line goes through this start.
+    anchor_position_ = start - (ahead > slack_ ? slack_ : 0);
+  } else {
+    // Ahead by less: the line creeps up, so that it follows a device whose
+    // periods have come earlier of late without jumping at every burst.
+    anchor_position_ = line(time) + ahead / kCreep;
+  }
+  anchor_time_ = time;
+  anchored_ = true;
+  taken_end_ = position + frames;
 }
 
 std::uint64_t DeviceClock::cursor(std::int64_t time) {
-  const std::int64_t elapsed = std::max<std::int64_t>(time - period_time_, 0);
-  const auto played = static_cast<std::uint64_t>(static_cast<double>(elapsed) * rate_ / 1e9);
-  last_ = std::max(last_, period_start_ + std::min<std::uint64_t>(played, period_frames_));
+  if (!anchored_) return last_;
+  const double at = std::max(line(time), anchor_position_);
+  const auto frame = static_cast<std::uint64_t>(std::min(at, static_cast<double>(taken_end_)));
+  last_ = std::max(last_, frame);
   return last_;
 }

@@ -32,10 +32,10 @@ struct Counter {
 struct Rig {
   ModelClock clock;
   std::vector<ModelDevice*> devices;
-  unsigned period = 256, delay = 0;
+  unsigned period = 256, delay = 0, burst = 1;
   std::unique_ptr<DSound> make() {
     return std::make_unique<DSound>([this] {
-      auto device = std::make_unique<ModelDevice>(clock, period, delay);
+      auto device = std::make_unique<ModelDevice>(clock, period, delay, burst);
       devices.push_back(device.get());
       return device;
     });
@@ -83,18 +83,23 @@ TEST(DeviceClock, CursorMovesWithTheClockBetweenPeriods) {
 // A device period of 512 frames at a time used to free blocks 0, 11.6, 23.2
 // or 34.8 ms apart; with the cursor moving between periods and the writer
 // held every few hundred frames, each emulated frame is let go as its sound
-// falls due.
+// falls due, also when a server asks for several periods at once.
 TEST(DriverModel, FramesAreReleasedAtAnEvenPace) {
-  for (unsigned period : {256u, 512u, 1024u}) {
+  struct Case {
+    unsigned period, burst;
+  };
+  for (const Case c : {Case{256, 1}, {512, 1}, {1024, 1}, {256, 2}, {256, 3}}) {
+    const unsigned period = c.period;
     Rig rig;
     rig.period = period;
+    rig.burst = c.burst;
     auto sound = rig.make();
     sound->create(0, 100, 0);
     Counter stream;
     const auto gaps = intervals(frame_releases(rig, *sound, stream, 240), 20);
     for (double gap : gaps) {
-      ASSERT_GT(gap, 13.0) << "period " << period;
-      ASSERT_LT(gap, 20.5) << "period " << period;
+      ASSERT_GT(gap, 13.0) << "period " << period << " burst " << c.burst;
+      ASSERT_LT(gap, 20.5) << "period " << period << " burst " << c.burst;
     }
     EXPECT_EQ(rig.devices[0]->short_periods, 0u);
     EXPECT_EQ(rig.devices[0]->overruns(), 0u);

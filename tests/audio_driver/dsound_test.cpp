@@ -324,18 +324,23 @@ TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
   EXPECT_EQ(sounding_span(f).count, kRate / 4);
 }
 
-TEST_F(DSoundTest, StuckDeviceTripsTheWatchdog) {
+TEST_F(DSoundTest, StuckDeviceTripsTheWatchdogAndKeepsRealTime) {
   DSound sound;
   sound.set_volume(100);
   sound.create(0, 100, 0);
   write_tone(sound, kRate / 4, 8000, 8000);
   // Holding the device lock keeps the device thread out of the ring: the
-  // cursor stands still although the device counts as playing.
+  // cursor stands still although the device counts as playing. The writer
+  // neither hangs nor races: it keeps time by the monotonic clock.
   const SDL_AudioDeviceID device = open_device();
   ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
   SDL_LockAudioDevice(device);
-  write_tone(sound, 20 * kRate, 8000, 8000);
+  const auto start = std::chrono::steady_clock::now();
+  write_tone(sound, 2 * kRate, 8000, 8000);
+  const auto held = std::chrono::steady_clock::now() - start;
   SDL_UnlockAudioDevice(device);
+  EXPECT_GT(held, std::chrono::milliseconds(1500));
+  EXPECT_LT(held, std::chrono::seconds(10));
   // Once the cursor moves again the writer is paced again.
   write_tone(sound, kRate / 4, 8000, 8000);
   flush(sound, block_frames(100));

@@ -15,14 +15,15 @@ void ModelClock::advance_to(std::int64_t time) {
   for (ModelDevice* device : devices_) device->play_until(time);
 }
 
-ModelDevice::ModelDevice(ModelClock& clock, unsigned period, unsigned delay)
-    : clock_(clock), period_(period), delay_(delay) {}
+ModelDevice::ModelDevice(ModelClock& clock, unsigned period, unsigned delay, unsigned burst)
+    : clock_(clock), period_(period), delay_(delay), burst_(burst) {}
 
 bool ModelDevice::open(unsigned rate, unsigned bytes) {
   close();
   ring_.reset(bytes);
   rate_ = rate;
   device_clock_.set_rate(rate);
+  device_clock_.set_slack(4 * period_);
   device_clock_.restart(0);
   opened_at_ = clock_.now();
   periods_ = 0;
@@ -39,8 +40,11 @@ void ModelDevice::close() {
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
+// A server that asks for `burst` periods at once asks when the last of them
+// falls due, so the device takes them together.
 std::int64_t ModelDevice::period_time(std::uint64_t n) const {
-  return opened_at_ + static_cast<std::int64_t>(static_cast<double>(n) * period_ * 1e9 / rate_);
+  const std::uint64_t asked = n / burst_ * burst_ + burst_ - 1;
+  return opened_at_ + static_cast<std::int64_t>(static_cast<double>(asked) * period_ * 1e9 / rate_);
 }
 
 void ModelDevice::play_until(std::int64_t time) {

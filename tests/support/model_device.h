@@ -29,8 +29,9 @@ class ModelClock {
 
 class ModelDevice final : public AudioBuffer {
  public:
-  // `delay` frames are held past the cursor, as a server's buffer.
-  explicit ModelDevice(ModelClock& clock, unsigned period = 256, unsigned delay = 0);
+  // `delay` frames are held past the cursor, as a server's buffer; periods
+  // are taken `burst` at a time.
+  explicit ModelDevice(ModelClock& clock, unsigned period = 256, unsigned delay = 0, unsigned burst = 1);
   ~ModelDevice() override { close(); }
   ModelDevice(const ModelDevice&) = delete;
   ModelDevice& operator=(const ModelDevice&) = delete;
@@ -66,6 +67,7 @@ class ModelDevice final : public AudioBuffer {
   ModelClock& clock_;
   unsigned period_;
   unsigned delay_;
+  unsigned burst_;
   bool open_ = false;
   bool playing_ = false;
   unsigned rate_ = 0;
