@@ -69,8 +69,9 @@ void DSound::create_buffer(unsigned long) {
 
 std::unique_ptr<AudioBuffer> DSound::make_buffer() {
   if (make_buffer_) return make_buffer_();
+  if (silent_device) return std::make_unique<ClockRing>();
   if (!system_.open()) throw "dsound_error";
-  if (silent_device || system_.plays_nothing()) return std::make_unique<ClockRing>();
+  if (system_.plays_nothing()) return std::make_unique<ClockRing>();
   return std::make_unique<AudioRing>();
 }
 

@@ -45,10 +45,12 @@ struct Present {
 
 std::vector<Present> presents;
 std::uint64_t tone_samples = 0;
+// The host presents a frame's picture when the frame ends.
+bool picture_made = false;
 
 void on_video(const std::uint16_t* pixels, std::uint16_t width, std::uint16_t height, int format, int screen) {
   EmuHost::instance->video_frame(pixels, width, height, format, screen);
-  presents.push_back({clock_ns(CLOCK_MONOTONIC), clock_ns(CLOCK_REALTIME), tone_samples});
+  picture_made = true;
 }
 
 void on_audio(std::int32_t left, std::int32_t right, int source) {
@@ -106,7 +108,9 @@ int main(int argc, char** argv) {
   const std::int64_t start = clock_ns(CLOCK_MONOTONIC);
   presents.reserve(static_cast<std::size_t>(seconds * 61) + 16);
   while (static_cast<double>(clock_ns(CLOCK_MONOTONIC) - start) < seconds * 1e9) {
+    picture_made = false;
     host.run_frame();
+    if (picture_made) presents.push_back({clock_ns(CLOCK_MONOTONIC), clock_ns(CLOCK_REALTIME), tone_samples});
     app.processEvents();
   }
   const double wall = static_cast<double>(clock_ns(CLOCK_MONOTONIC) - start) / 1e9;
