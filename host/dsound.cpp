@@ -173,13 +173,20 @@ void DSound::hold_by_clock() {
   std::this_thread::sleep_until(std::min(due, std::chrono::steady_clock::now() + kLook));
 }
 
+// After an underrun the ring restarts where the next block is due with the
+// writer's usual lead, the blocks before it silent: with two buffers pacing
+// one emulation, a buffer that restarted at the cursor itself could never
+// win its lead back while the other holds the emulation, and ran dry from
+// then on.
+unsigned DSound::restart_ahead() const { return std::min(lead_ / block_frames_, SoundRing::kBlocks - 1); }
+
 // Waits until the play cursor moves on far enough to free a block; the
 // block is dropped instead where pace_to gives up.
 bool DSound::wait_for_room(unsigned block_bytes) {
   if (!pace_to(0)) return false;
   while (true) {
     const std::uint64_t cursor = buffer_->cursor() / block_bytes;
-    if (cursor != ring_.last_play() && ring_.cursor_at(cursor)) return true;
+    if (cursor != ring_.last_play() && ring_.cursor_at(cursor, restart_ahead())) return true;
     if (!ring_.full()) return true;
     if (!pace_to((ring_.last_play() + 1) * block_bytes)) return false;
   }

@@ -64,6 +64,7 @@ class DSound : public DrvAudio {
   void pace();
   bool wait_for_room(unsigned block_bytes);
   void hold_by_clock();
+  unsigned restart_ahead() const;
 
   BufferMaker make_buffer_;
   unsigned speed_ = 100;

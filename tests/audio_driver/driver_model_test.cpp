@@ -195,6 +195,33 @@ TEST(DriverModel, StallPlaysSilenceThenRestartsAtTheCursor) {
   }
 }
 
+// Two buffers pace one emulation (the tone chip's and the FM's). When one
+// device starts late, the other buffer runs dry once; restarting at the
+// cursor itself it could never win its lead back, since the late one holds
+// the emulation, and ran dry from then on. It restarts with its lead.
+TEST(DriverModel, TwoBuffersOnOneClockRecoverFromALateStart) {
+  for (int late_ms : {0, 60, 150}) {
+    Rig rig;
+    auto a = rig.make(), b = rig.make();
+    a->create(0, 100, 0);
+    b->create(0, 100, 0);
+    rig.devices[1]->start_at(late_ms * 1'000'000);
+    Counter stream;
+    std::vector<std::uint64_t> shorts;
+    for (int second = 0; second < 10; ++second) {
+      for (unsigned i = 0; i < kRate; ++i) {
+        const std::uint32_t frame = stream.next();
+        a->write_sample(frame);
+        b->write_sample(frame);
+      }
+      shorts.push_back(rig.devices[0]->short_periods + rig.devices[1]->short_periods);
+    }
+    // Whatever the start cost, nothing runs dry after the first second.
+    EXPECT_EQ(shorts.back(), shorts.front()) << late_ms;
+    EXPECT_EQ(rig.devices[0]->overruns() + rig.devices[1]->overruns(), 0u) << late_ms;
+  }
+}
+
 // Without a device the cursor is the monotonic clock's, at the buffer's
 // rate: the speed and the frequency correction still set the pace.
 namespace {

@@ -9,41 +9,24 @@
 #include <vector>
 
 #include "core/emulator.h"
-#include "host/dsound.h"
 #include "tests/emu_host/host_fixture.h"
 #include "tests/support/model_device.h"
 
 namespace {
-
-class ModelSound final : public SoundDriver {
- public:
-  ModelSound(ModelClock& clock, ModelDevice*& device)
-      : sound([&clock, &device] {
-          auto made = std::make_unique<ModelDevice>(clock);
-          made->keep_heard = false;
-          device = made.get();
-          return made;
-        }) {}
-  void stop() override { sound.stop(); }
-  void play() override { sound.play(); }
-  void clear() override { sound.clear(); }
-  void write_sample(std::uint32_t frame) override { sound.write_sample(frame); }
-  void set_active(bool active) override { sound.set_active(active); }
-  void set_volume(unsigned percent) override { sound.set_volume(percent); }
-  void create(VideoWindow window, unsigned speed, int correction) override { sound.create(window, speed, correction); }
-  bool has_output() const override { return sound.has_buffer(); }
-  void release() override { sound.release(); }
-
- private:
-  DSound sound;
-};
 
 class FmRingsTest : public HostTest {
  protected:
   FmRingsTest() {
     host.reset();
     EmuDrivers drivers = fakes.make();
-    for (int i = 0; i < 2; ++i) drivers.sounds[i] = std::make_unique<ModelSound>(clock, devices[i]);
+    for (int i = 0; i < 2; ++i) {
+      drivers.sounds[i] = EmuDrivers::real_sound([this, i] {
+        auto device = std::make_unique<ModelDevice>(clock);
+        device->keep_heard = false;
+        devices[i] = device.get();
+        return device;
+      });
+    }
     host = std::make_unique<EmuHost>(&windows, std::move(drivers));
   }
   ~FmRingsTest() override { Emulator::unload(); }

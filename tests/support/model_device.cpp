@@ -50,7 +50,7 @@ std::int64_t ModelDevice::period_time(std::uint64_t n) const {
 void ModelDevice::play_until(std::int64_t time) {
   std::vector<std::uint8_t> out(period_ * kFrameBytes);
   for (std::int64_t t = period_time(periods_); t <= time; t = period_time(++periods_)) {
-    if (!playing_) continue;
+    if (!playing_ || t < starts_at_) continue;
     const std::uint64_t start = ring_.taken() / kFrameBytes;
     short_periods += ring_.take(out.data(), period_ * kFrameBytes, 1 << 16);
     device_clock_.period(t, start, period_);

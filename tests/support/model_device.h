@@ -51,6 +51,8 @@ class ModelDevice final : public AudioBuffer {
   bool device_alive() const override { return open_; }
   unsigned device_delay() const override { return delay_; }
 
+  // The device takes nothing before `time` (a stream the server starts late).
+  void start_at(std::int64_t time) { starts_at_ = time; }
   // Plays every period due by `time`.
   void play_until(std::int64_t time);
 
@@ -74,5 +76,6 @@ class ModelDevice final : public AudioBuffer {
   PlayRing ring_;
   DeviceClock device_clock_;
   std::int64_t opened_at_ = 0;
+  std::int64_t starts_at_ = 0;
   std::uint64_t periods_ = 0;
 };
