@@ -2,10 +2,12 @@
 // Waiting for the play cursor is what paces the emulation: a buffer played
 // faster than 44,100 Hz makes the emulation run faster by as much.
 //
-// The writer is held every few hundred frames until its newest frame is
-// due to be heard about 110 ms later, so the emulation is released as its
-// sound falls due rather than a block at a time; the block ring keeps its
-// own wait for a free block and its restart after an underrun.
+// The writer is held every few dozen frames until its newest frame is due
+// to be heard about 110 ms later, so the emulation is released as its sound
+// falls due rather than a block at a time; the block ring keeps its own wait
+// for a free block. The device plays a frame once: where no new block was
+// written it plays silence, and after an underrun the ring restarts with
+// the writer's lead ahead of the cursor.
 #pragma once
 
 #include "host/drv_audio.h"
