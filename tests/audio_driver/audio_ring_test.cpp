@@ -41,11 +41,14 @@ class AudioRingTest : public ::testing::Test {
 
 }  // namespace
 
+// A wait may end at the device's next period before the cursor has moved;
+// the cursor moves on within a few of them.
 TEST_F(AudioRingTest, PlayingDeviceWakesTheWaiter) {
   for (int i = 0; i < 20; ++i) {
     const std::uint64_t seen = ring_.cursor();
-    ASSERT_LT(waited(seen, kLong), kLong / 10);
-    ASSERT_NE(ring_.cursor(), seen);
+    const auto start = Clock::now();
+    while (ring_.cursor() == seen && Clock::now() - start < kLong) ASSERT_LT(waited(seen, kLong), kLong / 10);
+    ASSERT_LT(Clock::now() - start, kLong / 10);
   }
 }
 
