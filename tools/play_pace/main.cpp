@@ -17,18 +17,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/emulator.h"
-#include "frontend/config_file.h"
 #include "frontend/emu_host.h"
-#include "frontend/language.h"
-#include "frontend/msg_box.h"
 #include "frontend/settings.h"
 #include "platform/audio_ring.h"
 #include "tests/support/canvas_windows.h"
+#include "tests/support/tool_setup.h"
 
 namespace {
 
@@ -74,20 +70,11 @@ int main(int argc, char** argv) {
   const double seconds = argc > 2 ? std::atof(argv[2]) : 30;
   const bool fm = argc > 3 && std::strcmp(argv[3], "fm") == 0;
   const char* csv = argc > 4 ? argv[4] : nullptr;
-  std::ifstream in(argv[1], std::ios::binary);
-  std::vector<std::uint8_t> rom((std::istreambuf_iterator<char>(in)), {});
-  if (rom.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 1;
-  }
+  std::vector<std::uint8_t> rom = read_cartridge(argv[1]);
+  if (rom.empty()) return 1;
 
   QApplication app(argc, argv);
-  MsgBox::set_sink([](MsgBox::Kind, const QString& title, const QString& text) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-  });
-  ConfigFile::register_settings();
-  Language language;
-  language.set_path(QCoreApplication::applicationDirPath() + "/../../");
+  ToolSetup setup;
   Settings::set_bool("video_vsync", false);
   Settings::set_int("audio_volume", 100);
 
@@ -97,12 +84,7 @@ int main(int argc, char** argv) {
   host.create_video(window.width, window.height, false);
   Emulator::set_video_callback(on_video);
   Emulator::set_audio_callback(on_audio);
-  Emulator::set_fm(fm);
-  Emulator::load_sms(rom.data(), static_cast<std::uint32_t>(rom.size()));
-  host.apply_fm_rate(Emulator::region());
-  host.power();
-  host.set_running(true);
-  host.clear_audio();
+  start_cartridge(host, rom, fm);
 
   const std::uint64_t short_before = AudioRing::all_short_periods(), periods_before = AudioRing::all_periods();
   const std::int64_t start = clock_ns(CLOCK_MONOTONIC);
