@@ -41,6 +41,10 @@ Expiries expire(int32_t& counter, uint32_t reload, long steps) {
 }
 }  // namespace
 
+double SN76489::delivered_rate(long clock_rate) {
+  return double(Band_Buffer::clock_factor(sample_rate, clock_rate)) * double(clock_rate) / (1 << BAND_BUFFER_ACCURACY);
+}
+
 SN76489::SN76489() {
   const Band_Eq eq(-8.0, 0, sample_rate);
   synth_left.set_output(&buffer_left);

@@ -29,6 +29,11 @@ class SN76489 : public Processor {
   // Attenuation 0-15 to amplitude.
   static constexpr uint32_t volume_table[16] = {64, 50, 39, 31, 24, 19, 15, 12, 9, 7, 5, 4, 3, 2, 1, 0};
 
+  // Samples a second the chip delivers at `clock_rate`: the buffers step a
+  // whole 16.16 factor per clock, a little off sample_rate (44,077.95 at
+  // 3,579,545 Hz).
+  static double delivered_rate(long clock_rate);
+
   SN76489();
   SN76489(const SN76489&) = delete;
   SN76489& operator=(const SN76489&) = delete;

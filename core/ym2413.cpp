@@ -4,10 +4,9 @@
 #include "core/sn76489.h"
 #include "core/z80/serializer.h"
 
-double YM2413::sample_rate(int region) {
-  const long clock = region == Region::Europe ? SN76489::pal_clock : SN76489::ntsc_clock;
-  return double(clock) / cycles_per_sample;
-}
+long YM2413::clock_rate(int region) { return region == Region::Europe ? SN76489::pal_clock : SN76489::ntsc_clock; }
+
+double YM2413::sample_rate(int region) { return double(clock_rate(region)) / cycles_per_sample; }
 
 void YM2413::serialize(Serializer& s) {
   YM2413CORE::serialize(s);

@@ -16,6 +16,8 @@ class YM2413 : public Processor, public YM2413CORE {
   // 3,579,545 Hz, 49,262 on a European console's 3,546,893 Hz. The host
   // resamples from this rate, set again at every cartridge start.
   static double sample_rate(int region);
+  // The CPU clock of a unit of `region`, which the chip divides.
+  static long clock_rate(int region);
 
   // The chip's save-state block: the core's fields, then the address latch
   // and the clock.

@@ -34,6 +34,7 @@ class RealScreen final : public ScreenDriver {
 
 class RealSound final : public SoundDriver {
  public:
+  explicit RealSound(DSound::BufferMaker make_buffer) : sound(std::move(make_buffer)) {}
   void stop() override { sound.stop(); }
   void play() override { sound.play(); }
   void clear() override { sound.clear(); }
@@ -66,10 +67,14 @@ std::int64_t calendar_seconds() { return static_cast<std::int64_t>(std::time(nul
 
 }  // namespace
 
+std::unique_ptr<SoundDriver> EmuDrivers::real_sound(std::function<std::unique_ptr<AudioBuffer>()> make_buffer) {
+  return std::make_unique<RealSound>(std::move(make_buffer));
+}
+
 EmuDrivers EmuDrivers::real() {
   EmuDrivers d;
   for (auto& s : d.screens) s = std::make_unique<RealScreen>();
-  for (auto& s : d.sounds) s = std::make_unique<RealSound>();
+  for (auto& s : d.sounds) s = real_sound();
   d.input = std::make_unique<RealInput>();
   d.clock = calendar_seconds;
   d.use_silent_audio = DSound::use_silent_device;

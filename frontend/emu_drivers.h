@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "host/drv_audio.h"
 #include "host/drv_input.h"
 #include "host/drv_video.h"
+#include "platform/audio_buffer.h"
 #include "platform/video_types.h"
 
 class ScreenDriver : public DrvVideo {
@@ -54,4 +56,7 @@ struct EmuDrivers {
   void (*use_silent_audio)() = nullptr;
 
   static EmuDrivers real();
+  // The program's sound driver; `make_buffer`, when given, makes the buffer
+  // it plays into in place of a device (see DSound).
+  static std::unique_ptr<SoundDriver> real_sound(std::function<std::unique_ptr<AudioBuffer>()> make_buffer = {});
 };

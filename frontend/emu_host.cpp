@@ -1,16 +1,11 @@
 #include "frontend/emu_host.h"
 
 #include "core/emulator.h"
+#include "core/sn76489.h"
 #include "core/ym2413.h"
 #include "frontend/language.h"
 #include "host/frame_present.h"
 #include "host/sample_pack.h"
-
-namespace {
-
-constexpr float output_rate = 44100.0f;
-
-}  // namespace
 
 EmuHost* EmuHost::instance = nullptr;
 
@@ -23,7 +18,21 @@ EmuHost::~EmuHost() {
   if (instance == this) instance = nullptr;
 }
 
-void EmuHost::run_frame() { Emulator::run_frame(); }
+// The video chip hands its picture over whenever the game's accesses make it
+// catch up, anywhere in the frame, while the sound is paced sample by sample;
+// a picture presented at once would show that unevenness. Presented when
+// the frame's emulation ends, held by the sound until its end falls due,
+// the pictures come at the console's pace.
+void EmuHost::run_frame() {
+  in_frame = true;
+  Emulator::run_frame();
+  in_frame = false;
+  for (int i = 0; i < 2; ++i) {
+    if (!present_due[i]) continue;
+    present_due[i] = false;
+    drivers.screens[i]->present();
+  }
+}
 void EmuHost::power() { Emulator::power(); }
 void EmuHost::reset() { Emulator::reset(); }
 
@@ -31,7 +40,10 @@ void EmuHost::video_frame(const std::uint16_t* pixels, int width, int height, in
   const int index = screen == 0 ? 0 : 1;
   ScreenDriver& video = *drivers.screens[index];
   video.set_counter(count_frame(index));
-  present_frame(colors, video, pixels, width, height, format);
+  if (!in_frame)
+    present_frame(colors, video, pixels, width, height, format);
+  else if (render_frame(colors, video, pixels, width, height, format))
+    present_due[index] = true;
 }
 
 std::uint32_t EmuHost::count_frame(int index) { return counters[index & 1].count_frame(drivers.clock()); }
@@ -59,8 +71,13 @@ void EmuHost::input_poll() {
   input.update_values();
 }
 
+// The FM stream goes out at the rate the tone chip's stream actually has, not
+// at a round 44,100: both buffers then take the same number of frames an
+// emulated second, and since both play at one rate, neither can drain while
+// the other paces the emulation.
 void EmuHost::apply_fm_rate(int region) {
-  resampler.set_rates(static_cast<float>(YM2413::sample_rate(region)), output_rate);
+  const double tone_rate = SN76489::delivered_rate(YM2413::clock_rate(region));
+  resampler.set_rates(static_cast<float>(YM2413::sample_rate(region)), static_cast<float>(tone_rate));
 }
 
 void EmuHost::clear_video() {

@@ -64,7 +64,8 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   // its own number of samples a second; set again at every cartridge start.
   void apply_fm_rate(int region);
 
-  // One frame of unit 1 (unit 2 runs inside it in link mode).
+  // One frame of unit 1 (unit 2 runs inside it in link mode); the pictures
+  // it makes are presented when it ends.
   void run_frame();
   void power();
   void reset();
@@ -160,6 +161,9 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   InputManager input;
   Resampler resampler;
   bool running = false;
+  // Inside run_frame: pictures rendered then are presented at its end.
+  bool in_frame = false;
+  std::array<bool, 2> present_due{};
   std::array<FrameCounter, 2> counters{};
   bool mouse_needed_ = false;
   // Sound plays on the silent device since no real one could be opened.

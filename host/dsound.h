@@ -1,14 +1,23 @@
 // Plays the emulation's stereo stream through one looping buffer of 12 blocks.
-// Waiting for a free block is what paces the emulation: a buffer played faster
-// than 44,100 Hz makes the emulation run faster by as much.
+// Waiting for the play cursor is what paces the emulation: a buffer played
+// faster than 44,100 Hz makes the emulation run faster by as much.
+//
+// The writer is held every few dozen frames until its newest frame is due
+// to be heard about 110 ms later, so the emulation is released as its sound
+// falls due rather than a block at a time; the block ring keeps its own wait
+// for a free block. The device plays a frame once: where no new block was
+// written it plays silence, and after an underrun the ring restarts with
+// the writer's lead ahead of the cursor.
 #pragma once
 
 #include "host/drv_audio.h"
 #include "host/sound_ring.h"
-#include "platform/audio_ring.h"
+#include "platform/audio_buffer.h"
 #include "platform/audio_system.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // Rate and block size that follow from a base rate, a speed and the latency.
@@ -21,7 +30,12 @@ SoundGeometry sound_geometry(unsigned base_rate, unsigned speed, unsigned latenc
 
 class DSound : public DrvAudio {
  public:
+  // Makes the buffer a creation plays into, in place of the sound service's
+  // device (tests give a model device).
+  using BufferMaker = std::function<std::unique_ptr<AudioBuffer>()>;
+
   DSound() = default;
+  explicit DSound(BufferMaker make_buffer) : make_buffer_(std::move(make_buffer)) {}
   DSound(const DSound&) = delete;
   DSound& operator=(const DSound&) = delete;
   ~DSound() { release(); }
@@ -33,9 +47,10 @@ class DSound : public DrvAudio {
   void release();
   // False when the sound service found no device to play on: samples are
   // then dropped and nothing paces the writer.
-  bool has_buffer() const { return buffer_.is_open(); }
-  // Every later creation plays on a device that discards the sound but takes
-  // it in real time, so the wait for room still paces the emulation.
+  bool has_buffer() const { return buffer_ && buffer_->is_open(); }
+  // Every later creation plays on no device: nothing is heard, and the
+  // monotonic clock stands in for the device's, so the emulation keeps its
+  // pace.
   static void use_silent_device();
 
   void stop() override;
@@ -46,15 +61,21 @@ class DSound : public DrvAudio {
   void set_volume(unsigned percent) override;
 
  private:
+  std::unique_ptr<AudioBuffer> make_buffer();
+  bool pace_to(std::uint64_t target);
+  void pace();
   bool wait_for_room(unsigned block_bytes);
+  void hold_by_clock();
+  unsigned restart_ahead() const;
 
+  BufferMaker make_buffer_;
   unsigned speed_ = 100;
   unsigned base_rate_ = 44100;
   unsigned latency_ = 120;
   unsigned volume_ = 0;
   bool active_ = true;
   AudioSystem system_;
-  AudioRing buffer_;
+  std::unique_ptr<AudioBuffer> buffer_;
   SoundRing ring_;
   unsigned fill_ = 0;
   unsigned total_frames_ = 0;
@@ -62,8 +83,18 @@ class DSound : public DrvAudio {
   std::unique_ptr<std::uint32_t[]> staging_;
   unsigned block_frames_ = 0;
   unsigned rate_ = 0;
+  // Frames between two looks at the cursor while a block fills.
+  unsigned pace_step_ = 1;
+  unsigned next_pace_ = 1;  // the fill at which the writer looks next
+  // Frames the newest one written may lie ahead of the cursor.
+  unsigned lead_ = 0;
   // Set when the cursor stopped moving (device dead or stuck): blocks are
-  // dropped until it moves again, so the writer never hangs.
+  // dropped until it moves again, so the writer never hangs; on a stuck
+  // device that still counts as playing it keeps time by the clock.
   bool stalled_ = false;
   std::uint64_t stalled_at_ = 0;
+  std::chrono::steady_clock::time_point stalled_since_;
+  // Frames taken since creation, and when the cursor stopped.
+  std::uint64_t written_ = 0;
+  std::uint64_t written_at_stall_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "host/frame_present.h"
 
-bool present_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
-                   int format) {
+bool render_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
+                  int format) {
   colors.rebuild();
   Filter& filter = *colors.filter();
   int out_width = 0, out_height = 0;
@@ -11,6 +11,12 @@ bool present_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pi
   if (!video.lock(surface, pitch, out_width, out_height)) return false;
   filter.render(format, surface, pitch, pixels, width, height);
   video.unlock();
+  return true;
+}
+
+bool present_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
+                   int format) {
+  if (!render_frame(colors, video, pixels, width, height, format)) return false;
   video.present();
   return true;
 }

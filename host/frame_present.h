@@ -12,3 +12,6 @@
 // yet back): the frame is dropped and nothing is presented.
 bool present_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
                    int format);
+// The same up to the present, which is left to the caller.
+bool render_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
+                   int format);

@@ -6,15 +6,15 @@ void SoundRing::reset() {
   queued_ = kBlocks - 1;
 }
 
-bool SoundRing::cursor_at(std::uint64_t cursor) {
+bool SoundRing::cursor_at(std::uint64_t cursor, unsigned ahead) {
   const std::uint64_t passed = cursor - last_play_;
   last_play_ = cursor;
   queued_ = passed >= kBlocks ? -1 : queued_ - static_cast<int>(passed);
   if (queued_ > 1) return false;
-  // Written as "one before the cursor, 11 queued" so that next_block lands on
-  // the cursor's block with nothing queued.
-  write_ = static_cast<unsigned>((cursor + kBlocks - 1) % kBlocks);
-  queued_ = kBlocks - 1;
+  // Written as "one before, 11 queued" so that next_block lands on the
+  // block `ahead` of the cursor's with that many queued.
+  write_ = static_cast<unsigned>((cursor + ahead + kBlocks - 1) % kBlocks);
+  queued_ = static_cast<int>((ahead + kBlocks - 1) % kBlocks);
   return true;
 }
 

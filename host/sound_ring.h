@@ -20,12 +20,16 @@ class SoundRing {
   std::uint64_t last_play() const { return last_play_; }
 
   // The cursor is now in block `cursor` (counted like last_play). True when it
-  // has caught up with the writer: the ring then restarts at the cursor, whose
-  // own block is written next, and the wait is over.
-  bool cursor_at(std::uint64_t cursor);
+  // has caught up with the writer: the ring then restarts `ahead` blocks past
+  // the cursor's own block, which is written next, and the wait is over.
+  bool cursor_at(std::uint64_t cursor, unsigned ahead = 0);
 
   // Takes the next block to fill.
   unsigned next_block();
+
+  // The block, counted like last_play, whose turn under the cursor the
+  // block being filled now will have.
+  std::uint64_t filling_block() const { return last_play_ + static_cast<std::uint64_t>(queued_) + 1; }
 
   unsigned write_block() const { return write_; }
   int queued() const { return queued_; }

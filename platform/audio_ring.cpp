@@ -6,25 +6,39 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio_system.h"
+
 namespace {
 
-// A device period near 10 ms: the cursor moves in steps of this many frames.
+constexpr unsigned kFrameBytes = 4;
+
+// A device period near 5 ms: short periods keep the device's read position
+// close behind its play cursor. The server's own buffer, not the period, is
+// what rides out a late period (see AudioSystem).
 std::uint16_t device_period(unsigned rate) {
   unsigned frames = 64;
-  while (frames * 100 < rate && frames < 8192) frames *= 2;
+  while (frames * 200 < rate && frames < 8192) frames *= 2;
   return static_cast<std::uint16_t>(frames);
+}
+
+std::atomic<std::uint64_t> short_periods_of_all{0};
+std::atomic<std::uint64_t> periods_of_all{0};
+
+std::int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
 
 bool AudioRing::open(unsigned rate, unsigned bytes) {
   close();
-  if (rate == 0 || bytes < 4 || bytes % 4 != 0 || rate > 0x7FFFFFFF) return false;
-  ring_ = std::make_unique<std::uint8_t[]>(bytes);
-  std::memset(ring_.get(), 0, bytes);
-  size_ = bytes;
+  if (rate == 0 || bytes < kFrameBytes || bytes % kFrameBytes != 0 || rate > 0x7FFFFFFF) return false;
+  ring_.reset(bytes);
+  clock_.set_rate(rate);
+  clock_.restart(0);
+  rate_ = rate;
   playing_ = false;
-  played_ = 0;
 
   SDL_AudioSpec want{};
   want.freq = static_cast<int>(rate);
@@ -37,11 +51,10 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   // No changes allowed: SDL converts to whatever the hardware wants, so the
   // frames are always taken at `rate`.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
-    ring_.reset();
-    size_ = 0;
-    return false;
-  }
+  if (device_ == 0) return false;
+  // A server asks for a few periods at once.
+  clock_.set_slack(4u * have.samples);
+  device_delay_ = static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms()} * rate / 1000);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -49,35 +62,59 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
 void AudioRing::close() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
-  ring_.reset();
-  size_ = 0;
   playing_ = false;
+}
+
+std::uint64_t AudioRing::cursor() {
+  if (device_ == 0) return 0;
+  std::lock_guard lock(clock_mutex_);
+  return clock_.cursor(now_ns()) * kFrameBytes;
 }
 
 void AudioRing::set_play_cursor(unsigned offset) {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  played_.store(offset % size_, std::memory_order_release);
+  ring_.set_read_position(offset);
+  {
+    std::lock_guard lock(clock_mutex_);
+    clock_.restart(ring_.taken() / kFrameBytes);
+  }
   SDL_UnlockAudioDevice(device_);
 }
 
-void AudioRing::wait_for_progress(std::uint64_t seen, std::chrono::milliseconds timeout) {
+void AudioRing::wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) {
   if (device_ == 0) return;
+  // The period count is read first, so a period taken meanwhile ends the wait.
   std::unique_lock lock(progress_mutex_);
-  progress_.wait_for(lock, timeout, [&] { return played() != seen; });
+  const std::uint64_t seen = progress_count_;
+  lock.unlock();
+  std::unique_lock clock_lock(clock_mutex_);
+  const std::uint64_t now = clock_.cursor(now_ns()), end = clock_.taken_end();
+  clock_lock.unlock();
+  const std::uint64_t frame = (target + kFrameBytes - 1) / kFrameBytes;
+  if (now >= frame) return;
+  lock.lock();
+  const auto next_period = [&] { return progress_count_ != seen; };
+  // Beyond what the device has taken the cursor moves only with its next period.
+  if (frame > end) {
+    progress_.wait_for(lock, timeout, next_period);
+    return;
+  }
+  const std::chrono::nanoseconds due(static_cast<std::int64_t>(static_cast<double>(frame - now) * 1e9 / rate_));
+  progress_.wait_for(lock, std::min<std::chrono::nanoseconds>(due, timeout), next_period);
 }
 
 void AudioRing::write(unsigned offset, const void* data, unsigned bytes) {
-  if (device_ == 0 || offset > size_ || bytes > size_ - offset) return;
+  if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  std::memcpy(ring_.get() + offset, data, bytes);
+  ring_.write(offset, data, bytes);
   SDL_UnlockAudioDevice(device_);
 }
 
 void AudioRing::fill_silence() {
   if (device_ == 0) return;
   SDL_LockAudioDevice(device_);
-  std::memset(ring_.get(), 0, size_);
+  ring_.fill_silence();
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -86,6 +123,9 @@ void AudioRing::set_attenuation(int hundredths_db) {
   const double gain = hundredths_db <= -10000 ? 0.0 : std::pow(10.0, hundredths_db / 2000.0);
   gain_.store(static_cast<std::int32_t>(std::lround(gain * 65536.0)), std::memory_order_release);
 }
+
+std::uint64_t AudioRing::all_short_periods() { return short_periods_of_all.load(std::memory_order_acquire); }
+std::uint64_t AudioRing::all_periods() { return periods_of_all.load(std::memory_order_acquire); }
 
 bool AudioRing::device_alive() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING; }
 
@@ -99,27 +139,20 @@ void AudioRing::fill_stream(std::uint8_t* stream, unsigned len) {
     std::memset(stream, 0, len);
     return;
   }
-  const std::uint64_t played = played_.load(std::memory_order_relaxed);
-  const std::int32_t gain = gain_.load(std::memory_order_relaxed);
-  unsigned pos = static_cast<unsigned>(played % size_);
-  for (unsigned done = 0; done < len;) {
-    const unsigned span = std::min(len - done, size_ - pos);
-    if (gain == 1 << 16) {
-      std::memcpy(stream + done, ring_.get() + pos, span);
-    } else {
-      for (unsigned i = 0; i < span; i += 2) {
-        std::int16_t s;
-        std::memcpy(&s, ring_.get() + pos + i, 2);
-        s = static_cast<std::int16_t>((s * gain) >> 16);
-        std::memcpy(stream + done + i, &s, 2);
-      }
-    }
-    done += span;
-    pos = (pos + span) % size_;
+  const std::uint64_t start = ring_.taken() / kFrameBytes;
+  if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed))) {
+    short_periods_.fetch_add(1, std::memory_order_release);
+    short_periods_of_all.fetch_add(1, std::memory_order_release);
   }
-  played_.store(played + len, std::memory_order_release);
-  // Taking the lock after the store keeps a writer that has just looked at
-  // the old cursor from missing this wake-up.
-  { std::lock_guard lock(progress_mutex_); }
+  periods_.fetch_add(1, std::memory_order_release);
+  periods_of_all.fetch_add(1, std::memory_order_release);
+  {
+    std::lock_guard lock(clock_mutex_);
+    clock_.period(now_ns(), start, len / kFrameBytes);
+  }
+  {
+    std::lock_guard lock(progress_mutex_);
+    ++progress_count_;
+  }
   progress_.notify_all();
 }

@@ -1,63 +1,78 @@
 // A looping ring of 16-bit stereo frames (left first) played by its own audio
 // device: what the sound driver needs of a streaming secondary buffer. The
-// device thread takes frames at the play cursor; the owner writes ahead of it.
+// device thread takes frames at its read position a period at a time; the
+// play cursor moves on between periods with the device's clock; the owner
+// writes ahead of it.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 
-class AudioRing {
+#include "platform/audio_buffer.h"
+#include "platform/device_clock.h"
+#include "platform/play_ring.h"
+
+class AudioRing final : public AudioBuffer {
  public:
   AudioRing() = default;
   AudioRing(const AudioRing&) = delete;
   AudioRing& operator=(const AudioRing&) = delete;
-  ~AudioRing() { close(); }
+  ~AudioRing() override { close(); }
 
-  // Opens a device playing `rate` frames a second from a silent, stopped ring
-  // of `bytes` (a multiple of 4). False when no device can be opened.
-  bool open(unsigned rate, unsigned bytes);
-  void close();
-  bool is_open() const { return device_ != 0; }
+  bool open(unsigned rate, unsigned bytes) override;
+  void close() override;
+  bool is_open() const override { return device_ != 0; }
 
-  void play() { playing_.store(true, std::memory_order_release); }
-  void stop() { playing_.store(false, std::memory_order_release); }
-  bool playing() const { return playing_.load(std::memory_order_acquire); }
+  void play() override { playing_.store(true, std::memory_order_release); }
+  void stop() override { playing_.store(false, std::memory_order_release); }
+  bool playing() const override { return playing_.load(std::memory_order_acquire); }
 
-  // Bytes played since the cursor was last set, laps included; the play
-  // cursor within the ring is this modulo the ring size.
-  std::uint64_t played() const { return played_.load(std::memory_order_acquire); }
-  void set_play_cursor(unsigned offset);
-  // Sleeps until the device has played on from `seen` (a value of played())
-  // or `timeout` has passed, whichever comes first; at once without a device.
-  void wait_for_progress(std::uint64_t seen, std::chrono::milliseconds timeout);
+  std::uint64_t cursor() override;
+  void set_play_cursor(unsigned offset) override;
+  // Sleeps until the cursor is due to reach `target` by the device's clock,
+  // woken early by each period the device takes.
+  void wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) override;
 
-  // Copies `bytes` into the ring at `offset` (the span must fit the ring).
-  void write(unsigned offset, const void* data, unsigned bytes);
-  void fill_silence();
+  void write(unsigned offset, const void* data, unsigned bytes) override;
+  void fill_silence() override;
+  void set_attenuation(int hundredths_db) override;
 
-  // Hundredths of a decibel, -10000 (silence) to 0 (full volume).
-  void set_attenuation(int hundredths_db);
+  bool device_alive() const override;
+  unsigned device_delay() const override { return device_delay_; }
 
-  // False once the device has stopped taking frames for good (unplugged,
-  // paused behind our back, closed).
-  bool device_alive() const;
+  // Periods that found frames missing after the ring had begun to play: the
+  // writer was late and the device played silence there.
+  std::uint64_t short_periods() const { return short_periods_.load(std::memory_order_acquire); }
+  // Periods taken since the device opened.
+  std::uint64_t periods() const { return periods_.load(std::memory_order_acquire); }
+  // The same two counts over every ring the process has had, for tools that
+  // reach the rings only through the drivers.
+  static std::uint64_t all_short_periods();
+  static std::uint64_t all_periods();
 
  private:
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
 
   std::uint32_t device_ = 0;
-  std::unique_ptr<std::uint8_t[]> ring_;
-  unsigned size_ = 0;
+  unsigned rate_ = 0;
+  unsigned device_delay_ = 0;
+  // Guarded by the device lock.
+  PlayRing ring_;
+  // Guarded by a lock of its own, which the writer takes often: SDL's device
+  // lock, taken as often, can keep the device thread from its periods.
+  std::mutex clock_mutex_;
+  DeviceClock clock_;
   std::atomic<bool> playing_{false};
-  std::atomic<std::uint64_t> played_{0};
   std::atomic<std::int32_t> gain_{1 << 16};  // 16.16 fixed point
-  // The device thread signals every cursor move, so a waiting writer wakes
-  // once a device period instead of polling.
+  std::atomic<std::uint64_t> short_periods_{0};
+  std::atomic<std::uint64_t> periods_{0};
+  // The device thread signals every period, so a waiting writer wakes at the
+  // latest then; between periods it sleeps until its frame is due.
   std::mutex progress_mutex_;
   std::condition_variable progress_;
+  std::uint64_t progress_count_ = 0;  // guarded by progress_mutex_
 };

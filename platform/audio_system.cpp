@@ -2,8 +2,35 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// SDL asks a PulseAudio server (or PipeWire behind its PulseAudio face) for
+// one device period of buffer, so a period a few milliseconds late is heard
+// as a gap. The server's client library takes a larger target from the
+// environment; set only here, in this process, and only when the user has
+// not chosen one. 40 ms rides out a late period on a busy machine. The
+// server keeps about half its target queued (20-27 ms measured of 40), and
+// the writer keeps that much less in its ring, so the sound stays about as
+// far behind the picture as before.
+constexpr const char* kServerBufferMs = "40";
+constexpr const char* kServerBufferVariable = "PULSE_LATENCY_MSEC";
+
+bool driver_is(const char* name) {
+  const char* current = SDL_GetCurrentAudioDriver();
+  return current != nullptr && std::strcmp(current, name) == 0;
+}
+
+}  // namespace
+
 bool AudioSystem::open() {
-  if (!open_) open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!open_) {
+    setenv(kServerBufferVariable, kServerBufferMs, 0);
+    open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
   return open_;
 }
 
@@ -12,4 +39,10 @@ void AudioSystem::close() {
   open_ = false;
 }
 
-void AudioSystem::use_silent_device() { SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE); }
+bool AudioSystem::plays_nothing() const { return open_ && driver_is("dummy"); }
+
+unsigned AudioSystem::server_buffer_ms() {
+  if (!driver_is("pulseaudio")) return 0;
+  const char* value = std::getenv(kServerBufferVariable);
+  return value != nullptr ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) / 2 : 0;
+}

@@ -12,10 +12,13 @@ class AudioSystem {
   // False when no audio back end can be started.
   bool open();
   void close();
-  // Later opens start the silent back end (it discards what it plays, in
-  // real time) whatever the environment asks for; takes effect once no
-  // holder keeps the service open.
-  static void use_silent_device();
+  // The back end plays into nothing with a clock of its own that does not
+  // keep real time (SDL's dummy driver): pace by the monotonic clock instead.
+  bool plays_nothing() const;
+  // Milliseconds of sound the sound server keeps queued for this process on
+  // average, beyond the device's period; 0 when the back end is no sound
+  // server.
+  static unsigned server_buffer_ms();
 
  private:
   bool open_ = false;

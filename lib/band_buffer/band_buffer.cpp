@@ -31,11 +31,15 @@ const char* Band_Buffer::set_rate(long sample_rate, int msec) {
   return nullptr;
 }
 
+uint32_t Band_Buffer::clock_factor(long sample_rate, long clock_rate) {
+  double ratio = double(sample_rate) / clock_rate;
+  return uint32_t(long(std::floor(ratio * (1L << BAND_BUFFER_ACCURACY) + 0.5)));
+}
+
 uint32_t Band_Buffer::clock_factor(long clock_rate) const {
-  double ratio = double(sample_rate_) / clock_rate;
-  long factor = long(std::floor(ratio * (1L << BAND_BUFFER_ACCURACY) + 0.5));
+  uint32_t factor = clock_factor(sample_rate_, clock_rate);
   assert(factor > 0 || !sample_rate_);
-  return uint32_t(factor);
+  return factor;
 }
 
 void Band_Buffer::set_clock_rate(long clock_rate) {

@@ -24,6 +24,8 @@ class Band_Buffer {
   const char* set_rate(long sample_rate, int msec);
   void set_clock_rate(long clock_rate);
   uint32_t clock_factor(long clock_rate) const;
+  // Output samples per input clock, 16.16 fixed point.
+  static uint32_t clock_factor(long sample_rate, long clock_rate);
   void set_bass(int frequency);
   void clear();
 

@@ -1,5 +1,6 @@
-// The writer's wait on the device: woken by the device as it plays, and never
-// held past its timeout by a device that does not.
+// The writer's wait on the device's cursor: over once the cursor is due to
+// have moved on, and never held past its timeout by a device that does not
+// play.
 #include "platform/audio_ring.h"
 #include "platform/audio_system.h"
 #include "tests/audio_driver/open_device.h"
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -27,9 +29,10 @@ class AudioRingTest : public ::testing::Test {
     ASSERT_TRUE(ring_.open(44100, 21168));
     ring_.play();
   }
+  // Waits for the cursor to pass `seen` by a frame.
   milliseconds waited(std::uint64_t seen, milliseconds timeout) {
     const auto start = Clock::now();
-    ring_.wait_for_progress(seen, timeout);
+    ring_.wait_for_cursor(seen + 4, timeout);
     return std::chrono::duration_cast<milliseconds>(Clock::now() - start);
   }
   AudioSystem system_;
@@ -38,11 +41,14 @@ class AudioRingTest : public ::testing::Test {
 
 }  // namespace
 
+// A wait may end at the device's next period before the cursor has moved;
+// the cursor moves on within a few of them.
 TEST_F(AudioRingTest, PlayingDeviceWakesTheWaiter) {
   for (int i = 0; i < 20; ++i) {
-    const std::uint64_t seen = ring_.played();
-    ASSERT_LT(waited(seen, kLong), kLong / 10);
-    ASSERT_NE(ring_.played(), seen);
+    const std::uint64_t seen = ring_.cursor();
+    const auto start = Clock::now();
+    while (ring_.cursor() == seen && Clock::now() - start < kLong) ASSERT_LT(waited(seen, kLong), kLong / 10);
+    ASSERT_LT(Clock::now() - start, kLong / 10);
   }
 }
 
@@ -50,18 +56,19 @@ TEST_F(AudioRingTest, HeldDeviceLetsTheWaiterGoAtTheTimeout) {
   const SDL_AudioDeviceID device = open_device();
   ASSERT_NE(device, 0u);
   SDL_LockAudioDevice(device);
-  const std::uint64_t seen = ring_.played();
+  std::this_thread::sleep_for(milliseconds(30));  // the cursor plays out the last period taken
+  const std::uint64_t seen = ring_.cursor();
   EXPECT_GE(waited(seen, milliseconds(50)), milliseconds(50));
-  EXPECT_EQ(ring_.played(), seen);
+  EXPECT_EQ(ring_.cursor(), seen);
   SDL_UnlockAudioDevice(device);
 }
 
 TEST_F(AudioRingTest, StoppedRingKeepsItsCursor) {
   ring_.stop();
-  ring_.wait_for_progress(ring_.played(), milliseconds(50));  // a period in flight
-  const std::uint64_t seen = ring_.played();
+  ring_.wait_for_cursor(ring_.cursor() + 44100 * 4, milliseconds(50));  // a period in flight
+  const std::uint64_t seen = ring_.cursor();
   EXPECT_GE(waited(seen, milliseconds(100)), milliseconds(100));
-  EXPECT_EQ(ring_.played(), seen);
+  EXPECT_EQ(ring_.cursor(), seen);
 }
 
 TEST_F(AudioRingTest, ClosedRingNeverWaits) {

@@ -288,7 +288,7 @@ TEST_F(DSoundTest, InactiveWritesSilence) {
   EXPECT_EQ(sounding_span(f).count, kRate / 2);
 }
 
-TEST_F(DSoundTest, StallOfThreeHundredMillisecondsRecovers) {
+TEST_F(DSoundTest, StallOfThreeHundredMillisecondsPlaysSilenceThenRecovers) {
   const Frames f = played_until(
       [](DSound& sound) {
         sound.create(0, 100, 0);
@@ -297,16 +297,17 @@ TEST_F(DSoundTest, StallOfThreeHundredMillisecondsRecovers) {
         write_tone(sound, kRate, 8000, 8000);
         flush(sound, block_frames(100));
       },
-      [](const Frames& f) { return silent_frames(f, sounding_span(f)) == 0; });
+      [](const Frames& f) { return silent_frames(f, sounding_span(f)) < kRate / 2; });
   const Span all = sounding_span(f);
-  // The ring loops its last 120 ms while the writer stalls, then the writer
-  // restarts at the cursor: the second second plays whole and at pitch.
-  ASSERT_GT(all.count, 2 * kRate);
-  EXPECT_EQ(silent_frames(f, all), 0u);
-  const Span last{all.first + all.count - kRate, kRate};
+  // The device plays silence where the writer wrote nothing new, never the
+  // ring's last 120 ms again; the writer then restarts at the cursor, losing
+  // at most the block under it, and the second second plays at pitch.
+  const std::size_t silent = silent_frames(f, all);
+  EXPECT_GT(silent, kRate / 10);
+  EXPECT_LE(all.count - silent, 2 * kRate);
+  EXPECT_GE(all.count - silent, 2 * kRate - 2 * block_frames(100) - 512);
+  const Span last{all.first + all.count - kRate / 2, kRate / 2};
   EXPECT_NEAR(peak_frequency(f, last, 0, kRate, 400, 480), kTone, 0.1);
-  // Roughly the stall's length on top of the two seconds (the loop plays on).
-  EXPECT_LT(all.count, 2 * kRate + kRate / 2);
 }
 
 TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
@@ -323,18 +324,23 @@ TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
   EXPECT_EQ(sounding_span(f).count, kRate / 4);
 }
 
-TEST_F(DSoundTest, StuckDeviceTripsTheWatchdog) {
+TEST_F(DSoundTest, StuckDeviceTripsTheWatchdogAndKeepsRealTime) {
   DSound sound;
   sound.set_volume(100);
   sound.create(0, 100, 0);
   write_tone(sound, kRate / 4, 8000, 8000);
   // Holding the device lock keeps the device thread out of the ring: the
-  // cursor stands still although the device counts as playing.
+  // cursor stands still although the device counts as playing. The writer
+  // neither hangs nor races: it keeps time by the monotonic clock.
   const SDL_AudioDeviceID device = open_device();
   ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
   SDL_LockAudioDevice(device);
-  write_tone(sound, 20 * kRate, 8000, 8000);
+  const auto start = std::chrono::steady_clock::now();
+  write_tone(sound, 2 * kRate, 8000, 8000);
+  const auto held = std::chrono::steady_clock::now() - start;
   SDL_UnlockAudioDevice(device);
+  EXPECT_GT(held, std::chrono::milliseconds(1500));
+  EXPECT_LT(held, std::chrono::seconds(10));
   // Once the cursor moves again the writer is paced again.
   write_tone(sound, kRate / 4, 8000, 8000);
   flush(sound, block_frames(100));

@@ -58,6 +58,20 @@ TEST_F(CartridgeTest, CoreAsksForTheDevicesThePortSettingsName) {
   EXPECT_FALSE(questions.count({1, DeviceKind::SportsPad}));
 }
 
+// The video chip hands its picture over wherever the game makes it catch
+// up; presented at once, pictures followed that unevenness. Each is presented
+// once its frame's emulation, and so all of the frame's sound, is done.
+TEST_F(CartridgeTest, PicturesArePresentedWhenTheirFrameEnds) {
+  host->init();
+  screen(0).sound_frames = &sound(0).frames;
+  std::vector<std::size_t> at_frame_end;
+  for (int f = 0; f < 30; ++f) {
+    host->run_frame();
+    at_frame_end.push_back(sound(0).frames.size());
+  }
+  EXPECT_EQ(screen(0).sound_at_present, at_frame_end);
+}
+
 }  // namespace
 
 namespace {

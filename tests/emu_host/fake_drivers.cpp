@@ -29,6 +29,7 @@ bool FakeScreen::lock(std::uint32_t*& pixels, int& pitch, int width, int height)
 VideoResult FakeScreen::present() {
   log.add(name + ".present");
   ++presents;
+  if (sound_frames) sound_at_present.push_back(sound_frames->size());
   return VideoResult::Ok;
 }
 

@@ -45,6 +45,9 @@ class FakeScreen final : public ScreenDriver {
   unsigned counter = 0;
   bool show_counter = false;
   int presents = 0;
+  // When set, the frames this sound driver had taken at each present.
+  const std::vector<std::uint32_t>* sound_frames = nullptr;
+  std::vector<std::size_t> sound_at_present;
   std::string message;
   int message_frames = 0;
   bool message_error = false;

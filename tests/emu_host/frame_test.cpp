@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/codes.h"
+#include "core/sn76489.h"
 #include "core/ym2413.h"
 #include "host/sample_pack.h"
 #include "tests/emu_host/host_fixture.h"
@@ -74,8 +75,11 @@ TEST_F(FrameTest, SoundChipsGoToTheirBuffersAndOtherSourcesAreDropped) {
   EXPECT_EQ(sound(1).frames, (std::vector<std::uint32_t>{0x0003FFFCu}));
 }
 
-// One emulated second of FM tone at the chip's own rate for `region`.
-TEST_F(FrameTest, OneSecondOfFmGivesOneSecondAtTheBufferRate) {
+// One emulated second of FM tone at the chip's own rate for `region` gives
+// buffer B as many frames as the tone chip gives buffer A in that second
+// (44,077.95 at the NTSC clock, not a round 44,100), so neither buffer drains
+// while the other paces.
+TEST_F(FrameTest, OneSecondOfFmGivesAsManyFramesAsTheToneChip) {
   for (int region : {Region::Usa, Region::Europe}) {
     sound(1).frames.clear();
     host->apply_fm_rate(region);
@@ -86,7 +90,9 @@ TEST_F(FrameTest, OneSecondOfFmGivesOneSecondAtTheBufferRate) {
       const int v = static_cast<int>(20000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
       host->audio_sample(v, v, 1);
     }
-    EXPECT_NEAR(static_cast<double>(sound(1).frames.size()), 44100, 2) << "region " << region;
+    const double tone_rate = SN76489::delivered_rate(YM2413::clock_rate(region));
+    EXPECT_NEAR(tone_rate, region == Region::Europe ? 44108.85 : 44077.95, 0.01);
+    EXPECT_NEAR(static_cast<double>(sound(1).frames.size()), tone_rate, 2) << "region " << region;
     EXPECT_TRUE(sound(0).frames.empty());
   }
 }

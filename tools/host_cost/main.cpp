@@ -12,17 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "core/emulator.h"
-#include "frontend/config_file.h"
 #include "frontend/emu_host.h"
-#include "frontend/language.h"
-#include "frontend/msg_box.h"
 #include "frontend/settings.h"
 #include "tests/support/canvas_windows.h"
+#include "tests/support/tool_setup.h"
 
 namespace {
 
@@ -42,33 +38,18 @@ int main(int argc, char** argv) {
   }
   const int seconds = argc > 2 ? std::atoi(argv[2]) : 10;
   const bool fm = argc > 3;
-  std::ifstream in(argv[1], std::ios::binary);
-  std::vector<std::uint8_t> rom((std::istreambuf_iterator<char>(in)), {});
-  if (rom.empty()) {
-    std::fprintf(stderr, "cannot read %s\n", argv[1]);
-    return 1;
-  }
+  std::vector<std::uint8_t> rom = read_cartridge(argv[1]);
+  if (rom.empty()) return 1;
 
   QApplication app(argc, argv);
-  // No box may wait for a click here: boxes go to standard error.
-  MsgBox::set_sink([](MsgBox::Kind, const QString& title, const QString& text) {
-    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-  });
-  ConfigFile::register_settings();
-  Language language;
-  language.set_path(QCoreApplication::applicationDirPath() + "/../../");
+  ToolSetup setup;
   Settings::set_bool("show_fps", true);
 
   ScaledCanvas window(app, 2);
   EmuHost host(&window.windows);
   host.init();
   host.create_video(window.width, window.height, false);
-  Emulator::set_fm(fm);
-  Emulator::load_sms(rom.data(), static_cast<std::uint32_t>(rom.size()));
-  host.apply_fm_rate(Emulator::region());
-  host.power();
-  host.set_running(true);
-  host.clear_audio();
+  start_cartridge(host, rom, fm);
 
   const int frames = seconds * 60;
   const double cpu_start = process_cpu_seconds();
