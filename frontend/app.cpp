@@ -3,12 +3,12 @@
 #include <QFile>
 #include <QIcon>
 
-#include "frontend/base_path.h"
-#include "frontend/exception.h"
-#include "frontend/msg_box.h"
-#include "frontend/settings.h"
-#include "frontend/system_list.h"
-#include "frontend/user_file.h"
+#include "frontend/files/system_list.h"
+#include "frontend/settings/settings.h"
+#include "frontend/support/base_path.h"
+#include "frontend/support/exception.h"
+#include "frontend/support/msg_box.h"
+#include "frontend/support/user_file.h"
 
 // Resources live in the front-end library, which keeps them only when asked.
 static void init_resources() { Q_INIT_RESOURCE(vantrel); }

@@ -9,13 +9,13 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "frontend/cgui.h"
-#include "frontend/config_file.h"
-#include "frontend/emu_host.h"
-#include "frontend/folder_lock.h"
-#include "frontend/language.h"
-#include "frontend/mgui.h"
-#include "frontend/stop_signals.h"
+#include "frontend/config_window/cgui.h"
+#include "frontend/emulation/emu_host.h"
+#include "frontend/main_window/mgui.h"
+#include "frontend/settings/config_file.h"
+#include "frontend/support/folder_lock.h"
+#include "frontend/support/language.h"
+#include "frontend/support/stop_signals.h"
 
 class App : public QApplication {
   Q_OBJECT

@@ -1,5 +1,5 @@
 #include "frontend/app.h"
-#include "frontend/exception.h"
+#include "frontend/support/exception.h"
 
 // The App is never deleted: the windows and drivers live until the process
 // ends.

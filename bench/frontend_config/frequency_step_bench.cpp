@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "frontend/audio_gui.h"
-#include "frontend/base_path.h"
-#include "frontend/emu_host.h"
-#include "frontend/language.h"
-#include "frontend/settings.h"
-#include "tests/emu_host/fake_drivers.h"
-#include "tests/frontend_shell/shell_test_util.h"
+#include "frontend/config_window/audio_page.h"
+#include "frontend/emulation/emu_host.h"
+#include "frontend/settings/settings.h"
+#include "frontend/support/base_path.h"
+#include "frontend/support/language.h"
+#include "tests/support/fake_drivers.h"
+#include "tests/support/shell_test_util.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "frontend/rom_file.h"
-#include "tests/frontend_files/archive_writers.h"
+#include "frontend/files/rom_file.h"
+#include "tests/support/archive_writers.h"
 
 using namespace files_test;
 

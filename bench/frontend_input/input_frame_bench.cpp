@@ -2,9 +2,9 @@
 // values, and the core's questions for two joypads and the pause button; and
 // one idle tick of a capture that finds nothing.
 #include "core/codes.h"
-#include "frontend/config_file.h"
-#include "frontend/input_host.h"
-#include "frontend/input_manager.h"
+#include "frontend/emulation/input_host.h"
+#include "frontend/emulation/input_manager.h"
+#include "frontend/settings/config_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "core/vdp.h"
-#include "frontend/canvas.h"
-#include "frontend/host_windows.h"
+#include "frontend/emulation/host_windows.h"
+#include "frontend/main_window/canvas.h"
 
 class CanvasWindows final : public HostWindows {
  public:

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "core/emulator.h"
-#include "frontend/config_file.h"
-#include "frontend/emu_host.h"
-#include "frontend/language.h"
-#include "frontend/msg_box.h"
+#include "frontend/emulation/emu_host.h"
+#include "frontend/settings/config_file.h"
+#include "frontend/support/language.h"
+#include "frontend/support/msg_box.h"
 
 // Empty, with the reason on standard error, when the file cannot be read.
 inline std::vector<std::uint8_t> read_cartridge(const char* path) {

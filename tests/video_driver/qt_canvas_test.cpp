@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QWidget>
 
-#include "frontend/canvas.h"
+#include "frontend/main_window/canvas.h"
 #include "tests/video_driver/frames.h"
 
 namespace {

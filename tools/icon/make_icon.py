@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program icon (a white V on a rounded blue square, antialiased)
 and writes it as a Windows icon file with 16, 32 and 48 pixel images:
-    make_icon.py frontend/vnt.ico"""
+    make_icon.py frontend/resources/vnt.ico"""
 import math
 import struct
 import sys

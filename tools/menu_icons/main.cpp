@@ -1,7 +1,7 @@
 // Draws the main window's menu icons (16 x 16 PNG files) into a folder; the
 // program carries the drawn files as resources. Run again after a change:
 //
-//   vantrel_menu_icons frontend/icons
+//   vantrel_menu_icons frontend/resources/icons
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "core/emulator.h"
-#include "frontend/emu_host.h"
-#include "frontend/settings.h"
+#include "frontend/emulation/emu_host.h"
+#include "frontend/settings/settings.h"
 #include "platform/audio_ring.h"
 #include "tests/support/canvas_windows.h"
 #include "tests/support/tool_setup.h"

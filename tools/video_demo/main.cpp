@@ -12,7 +12,7 @@
 #include <ctime>
 #include <string>
 
-#include "frontend/canvas.h"
+#include "frontend/main_window/canvas.h"
 #include "host/dvideo.h"
 #include "tools/video_demo/screenshot.h"
 #include "tools/video_demo/test_card.h"

@@ -1,0 +1,23 @@
+#include "frontend/config_window/page_layout.h"
+
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace page_layout {
+
+QWidget* new_page(QVBoxLayout*& layout) {
+  auto* page = new QWidget;
+  layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return page;
+}
+
+void finish_page(QWidget* page, QVBoxLayout* layout) {
+  page->setMinimumWidth(min_page_width);
+  auto* filler = new QWidget;
+  filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  layout->addWidget(filler);
+}
+
+}  // namespace page_layout

@@ -1,0 +1,71 @@
+// The ten save-state slots of the running cartridge. Linked Game Gears have
+// no state of their own here, so every slot operation leaves them alone.
+#include "frontend/emulation/emu_host.h"
+
+#include <ctime>
+#include <vector>
+
+#include "core/emulator.h"
+#include "frontend/emulation/host_windows.h"
+#include "frontend/files/state_files.h"
+#include "frontend/settings/gear_to_gear.h"
+#include "frontend/settings/settings.h"
+
+namespace {
+
+int current_slot() { return Settings::get_int(QStringLiteral("save_slot")); }
+
+}  // namespace
+
+void EmuHost::scan_state_slots() {
+  if (gear_to_gear_on()) return;
+  StateFiles& files = StateFiles::instance();
+  std::int64_t stamps[StateFiles::slot_count] = {};
+  for (int slot = 0; slot < StateFiles::slot_count; ++slot) {
+    const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
+    stamps[slot] = image ? Emulator::state_time(image, files.size()) : 0;
+    windows->set_slot_label(slot, stamps[slot]);
+  }
+  files.clear();
+  const int newest = StateFiles::newest_slot(stamps);
+  if (newest >= 0) windows->change_slot(newest);
+}
+
+// The state operations need a cartridge: without one a state of nothing
+// would be written under an empty name.
+void EmuHost::save_state() {
+  if (!running || gear_to_gear_on()) return;
+  const int slot = current_slot();
+  std::vector<std::uint8_t> image(Emulator::state_size());
+  const bool saved = Emulator::save_state(image.data(), std::uint32_t(image.size())) &&
+                     StateFiles::instance().save(rom_file.base_name(), current_system.key, slot, image.data(),
+                                                 std::uint32_t(image.size()));
+  StateFiles::instance().clear();
+  if (!saved) {
+    show_message(QStringLiteral("state_error_save"), slot + 1, true);
+    return;
+  }
+  windows->set_slot_label(slot, std::int64_t(std::time(nullptr)));
+  show_message(QStringLiteral("state_saved"), slot + 1, false);
+}
+
+void EmuHost::load_state() {
+  if (!running || gear_to_gear_on()) return;
+  const int slot = current_slot();
+  StateFiles& files = StateFiles::instance();
+  const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
+  if (!image) {
+    show_message(QStringLiteral("state_error_load"), slot + 1, true);
+    return;
+  }
+  const bool loaded = Emulator::load_state(image, files.size());
+  files.clear();
+  if (loaded)
+    show_message(QStringLiteral("state_loaded"), slot + 1, false);
+  else
+    show_message(QStringLiteral("state_incompatible"), slot + 1, true);
+}
+
+void EmuHost::show_slot_changed(int slot) {
+  if (running) show_message(QStringLiteral("slot_changed"), slot + 1, false);
+}

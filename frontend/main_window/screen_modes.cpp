@@ -1,0 +1,72 @@
+#include "frontend/main_window/screen_modes.h"
+
+#include <QRegularExpression>
+
+#include "frontend/settings/settings.h"
+
+namespace {
+
+const QString window_index_setting = QStringLiteral("video_mode_window");
+const QString fullscreen_index_setting = QStringLiteral("video_mode_fullscreen");
+
+// One side of a mode: 3 or 4 digits, the first not 0.
+const QString side_pattern = QStringLiteral("[1-9]{1}[0-9]{2,3}");
+
+}  // namespace
+
+ScreenModes::ScreenModes()
+    : windows_(read_list(QStringLiteral("window_mode"), true)),
+      fullscreens_(read_list(QStringLiteral("fullscreen_mode"), false)) {
+  window_index_ = within(Settings::get_int(window_index_setting), windows_);
+  fullscreen_index_ = within(Settings::get_int(fullscreen_index_setting), fullscreens_);
+}
+
+ScreenMode ScreenModes::parse_mode(const QString& text, bool windowed) {
+  ScreenMode mode{fallback_width, fallback_height, text, !windowed};
+  static const QRegularExpression side(side_pattern);
+  int found = 0;
+  for (auto matches = side.globalMatch(text); matches.hasNext() && found < 2;) {
+    bool ok = false;
+    int value = matches.next().captured().toInt(&ok);
+    if (!ok) break;
+    (found++ == 0 ? mode.width : mode.height) = value;
+  }
+  return mode;
+}
+
+bool ScreenModes::is_mode_text(const QString& text) {
+  static const QRegularExpression mode(
+      QRegularExpression::anchoredPattern(side_pattern + QStringLiteral("[x]") + side_pattern));
+  return mode.match(text).hasMatch();
+}
+
+void ScreenModes::select(int index, bool fullscreen) {
+  if (index < 0 || index >= (fullscreen ? fullscreen_count() : window_count())) return;
+  (fullscreen ? fullscreen_index_ : window_index_) = index;
+  Settings::set_int(fullscreen ? fullscreen_index_setting : window_index_setting, index);
+}
+
+std::vector<ScreenMode> ScreenModes::read_list(const QString& part, bool windowed) {
+  std::vector<ScreenMode> modes;
+  for (const QString& name : Settings::names_matching(part))
+    modes.push_back(parse_mode(Settings::get_string(name), windowed));
+  return modes;
+}
+
+QStringList ScreenModes::texts(const std::vector<ScreenMode>& modes) {
+  QStringList list;
+  for (const ScreenMode& mode : modes) list << mode.text;
+  return list;
+}
+
+// The index settings are kept within 0-9 when the file is read, but a list
+// that is shorter must not be read past its end.
+int ScreenModes::within(int index, const std::vector<ScreenMode>& modes) {
+  return index >= 0 && index < int(modes.size()) ? index : 0;
+}
+
+const ScreenMode& ScreenModes::current() const {
+  static const ScreenMode fallback{fallback_width, fallback_height, QString(), false};
+  const auto& modes = fullscreen_ ? fullscreens_ : windows_;
+  return modes.empty() ? fallback : modes[current_index(fullscreen_)];
+}

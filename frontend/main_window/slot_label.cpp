@@ -1,0 +1,10 @@
+#include "frontend/main_window/slot_label.h"
+
+#include <QDateTime>
+
+QString slot_label(int slot, std::int64_t stamp) {
+  QString label = QString::number(slot + 1);
+  if (stamp == 0) return label;
+  QDateTime when = QDateTime::fromSecsSinceEpoch(std::uint32_t(stamp), Qt::LocalTime);
+  return label + QStringLiteral(" - ") + when.toString(QStringLiteral("ddd d. MMMM yyyy - hh:mm:ss"));
+}

@@ -1,0 +1,39 @@
+#include "frontend/support/user_file.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <unistd.h>
+
+#include "frontend/support/language.h"
+#include "frontend/support/msg_box.h"
+#include "lib/files/atomic_write.h"
+#include "lib/files/regular_file.h"
+
+bool open_user_file(QFile& file, QIODevice::OpenMode mode, QString* error) {
+  std::string reason;
+  const int fd = open_regular_file(QFile::encodeName(file.fileName()).constData(), reason);
+  if (fd >= 0 && file.open(fd, mode, QFileDevice::AutoCloseHandle)) return true;
+  if (fd >= 0) {
+    ::close(fd);
+    reason = file.errorString().toStdString();
+  }
+  if (error) *error = QString::fromStdString(reason);
+  return false;
+}
+
+QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder) {
+  const QString folder_path = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+  if (folder == Folder::Make && !folder_path.isEmpty() && !QDir().mkpath(folder_path))
+    return QStringLiteral("cannot create the folder ") + folder_path;
+  const std::string error =
+      write_file_atomically(QFile::encodeName(path).toStdString(), bytes, static_cast<std::size_t>(size));
+  return QString::fromStdString(error);
+}
+
+void warn_about_file(const QString& key, const QString& path, const QString& reason) {
+  Language* language = Language::instance();
+  QString text = (language ? language->translate(key) : key) + QLatin1Char('\n') + path;
+  if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
+  MsgBox::warning(text, QString());
+}

@@ -1,0 +1,339 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <functional>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "frontend/app.h"
+#include "frontend/settings/settings.h"
+#include "frontend/support/base_path.h"
+#include "frontend/support/exception.h"
+#include "frontend/support/folder_lock.h"
+#include "tests/support/fake_drivers.h"
+#include "tests/support/shell_test_util.h"
+
+namespace {
+
+using shell_test::BaseFolder;
+using shell_test::BoxRecorder;
+
+const char* const style_sheet =
+    "QMenuBar::item {background-color: rgb(255,255,255);}QMenuBar::item:selected {border: 1px "
+    "solid rgb(121,152,241);}QMenu::item {padding: 2px 25px 2px 20px;background: #FFFFFF;border: "
+    "1px solid transparent;}QMenu::item:selected  {border: 1px solid rgb(121,152,241);"
+    "background-color: rgb(226,233,254);color: #000000;}QMenu::separator { width: 1px; height: "
+    "1px;}";
+
+// An App over a scratch base folder with the shipped english.xml.
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell_test::fresh_settings();
+    base.add_english();
+  }
+
+  App& make_app() {
+    app = std::make_unique<App>(argc, argv, base.path(), drivers.make());
+    return *app;
+  }
+  // Runs the event loop, calling `step` every 5 ms until it returns true
+  // (or 5 s have passed), then closes the windows as a user would.
+  int run_until(const std::function<bool()>& step) {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (step() || ++polls > 1000) {
+        poll.stop();
+        QApplication::closeAllWindows();
+      }
+    });
+    poll.start(5);
+    return app->run();
+  }
+  static MGui* main_window() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* m = qobject_cast<MGui*>(w)) return m;
+    return nullptr;
+  }
+  QString english(const char* key) {
+    Language reader;
+    reader.set_path(base.path());
+    return reader.translate(key);
+  }
+
+  int argc = 1;
+  char name[8] = "vantrel";
+  char* argv[2] = {name, nullptr};
+  int polls = 0;
+  BaseFolder base;
+  BoxRecorder boxes;
+  FakeDrivers drivers;
+  std::unique_ptr<App> app;
+};
+
+TEST_F(AppTest, FirstStartWarnsOnceAndWritesACompleteConfig) {
+  App& a = make_app();
+  EXPECT_EQ(base_path, base.path());
+  EXPECT_EQ(a.styleSheet(), style_sheet);
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  a.init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+  EXPECT_EQ(boxes.boxes[0].title, "Vantrel Warning");
+  // The text, then the file it is about and why.
+  EXPECT_EQ(boxes.boxes[0].text,
+            english("cfg_load") + "\n" + base.path() + "config.ini\n" + QString::fromLocal8Bit(std::strerror(ENOENT)));
+  EXPECT_FALSE(boxes.boxes[0].text.startsWith("cfg_load"));
+  EXPECT_EQ(run_until([] { return true; }), 0);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
+            shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+}
+
+TEST_F(AppTest, ConfigIsReadAtStartAndChangesAreWrittenAtExit) {
+  base.write("config.ini", "audio_volume = 80\nlanguage_file = english.xml\n");
+  App& a = make_app();
+  a.init();
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_EQ(Settings::get_int("audio_volume"), 80);
+  Settings::set_int("audio_volume", 20);
+  EXPECT_EQ(run_until([] { return true; }), 0);
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 20\n"));
+}
+
+TEST_F(AppTest, AnUnusableLanguageFileIsReplacedByEnglish) {
+  base.write("config.ini", "language_file = ../../etc/passwd\n");
+  App& a = make_app();
+  a.init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, "language plugin not found, try switching to standard language");
+  EXPECT_EQ(Settings::get_string("language_file"), "english.xml");
+  run_until([] { return true; });
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\nlanguage_file = english.xml\n"));
+}
+
+TEST_F(AppTest, MissingEnglishEndsTheStart) {
+  QFile::remove(base.path() + "language/english.xml");
+  base.write("config.ini", "\n");
+  App& a = make_app();
+  try {
+    a.init();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), "standard language plugin not found");
+  }
+}
+
+// The timer interval tells frame ticks (0 ms) from idle ticks (10 ms); with
+// no cartridge powered a frame does nothing, so the host is only marked running.
+TEST_F(AppTest, FramesRunOnlyWhileTheMainWindowIsActiveAndShown) {
+  base.write("config.ini", "\n");
+  make_app().init();
+  EmuHost* host = EmuHost::instance;
+  MGui* main = main_window();
+  ASSERT_TRUE(main);
+  const QTimer& timer = app->frame_timer();
+  enum { idle, running, minimised, done } phase = idle;
+  run_until([&] {
+    switch (phase) {
+      case idle:  // no cartridge: idle work every 10 ms
+        if (timer.interval() != App::idle_interval_ms) return false;
+        host->set_running(true);
+        main->activateWindow();
+        phase = running;
+        return false;
+      case running:  // a frame at every tick, as fast as the loop turns
+        if (timer.interval() != App::frame_interval_ms) return false;
+        main->showMinimized();
+        phase = minimised;
+        return false;
+      case minimised:
+        if (!main->isMinimized() || timer.interval() != App::idle_interval_ms) return false;
+        phase = done;
+        return true;
+      case done: return true;
+    }
+    return true;
+  });
+  EXPECT_EQ(phase, done);
+  EXPECT_FALSE(host->is_running()) << "a running cartridge is stopped at exit";
+}
+
+TEST_F(AppTest, AnExceptionInASlotShowsOneBoxAndStillSavesTheConfig) {
+  base.write("config.ini", "\n");
+  make_app().init();
+  EmuHost::instance->set_running(true);
+  Settings::set_int("video_gamma", 300);
+  QTimer::singleShot(20, [] { throw Exception("Setting name: nothing is not found"); });
+  QTimer::singleShot(5000, [] { QApplication::exit(2); });  // never reached when it works
+  EXPECT_EQ(app->run(), 0);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Error);
+  EXPECT_EQ(boxes.boxes[0].title, "Vantrel Error");
+  EXPECT_EQ(boxes.boxes[0].text, "Setting name: nothing is not found");
+  EXPECT_FALSE(main_window()->isVisible());
+  EXPECT_FALSE(EmuHost::instance->is_running());
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\nvideo_gamma = 300\n"));
+}
+
+TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
+  base.write("config.ini/in_the_way", "");  // a folder where the file should be
+  make_app().init();
+  boxes.boxes.clear();
+  run_until([] { return true; });
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+  EXPECT_TRUE(boxes.boxes[0].text.startsWith(english("cfg_save") + "\n" + base.path() + "config.ini\n"))
+      << boxes.boxes[0].text.toStdString();
+}
+
+// Another process holding the base folder as a running copy does, until it
+// is killed as a crash kills it.
+class OtherCopy {
+ public:
+  explicit OtherCopy(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      FolderLock lock;
+      const char held = lock.take(QString::fromUtf8(name)) ? 'y' : 'n';
+      if (write(ready[1], &held, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char held = 0;
+    held_ = read(ready[0], &held, 1) == 1 && held == 'y';
+    close(ready[0]);
+  }
+  ~OtherCopy() { crash(); }
+  bool held() const { return held_; }
+  void crash() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool held_ = false;
+};
+
+// A second copy on a folder in use ends before it reads or writes anything
+// there; once the first one has gone, crashed or not, the folder is free.
+TEST_F(AppTest, ASecondCopyOnTheSameFolderEndsAtOnce) {
+  base.write("config.ini", "audio_volume = 80\n");
+  OtherCopy first(base.path());
+  ASSERT_TRUE(first.held());
+  App& a = make_app();
+  try {
+    a.init();
+    FAIL() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.message(), english("folder_in_use") + "\n" + base.path());
+    EXPECT_NE(e.message(), "folder_in_use\n" + base.path());
+  }
+  EXPECT_EQ(Settings::get_int("audio_volume"), 50) << "config.ini not read";
+  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"), "audio_volume = 80\n");
+  app.reset();
+
+  first.crash();
+  make_app().init();
+  EXPECT_EQ(Settings::get_int("audio_volume"), 80);
+  EXPECT_TRUE(boxes.boxes.empty());
+  {
+    OtherCopy second(base.path());
+    EXPECT_FALSE(second.held()) << "the running copy holds its folder";
+  }
+  run_until([] { return true; });
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 80\n"));
+  app.reset();
+  OtherCopy after(base.path());
+  EXPECT_TRUE(after.held()) << "released at the end";
+}
+
+// XDG_DATA_HOME and HOME set for the time of one test.
+class DataHome {
+ public:
+  DataHome(const QByteArray& data_home, const QByteArray& home) {
+    set("XDG_DATA_HOME", data_home);
+    set("HOME", home);
+  }
+  ~DataHome() {
+    set("XDG_DATA_HOME", old_data_home);
+    set("HOME", old_home);
+  }
+
+ private:
+  static void set(const char* name, const QByteArray& value) {
+    if (value.isNull())
+      qunsetenv(name);
+    else
+      qputenv(name, value);
+  }
+  QByteArray old_data_home = qgetenv("XDG_DATA_HOME"), old_home = qgetenv("HOME");
+};
+
+TEST(BasePath, ADataFolderGetsTheShippedLanguageFiles) {
+  BaseFolder program, data;
+  program.write("language/english.xml", "<a/>");
+  program.write("language/german.xml", "<b/>");
+  data.write("vantrel/language/german.xml", "<edited/>");
+  {
+    QFile edited(data.path() + "vantrel/language/german.xml");
+    ASSERT_TRUE(edited.open(QIODevice::ReadWrite));
+    edited.setFileTime(QFileInfo(program.path() + "language/german.xml").lastModified().addSecs(60),
+                       QFileDevice::FileModificationTime);
+  }
+  BasePathChoice chosen;
+  {
+    DataHome home(data.path().toUtf8(), qgetenv("HOME"));
+    chosen = data_base_path(program.path().chopped(1));
+  }
+  EXPECT_EQ(chosen.path, data.path() + "vantrel/");
+  EXPECT_EQ(chosen.unmade_folder, "");
+  EXPECT_EQ(shell_test::read_file(chosen.path + "language/english.xml"), "<a/>");
+  EXPECT_EQ(shell_test::read_file(chosen.path + "language/german.xml"), "<edited/>") << "newer kept";
+  EXPECT_EQ(choose_base_path(program.path().chopped(1)).path, program.path());
+}
+
+// Without a data folder the program's own folder serves its shipped
+// language files, and the folder that could not be made is named.
+TEST(BasePath, NoDataFolderFallsBackOnTheShippedFiles) {
+  BaseFolder program, scratch;
+  program.write("language/english.xml", "<a/>");
+  const QString blocker = scratch.write("file", "not a folder");  // nothing can be made below a file
+  struct Case {
+    const char* what;
+    QByteArray data_home, home;
+    QString unmade;
+  } cases[] = {
+      {"no HOME", QByteArray(), QByteArray(), "$HOME/.local/share/vantrel"},
+      {"empty HOME", QByteArray(), "", "$HOME/.local/share/vantrel"},
+      {"data home below a file", (blocker + "/data").toUtf8(), QByteArray(), blocker + "/data/vantrel"},
+      {"home below a file", QByteArray(), blocker.toUtf8(), blocker + "/.local/share/vantrel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BasePathChoice chosen;
+    {
+      DataHome home(c.data_home, c.home);
+      chosen = data_base_path(program.path().chopped(1));
+    }
+    EXPECT_EQ(chosen.path, program.path());
+    EXPECT_EQ(chosen.unmade_folder, c.unmade);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Any bytes as "config.ini": reading must end, stay in bounds and leave every
+// typed setting a value that the writer and reader then keep unchanged.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "frontend/settings/config_file.h"
+#include "frontend/settings/settings.h"
+
+namespace {
+
+void to_defaults() {
+  for (Setting* s : Settings::records()) {
+    s->value = s->default_value;
+    s->text_value = s->text_default;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static QTemporaryDir dir;
+  static const QString input = dir.path() + QStringLiteral("/input.ini");
+  static const QString written = dir.path() + QStringLiteral("/written.ini");
+  ConfigFile::register_settings();
+  to_defaults();
+  {
+    QFile file(input);
+    if (!file.open(QIODevice::WriteOnly)) std::abort();
+    file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+  }
+  if (!ConfigFile::load(input)) std::abort();
+
+  std::vector<std::int32_t> values;
+  for (const Setting* s : Settings::records()) {
+    if (s->type == SettingType::Integer && (s->value < s->min || s->value > s->max)) std::abort();
+    values.push_back(s->value);
+  }
+  if (!ConfigFile::save(written)) std::abort();
+  to_defaults();
+  if (!ConfigFile::load(written)) std::abort();
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (Settings::records()[i]->value != values[i]) std::abort();
+  return 0;
+}

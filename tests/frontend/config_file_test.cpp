@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDevice>
+
+#include "frontend/settings/config_file.h"
+#include "frontend/settings/settings.h"
+#include "tests/support/shell_test_util.h"
+
+namespace {
+
+using shell_test::BaseFolder;
+
+class ConfigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { shell_test::fresh_settings(); }
+  // Loads a file holding `text`.
+  void load(const QByteArray& text) { ASSERT_TRUE(ConfigFile::load(base.write("config.ini", text))); }
+  BaseFolder base;
+};
+
+TEST_F(ConfigFileTest, DefaultsAreWrittenAsTheGoldenFile) {
+  const QString path = base.path() + "config.ini";
+  ASSERT_TRUE(ConfigFile::save(path));
+  const QByteArray written = shell_test::read_file(path);
+  EXPECT_EQ(written, shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+  EXPECT_FALSE(written.contains('\r'));
+  EXPECT_TRUE(written.endsWith("\n\n"));
+  EXPECT_EQ(written.count("; default = "), 111);
+}
+
+TEST_F(ConfigFileTest, ABlockShowsDescriptionDefaultAndValue) {
+  Settings::set_int("video_contrast", -20);
+  Settings::set_int("sms_joypad_1_up", 30);
+  const QString path = base.path() + "config.ini";
+  ASSERT_TRUE(ConfigFile::save(path));
+  const QByteArray written = shell_test::read_file(path);
+  const QByteArray separator = ";--------------------------------------------------\n";
+  EXPECT_TRUE(written.contains(separator +
+                               "; Set Contrast\n;  range -100 - 100\n"
+                               ";  < 0 = lower contrast\n;  > 0 = higher contrast\n"
+                               "; default = 0\n" +
+                               separator + "video_contrast = -20\n\n"));
+  EXPECT_TRUE(written.contains("; default = 0x0\n" + separator + "sms_joypad_1_up = 0x1e\n\n"));
+  EXPECT_TRUE(written.contains("; default = true\n" + separator + "audio_active = true\n\n"));
+  for (const char* unsaved : {"save_slot", "speed_select", "speed_0 ", "gg_gear_to_gear"})
+    EXPECT_FALSE(written.contains(unsaved)) << unsaved;
+}
+
+TEST_F(ConfigFileTest, EverySettingSurvivesARoundTrip) {
+  int n = 0;
+  for (Setting* s : Settings::records()) {
+    ++n;
+    switch (s->type) {
+      case SettingType::Text:
+        s->text_value = s->name.startsWith("window_mode") || s->name.startsWith("fullscreen_mode")
+                            ? QStringLiteral("%1x%2").arg(1000 + n).arg(700 + n)
+                            : QStringLiteral("/home/\u00e9 x/%1").arg(n);
+        break;
+      case SettingType::Integer: s->value = s->min + (n % (s->max - s->min + 1)); break;
+      case SettingType::Boolean: s->value = s->default_value ^ 1; break;
+      case SettingType::InputCode: s->value = 2000 + n; break;
+      case SettingType::Untyped: break;
+    }
+  }
+  std::vector<Setting> changed;
+  for (const Setting* s : Settings::records()) changed.push_back(*s);
+  const QString path = base.path() + "config.ini";
+  ASSERT_TRUE(ConfigFile::save(path));
+  shell_test::fresh_settings();
+  ASSERT_TRUE(ConfigFile::load(path));
+  for (std::size_t i = 0; i < changed.size(); ++i) {
+    const Setting* s = Settings::records()[i];
+    EXPECT_EQ(s->value, changed[i].value) << s->name.toStdString();
+    EXPECT_EQ(s->text_value, changed[i].text_value) << s->name.toStdString();
+  }
+}
+
+struct ReadCase {
+  const char* name;
+  const char* lines;
+  const char* key;
+  const char* expected;  // value as text (value_to_text for typed settings)
+};
+
+TEST_F(ConfigFileTest, ReadingRules) {
+  const ReadCase cases[] = {
+      {"in range", "audio_volume=75", "audio_volume", "75"},
+      {"out of range", "audio_volume=150", "audio_volume", "50"},
+      {"below range", "video_gamma=49", "video_gamma", "100"},
+      {"range ends", "video_contrast=-100\nvideo_brightness=100", "video_contrast", "-100"},
+      {"spaced digits", "audio_volume = 7 5", "audio_volume", "75"},
+      {"sign", "sms_audio_frequency=+12", "sms_audio_frequency", "12"},
+      {"not a number", "audio_volume=7a", "audio_volume", "50"},
+      {"empty value", "audio_volume=", "audio_volume", "50"},
+      {"int32 overflow", "audio_volume=4294967371", "audio_volume", "50"},
+      {"int32 overflow, negative", "video_contrast=-2147483649", "video_contrast", "0"},
+      {"boolean Yes", "video_vsync=Yes", "video_vsync", "false"},
+      {"boolean on", "video_vsync=on", "video_vsync", "true"},
+      {"boolean enabled", "video_vsync=enabled", "video_vsync", "true"},
+      {"boolean no", "audio_active=no", "audio_active", "false"},
+      {"boolean bad", "audio_active=2", "audio_active", "true"},
+      {"hex with 0x", "sms_joypad_1_up=0x1e", "sms_joypad_1_up", "0x1e"},
+      {"hex without 0x", "sms_joypad_1_up=01e", "sms_joypad_1_up", "0x1e"},
+      {"hex upper case", "sms_joypad_1_up=0X1E", "sms_joypad_1_up", "0x1e"},
+      {"hex too short", "sms_joypad_1_up=1e", "sms_joypad_1_up", "0x0"},
+      {"hex too long", "sms_joypad_1_up=0x1234567", "sms_joypad_1_up", "0x0"},
+      {"hex six digits", "sms_joypad_1_up=ffffff", "sms_joypad_1_up", "0xffffff"},
+      {"hex bad digit", "sms_joypad_1_up=0x1g", "sms_joypad_1_up", "0x0"},
+      {"hex above the code space", "sms_pause_pause=0xfff", "sms_pause_pause", "0xfff"},
+      {"screen mode", "window_mode_3=1024x768", "window_mode_3", "1024x768"},
+      {"bad screen mode", "window_mode_3=big", "window_mode_3", "720x576"},
+      {"screen mode with capital X", "fullscreen_mode_0=1024X768", "fullscreen_mode_0", "800x600"},
+      {"path with a blank", "sms_path_rom = C:/My Roms ", "sms_path_rom", "C:/My Roms"},
+      {"tab lost", "sms_path_rom=/my\tgames", "sms_path_rom", "/mygames"},
+      {"second =", "recent0=sms | C:/games/a=b.sms", "recent0", "sms | C:/games/a"},
+      {"single quotes", "language_file='english.xml'", "language_file", "english.xml"},
+      {"double quotes", "language_file=\"german.xml\"", "language_file", "german.xml"},
+      {"one quote alone", "language_file='", "language_file", "'"},
+      {"mixed quotes", "language_file='x.xml\"", "language_file", "'x.xml\""},
+      {"quoted key", "'audio_volume'=20", "audio_volume", "20"},
+      {"quoted number", "audio_volume=\"20\"", "audio_volume", "20"},
+      {"blanks in key", " audio _volume =20", "audio_volume", "20"},
+      {"CRLF", "audio_volume=20\r\nvideo_gamma=200\r\n", "video_gamma", "200"},
+      {"CRLF value", "audio_volume=20\r\n", "audio_volume", "20"},
+      {"comment", ";audio_volume=20", "audio_volume", "50"},
+      {"blank then ;", " ;audio_volume=20", "audio_volume", "50"},
+      {"no =", "audio_volume 20", "audio_volume", "50"},
+      {"key case", "Audio_Volume=20", "audio_volume", "50"},
+      {"unknown keys", "nothing=1\n=\n==\naudio_volume=20", "audio_volume", "20"},
+      {"duplicate: last wins", "audio_volume=20\naudio_volume=30", "audio_volume", "30"},
+      {"duplicate: bad last gives default", "audio_volume=20\naudio_volume=x", "audio_volume", "50"},
+      {"unsaved save_slot", "save_slot=7", "save_slot", "0"},
+      {"unsaved speed_select", "speed_select=3", "speed_select", "0"},
+      {"unsaved speed_0", "speed_0=10", "speed_0", "100"},
+      {"unsaved gg_gear_to_gear", "gg_gear_to_gear=1", "gg_gear_to_gear", "0"},
+      {"UTF-8",
+       "sms_path_rom=/sp\xc3\xa9"
+       "cial",
+       "sms_path_rom", "/sp\u00e9cial"},
+  };
+  for (const ReadCase& c : cases) {
+    shell_test::fresh_settings();
+    load(c.lines);
+    const Setting* s = Settings::find(c.key);
+    const QString got = s->type == SettingType::Text ? s->text_value : value_to_text(s->type, s->value);
+    EXPECT_EQ(got, QString::fromUtf8(c.expected)) << c.name;
+  }
+}
+
+TEST_F(ConfigFileTest, TextHelpers) {
+  bool error = false;
+  EXPECT_EQ(text_to_value(SettingType::InputCode, "1e0", error), 0x1e0);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(text_to_value(SettingType::Integer, "2147483647", error), 2147483647);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(text_to_value(SettingType::Integer, "-2147483648", error), INT32_MIN);
+  EXPECT_FALSE(error);
+  for (const char* bad : {"", "-", "+", " 1", "1 ", "0x10", "\u0661"}) {
+    EXPECT_EQ(text_to_value(SettingType::Integer, QString::fromUtf8(bad), error), 0);
+    EXPECT_TRUE(error) << bad;
+  }
+  EXPECT_EQ(value_to_text(SettingType::Integer, -5), "-5");
+  EXPECT_EQ(value_to_text(SettingType::InputCode, 0), "0x0");
+  QString quoted = "\"\"";
+  strip_quotes(quoted);
+  EXPECT_EQ(quoted, "");
+}
+
+TEST_F(ConfigFileTest, AValueWithALineBreakStaysOnItsLine) {
+  Settings::set_string("recent0", "sms|/games/x\naudio_volume=3\r.sms");
+  const QString path = base.path() + "config.ini";
+  ASSERT_TRUE(ConfigFile::save(path));
+  shell_test::fresh_settings();
+  ASSERT_TRUE(ConfigFile::load(path));
+  EXPECT_EQ(Settings::get_int("audio_volume"), 50);
+  EXPECT_EQ(Settings::get_string("recent0"), "sms|/games/xaudio_volume");
+}
+
+TEST_F(ConfigFileTest, UnreadableFileChangesNothing) {
+  base.write("folder.ini/x", "");
+  for (const char* name : {"missing.ini", "folder.ini"}) EXPECT_FALSE(ConfigFile::load(base.path() + name)) << name;
+  const QString path = base.write("config.ini", "audio_volume=20\n");
+  QFile::setPermissions(path, QFileDevice::WriteOwner);
+  if (!QFile(path).open(QIODevice::ReadOnly)) {
+    EXPECT_FALSE(ConfigFile::load(path));
+  }
+  EXPECT_EQ(Settings::get_int("audio_volume"), 50);
+}
+
+TEST_F(ConfigFileTest, UnwritablePlaceFailsAndKeepsTheOldFile) {
+  base.write("plain_file", "");
+  base.write("folder.ini/x", "");
+  for (const char* place : {"no/such/folder/config.ini", "plain_file/config.ini", "folder.ini"})
+    EXPECT_FALSE(ConfigFile::save(base.path() + place)) << place;
+  // A folder without write permission (which binds all but the superuser).
+  const QString path = base.write("locked/config.ini", "audio_volume=20\n");
+  QFile::setPermissions(base.path() + "locked", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  if (!QFile(base.path() + "locked/probe").open(QIODevice::WriteOnly)) {
+    EXPECT_FALSE(ConfigFile::save(path));
+  }
+  EXPECT_EQ(shell_test::read_file(path), "audio_volume=20\n");
+  QFile::setPermissions(base.path() + "locked",
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// One frame's pictures and samples through the host to recording drivers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/codes.h"
+#include "core/sn76489.h"
+#include "core/ym2413.h"
+#include "host/sample_pack.h"
+#include "tests/frontend/emulation/host_fixture.h"
+
+namespace {
+
+using FrameTest = HostTest;
+
+TEST_F(FrameTest, EachScreenArgumentReachesItsDriverAndCounter) {
+  struct Case {
+    int screen_arg;
+    int driver;
+  } cases[] = {{0, 0}, {1, 1}, {5, 1}};
+  for (const Case& c : cases) {
+    fakes.log.clear();
+    const std::uint32_t other_before = host->shown_frames(1 - c.driver);
+    FakeDrivers::now += 1;  // every frame closes a second: the counter shows each count
+    send(c.screen_arg);
+    const std::string name = c.driver == 0 ? "screen1" : "screen2";
+    const std::string other = c.driver == 0 ? "screen2" : "screen1";
+    EXPECT_EQ(fakes.log.count(name + ".present"), 1) << "screen " << c.screen_arg;
+    EXPECT_EQ(fakes.log.count(other), 0) << "screen " << c.screen_arg;
+    EXPECT_EQ(host->shown_frames(1 - c.driver), other_before) << "screen " << c.screen_arg;
+  }
+}
+
+TEST_F(FrameTest, PictureGoesThroughTheColourTablesIntoTheLockedSurface) {
+  send(0);
+  EXPECT_EQ(fakes.log.matching("screen1."), (std::vector<std::string>{"screen1.set_counter 0", "screen1.lock 4x3",
+                                                                      "screen1.unlock", "screen1.present"}));
+  ColorTables reference;
+  reference.rebuild();
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(screen(0).surface[y * 1024 + x], reference.table(ColorFormat::Sms).xrgb[frame[y * 4 + x]])
+          << x << "," << y;
+}
+
+TEST_F(FrameTest, FailedLockNeitherRendersNorPresentsAndLaterFramesGoOn) {
+  screen(0).lock_fails = true;
+  send(0);
+  EXPECT_EQ(fakes.log.count("screen1.unlock"), 0);
+  EXPECT_EQ(fakes.log.count("screen1.present"), 0);
+  screen(0).lock_fails = false;
+  send(0);
+  EXPECT_EQ(fakes.log.count("screen1.present"), 1);
+}
+
+TEST_F(FrameTest, CounterShowsZeroUntilTheFirstSecondBoundary) {
+  for (int i = 0; i < 50; ++i) send(0);
+  EXPECT_EQ(screen(0).counter, 0u);
+  FakeDrivers::now += 1;
+  send(0);  // the first frame of the new second still counts with the old one
+  EXPECT_EQ(screen(0).counter, 51u);
+  for (int i = 0; i < 9; ++i) send(0);
+  EXPECT_EQ(screen(0).counter, 51u);
+  FakeDrivers::now += 1;
+  send(0);
+  EXPECT_EQ(screen(0).counter, 10u);
+}
+
+TEST_F(FrameTest, SoundChipsGoToTheirBuffersAndOtherSourcesAreDropped) {
+  host->audio_sample(-1, 2, 0);
+  host->audio_sample(3, -4, 2);
+  host->audio_sample(5, 6, 3);
+  host->audio_sample(7, 8, -1);
+  EXPECT_EQ(sound(0).frames, (std::vector<std::uint32_t>{0xFFFF0002u}));
+  EXPECT_EQ(sound(1).frames, (std::vector<std::uint32_t>{0x0003FFFCu}));
+}
+
+// One emulated second of FM tone at the chip's own rate for `region` gives
+// buffer B as many frames as the tone chip gives buffer A in that second
+// (44,077.95 at the NTSC clock, not a round 44,100), so neither buffer drains
+// while the other paces.
+TEST_F(FrameTest, OneSecondOfFmGivesAsManyFramesAsTheToneChip) {
+  for (int region : {Region::Usa, Region::Europe}) {
+    sound(1).frames.clear();
+    host->apply_fm_rate(region);
+    const double rate = YM2413::sample_rate(region);
+    const long inputs = std::lround(rate);
+    EXPECT_NEAR(rate, region == Region::Europe ? 49262 : 49716, 1);
+    for (long i = 0; i < inputs; ++i) {
+      const int v = static_cast<int>(20000 * std::sin(i * 2 * 3.14159265 * 440 / rate));
+      host->audio_sample(v, v, 1);
+    }
+    const double tone_rate = SN76489::delivered_rate(YM2413::clock_rate(region));
+    EXPECT_NEAR(tone_rate, region == Region::Europe ? 44108.85 : 44077.95, 0.01);
+    EXPECT_NEAR(static_cast<double>(sound(1).frames.size()), tone_rate, 2) << "region " << region;
+    EXPECT_TRUE(sound(0).frames.empty());
+  }
+}
+
+TEST_F(FrameTest, LoudFmIsClampedNotWrapped) {
+  host->apply_fm_rate(Region::Usa);
+  for (int i = 0; i < 16; ++i) host->audio_sample(40000, 40000, 1);
+  ASSERT_FALSE(sound(1).frames.empty());
+  EXPECT_EQ(sound(1).frames.back(), pack_sample(32767, 32767));
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The ten state slots of a running cartridge: save, change, load, the scan
+// at start, files the core refuses, and link mode.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include "core/emulator.h"
+#include "frontend/settings/settings.h"
+#include "tests/frontend/emulation/cart_fixture.h"
+
+namespace {
+
+class SlotsTest : public CartTest {
+ protected:
+  QString rom() { return put(QStringLiteral("roms/hello.sms"), test_rom("sms/HelloWorld.sms")); }
+  QString slot_file(int slot) const { return in_base(QStringLiteral("savestate/hello.sa%1").arg(slot)); }
+  const std::string& message() const { return fakes.screens[0]->message; }
+  bool message_red() const { return fakes.screens[0]->message_error; }
+  // The whole state but its time stamp, to tell whether the game changed.
+  static std::vector<std::uint8_t> state_now() {
+    std::vector<std::uint8_t> image(Emulator::state_size());
+    EXPECT_TRUE(Emulator::save_state(image.data(), std::uint32_t(image.size())));
+    std::fill(image.begin() + 4, image.begin() + 12, 0);
+    return image;
+  }
+  void set_stamp(int slot, std::int64_t stamp) {
+    std::vector<std::uint8_t> image = file_bytes(slot_file(slot));
+    for (int i = 0; i < 8; ++i) image[4 + i] = std::uint8_t(std::uint64_t(stamp) >> (8 * i));
+    put(QStringLiteral("savestate/hello.sa%1").arg(slot), image);
+  }
+};
+
+TEST_F(SlotsTest, SaveInSlotThreeChangeSlotThenLoadItBack) {
+  ASSERT_TRUE(start(rom(), "sms"));
+  frames(3);
+  Settings::set_int("save_slot", 3);
+  host->save_state();
+  EXPECT_EQ(message(), "Saved in 4");
+  EXPECT_FALSE(message_red());
+  ASSERT_TRUE(file_exists(slot_file(3)));
+  EXPECT_NE(windows.slot_stamps[3], 0);
+  const std::uint8_t saved_ram = work_ram()[0x100];
+
+  work_ram()[0x100] = std::uint8_t(saved_ram + 1);  // the game goes on
+  host->show_slot_changed(4);
+  EXPECT_EQ(message(), "slot_changed5");
+  Settings::set_int("save_slot", 3);
+  host->load_state();
+  EXPECT_EQ(message(), "state_loaded4");
+  EXPECT_EQ(work_ram()[0x100], saved_ram);
+}
+
+TEST_F(SlotsTest, StateKeysWithoutACartridgeDoNothing) {
+  host->save_state();
+  host->load_state();
+  host->show_slot_changed(2);
+  EXPECT_TRUE(message().empty());
+  EXPECT_FALSE(file_exists(in_base(QStringLiteral("savestate"))));
+}
+
+TEST_F(SlotsTest, NewestSlotIsCurrentAfterTheScanLowestWinningATie) {
+  ASSERT_TRUE(start(rom(), "sms"));
+  for (int slot : {1, 4, 6}) {
+    Settings::set_int("save_slot", slot);
+    host->save_state();
+  }
+  set_stamp(1, 1000);
+  set_stamp(4, 5000);
+  set_stamp(6, 5000);
+  host->unload();
+  windows.slot_changes.clear();
+  fakes.screens[0]->message.clear();
+  Settings::set_int("save_slot", 0);
+
+  ASSERT_TRUE(start(rom(), "sms"));
+  EXPECT_EQ(windows.slot_changes, std::vector<int>{4});
+  EXPECT_EQ(windows.slot_stamps[1], 1000);
+  EXPECT_EQ(windows.slot_stamps[6], 5000);
+  EXPECT_EQ(windows.slot_stamps[0], 0);
+  EXPECT_TRUE(message().empty()) << "no slot notice while starting";
+}
+
+TEST_F(SlotsTest, NoStateFilesLeaveTheCurrentSlot) {
+  Settings::set_int("save_slot", 7);
+  ASSERT_TRUE(start(rom(), "sms"));
+  EXPECT_EQ(windows.slot_labels, 10);
+  EXPECT_TRUE(windows.slot_changes.empty());
+  for (std::int64_t stamp : windows.slot_stamps) EXPECT_EQ(stamp, 0);
+}
+
+TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
+  // A state of another cartridge: the SG-1000 game's.
+  ASSERT_TRUE(start(put(QStringLiteral("roms/hello.sg"), test_rom("sg1000/mojon_che_man_ntsc.sg")), "sg"));
+  frames(2);
+  std::vector<std::uint8_t> foreign(Emulator::state_size());
+  ASSERT_TRUE(Emulator::save_state(foreign.data(), std::uint32_t(foreign.size())));
+  host->unload();
+
+  ASSERT_TRUE(start(rom(), "sms"));
+  frames(3);
+  Settings::set_int("save_slot", 3);
+  host->save_state();
+  const std::vector<std::uint8_t> good = file_bytes(slot_file(3));
+  std::vector<std::uint8_t> other_version = good;
+  other_version[0] ^= 0xFF;
+  const std::vector<std::uint8_t> half(good.begin(), good.begin() + good.size() / 2);
+
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"5 bytes", {1, 2, 3, 4, 5}, "state_incompatible4"},
+      {"cut in half", half, "state_incompatible4"},
+      {"another version", other_version, "state_incompatible4"},
+      {"another cartridge", foreign, "state_incompatible4"},
+      {"empty", {}, "state_error_load4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(QStringLiteral("savestate/hello.sa3"), c.bytes);
+    const std::vector<std::uint8_t> before = state_now();
+    host->load_state();
+    EXPECT_EQ(message(), c.expected);
+    EXPECT_TRUE(message_red());
+    EXPECT_EQ(state_now(), before);
+  }
+  QFile::remove(slot_file(3));
+  host->load_state();
+  EXPECT_EQ(message(), "state_error_load4");
+  frames(2);  // and the game runs on
+  EXPECT_TRUE(host->is_running());
+}
+
+TEST_F(SlotsTest, UnwritableStateFolderReportsTheFailedSave) {
+  put(QStringLiteral("blocker"), {1});
+  Settings::set_string("sms_path_savestate", in_base(QStringLiteral("blocker/states")));
+  ASSERT_TRUE(start(rom(), "sms"));
+  Settings::set_int("save_slot", 0);
+  host->save_state();
+  EXPECT_EQ(message(), "Not saved in 1");
+  EXPECT_TRUE(message_red());
+  EXPECT_EQ(windows.slot_stamps[0], 0);
+}
+
+TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
+  ASSERT_TRUE(start(rom(), "sms"));
+  host->save_state();
+  host->unload();
+  const std::vector<std::uint8_t> saved = file_bytes(slot_file(0));
+  windows.slot_labels = 0;
+  fakes.screens[0]->message.clear();
+
+  Settings::set_int("gg_gear_to_gear", 1);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/hello.gg"), sram_game()), "gg"));
+  EXPECT_EQ(windows.slot_labels, 0);
+  host->save_state();
+  host->load_state();
+  EXPECT_TRUE(message().empty());
+  EXPECT_EQ(file_bytes(slot_file(0)), saved);
+  host->unload();
+
+  // The link is on at 1 only: any other value leaves the slots working.
+  Settings::set_int("gg_gear_to_gear", 2);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/hello.gg"), sram_game()), "gg"));
+  EXPECT_EQ(windows.slot_labels, 10);
+  host->save_state();
+  EXPECT_EQ(message(), "Saved in 1");
+  Settings::set_int("gg_gear_to_gear", 0);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+// Battery RAM through a stop and the next start, for each system: the game's
+// save comes back, an erased save is written too, and a file the RAM does
+// not fit is read as far as it goes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/codes.h"
+#include "core/emulator.h"
+#include "core/md5.h"
+#include "core/system.h"
+#include "frontend/settings/settings.h"
+#include "tests/frontend/emulation/cart_fixture.h"
+#include "tests/support/short_reads.h"
+
+namespace {
+
+// The SG-1000 test game, on the battery-RAM list as the listed SG-1000
+// cartridges are.
+constexpr std::uint32_t sg_sram_size = 2048;
+std::vector<std::uint8_t> listed_sg1000_game() {
+  std::vector<std::uint8_t> image = test_rom("sg1000/mojon_jet_paco_ntsc.sg");
+  static const std::string digest = Md5::hex_digest(image.data(), image.size());
+  static const bool listed = [] {
+    System::unit1.cart.database.append(RomDatabase::BatteryRam, {digest, int(sg_sram_size)});
+    return true;
+  }();
+  (void)listed;
+  return image;
+}
+
+class SramTest : public CartTest {
+ protected:
+  QString game_path(const char* extension = "sms") {
+    return put(QStringLiteral("roms/game.") + extension, sram_game());
+  }
+};
+
+TEST_F(SramTest, GameFindsItsSaveAgainOnTheMasterSystemAndGameGear) {
+  for (const char* system : {"sms", "gg"}) {
+    SCOPED_TRACE(system);
+    const QString rom = put(QStringLiteral("roms/") + system + QStringLiteral("game.bin"), sram_game());
+    ASSERT_TRUE(start(rom, system));
+    frames(2);
+    ASSERT_EQ(cart_ram()[0], 1);
+    host->unload();
+    const auto srm = file_bytes(in_base(QStringLiteral("sram/") + system + QStringLiteral("game.srm")));
+    ASSERT_EQ(srm.size(), default_sram_size);
+    EXPECT_EQ(std::string(srm.begin() + 1, srm.begin() + 5), "SAVE");
+
+    ASSERT_TRUE(start(rom, system));
+    frames(2);
+    EXPECT_EQ(cart_ram()[0], 2) << "the game counted on from its saved count";
+    host->unload();
+    EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/") + system + QStringLiteral("game.srm")))[0], 2);
+  }
+}
+
+TEST_F(SramTest, ListedSg1000CartridgeKeepsItsSaveInItsOwnFolder) {
+  const QString folder = in_base(QStringLiteral("sg saves"));
+  Settings::set_string("sg_path_sram", folder);
+  const QString rom = put(QStringLiteral("roms/paco.sg"), listed_sg1000_game());
+  ASSERT_TRUE(start(rom, "sg"));
+  ASSERT_NE(cart_ram(), nullptr);
+  ASSERT_EQ(Emulator::memory_size(MemoryKind::CartRam), sg_sram_size);
+  frames(2);
+  cart_ram()[7] = 0x77;  // the game's save
+  host->unload();
+  ASSERT_EQ(file_bytes(folder + QStringLiteral("/paco.srm")).size(), sg_sram_size);
+
+  ASSERT_TRUE(start(rom, "sg"));
+  EXPECT_EQ(cart_ram()[7], 0x77);
+}
+
+TEST_F(SramTest, ErasedSaveReplacesTheOldFile) {
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  host->unload();
+  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  ASSERT_EQ(file_bytes(srm)[0], 1);
+
+  // Same name, but this build of the game deletes its save.
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
+  frames(2);
+  host->unload();
+  EXPECT_EQ(file_bytes(srm), std::vector<std::uint8_t>(default_sram_size, 0));
+}
+
+TEST_F(SramTest, BlankRamWithoutAFileWritesNothing) {
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
+  frames(2);
+  host->unload();
+  EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/game.srm"))));
+  EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(SramTest, ShorterFileFillsOnlyItsLength) {
+  put(QStringLiteral("sram/game.srm"), {5, 'x', 'y'});
+  ASSERT_TRUE(start(game_path(), "sms"));
+  EXPECT_EQ(cart_ram()[0], 5);
+  EXPECT_EQ(cart_ram()[2], 'y');
+  EXPECT_EQ(cart_ram()[3], 0) << "the rest keeps the fresh RAM";
+  frames(2);
+  EXPECT_EQ(cart_ram()[0], 6);
+  host->unload();
+  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/game.srm"))).size(), default_sram_size);
+}
+
+TEST_F(SramTest, LongerFileIsCutToTheRamAndKeptWholeWhileTheGameLeavesItAlone) {
+  std::vector<std::uint8_t> long_save(default_sram_size + 100);
+  for (std::size_t i = 0; i < long_save.size(); ++i) long_save[i] = std::uint8_t(i * 7 + 1);
+  const QString srm = put(QStringLiteral("sram/paco.srm"), long_save);
+  // The SG-1000 game never touches its RAM: nothing to write back.
+  ASSERT_TRUE(start(put(QStringLiteral("roms/paco.sg"), listed_sg1000_game()), "sg"));
+  EXPECT_TRUE(std::equal(cart_ram(), cart_ram() + sg_sram_size, long_save.begin()));
+  frames(2);
+  host->unload();
+  EXPECT_EQ(file_bytes(srm), long_save);
+}
+
+TEST_F(SramTest, UnwritableFolderWarnsWithThePath) {
+  put(QStringLiteral("blocker"), {1});
+  const QString folder = in_base(QStringLiteral("blocker/sram"));
+  Settings::set_string("sms_path_sram", folder);
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  host->unload();
+  const std::vector<QString> boxes = box_texts();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Vantrel Warning: sram_save\n") + folder + QStringLiteral("/game.srm\n")))
+      << boxes[0].toStdString();
+  EXPECT_FALSE(host->is_running());
+}
+
+TEST_F(SramTest, StartingAnotherCartridgeWritesTheRunningOnesSave) {
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/other.gg"), sram_game()), "gg"));
+  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/game.srm")))[0], 1);
+}
+
+TEST_F(SramTest, FolderChangedWhileRunningGetsTheSave) {
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  const QString folder = in_base(QStringLiteral("new saves"));
+  Settings::set_string("sms_path_sram", folder);
+  host->unload();
+  EXPECT_EQ(file_bytes(folder + QStringLiteral("/game.srm"))[0], 1);
+  EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/game.srm"))));
+}
+
+}  // namespace
+
+// A save that is there but could not be read may still hold the player's
+// game: the start says so, and the stop never writes the fresh RAM over it.
+TEST_F(SramTest, ASaveThatCouldNotBeReadIsReportedAndKept) {
+  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const std::vector<std::uint8_t> save = [] {
+    std::vector<std::uint8_t> bytes(default_sram_size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 3 + 1);
+    return bytes;
+  }();
+  struct Case {
+    const char* what;
+    std::function<std::unique_ptr<ShortReads>()> make;  // puts the save there
+    bool folder;
+  };
+  const Case cases[] = {
+      {"a folder of the save's name",
+       [&] {
+         QDir().mkpath(srm + QStringLiteral("/inside"));
+         return nullptr;
+       },
+       true},
+      {"a read that ends early",
+       [&] {
+         put(QStringLiteral("sram/game.srm"), save);
+         return std::make_unique<ShortReads>(in_base(QStringLiteral("sram")).toStdString(), 1000);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boxes.boxes.clear();
+    QDir(in_base(QStringLiteral("sram"))).removeRecursively();
+    std::unique_ptr<ShortReads> short_reads = c.make();
+    ASSERT_TRUE(start(game_path(), "sms"));
+    short_reads.reset();
+    const std::vector<QString> told = box_texts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Vantrel Warning: sram_unreadable\n") + srm)) << told[0].toStdString();
+    frames(2);  // the game writes its RAM
+    host->unload();
+    EXPECT_EQ(box_texts().size(), 1u);
+    if (c.folder)
+      EXPECT_TRUE(QFileInfo(srm + QStringLiteral("/inside")).isDir());
+    else
+      EXPECT_EQ(file_bytes(srm), save);
+  }
+  // An empty file holds no save: it is written as if there were none.
+  boxes.boxes.clear();
+  QDir(in_base(QStringLiteral("sram"))).removeRecursively();
+  put(QStringLiteral("sram/game.srm"), {});
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  host->unload();
+  EXPECT_TRUE(box_texts().empty());
+  EXPECT_EQ(file_bytes(srm).size(), default_sram_size);
+}

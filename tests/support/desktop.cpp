@@ -1,0 +1,62 @@
+#include "tests/support/desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+bool manager_running() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                  &count, &after, &data) == Success &&
+               count == 1;
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return found;
+}
+
+}  // namespace
+
+std::pair<int, int> x_window_size(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return {0, 0};
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  XCloseDisplay(display);
+  return {attributes.width, attributes.height};
+}
+
+Desktop::Desktop() {
+  if (!server_.running()) return;
+  manager_ = fork();
+  if (manager_ == 0) {
+    int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
+    execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  for (int i = 0; i < 200 && manager_ > 0 && !ready_; ++i) {
+    ready_ = manager_running();
+    if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+}
+
+Desktop::~Desktop() {
+  if (manager_ <= 0) return;
+  kill(manager_, SIGTERM);
+  waitpid(manager_, nullptr, 0);
+}
