@@ -1,4 +1,4 @@
-// What the emulation host asks of a sound output: one stream of stereo 16-bit
+// What the emulation asks of a sound output: one stream of stereo 16-bit
 // frames, each packed as left << 16 | right.
 #pragma once
 

@@ -1,4 +1,8 @@
-// What the emulation host needs of a picture driver.
+// host/ holds the drivers and picture filters that show the core's pictures,
+// play its sound and read the player's input on the computer the program runs
+// on, which is what "host" means in this folder (host colours, host input codes).
+//
+// What the emulation needs of a picture driver.
 #pragma once
 
 #include <cstdint>

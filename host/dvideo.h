@@ -1,4 +1,4 @@
-// The picture driver: the host renders each frame straight into the frame
+// The picture driver: the caller renders each frame straight into the frame
 // surface; present scales it onto the window, darkens every other band of
 // lines when scanlines are on, writes a message or the frame counter in the
 // bottom right corner and shows the result. A lost device is set up again at

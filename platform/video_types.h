@@ -1,3 +1,7 @@
+// platform/ is our own layer over SDL2 and X11 that gives the drivers in host/
+// the picture, sound and input devices they were designed for (Direct3D 9,
+// DirectSound and DirectInput 8 on Windows).
+//
 // The small value types of the picture device: what the video driver names
 // when it asks for a device, a surface, a texture or a draw.
 #pragma once
@@ -39,7 +43,7 @@ struct VideoRect {
 struct VideoPresentParams {
   VideoWindow window = 0;
   bool windowed = true;
-  // Always 32-bit. Fullscreen switches no display mode: the host makes its
+  // Always 32-bit. Fullscreen switches no display mode: the caller makes its
   // window fullscreen and a back buffer of this size is scaled onto it.
   int back_buffer_width = 0;  // 0 x 0: the window's size
   int back_buffer_height = 0;
