@@ -68,11 +68,11 @@ void App::load_config() {
 }
 
 void App::load_language() {
-  language.set_file(Settings::get_string(QStringLiteral("language_file")));
+  language.set_file(Settings::get_string(setting::language_file));
   language.translate(QStringLiteral("ok"));  // loads, falling back if need be
   // A file that could not be used is replaced by the default in the
   // configuration too.
-  if (language.is_default()) Settings::set_string(QStringLiteral("language_file"), Language::default_file);
+  if (language.is_default()) Settings::set_string(setting::language_file, Language::default_file);
 }
 
 int App::run() {

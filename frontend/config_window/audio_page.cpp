@@ -38,8 +38,8 @@ void AudioGui::build() {
 }
 
 void AudioGui::load() {
-  show_volume(Settings::get_int(QStringLiteral("audio_volume")));
-  show_frequency(Settings::get_int(QStringLiteral("sms_audio_frequency")));
+  show_volume(Settings::get_int(setting::audio_volume));
+  show_frequency(Settings::get_int(setting::sms_audio_frequency));
 }
 
 void AudioGui::retranslate() {
@@ -54,13 +54,13 @@ void AudioGui::show_volume(int value) { volume.show(value, volume_unit); }
 void AudioGui::show_frequency(int value) { frequency.show(value, frequency_unit); }
 
 void AudioGui::slot_volume_update(int pos) {
-  store_and_show(volume, QStringLiteral("audio_volume"), pos, volume_unit);
+  store_and_show(volume, setting::audio_volume, pos, volume_unit);
   EmuHost::instance->set_volume(static_cast<unsigned>(pos));
 }
 
 // Re-creates both sound rings at the new rate: every position a drag passes.
 void AudioGui::slot_frequency_update(int pos) {
-  store_and_show(frequency, QStringLiteral("sms_audio_frequency"), pos, frequency_unit);
+  store_and_show(frequency, setting::sms_audio_frequency, pos, frequency_unit);
   EmuHost::instance->apply_audio_rate();
 }
 
@@ -68,10 +68,10 @@ void AudioGui::slot_frequency_update(int pos) {
 // move would apply it a second time (and re-create the sound rings twice).
 void AudioGui::slot_volume_default() {
   const QSignalBlocker once(volume.slider);
-  slot_volume_update(Settings::reset_to_default(QStringLiteral("audio_volume")));
+  slot_volume_update(Settings::reset_to_default(setting::audio_volume));
 }
 
 void AudioGui::slot_frequency_default() {
   const QSignalBlocker once(frequency.slider);
-  slot_frequency_update(Settings::reset_to_default(QStringLiteral("sms_audio_frequency")));
+  slot_frequency_update(Settings::reset_to_default(setting::sms_audio_frequency));
 }

@@ -25,7 +25,7 @@ constexpr int section_gap = 10;
 constexpr int name_column_width = 100;
 constexpr int device_column_width = 150;
 
-const QString port_keys[2] = {QStringLiteral("sms_port_1"), QStringLiteral("sms_port_2")};
+const QString port_keys[2] = {setting::sms_port_1, setting::sms_port_2};
 
 // Keys and mouse buttons reach Qt as well as the capture; mouse motion and
 // controllers do not.

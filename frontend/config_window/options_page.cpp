@@ -54,10 +54,10 @@ void OptionsGui::build() {
   page_layout::finish_page(page, layout);
   retranslate();
 
-  slot_bios_switch(Settings::get_bool(QStringLiteral("sms_use_bios")));
-  slot_fm_switch(Settings::get_bool(QStringLiteral("sms_use_fm")));
-  slot_glasses_switch(Settings::get_bool(QStringLiteral("sms_disable_3d")));
-  const int revision = Settings::get_int(QStringLiteral("sms_revision"));
+  slot_bios_switch(Settings::get_bool(setting::sms_use_bios));
+  slot_fm_switch(Settings::get_bool(setting::sms_use_fm));
+  slot_glasses_switch(Settings::get_bool(setting::sms_disable_3d));
+  const int revision = Settings::get_int(setting::sms_revision);
   if (revision == revision_1) sms1->setChecked(true);
   if (revision == revision_2) sms2->setChecked(true);
 
@@ -126,7 +126,7 @@ void OptionsGui::fill_languages() {
 
 void OptionsGui::show_language_file() {
   const QSignalBlocker quiet(language_list);
-  const QString current = Settings::get_string(QStringLiteral("language_file"));
+  const QString current = Settings::get_string(setting::language_file);
   for (int row = 0; row < language_list->count(); ++row)
     if (language_list->item(row)->text() == current) language_list->setCurrentRow(row);
 }
@@ -138,7 +138,7 @@ void OptionsGui::slot_lang_update() {
   // A file deleted or spoilt since it was listed falls back to the default
   // here, with its warning, and the setting and the list follow at once.
   language->load();
-  Settings::set_string(QStringLiteral("language_file"), language->file());
+  Settings::set_string(setting::language_file, language->file());
   if (language->file() != item->text()) show_language_file();
   config_window->retranslate_all();
 }
@@ -167,5 +167,5 @@ void OptionsGui::slot_bios_switch(bool state) { store_switch(bios, "_use_bios", 
 void OptionsGui::slot_fm_switch(bool state) { store_switch(fm, "_use_fm", state); }
 void OptionsGui::slot_glasses_switch(bool state) { store_switch(glasses, "_disable_3d", state); }
 
-void OptionsGui::slot_sms1_update() { Settings::set_int(QStringLiteral("sms_revision"), revision_1); }
-void OptionsGui::slot_sms2_update() { Settings::set_int(QStringLiteral("sms_revision"), revision_2); }
+void OptionsGui::slot_sms1_update() { Settings::set_int(setting::sms_revision, revision_1); }
+void OptionsGui::slot_sms2_update() { Settings::set_int(setting::sms_revision, revision_2); }

@@ -103,14 +103,14 @@ void VideoGui::retranslate() {
 }
 
 void VideoGui::load() {
-  brightness.show(Settings::get_int(QStringLiteral("video_brightness")));
-  contrast.show(Settings::get_int(QStringLiteral("video_contrast")));
-  gamma.show(Settings::get_int(QStringLiteral("video_gamma")));
-  scanline.show(Settings::get_int(QStringLiteral("video_scanline_intensity")));
-  enable_intensity(Settings::get_bool(QStringLiteral("video_scanlines")));
+  brightness.show(Settings::get_int(setting::video_brightness));
+  contrast.show(Settings::get_int(setting::video_contrast));
+  gamma.show(Settings::get_int(setting::video_gamma));
+  scanline.show(Settings::get_int(setting::video_scanline_intensity));
+  enable_intensity(Settings::get_bool(setting::video_scanlines));
   // The host applied the stored preset at start-up: showing it is enough.
   QRadioButton* const radios[] = {ntsc_av, ntsc_svideo, ntsc_rgb};
-  const int n = Settings::get_int(QStringLiteral("ntsc_filter"));
+  const int n = Settings::get_int(setting::ntsc_filter);
   if (n >= preset_composite && n <= preset_rgb) {
     const QSignalBlocker quiet(radios[n]);
     radios[n]->setChecked(true);
@@ -123,7 +123,7 @@ void VideoGui::enable_intensity(bool on) {
 }
 
 void VideoGui::slot_brightness_update(int pos) {
-  store_and_show(brightness, QStringLiteral("video_brightness"), pos);
+  store_and_show(brightness, setting::video_brightness, pos);
   EmuHost::instance->apply_color();
 }
 
@@ -131,36 +131,36 @@ void VideoGui::slot_brightness_update(int pos) {
 // move would apply it a second time.
 void VideoGui::slot_brightness_default() {
   const QSignalBlocker once(brightness.slider);
-  slot_brightness_update(Settings::reset_to_default(QStringLiteral("video_brightness")));
+  slot_brightness_update(Settings::reset_to_default(setting::video_brightness));
 }
 
 void VideoGui::slot_contrast_update(int pos) {
-  store_and_show(contrast, QStringLiteral("video_contrast"), pos);
+  store_and_show(contrast, setting::video_contrast, pos);
   EmuHost::instance->apply_color();
 }
 
 void VideoGui::slot_contrast_default() {
   const QSignalBlocker once(contrast.slider);
-  slot_contrast_update(Settings::reset_to_default(QStringLiteral("video_contrast")));
+  slot_contrast_update(Settings::reset_to_default(setting::video_contrast));
 }
 
 void VideoGui::slot_gamma_update(int pos) {
-  store_and_show(gamma, QStringLiteral("video_gamma"), pos);
+  store_and_show(gamma, setting::video_gamma, pos);
   EmuHost::instance->apply_color();
 }
 
 void VideoGui::slot_gamma_default() {
   const QSignalBlocker once(gamma.slider);
-  slot_gamma_update(Settings::reset_to_default(QStringLiteral("video_gamma")));
+  slot_gamma_update(Settings::reset_to_default(setting::video_gamma));
 }
 
 void VideoGui::slot_scanline_update(int pos) {
-  store_and_show(scanline, QStringLiteral("video_scanline_intensity"), pos);
+  store_and_show(scanline, setting::video_scanline_intensity, pos);
   EmuHost::instance->apply_scanlines();
 }
 
 void VideoGui::slot_scanline_switch(bool state) {
-  Settings::set_bool(QStringLiteral("video_scanlines"), state);
+  Settings::set_bool(setting::video_scanlines, state);
   enable_intensity(state);
   EmuHost::instance->apply_scanlines();
 }
@@ -170,6 +170,6 @@ void VideoGui::slot_ntsc_svideo_update() { select_ntsc(preset_svideo); }
 void VideoGui::slot_ntsc_rgb_update() { select_ntsc(preset_rgb); }
 
 void VideoGui::select_ntsc(int preset) {
-  Settings::set_int(QStringLiteral("ntsc_filter"), preset);
+  Settings::set_int(setting::ntsc_filter, preset);
   EmuHost::instance->apply_sw_filter();
 }

@@ -26,7 +26,7 @@ void load_bios(RomFile& bios, const QString& path) {
   bios.clear();
   bios.set_path(path);
   bios.load();
-  if (bios.status() == 1 && bios.data()) {
+  if (bios.status() == RomFile::Ok && bios.data()) {
     Emulator::load_bios(bios.data(), bios.size());
     return;
   }
@@ -42,7 +42,7 @@ bool EmuHost::load_cart(const QString& path, const SystemInfo& system) {
   rom_file.set_path(path);
   rom_file.load();
   rom_file.pad_to_256();
-  if (rom_file.status() != 1 || !rom_file.data()) {
+  if (rom_file.status() != RomFile::Ok || !rom_file.data()) {
     const QString text = load_error_text(rom_file);
     rom_file.clear();
     MsgBox::error(text, QString());
@@ -50,14 +50,14 @@ bool EmuHost::load_cart(const QString& path, const SystemInfo& system) {
   }
   windows->set_title(rom_file.base_name());
   current_system = system;
-  Emulator::set_region(Settings::get_int(QStringLiteral("video_region")));
+  Emulator::set_region(Settings::get_int(setting::video_region));
   load_cheats();
-  if (current_system.key == QLatin1String("sms"))
-    load_master_system();
-  else if (current_system.key == QLatin1String("gg"))
-    load_game_gear();
-  else if (current_system.key == QLatin1String("sg"))
-    load_sg1000();
+  switch (current_system.id) {
+    case SystemType::Sms: load_master_system(); break;
+    case SystemType::GameGear: load_game_gear(); break;
+    case SystemType::Sg1000: load_sg1000(); break;
+    default: break;
+  }
   apply_fm_rate(Emulator::region());
 
   RecentList recent;
@@ -70,16 +70,16 @@ bool EmuHost::load_cart(const QString& path, const SystemInfo& system) {
 }
 
 void EmuHost::load_master_system() {
-  Emulator::set_fm(Settings::get_bool(QStringLiteral("sms_use_fm")));
-  Emulator::set_disable_3d(Settings::get_bool(QStringLiteral("sms_disable_3d")));
+  Emulator::set_fm(Settings::get_bool(setting::sms_use_fm));
+  Emulator::set_disable_3d(Settings::get_bool(setting::sms_disable_3d));
   Emulator::load_sms(rom_file.data(), rom_file.size());
-  Emulator::set_sms_revision(std::uint32_t(Settings::get_int(QStringLiteral("sms_revision"))));
+  Emulator::set_sms_revision(std::uint32_t(Settings::get_int(setting::sms_revision)));
   // Japan's BIOS differs from the one every other region shares.
   const bool japanese = Emulator::region() == Region::Japan;
   load_sram();
-  if (Settings::get_bool(QStringLiteral("sms_use_bios"))) {
-    const QString setting = japanese ? QStringLiteral("sms_path_jp_bios") : QStringLiteral("sms_path_us_bios");
-    load_bios(bios_file, Settings::get_string(setting));
+  if (Settings::get_bool(setting::sms_use_bios)) {
+    const SettingName bios = japanese ? setting::sms_path_jp_bios : setting::sms_path_us_bios;
+    load_bios(bios_file, Settings::get_string(bios));
   }
 }
 
@@ -91,8 +91,7 @@ void EmuHost::load_game_gear() {
     mode = LoadMode::Link;
   Emulator::load_gg(rom_file.data(), rom_file.size(), mode);
   load_sram();
-  if (Settings::get_bool(QStringLiteral("gg_use_bios")))
-    load_bios(bios_file, Settings::get_string(QStringLiteral("gg_path_jp_bios")));
+  if (Settings::get_bool(setting::gg_use_bios)) load_bios(bios_file, Settings::get_string(setting::gg_path_jp_bios));
 }
 
 void EmuHost::load_sg1000() {

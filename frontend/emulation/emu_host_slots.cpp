@@ -13,7 +13,7 @@
 
 namespace {
 
-int current_slot() { return Settings::get_int(QStringLiteral("save_slot")); }
+int current_slot() { return Settings::get_int(setting::save_slot); }
 
 }  // namespace
 

@@ -44,7 +44,7 @@ void EmuHost::load_sram() {
   RomFile file;
   file.set_path(sram_read_path);
   file.load();
-  if (file.status() == 1 && file.data()) {
+  if (file.status() == RomFile::Ok && file.data()) {
     std::copy_n(file.data(), std::min(file.size(), ram_size), ram);
   } else if (holds_unread_save(sram_read_path)) {
     sram_kept = true;

@@ -48,8 +48,8 @@ void EmuHost::init_audio() {
   apply_fm_rate(Region::Usa);
   Emulator::set_audio_callback(audio_sample_callback);
   apply_audio_rate();
-  set_volume(static_cast<unsigned>(Settings::get_int("audio_volume")));
-  set_audio_active(Settings::get_bool("audio_active"));
+  set_volume(static_cast<unsigned>(Settings::get_int(setting::audio_volume)));
+  set_audio_active(Settings::get_bool(setting::audio_active));
   play_audio();
 }
 
@@ -58,7 +58,7 @@ void EmuHost::init_video() {
   apply_scanlines();
   apply_hw_filter();
   apply_sw_filter();
-  set_show_fps(Settings::get_bool("show_fps"));
+  set_show_fps(Settings::get_bool(setting::show_fps));
   Emulator::set_video_callback(video_frame_callback);
 }
 
@@ -73,11 +73,11 @@ void EmuHost::create_input() {
 // Fullscreen too draws on screen 1's canvas: a native child hides whatever
 // its parent window draws, so the main window itself would stay covered.
 void EmuHost::create_video(int width, int height, bool fullscreen) {
-  const bool vsync = Settings::get_bool("video_vsync");
+  const bool vsync = Settings::get_bool(setting::video_vsync);
   try {
     ScreenDriver& screen1 = *drivers.screens[0];
     screen1.create(windows->screen_window(), width, height, vsync, fullscreen);
-    screen1.set_aspect(fullscreen && Settings::get_bool("video_aspect_correct"));
+    screen1.set_aspect(fullscreen && Settings::get_bool(setting::video_aspect_correct));
     if (gear_to_gear_on()) {
       ScreenDriver& screen2 = *drivers.screens[1];
       screen2.create(windows->screen2_window(), width, height, vsync, false);
@@ -90,9 +90,9 @@ void EmuHost::create_video(int width, int height, bool fullscreen) {
 
 void EmuHost::create_sound_pair() {
   for (auto& sound : drivers.sounds) {
-    const int n = Settings::get_int("speed_select");
+    const int n = Settings::get_int(setting::speed_select);
     const int speed = Settings::get_int(QStringLiteral("speed_") + QString::number(n));
-    const int offset = Settings::get_int("sms_audio_frequency");
+    const int offset = Settings::get_int(setting::sms_audio_frequency);
     sound->create(windows->main_window(), static_cast<unsigned>(speed), offset);
   }
 }

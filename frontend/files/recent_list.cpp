@@ -44,7 +44,7 @@ RecentList::RecentList() {
 }
 
 bool RecentList::add(const QString& entry) {
-  if (Settings::get_bool(QStringLiteral("recent_lock")) || entry.isEmpty() || has_control_character(entry) ||
+  if (Settings::get_bool(setting::recent_lock) || entry.isEmpty() || has_control_character(entry) ||
       entries_.contains(entry) || entries_.isEmpty()) {
     return false;
   }

@@ -74,7 +74,7 @@ void RomFile::clear() {
   inner_name_.clear();
   error_.clear();
   size_ = 0;
-  status_ = 1;
+  status_ = Ok;
 }
 
 void RomFile::set_path(const QString& path) {
@@ -109,11 +109,11 @@ std::uint8_t* RomFile::load() {
   if (!load_by_type()) {
     data_.clear();
     data_.shrink_to_fit();
-    status_ = 0;
+    status_ = Failed;
     return nullptr;
   }
   size_ = static_cast<std::uint32_t>(data_.size());
-  status_ = 1;
+  status_ = Ok;
   return data_.data();
 }
 
@@ -257,7 +257,7 @@ bool RomFile::write(const std::uint8_t* bytes, std::uint32_t count) {
   inner_name_ = path_;
   error_ = write_user_file(path_, reinterpret_cast<const char*>(bytes), count);
   if (error_.isEmpty()) return true;
-  status_ = 0;
+  status_ = Failed;
   return false;
 }
 

@@ -65,6 +65,8 @@ class RomFile {
   int type() const { return type_; }
   std::uint8_t* data() { return data_.empty() ? nullptr : data_.data(); }
   std::uint32_t size() const { return size_; }
+  // Failed after a failed load or write, else Ok.
+  enum Status : int { Failed = 0, Ok = 1 };
   int status() const { return status_; }
   // Why the last load or write failed; empty after a success.
   const QString& error() const { return error_; }
@@ -85,7 +87,7 @@ class RomFile {
   QString inner_name_;
   std::uint32_t size_ = 0;
   int type_ = Plain;
-  int status_ = 1;
+  int status_ = Ok;
   std::vector<std::uint8_t> data_;
   QString error_;
 };

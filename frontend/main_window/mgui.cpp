@@ -83,7 +83,7 @@ void MGui::build_menus() {
   slot_menu_ = add_submenu(file_menu_, "change_slot", ":/change_slot.png");
   file_menu_->addSeparator();
   cheats_ = add_action(file_menu_, "cheat_codes", ":/cheat.png");
-  connect(cheats_, &QAction::triggered, this, [this] { openCfgWindow(1); });
+  connect(cheats_, &QAction::triggered, this, [this] { openCfgWindow(CGui::Cheats); });
   file_menu_->addSeparator();
   power_ = add_action(file_menu_, "power", ":/power.png");
   connect(power_, &QAction::triggered, this, &MGui::power);
@@ -106,17 +106,17 @@ void MGui::build_menus() {
   aspect_ = add_action(video_menu_, "aspect_ratio", nullptr);
   connect(aspect_, &QAction::triggered, this, &MGui::set_aspect_correct);
   QAction* adjust_video = add_action(video_menu_, "adjust_video", ":/sun.png");
-  connect(adjust_video, &QAction::triggered, this, [this] { openCfgWindow(3); });
+  connect(adjust_video, &QAction::triggered, this, [this] { openCfgWindow(CGui::Video); });
 
   config_menu_ = top_menu("config");
   QAction* input = add_action(config_menu_, "input", ":/joypad.png");
-  connect(input, &QAction::triggered, this, [this] { openCfgWindow(0); });
+  connect(input, &QAction::triggered, this, [this] { openCfgWindow(CGui::Input); });
   QAction* paths = add_action(config_menu_, "paths", ":/folder.png");
-  connect(paths, &QAction::triggered, this, [this] { openCfgWindow(2); });
+  connect(paths, &QAction::triggered, this, [this] { openCfgWindow(CGui::Paths); });
   QAction* adjust_audio = add_action(config_menu_, "adjust_audio", ":/audio.png");
-  connect(adjust_audio, &QAction::triggered, this, [this] { openCfgWindow(4); });
+  connect(adjust_audio, &QAction::triggered, this, [this] { openCfgWindow(CGui::Audio); });
   QAction* options = add_action(config_menu_, "options", ":/options.png");
-  connect(options, &QAction::triggered, this, [this] { openCfgWindow(5); });
+  connect(options, &QAction::triggered, this, [this] { openCfgWindow(CGui::Options); });
   speed_menu_ = add_submenu(config_menu_, "set_speed", ":/speed.png");
   show_fps_ = add_action(config_menu_, "show_fps", nullptr);
   connect(show_fps_, &QAction::triggered, this, &MGui::show_fps);

@@ -13,8 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include "frontend/config_window/cgui.h"
 #include "frontend/emulation/host_windows.h"
 #include "frontend/main_window/canvas.h"
+#include "frontend/settings/setting_names.h"
 #include "frontend/support/screen_saver.h"
 
 class CGui;
@@ -87,7 +89,7 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void show_fps();
   void audio_active();
   void about();
-  void openCfgWindow(int panel);
+  void openCfgWindow(CGui::Panel panel);
   void set_change_win_res(int pos);
   void set_change_full_res(int pos);
   void toggle_fullscreen();
@@ -129,7 +131,7 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   static void set_checked(QAction* action, bool on);
   static void set_action_icon(QAction* action, const QString& path);
   static void set_menu_icon(QMenu* menu, const QString& path);
-  void toggle_setting(const char* name, QAction* action);
+  void toggle_setting(SettingName name, QAction* action);
   QString translate(const char* key) const;
   QString open_rom_dialog(const QString& filter_start, const QString& folder);
   void cart_started();

@@ -111,10 +111,10 @@ void MGui::apply_geometry(bool leaving_fullscreen, bool keep_position) {
   }
 
   const QRect desktop = QGuiApplication::primaryScreen()->availableGeometry();
-  const bool link = Settings::get_int(QStringLiteral("gg_gear_to_gear")) == 1;
+  const bool link = Settings::get_int(setting::gg_gear_to_gear) == 1;
   WindowGeometry geometry(width, height);
   geometry.set_link(link);
-  geometry.set_aspect(Settings::get_bool(QStringLiteral("video_aspect_correct")));
+  geometry.set_aspect(Settings::get_bool(setting::video_aspect_correct));
   geometry.set_menu_height(menuBar()->isVisible() || count_menu ? menu_height_ : 0);
   // Right after fullscreen, and at the first showing, the window is not
   // framed (again) yet; its frame is the one it had before, or the one the

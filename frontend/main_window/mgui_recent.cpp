@@ -45,7 +45,7 @@ void MGui::build_recent_menu() {
   }
   recent_menu_->addSeparator();
   recent_lock_ = recent_menu_->addAction(QString());
-  set_checked(recent_lock_, Settings::get_bool(QStringLiteral("recent_lock")));
+  set_checked(recent_lock_, Settings::get_bool(setting::recent_lock));
   connect(recent_lock_, &QAction::triggered, this, &MGui::recent_lock);
   recent_clear_ = recent_menu_->addAction(QString());
   set_action_icon(recent_clear_, QStringLiteral(":/clear.png"));
@@ -61,7 +61,7 @@ void MGui::load_recent(const QString& recent) {
     show_no_cartridge();
 }
 
-void MGui::recent_lock() { toggle_setting("recent_lock", recent_lock_); }
+void MGui::recent_lock() { toggle_setting(setting::recent_lock, recent_lock_); }
 
 void MGui::recent_clear() {
   if (!window_dialogs::ask(translate("clear_recent"), translate("ok"), translate("cancel"))) return;

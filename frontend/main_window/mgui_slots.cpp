@@ -15,13 +15,6 @@
 #include "frontend/support/language.h"
 #include "frontend/support/window_dialogs.h"
 
-namespace {
-
-const QString save_slot = QStringLiteral("save_slot");
-const QString link_setting = QStringLiteral("gg_gear_to_gear");
-
-}  // namespace
-
 bool MGui::cart_running() const { return host_->running(); }
 void MGui::pause_audio() { host_->stop_audio(); }
 void MGui::resume_audio() { host_->play_audio(); }
@@ -87,39 +80,39 @@ void MGui::change_slot(int pos) {
   if (pos < 0 || pos >= slot_count) return;
   check_group(slots_, pos);
   host_->show_slot_changed(pos);
-  Settings::set_int(save_slot, pos);
+  Settings::set_int(setting::save_slot, pos);
 }
 
-void MGui::change_slot_up() { change_slot((Settings::get_int(save_slot) + 1) % slot_count); }
+void MGui::change_slot_up() { change_slot((Settings::get_int(setting::save_slot) + 1) % slot_count); }
 
-void MGui::change_slot_down() { change_slot((Settings::get_int(save_slot) + slot_count - 1) % slot_count); }
+void MGui::change_slot_down() { change_slot((Settings::get_int(setting::save_slot) + slot_count - 1) % slot_count); }
 
 void MGui::power() { host_->power(); }
 void MGui::reset() { host_->reset(); }
 
 void MGui::set_region(int pos) {
   check_region(pos);
-  Settings::set_int(QStringLiteral("video_region"), pos);
+  Settings::set_int(setting::video_region, pos);
 }
 
 void MGui::set_vsync() {
-  toggle_setting("video_vsync", vsync_);
+  toggle_setting(setting::video_vsync, vsync_);
   apply_geometry(false, false);
 }
 
 void MGui::set_aspect_correct() {
-  toggle_setting("video_aspect_correct", aspect_);
+  toggle_setting(setting::video_aspect_correct, aspect_);
   apply_geometry(false, false);
 }
 
 void MGui::show_fps() {
-  toggle_setting("show_fps", show_fps_);
-  host_->set_show_fps(Settings::get_bool(QStringLiteral("show_fps")));
+  toggle_setting(setting::show_fps, show_fps_);
+  host_->set_show_fps(Settings::get_bool(setting::show_fps));
 }
 
 void MGui::audio_active() {
-  toggle_setting("audio_active", audio_active_);
-  host_->set_audio_active(Settings::get_bool(QStringLiteral("audio_active")));
+  toggle_setting(setting::audio_active, audio_active_);
+  host_->set_audio_active(Settings::get_bool(setting::audio_active));
 }
 
 void MGui::about() { window_dialogs::about(translate("about_desc")); }
@@ -136,7 +129,7 @@ void MGui::enable_cheat_edits(bool enabled) {
   if (config_window_) config_window_->enable_cheat_edits(enabled);
 }
 
-void MGui::openCfgWindow(int panel) {
+void MGui::openCfgWindow(CGui::Panel panel) {
   if (config_window_) config_window_->open_page(panel);
 }
 
@@ -160,7 +153,7 @@ void MGui::toggle_fullscreen() {
     host_->release_mouse();
     return;
   }
-  if (Settings::get_int(link_setting) != 0 || !cart_running()) return;
+  if (Settings::get_int(setting::gg_gear_to_gear) != 0 || !cart_running()) return;
   modes_->toggle_fullscreen();
   apply_geometry(was_fullscreen, false);
   host_->create_input();
@@ -168,25 +161,25 @@ void MGui::toggle_fullscreen() {
 
 void MGui::set_speed(int pos) {
   check_speed(pos);
-  Settings::set_int(QStringLiteral("speed_select"), pos);
+  Settings::set_int(setting::speed_select, pos);
   host_->apply_audio_rate();
 }
 
 void MGui::set_sw_filter(int pos) {
   check_sw_filter(pos);
-  Settings::set_int(QStringLiteral("video_filter_sw"), pos);
+  Settings::set_int(setting::video_filter_sw, pos);
   host_->apply_sw_filter();
 }
 
 void MGui::set_hw_filter(int pos) {
   check_hw_filter(pos);
-  Settings::set_int(QStringLiteral("video_filter_hw"), pos);
+  Settings::set_int(setting::video_filter_hw, pos);
   host_->apply_hw_filter();
 }
 
 void MGui::gear2gear() {
-  const int on = Settings::get_int(link_setting) == 0 ? 1 : 0;
-  Settings::set_int(link_setting, on);
+  const int on = Settings::get_int(setting::gg_gear_to_gear) == 0 ? 1 : 0;
+  Settings::set_int(setting::gg_gear_to_gear, on);
   set_checked(link_, on == 1);
   apply_geometry(false, false);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool link_on() { return Settings::get_int(QStringLiteral("gg_gear_to_gear")) == 1; }
+bool link_on() { return Settings::get_int(setting::gg_gear_to_gear) == 1; }
 
 }  // namespace
 
@@ -31,18 +31,18 @@ void MGui::retranslate() {
 }
 
 void MGui::apply_settings() {
-  const std::pair<QAction*, const char*> toggles[] = {
-      {show_fps_, "show_fps"}, {recent_lock_, "recent_lock"},     {audio_active_, "audio_active"},
-      {vsync_, "video_vsync"}, {aspect_, "video_aspect_correct"},
+  const std::pair<QAction*, SettingName> toggles[] = {
+      {show_fps_, setting::show_fps}, {recent_lock_, setting::recent_lock},     {audio_active_, setting::audio_active},
+      {vsync_, setting::video_vsync}, {aspect_, setting::video_aspect_correct},
   };
-  for (const auto& [action, name] : toggles) set_checked(action, Settings::get_bool(QString::fromLatin1(name)));
-  change_slot(Settings::get_int(QStringLiteral("save_slot")));
-  check_region(Settings::get_int(QStringLiteral("video_region")));
+  for (const auto& [action, name] : toggles) set_checked(action, Settings::get_bool(name));
+  change_slot(Settings::get_int(setting::save_slot));
+  check_region(Settings::get_int(setting::video_region));
   check_window_size(modes_->current_index(false));
   check_fullscreen_size(modes_->current_index(true));
-  check_speed(Settings::get_int(QStringLiteral("speed_select")));
-  check_sw_filter(Settings::get_int(QStringLiteral("video_filter_sw")));
-  check_hw_filter(Settings::get_int(QStringLiteral("video_filter_hw")));
+  check_speed(Settings::get_int(setting::speed_select));
+  check_sw_filter(Settings::get_int(setting::video_filter_sw));
+  check_hw_filter(Settings::get_int(setting::video_filter_hw));
 }
 
 void MGui::set_title(const QString& text) { setWindowTitle(text); }
@@ -79,7 +79,7 @@ void MGui::check_sw_filter(int index) { check_group(sw_filters_, index); }
 void MGui::check_hw_filter(int index) { check_group(hw_filters_, index); }
 
 // A boolean setting flipped and its action showing the new value.
-void MGui::toggle_setting(const char* name, QAction* action) {
-  Settings::toggle(QString::fromLatin1(name));
-  set_checked(action, Settings::get_bool(QString::fromLatin1(name)));
+void MGui::toggle_setting(SettingName name, QAction* action) {
+  Settings::toggle(name);
+  set_checked(action, Settings::get_bool(name));
 }

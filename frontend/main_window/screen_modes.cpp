@@ -6,9 +6,6 @@
 
 namespace {
 
-const QString window_index_setting = QStringLiteral("video_mode_window");
-const QString fullscreen_index_setting = QStringLiteral("video_mode_fullscreen");
-
 // One side of a mode: 3 or 4 digits, the first not 0.
 const QString side_pattern = QStringLiteral("[1-9]{1}[0-9]{2,3}");
 
@@ -17,8 +14,8 @@ const QString side_pattern = QStringLiteral("[1-9]{1}[0-9]{2,3}");
 ScreenModes::ScreenModes()
     : windows_(read_list(QStringLiteral("window_mode"), true)),
       fullscreens_(read_list(QStringLiteral("fullscreen_mode"), false)) {
-  window_index_ = within(Settings::get_int(window_index_setting), windows_);
-  fullscreen_index_ = within(Settings::get_int(fullscreen_index_setting), fullscreens_);
+  window_index_ = within(Settings::get_int(setting::video_mode_window), windows_);
+  fullscreen_index_ = within(Settings::get_int(setting::video_mode_fullscreen), fullscreens_);
 }
 
 ScreenMode ScreenModes::parse_mode(const QString& text, bool windowed) {
@@ -43,7 +40,7 @@ bool ScreenModes::is_mode_text(const QString& text) {
 void ScreenModes::select(int index, bool fullscreen) {
   if (index < 0 || index >= (fullscreen ? fullscreen_count() : window_count())) return;
   (fullscreen ? fullscreen_index_ : window_index_) = index;
-  Settings::set_int(fullscreen ? fullscreen_index_setting : window_index_setting, index);
+  Settings::set_int(fullscreen ? setting::video_mode_fullscreen : setting::video_mode_window, index);
 }
 
 std::vector<ScreenMode> ScreenModes::read_list(const QString& part, bool windowed) {

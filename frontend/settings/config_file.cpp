@@ -15,64 +15,65 @@ const QString separator = QStringLiteral(";-------------------------------------
 
 constexpr std::int32_t no_range = 0;
 
-void add_integer(const char* name, const char* description, std::int32_t def, std::int32_t min, std::int32_t max) {
-  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), def, SettingType::Integer, min, max);
+void add_integer(SettingName name, const char* description, std::int32_t def, std::int32_t min, std::int32_t max) {
+  Settings::add_typed(name, QString::fromLatin1(description), def, SettingType::Integer, min, max);
 }
 
-void add_boolean(const char* name, const char* description, bool def) {
-  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), def ? 1 : 0, SettingType::Boolean, 0,
-                      1);
+void add_boolean(SettingName name, const char* description, bool def) {
+  Settings::add_typed(name, QString::fromLatin1(description), def ? 1 : 0, SettingType::Boolean, 0, 1);
 }
 
-void add_text(const char* name, const char* description, const char* def) {
-  Settings::add_text(QString::fromLatin1(name), QString::fromLatin1(description), QString::fromLatin1(def));
+void add_text(SettingName name, const char* description, const char* def) {
+  Settings::add_text(name, QString::fromLatin1(description), QString::fromLatin1(def));
 }
 
-void add_input_code(const char* name, const char* description) {
-  Settings::add_typed(QString::fromLatin1(name), QString::fromLatin1(description), 0, SettingType::InputCode, no_range,
-                      no_range);
+void add_input_code(SettingName name, const char* description) {
+  Settings::add_typed(name, QString::fromLatin1(description), 0, SettingType::InputCode, no_range, no_range);
 }
 
 void register_input_codes() {
-  static const char* const codes[][2] = {
-      {"sms_joypad_1_up", "Joypad1 up"},
-      {"sms_joypad_1_down", "Joypad1 down"},
-      {"sms_joypad_1_left", "Joypad1 left"},
-      {"sms_joypad_1_right", "Joypad1 right"},
-      {"sms_joypad_1_a", "Joypad1 A"},
-      {"sms_joypad_1_b", "Joypad1 B"},
-      {"sms_joypad_1_start", "Joypad1 Start"},
-      {"sms_joypad_2_up", "Joypad2 up"},
-      {"sms_joypad_2_down", "Joypad2 down"},
-      {"sms_joypad_2_left", "Joypad2 left"},
-      {"sms_joypad_2_right", "Joypad2 right"},
-      {"sms_joypad_2_a", "Joypad2 A"},
-      {"sms_joypad_2_b", "Joypad2 B"},
-      {"sms_joypad_2_start", "Joypad2 Start"},
-      {"sms_lightgun_1_x", "Lightgun1 x Axis"},
-      {"sms_lightgun_1_y", "Lightgun1 y Axis"},
-      {"sms_lightgun_1_trigger", "Lightgun1 trigger"},
-      {"sms_lightgun_2_x", "Lightgun2 x Axis"},
-      {"sms_lightgun_2_y", "Lightgun2 y Axis"},
-      {"sms_lightgun_2_trigger", "Lightgun2 trigger"},
-      {"sms_terebi_1_x", "Terebi Oekaki x Axis"},
-      {"sms_terebi_1_y", "Terebi Oekaki y Axis"},
-      {"sms_terebi_1_trigger", "Terebi Oekaki trigger"},
-      {"sms_paddle_1_x", "Paddle1 x Axis"},
-      {"sms_paddle_1_a", "Paddle1 a"},
-      {"sms_paddle_2_x", "Paddle2 x Axis"},
-      {"sms_paddle_2_a", "Paddle2 a"},
-      {"sms_sports_pad_1_x", "Sports Pad1 x Axis"},
-      {"sms_sports_pad_1_y", "Sports Pad1 y Axis"},
-      {"sms_sports_pad_1_a", "Sports Pad1 a"},
-      {"sms_sports_pad_1_b", "Sports Pad1 b"},
-      {"sms_sports_pad_2_x", "Sports Pad2 x Axis"},
-      {"sms_sports_pad_2_y", "Sports Pad2 y Axis"},
-      {"sms_sports_pad_2_a", "Sports Pad2 a"},
-      {"sms_sports_pad_2_b", "Sports Pad2 b"},
-      {"sms_pause_pause", "Pause"},
+  static const struct {
+    SettingName name;
+    const char* description;
+  } codes[] = {
+      {setting::sms_joypad_1_up, "Joypad1 up"},
+      {setting::sms_joypad_1_down, "Joypad1 down"},
+      {setting::sms_joypad_1_left, "Joypad1 left"},
+      {setting::sms_joypad_1_right, "Joypad1 right"},
+      {setting::sms_joypad_1_a, "Joypad1 A"},
+      {setting::sms_joypad_1_b, "Joypad1 B"},
+      {setting::sms_joypad_1_start, "Joypad1 Start"},
+      {setting::sms_joypad_2_up, "Joypad2 up"},
+      {setting::sms_joypad_2_down, "Joypad2 down"},
+      {setting::sms_joypad_2_left, "Joypad2 left"},
+      {setting::sms_joypad_2_right, "Joypad2 right"},
+      {setting::sms_joypad_2_a, "Joypad2 A"},
+      {setting::sms_joypad_2_b, "Joypad2 B"},
+      {setting::sms_joypad_2_start, "Joypad2 Start"},
+      {setting::sms_lightgun_1_x, "Lightgun1 x Axis"},
+      {setting::sms_lightgun_1_y, "Lightgun1 y Axis"},
+      {setting::sms_lightgun_1_trigger, "Lightgun1 trigger"},
+      {setting::sms_lightgun_2_x, "Lightgun2 x Axis"},
+      {setting::sms_lightgun_2_y, "Lightgun2 y Axis"},
+      {setting::sms_lightgun_2_trigger, "Lightgun2 trigger"},
+      {setting::sms_terebi_1_x, "Terebi Oekaki x Axis"},
+      {setting::sms_terebi_1_y, "Terebi Oekaki y Axis"},
+      {setting::sms_terebi_1_trigger, "Terebi Oekaki trigger"},
+      {setting::sms_paddle_1_x, "Paddle1 x Axis"},
+      {setting::sms_paddle_1_a, "Paddle1 a"},
+      {setting::sms_paddle_2_x, "Paddle2 x Axis"},
+      {setting::sms_paddle_2_a, "Paddle2 a"},
+      {setting::sms_sports_pad_1_x, "Sports Pad1 x Axis"},
+      {setting::sms_sports_pad_1_y, "Sports Pad1 y Axis"},
+      {setting::sms_sports_pad_1_a, "Sports Pad1 a"},
+      {setting::sms_sports_pad_1_b, "Sports Pad1 b"},
+      {setting::sms_sports_pad_2_x, "Sports Pad2 x Axis"},
+      {setting::sms_sports_pad_2_y, "Sports Pad2 y Axis"},
+      {setting::sms_sports_pad_2_a, "Sports Pad2 a"},
+      {setting::sms_sports_pad_2_b, "Sports Pad2 b"},
+      {setting::sms_pause_pause, "Pause"},
   };
-  for (const auto& code : codes) add_input_code(code[0], code[1]);
+  for (const auto& code : codes) add_input_code(code.name, code.description);
 }
 
 // The folders and BIOS files of one system, in the order of the file.
@@ -99,9 +100,9 @@ ConfigFile::ConfigFile() { register_settings(); }
 
 void ConfigFile::register_settings() {
   if (Settings::count() > 0) return;
-  Settings::add_unsaved(QStringLiteral("save_slot"), 0);
-  add_integer("video_mode_window", "window size at startup", 0, 0, 9);
-  add_integer("video_mode_fullscreen", "active fullscreen resolution", 0, 0, 9);
+  Settings::add_unsaved(setting::save_slot, 0);
+  add_integer(setting::video_mode_window, "window size at startup", 0, 0, 9);
+  add_integer(setting::video_mode_fullscreen, "active fullscreen resolution", 0, 0, 9);
   static const char* const window_modes[] = {"320x240", "480x360",  "640x480",  "720x576",   "800x600",
                                              "960x720", "1120x840", "1280x960", "1440x1080", "1600x1200"};
   static const char* const fullscreen_modes[] = {"800x600",   "1024x768", "1280x800", "1280x1024", "1440x900",
@@ -112,55 +113,57 @@ void ConfigFile::register_settings() {
   for (int i = 0; i < 10; ++i)
     Settings::add_text(QStringLiteral("fullscreen_mode_%1").arg(i), QStringLiteral("fullscreen mode %1").arg(i),
                        QString::fromLatin1(fullscreen_modes[i]));
-  add_boolean("video_vsync", "Use Vsync", false);
-  add_boolean("video_aspect_correct", "Force correct aspect ratio", false);
-  add_integer("sms_audio_frequency", "Adjust sms audio frequency\n -300 to 300", 0, -300, 300);
-  add_integer("audio_volume", "Adjust audio volume", 50, 0, 100);
-  add_integer("video_region", "Select video region usage\n 0 = usa\n 1 = japanese\n 2 = europe\n 3 = auto", 3, 0, 3);
-  add_integer("video_filter_hw", "Select hardware filter for video\n 0 = Point\n 1 = Linear", 0, 0, 1);
-  add_integer("video_filter_sw", "Select software filter for video\n 0 = Normal (no filter)\n 1 = NTSC", 0, 0, 1);
-  add_integer("ntsc_filter",
+  add_boolean(setting::video_vsync, "Use Vsync", false);
+  add_boolean(setting::video_aspect_correct, "Force correct aspect ratio", false);
+  add_integer(setting::sms_audio_frequency, "Adjust sms audio frequency\n -300 to 300", 0, -300, 300);
+  add_integer(setting::audio_volume, "Adjust audio volume", 50, 0, 100);
+  add_integer(setting::video_region, "Select video region usage\n 0 = usa\n 1 = japanese\n 2 = europe\n 3 = auto", 3, 0,
+              3);
+  add_integer(setting::video_filter_hw, "Select hardware filter for video\n 0 = Point\n 1 = Linear", 0, 0, 1);
+  add_integer(setting::video_filter_sw, "Select software filter for video\n 0 = Normal (no filter)\n 1 = NTSC", 0, 0,
+              1);
+  add_integer(setting::ntsc_filter,
               "Select ntsc filter output\n 0 = Composite TV cable\n 1 = SVideo TV cable\n 2 = RGB TV cable", 0, 0, 2);
-  add_boolean("video_scanlines", "Enable Scanlines", false);
-  add_integer("video_scanline_intensity", "Set Scanline intensity in %", 0, 0, 100);
-  add_integer("video_contrast", "Set Contrast\n range -100 - 100\n < 0 = lower contrast\n > 0 = higher contrast", 0,
-              -100, 100);
-  add_integer("video_brightness", "Set Brightness\n range -100 - 100\n < 0 = darker image\n > 0 = brighter image", 0,
-              -100, 100);
-  add_integer("video_gamma", "Set Gamme\n range 0.5 - 3.5\n multiply value with 100", 100, 50, 350);
-  add_boolean("audio_active", "Enable audio output", true);
-  add_boolean("show_fps", "Show framerate bottom right", true);
-  Settings::add_unsaved(QStringLiteral("speed_select"), 0);
-  Settings::add_unsaved(QStringLiteral("speed_0"), 100);
+  add_boolean(setting::video_scanlines, "Enable Scanlines", false);
+  add_integer(setting::video_scanline_intensity, "Set Scanline intensity in %", 0, 0, 100);
+  add_integer(setting::video_contrast, "Set Contrast\n range -100 - 100\n < 0 = lower contrast\n > 0 = higher contrast",
+              0, -100, 100);
+  add_integer(setting::video_brightness,
+              "Set Brightness\n range -100 - 100\n < 0 = darker image\n > 0 = brighter image", 0, -100, 100);
+  add_integer(setting::video_gamma, "Set Gamme\n range 0.5 - 3.5\n multiply value with 100", 100, 50, 350);
+  add_boolean(setting::audio_active, "Enable audio output", true);
+  add_boolean(setting::show_fps, "Show framerate bottom right", true);
+  Settings::add_unsaved(setting::speed_select, 0);
+  Settings::add_unsaved(setting::speed_0, 100);
   static const std::int32_t speeds[] = {50, 75, 150, 200};
   for (int i = 0; i < 4; ++i)
     Settings::add_typed(QStringLiteral("speed_%1").arg(i + 1), QStringLiteral("custom speed in %"), speeds[i],
                         SettingType::Integer, 1, 500);
-  add_text("language_file",
+  add_text(setting::language_file,
            "setup a language file\nall language files must be stored in a folder named language, "
            "relative to the emu path",
            "english.xml");
   register_input_codes();
-  add_integer("sms_port_1",
+  add_integer(setting::sms_port_1,
               "Select Controller for Port 1\n  0 = None\n  1 = Joypad\n  2 = LightGun\n  3 = Paddle\n"
               "  4 = SportsPad\n  5 = Terebi Oekaki",
               1, 0, 5);
-  add_integer("sms_port_2",
+  add_integer(setting::sms_port_2,
               "Select Controller for Port 2\n  0 = None\n  1 = Joypad\n  2 = LightGun\n  3 = Paddle\n"
               "  4 = SportsPad",
               0, 0, 4);
   register_paths(QStringLiteral("sms"));
   register_paths(QStringLiteral("gg"));
   register_paths(QStringLiteral("sg"));
-  add_integer("sms_revision", "Select SMS Base Revision\n  0 = SMS Revision 1\n  1 = SMS Revision 2", 1, 0, 1);
-  add_boolean("sms_use_bios", "Use prepared Bios files", true);
-  add_boolean("gg_use_bios", "Use prepared Bios files", true);
-  add_boolean("sms_use_fm", "Use fm Sound", false);
-  add_boolean("sms_disable_3d", "Disable 3D display", false);
-  Settings::add_unsaved(QStringLiteral("gg_gear_to_gear"), 0);
+  add_integer(setting::sms_revision, "Select SMS Base Revision\n  0 = SMS Revision 1\n  1 = SMS Revision 2", 1, 0, 1);
+  add_boolean(setting::sms_use_bios, "Use prepared Bios files", true);
+  add_boolean(setting::gg_use_bios, "Use prepared Bios files", true);
+  add_boolean(setting::sms_use_fm, "Use fm Sound", false);
+  add_boolean(setting::sms_disable_3d, "Disable 3D display", false);
+  Settings::add_unsaved(setting::gg_gear_to_gear, 0);
   for (int i = 0; i < 10; ++i)
     Settings::add_text(QStringLiteral("recent%1").arg(i), QStringLiteral("recently loaded roms"), QString());
-  add_boolean("recent_lock", "dont change current rom list", false);
+  add_boolean(setting::recent_lock, "dont change current rom list", false);
 }
 
 namespace {

@@ -4,4 +4,4 @@
 
 #include "frontend/settings/settings.h"
 
-inline bool gear_to_gear_on() { return Settings::get_int(QStringLiteral("gg_gear_to_gear")) == 1; }
+inline bool gear_to_gear_on() { return Settings::get_int(setting::gg_gear_to_gear) == 1; }

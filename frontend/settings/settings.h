@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontend/settings/setting.h"
+#include "frontend/settings/setting_names.h"
 
 class Settings {
  public:

@@ -104,8 +104,8 @@ TEST_F(AppTest, ConfigIsReadAtStartAndChangesAreWrittenAtExit) {
   App& a = make_app();
   a.init();
   EXPECT_TRUE(boxes.boxes.empty());
-  EXPECT_EQ(Settings::get_int("audio_volume"), 80);
-  Settings::set_int("audio_volume", 20);
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 80);
+  Settings::set_int(setting::audio_volume, 20);
   EXPECT_EQ(run_until([] { return true; }), 0);
   EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 20\n"));
 }
@@ -116,7 +116,7 @@ TEST_F(AppTest, AnUnusableLanguageFileIsReplacedByEnglish) {
   a.init();
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].text, "language plugin not found, try switching to standard language");
-  EXPECT_EQ(Settings::get_string("language_file"), "english.xml");
+  EXPECT_EQ(Settings::get_string(setting::language_file), "english.xml");
   run_until([] { return true; });
   EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\nlanguage_file = english.xml\n"));
 }
@@ -172,7 +172,7 @@ TEST_F(AppTest, AnExceptionInASlotShowsOneBoxAndStillSavesTheConfig) {
   base.write("config.ini", "\n");
   make_app().init();
   EmuHost::instance->set_running(true);
-  Settings::set_int("video_gamma", 300);
+  Settings::set_int(setting::video_gamma, 300);
   QTimer::singleShot(20, [] { throw Exception("Setting name: nothing is not found"); });
   QTimer::singleShot(5000, [] { QApplication::exit(2); });  // never reached when it works
   EXPECT_EQ(app->run(), 0);
@@ -244,13 +244,13 @@ TEST_F(AppTest, ASecondCopyOnTheSameFolderEndsAtOnce) {
     EXPECT_EQ(e.message(), english("folder_in_use") + "\n" + base.path());
     EXPECT_NE(e.message(), "folder_in_use\n" + base.path());
   }
-  EXPECT_EQ(Settings::get_int("audio_volume"), 50) << "config.ini not read";
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 50) << "config.ini not read";
   EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"), "audio_volume = 80\n");
   app.reset();
 
   first.crash();
   make_app().init();
-  EXPECT_EQ(Settings::get_int("audio_volume"), 80);
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 80);
   EXPECT_TRUE(boxes.boxes.empty());
   {
     OtherCopy second(base.path());

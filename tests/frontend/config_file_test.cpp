@@ -30,8 +30,8 @@ TEST_F(ConfigFileTest, DefaultsAreWrittenAsTheGoldenFile) {
 }
 
 TEST_F(ConfigFileTest, ABlockShowsDescriptionDefaultAndValue) {
-  Settings::set_int("video_contrast", -20);
-  Settings::set_int("sms_joypad_1_up", 30);
+  Settings::set_int(setting::video_contrast, -20);
+  Settings::set_int(setting::sms_joypad_1_up, 30);
   const QString path = base.path() + "config.ini";
   ASSERT_TRUE(ConfigFile::save(path));
   const QByteArray written = shell_test::read_file(path);
@@ -173,7 +173,7 @@ TEST_F(ConfigFileTest, AValueWithALineBreakStaysOnItsLine) {
   ASSERT_TRUE(ConfigFile::save(path));
   shell_test::fresh_settings();
   ASSERT_TRUE(ConfigFile::load(path));
-  EXPECT_EQ(Settings::get_int("audio_volume"), 50);
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 50);
   EXPECT_EQ(Settings::get_string("recent0"), "sms|/games/xaudio_volume");
 }
 
@@ -185,7 +185,7 @@ TEST_F(ConfigFileTest, UnreadableFileChangesNothing) {
   if (!QFile(path).open(QIODevice::ReadOnly)) {
     EXPECT_FALSE(ConfigFile::load(path));
   }
-  EXPECT_EQ(Settings::get_int("audio_volume"), 50);
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 50);
 }
 
 TEST_F(ConfigFileTest, UnwritablePlaceFailsAndKeepsTheOldFile) {

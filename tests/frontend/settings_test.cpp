@@ -40,28 +40,34 @@ TEST_F(SettingsTest, RegistryHoldsEveryRecordInFileOrder) {
   for (const auto& [index, name] : at) EXPECT_EQ(Settings::records()[index]->name, name) << index;
 }
 
+// A constant whose name the registry lacks would compile and fail only when
+// its line runs.
+TEST_F(SettingsTest, EveryNamedSettingIsRegistered) {
+  for (const SettingName& name : setting::all) EXPECT_NE(Settings::lookup(name), nullptr) << name.text;
+}
+
 TEST_F(SettingsTest, RecordsCarryTheirTypesRangesDefaultsAndDescriptions) {
-  const Setting* contrast = Settings::find("video_contrast");
+  const Setting* contrast = Settings::find(setting::video_contrast);
   EXPECT_EQ(contrast->type, SettingType::Integer);
   EXPECT_EQ(contrast->min, -100);
   EXPECT_EQ(contrast->max, 100);
   EXPECT_EQ(contrast->description, "Set Contrast\n range -100 - 100\n < 0 = lower contrast\n > 0 = higher contrast");
-  EXPECT_EQ(Settings::get_int("video_gamma"), 100);
-  EXPECT_EQ(Settings::get_int("sms_port_1"), 1);
-  EXPECT_EQ(Settings::get_int("speed_0"), 100);
+  EXPECT_EQ(Settings::get_int(setting::video_gamma), 100);
+  EXPECT_EQ(Settings::get_int(setting::sms_port_1), 1);
+  EXPECT_EQ(Settings::get_int(setting::speed_0), 100);
   EXPECT_EQ(Settings::get_int("speed_4"), 200);
-  EXPECT_TRUE(Settings::get_bool("audio_active"));
+  EXPECT_TRUE(Settings::get_bool(setting::audio_active));
   EXPECT_EQ(Settings::get_string("window_mode_3"), "720x576");
   EXPECT_EQ(Settings::get_string("fullscreen_mode_6"), "1366x768");
-  EXPECT_EQ(Settings::get_string("language_file"), "english.xml");
-  EXPECT_EQ(Settings::find("sms_sports_pad_2_b")->description, "Sports Pad2 b");
-  EXPECT_EQ(Settings::find("sms_port_2")->description,
+  EXPECT_EQ(Settings::get_string(setting::language_file), "english.xml");
+  EXPECT_EQ(Settings::find(setting::sms_sports_pad_2_b)->description, "Sports Pad2 b");
+  EXPECT_EQ(Settings::find(setting::sms_port_2)->description,
             "Select Controller for Port 2\n  0 = None\n  1 = Joypad\n  2 = LightGun\n  3 = Paddle\n"
             "  4 = SportsPad");
 }
 
 TEST_F(SettingsTest, FindIsExactAndItsMissIsFatal) {
-  EXPECT_EQ(Settings::find("video_vsync")->name, "video_vsync");
+  EXPECT_EQ(Settings::find(setting::video_vsync)->name, "video_vsync");
   try {
     Settings::find("Video_vsync");
     FAIL() << "no exception";
@@ -87,35 +93,35 @@ TEST_F(SettingsTest, NamesMatchingGivesTextSettingsOnly) {
 }
 
 TEST_F(SettingsTest, ResetToggleAndSetters) {
-  Settings::set_int("video_gamma", 250);
-  EXPECT_EQ(Settings::reset_to_default("video_gamma"), 100);
-  EXPECT_EQ(Settings::get_int("video_gamma"), 100);
+  Settings::set_int(setting::video_gamma, 250);
+  EXPECT_EQ(Settings::reset_to_default(setting::video_gamma), 100);
+  EXPECT_EQ(Settings::get_int(setting::video_gamma), 100);
 
-  Settings::set_bool("video_vsync", true);
-  EXPECT_EQ(Settings::reset_to_default("video_vsync"), 0);
-  EXPECT_TRUE(Settings::get_bool("video_vsync"));
+  Settings::set_bool(setting::video_vsync, true);
+  EXPECT_EQ(Settings::reset_to_default(setting::video_vsync), 0);
+  EXPECT_TRUE(Settings::get_bool(setting::video_vsync));
   EXPECT_EQ(Settings::reset_to_default("window_mode_0"), 0);
 
-  Settings::toggle("video_vsync");
-  EXPECT_FALSE(Settings::get_bool("video_vsync"));
-  Settings::toggle("video_vsync");
-  EXPECT_TRUE(Settings::get_bool("video_vsync"));
-  Settings::set_int("audio_volume", 7);
-  Settings::toggle("audio_volume");
-  EXPECT_EQ(Settings::get_int("audio_volume"), 7);
+  Settings::toggle(setting::video_vsync);
+  EXPECT_FALSE(Settings::get_bool(setting::video_vsync));
+  Settings::toggle(setting::video_vsync);
+  EXPECT_TRUE(Settings::get_bool(setting::video_vsync));
+  Settings::set_int(setting::audio_volume, 7);
+  Settings::toggle(setting::audio_volume);
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 7);
 
-  Settings::set_int("audio_volume", 150);  // no range check in memory
-  EXPECT_EQ(Settings::get_int("audio_volume"), 150);
+  Settings::set_int(setting::audio_volume, 150);  // no range check in memory
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 150);
   Settings::set_string("recent3", "sms|/games/a.sms");
   EXPECT_EQ(Settings::get_string("recent3"), "sms|/games/a.sms");
 }
 
 TEST_F(SettingsTest, RegisteringAgainKeepsTheRecords) {
-  Setting* before = Settings::find("sms_joypad_1_up");
+  Setting* before = Settings::find(setting::sms_joypad_1_up);
   before->value = 30;
   shell_test::fresh_settings();
   EXPECT_EQ(Settings::count(), 115);
-  EXPECT_EQ(Settings::find("sms_joypad_1_up"), before);
+  EXPECT_EQ(Settings::find(setting::sms_joypad_1_up), before);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   ToolSetup setup;
-  Settings::set_bool("show_fps", true);
+  Settings::set_bool(setting::show_fps, true);
 
   ScaledCanvas window(app, 2);
   EmuHost host(&window.windows);

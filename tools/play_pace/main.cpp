@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   ToolSetup setup;
-  Settings::set_bool("video_vsync", false);
-  Settings::set_int("audio_volume", 100);
+  Settings::set_bool(setting::video_vsync, false);
+  Settings::set_int(setting::audio_volume, 100);
 
   ScaledCanvas window(app, 2);
   EmuHost host(&window.windows);

@@ -82,7 +82,7 @@ class CheatListTest : public ::testing::Test {
   void SetUp() override {
     ConfigFile::register_settings();
     ASSERT_TRUE(folder.isValid());
-    Settings::set_string("sms_path_cheat", folder.path() + "/cheats");
+    Settings::set_string(setting::sms_path_cheat, folder.path() + "/cheats");
     base_path = folder.path() + "/program/";
     list.set_host(&host);
     list.save(QString(), "sms");  // empties the list
@@ -94,7 +94,7 @@ class CheatListTest : public ::testing::Test {
   void TearDown() override {
     MsgBox::set_sink(nullptr);
     list.set_host(nullptr);
-    Settings::set_string("sms_path_cheat", QString());
+    Settings::set_string(setting::sms_path_cheat, QString());
   }
 
   static QString code(int n) { return QString("00C0%1:01").arg(n, 2, 16, QChar('0')); }
@@ -178,11 +178,11 @@ TEST_F(CheatListTest, RoundTripThroughTheFolder) {
 }
 
 TEST_F(CheatListTest, FolderOfEachSystemKey) {
-  Settings::set_string("gg_path_cheat", "/somewhere/gg");
+  Settings::set_string(setting::gg_path_cheat, "/somewhere/gg");
   EXPECT_EQ(CheatList::folder("gg"), "/somewhere/gg");
   EXPECT_EQ(CheatList::folder("sg"), base_path + "cheat");
   EXPECT_EQ(CheatList::folder("nes"), base_path + "cheat");
-  Settings::set_string("gg_path_cheat", QString());
+  Settings::set_string(setting::gg_path_cheat, QString());
 }
 
 TEST_F(CheatListTest, EmptyingTheListDeletesOnlyTheCartridgesFile) {
@@ -311,7 +311,7 @@ TEST_F(CheatListTest, AtMostAHundredCodesAreLoaded) {
 
 TEST_F(CheatListTest, AnUnwritableFolderIsReportedAndKeepsTheList) {
   write(folder.path() + "/plain-file", "");
-  Settings::set_string("sms_path_cheat", folder.path() + "/plain-file/cheats");
+  Settings::set_string(setting::sms_path_cheat, folder.path() + "/plain-file/cheats");
   ASSERT_TRUE(list.add("00C0FF:01", "kept", true));
   EXPECT_FALSE(list.save("Game", "sms"));
   ASSERT_EQ(warnings.size(), 1u);

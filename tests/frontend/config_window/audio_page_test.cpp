@@ -32,7 +32,7 @@ TEST_F(AudioPageTest, VolumeDefaultGivesFiftyOnBothBuffers) {
   volume()->setValue(80);
   fakes.log.clear();
   config_test::click(reset(0));
-  EXPECT_EQ(Settings::get_int("audio_volume"), 50);
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 50);
   EXPECT_EQ(volume()->value(), 50);
   EXPECT_EQ(value_beside(volume())->text(), "50 %");
   EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{"soundA.set_volume 50", "soundB.set_volume 50"}));
@@ -48,7 +48,7 @@ TEST_F(AudioPageTest, EachFrequencyStepRecreatesBothBuffersOnce) {
   // Ten steps down to the end of the range; the last two move nothing.
   EXPECT_EQ(creations(), 2 * 10);
   EXPECT_EQ(fakes.log.calls.back(), "soundB.create " + std::to_string(FakeWindows::main_id) + " 100 -300");
-  EXPECT_EQ(Settings::get_int("sms_audio_frequency"), -300);
+  EXPECT_EQ(Settings::get_int(setting::sms_audio_frequency), -300);
   EXPECT_EQ(value_beside(frequency())->text(), "-300 Hz");
   EXPECT_EQ(FakeDrivers::silent_audio_calls, 0);
 }
@@ -59,7 +59,7 @@ TEST_F(AudioPageTest, FrequencyDefaultRecreatesAtTheBaseRate) {
   frequency()->setValue(120);
   fakes.log.clear();
   config_test::click(reset(1));
-  EXPECT_EQ(Settings::get_int("sms_audio_frequency"), 0);
+  EXPECT_EQ(Settings::get_int(setting::sms_audio_frequency), 0);
   EXPECT_EQ(value_beside(frequency())->text(), "0 Hz");
   EXPECT_EQ(creations(), 2);
 }
@@ -74,7 +74,7 @@ TEST_F(AudioPageTest, LoadingAppliesOnlyValuesThatMoveASlider) {
   EXPECT_EQ(fakes.log.count("soundA.set_volume 50"), 1);
 
   fakes.log.clear();
-  Settings::set_int("sms_audio_frequency", 25);
+  Settings::set_int(setting::sms_audio_frequency, 25);
   page.load();
   EXPECT_EQ(creations(), 2);
   EXPECT_EQ(fakes.log.count("soundA.set_volume"), 0);

@@ -101,8 +101,8 @@ class ConfigWindowX11 : public ::testing::Test {
     setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     shell_test::fresh_settings();
     init_system_list();
-    Settings::set_bool("show_fps", false);    // a still picture stays the same
-    Settings::set_int("video_filter_sw", 1);  // the NTSC filter, as chosen in the main window
+    Settings::set_bool(setting::show_fps, false);    // a still picture stays the same
+    Settings::set_int(setting::video_filter_sw, 1);  // the NTSC filter, as chosen in the main window
     base.add_english();
     base_path = base.path();
     language.set_path(base.path());
@@ -200,12 +200,12 @@ TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
   const QPoint start = brightness->mapToGlobal(handle.center());
   std::vector<int> stored;
   QObject::connect(brightness, &QSlider::valueChanged,
-                   [&] { stored.push_back(Settings::get_int("video_brightness")); });
+                   [&] { stored.push_back(Settings::get_int(setting::video_brightness)); });
   pointer_to(start);
   button(true);
   for (int dx = 10; dx <= 120; dx += 10) pointer_to(start + QPoint(dx, 0));
   button(false);
-  EXPECT_GT(Settings::get_int("video_brightness"), 20);
+  EXPECT_GT(Settings::get_int(setting::video_brightness), 20);
   EXPECT_GT(stored.size(), 5u) << "every position of the drag is stored";
   frames(host, 10);
   const QImage brighter = grab(screen);
@@ -221,7 +221,7 @@ TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
   button(true);
   button(false);
   EXPECT_TRUE(rgb->isChecked());
-  EXPECT_EQ(Settings::get_int("ntsc_filter"), 2);
+  EXPECT_EQ(Settings::get_int(setting::ntsc_filter), 2);
   frames(host, 10);
   const QImage rgb_picture = grab(screen);
   rgb_picture.save(output("config_game_rgb.png"));

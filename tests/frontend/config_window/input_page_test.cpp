@@ -78,13 +78,13 @@ TEST_F(InputPageTest, PortSelectorsOfferTheDevicesOfTheirPortWithTheirKinds) {
       EXPECT_EQ(selector->itemData(i).toInt(), i);
     }
   }
-  EXPECT_EQ(gui.port_selector(0)->currentIndex(), Settings::get_int("sms_port_1"));
+  EXPECT_EQ(gui.port_selector(0)->currentIndex(), Settings::get_int(setting::sms_port_1));
 }
 
 // The signals are connected after filling: building stores nothing, and a
 // stored kind that no entry holds shows "none" and stays stored.
 TEST_F(InputPageTest, BuildingStoresNothing) {
-  Settings::set_int("sms_port_2", 5);  // the drawing tablet fits port 1 only
+  Settings::set_int(setting::sms_port_2, 5);  // the drawing tablet fits port 1 only
   const auto before = config_test::snapshot();
   build();
   EXPECT_EQ(gui.port_selector(1)->currentIndex(), 0);
@@ -93,20 +93,20 @@ TEST_F(InputPageTest, BuildingStoresNothing) {
 
 TEST_F(InputPageTest, ChoosingPaddleStoresItAndAppliesThePorts) {
   build();
-  Settings::set_int("sms_paddle_1_x", mouse_x);
+  Settings::set_int(setting::sms_paddle_1_x, mouse_x);
   gui.port_selector(0)->setCurrentIndex(3);
-  EXPECT_EQ(Settings::get_int("sms_port_1"), 3);
+  EXPECT_EQ(Settings::get_int(setting::sms_port_1), 3);
   EXPECT_TRUE(host->mouse_needed()) << "the host took the new device at once";
   gui.port_selector(1)->setCurrentIndex(2);
-  EXPECT_EQ(Settings::get_int("sms_port_2"), 2);
-  EXPECT_EQ(Settings::get_int("sms_port_1"), 3);
+  EXPECT_EQ(Settings::get_int(setting::sms_port_2), 2);
+  EXPECT_EQ(Settings::get_int(setting::sms_port_1), 3);
 }
 
 TEST_F(InputPageTest, RowsShowWhatEachBindingHolds) {
-  Settings::set_int("sms_paddle_2_x", mouse_x);
-  Settings::set_int("sms_paddle_2_a", key_a);
-  Settings::set_int("sms_sports_pad_1_a", controller_1_button_5);
-  Settings::set_int("sms_sports_pad_1_b", 5000);  // out of range, from a hand-edited file
+  Settings::set_int(setting::sms_paddle_2_x, mouse_x);
+  Settings::set_int(setting::sms_paddle_2_a, key_a);
+  Settings::set_int(setting::sms_sports_pad_1_a, controller_1_button_5);
+  Settings::set_int(setting::sms_sports_pad_1_b, 5000);  // out of range, from a hand-edited file
   build();
   select_device(5);
   EXPECT_EQ(row(0), (QStringList{"X-Axis", "Mouse", "X-Axis"}));
@@ -117,16 +117,16 @@ TEST_F(InputPageTest, RowsShowWhatEachBindingHolds) {
 }
 
 TEST_F(InputPageTest, ClearingAsksFirst) {
-  Settings::set_int("sms_joypad_1_up", key_a);
+  Settings::set_int(setting::sms_joypad_1_up, key_a);
   build();
   answer = false;
   gui.clear_button()->click();
   EXPECT_EQ(questions, QStringList{"clear_port"});
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), key_a);
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_up), key_a);
   EXPECT_EQ(row(0)[1], "Keyboard");
   answer = true;
   gui.clear_button()->click();
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), 0);
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_up), 0);
   for (int r = 0; r < 7; ++r) EXPECT_EQ(row(r)[1], "<none>") << r;
   EXPECT_EQ(gui.hint_label()->text(), "register_input");
 }
@@ -140,7 +140,7 @@ TEST_F(InputPageTest, ActivatingTriggerCapturesTheNextKeyPress) {
   EXPECT_FALSE(idle({}));
   ASSERT_TRUE(idle({{key_a, 0x80}}));
   gui.refresh();
-  EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), key_a);
+  EXPECT_EQ(Settings::get_int(setting::sms_lightgun_1_trigger), key_a);
   EXPECT_EQ(row(2), (QStringList{"Trigger", "Keyboard", "A"}));
   EXPECT_EQ(gui.binding_tree()->currentItem(), gui.binding_tree()->topLevelItem(2)) << "still the current row";
   EXPECT_EQ(gui.hint_label()->text(), "register_input");
@@ -177,9 +177,9 @@ TEST_F(InputPageTest, TheStartingClickIsNotBound) {
   QTest::mouseRelease(window, Qt::LeftButton, {}, in_window, 10);
   EXPECT_FALSE(gui.capture_deferred());
   EXPECT_FALSE(idle({})) << "a release never counts";
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_a"), 0);
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_a), 0);
   ASSERT_TRUE(idle({{key_a, 0x80}}));
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_a"), key_a);
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_a), key_a);
   gui.widget()->hide();
 }
 

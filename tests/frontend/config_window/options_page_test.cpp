@@ -68,27 +68,27 @@ TEST_F(OptionsPageTest, BiosOffOnTheGameGearStoresOnlyItsOwnSetting) {
   const auto before = config_test::snapshot();
   config_test::click(box("A:sms_use_bios"));
   EXPECT_EQ(config_test::changed(before, config_test::snapshot()), QStringList{"gg_use_bios"});
-  EXPECT_FALSE(Settings::get_bool("gg_use_bios"));
+  EXPECT_FALSE(Settings::get_bool(setting::gg_use_bios));
   // Back on the Master System the box shows that console's own value.
   selector()->setCurrentIndex(0);
   EXPECT_TRUE(box("A:sms_use_bios")->isChecked());
-  EXPECT_TRUE(Settings::get_bool("sms_use_bios"));
+  EXPECT_TRUE(Settings::get_bool(setting::sms_use_bios));
 }
 
 TEST_F(OptionsPageTest, TheBoxesAndRadiosStoreWhatTheyShow) {
-  Settings::set_int("sms_revision", 1);
+  Settings::set_int(setting::sms_revision, 1);
   build();
   EXPECT_TRUE(with_text<QRadioButton>(widget.get(), "SMS2")->isChecked());
   config_test::click(box("A:sms_use_glasses"));
-  EXPECT_TRUE(Settings::get_bool("sms_disable_3d"));
+  EXPECT_TRUE(Settings::get_bool(setting::sms_disable_3d));
   config_test::click(box("A:sms_use_fm"));
-  EXPECT_TRUE(Settings::get_bool("sms_use_fm"));
+  EXPECT_TRUE(Settings::get_bool(setting::sms_use_fm));
 
   QRadioButton* sms1 = with_text<QRadioButton>(widget.get(), "SMS1");
   config_test::press_and_drag_off(sms1);
-  EXPECT_EQ(Settings::get_int("sms_revision"), 1);  // dragged off: not checked, not stored
+  EXPECT_EQ(Settings::get_int(setting::sms_revision), 1);  // dragged off: not checked, not stored
   config_test::click(sms1);
-  EXPECT_EQ(Settings::get_int("sms_revision"), 0);
+  EXPECT_EQ(Settings::get_int(setting::sms_revision), 0);
 }
 
 // The shipped English text says what checking the box does.
@@ -107,15 +107,15 @@ TEST_F(OptionsPageTest, TheListHoldsTheLanguageFilesByNameWithoutCase) {
   build();
   EXPECT_EQ(listed(), (QStringList{"english.xml", "Fixture.xml"}));
   EXPECT_EQ(languages()->currentItem()->text(), "english.xml");
-  EXPECT_EQ(Settings::get_string("language_file"), "english.xml");
+  EXPECT_EQ(Settings::get_string(setting::language_file), "english.xml");
 }
 
 TEST_F(OptionsPageTest, AnUnlistedLanguageFileLeavesNoEntryCurrent) {
-  Settings::set_string("language_file", "OTHER.xml");
+  Settings::set_string(setting::language_file, "OTHER.xml");
   build();
   EXPECT_EQ(listed(), (QStringList{"english.xml", "other.xml"}));
   EXPECT_EQ(languages()->currentItem(), nullptr);
-  EXPECT_EQ(Settings::get_string("language_file"), "OTHER.xml");
+  EXPECT_EQ(Settings::get_string(setting::language_file), "OTHER.xml");
 }
 
 // Through the configuration window, which re-translates every window.
@@ -136,7 +136,7 @@ class LanguageSwitchTest : public ConfigTest {
 
 TEST_F(LanguageSwitchTest, ASwitchRetranslatesEveryWindowBeforeTheSlotReturns) {
   list->setCurrentRow(row_of("other.xml"));
-  EXPECT_EQ(Settings::get_string("language_file"), "other.xml");
+  EXPECT_EQ(Settings::get_string(setting::language_file), "other.xml");
   EXPECT_EQ(main_window.retranslations, 1);
   EXPECT_EQ(main_window.title_seen, "B:config");
   EXPECT_EQ(cgui.windowTitle(), "B:config");
@@ -153,7 +153,7 @@ TEST_F(LanguageSwitchTest, ADeletedFileFallsBackAtOnce) {
   list->setCurrentRow(row_of("other.xml"));
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
-  EXPECT_EQ(Settings::get_string("language_file"), "english.xml");
+  EXPECT_EQ(Settings::get_string(setting::language_file), "english.xml");
   EXPECT_EQ(list->currentItem()->text(), "english.xml");
   EXPECT_EQ(language.file(), "english.xml");
   EXPECT_EQ(main_window.title_seen, "A:config");

@@ -280,7 +280,7 @@ class PagesOnADesktop : public ::testing::Test {
 };
 
 TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
-  ASSERT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "unbound before";
+  ASSERT_EQ(Settings::get_int(setting::sms_joypad_1_up), 0) << "unbound before";
   InputPage page;
   ASSERT_TRUE(open_input_page(&page));
   auto [tree, devices, hint] = page;
@@ -290,14 +290,14 @@ TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
   ASSERT_TRUE(double_click(row_centre(tree, 0)));
   ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Up"; }));
   idle_ticks(20);
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), 0) << "the starting click was bound";
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_up), 0) << "the starting click was bound";
   EXPECT_EQ(hint->text(), english("press_key") + " Up");
 
   user.key("w", true);
-  const bool bound = wait_until([] { return Settings::get_int("sms_joypad_1_up") != 0; });
+  const bool bound = wait_until([] { return Settings::get_int(setting::sms_joypad_1_up) != 0; });
   user.key("w", false);
   ASSERT_TRUE(bound);
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_up"), key_w_scan_code);
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_up), key_w_scan_code);
   EXPECT_TRUE(wait_until([&] {
     return row_texts(tree, 0) == QStringList{"Up", "Keyboard", "W"};
   })) << row_texts(tree, 0).join('|').toStdString();
@@ -395,32 +395,32 @@ TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
   auto [tree, devices, hint] = page;
 
   devices->setCurrentIndex(2);  // Port 1: Lightgun
-  Settings::set_int("sms_lightgun_1_trigger", 0);
+  Settings::set_int(setting::sms_lightgun_1_trigger, 0);
   ASSERT_TRUE(double_click(row_centre(tree, 2)));
   ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Trigger"; }));
   idle_ticks(20);
-  EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), 0);
+  EXPECT_EQ(Settings::get_int(setting::sms_lightgun_1_trigger), 0);
   // Held until taken: the driver reads the buttons as they are at each poll.
   user.move_to(row_centre(tree, 0));
   user.button(true);
-  EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_lightgun_1_trigger") != 0; }));
+  EXPECT_TRUE(wait_until([] { return Settings::get_int(setting::sms_lightgun_1_trigger) != 0; }));
   user.button(false);
-  EXPECT_EQ(Settings::get_int("sms_lightgun_1_trigger"), mouse_button_1);
+  EXPECT_EQ(Settings::get_int(setting::sms_lightgun_1_trigger), mouse_button_1);
   EXPECT_TRUE(wait_until([&] {
     return row_texts(tree, 2) == QStringList{"Trigger", "Mouse", "Button: 1"};
   })) << row_texts(tree, 2).join('|').toStdString();
 
   devices->setCurrentIndex(0);  // Port 1: Joypad
-  Settings::set_int("sms_joypad_1_down", 0);
+  Settings::set_int(setting::sms_joypad_1_down, 0);
   ASSERT_TRUE(click(row_centre(tree, 1)));
   user.key("Return", true);
   ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Down"; }));
   user.key("Return", false);
   idle_ticks(20);
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_down"), 0);
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_down), 0);
   user.key("s", true);
-  EXPECT_TRUE(wait_until([] { return Settings::get_int("sms_joypad_1_down") == key_s_scan_code; }))
-      << Settings::get_int("sms_joypad_1_down");
+  EXPECT_TRUE(wait_until([] { return Settings::get_int(setting::sms_joypad_1_down) == key_s_scan_code; }))
+      << Settings::get_int(setting::sms_joypad_1_down);
   user.key("s", false);
 }
 

@@ -121,11 +121,11 @@ TEST_F(PathsPageTest, AnEmptyFolderShowsTheDefaultFolder) {
   EXPECT_EQ(field(1)->text(), "/saves/sms");
   config_test::click(reset(1));
   EXPECT_EQ(field(1)->text(), "app/sram");
-  EXPECT_EQ(Settings::get_string("sms_path_sram"), "");
+  EXPECT_EQ(Settings::get_string(setting::sms_path_sram), "");
 }
 
 TEST_F(PathsPageTest, CancellingChangesNothingAndADialogStartsAtTheValue) {
-  Settings::set_string("gg_path_jp_bios", "/bios/gg.bin");
+  Settings::set_string(setting::gg_path_jp_bios, "/bios/gg.bin");
   selector()->setCurrentIndex(1);
   EXPECT_EQ(field(4)->text(), "/bios/gg.bin");
   answer = "";
@@ -137,18 +137,18 @@ TEST_F(PathsPageTest, CancellingChangesNothingAndADialogStartsAtTheValue) {
 }
 
 TEST_F(PathsPageTest, APressDraggedOffAButtonDoesNothing) {
-  Settings::set_string("sms_path_cheat", "/cheats");
+  Settings::set_string(setting::sms_path_cheat, "/cheats");
   page.retranslate();
   config_test::press_and_drag_off(reset(3));
   config_test::press_and_drag_off(select(3));
-  EXPECT_EQ(Settings::get_string("sms_path_cheat"), "/cheats");
+  EXPECT_EQ(Settings::get_string(setting::sms_path_cheat), "/cheats");
   EXPECT_TRUE(dialogs.empty());
 }
 
 TEST_F(PathsPageTest, SwitchingConsolesShowsEachOnesValues) {
-  Settings::set_string("sms_path_rom", "/roms/sms");
-  Settings::set_string("sg_path_rom", "/roms/sg");
-  Settings::set_string("sg_path_cheat", "/cheats/sg");
+  Settings::set_string(setting::sms_path_rom, "/roms/sms");
+  Settings::set_string(setting::sg_path_rom, "/roms/sg");
+  Settings::set_string(setting::sg_path_cheat, "/cheats/sg");
   page.retranslate();
   EXPECT_EQ(field(0)->text(), "/roms/sms");
   selector()->setCurrentIndex(2);

@@ -62,7 +62,7 @@ TEST_F(VideoPageTest, APressDraggedOffADefaultButtonDoesNothing) {
   widget->show();
   slider(0)->setValue(40);
   config_test::press_and_drag_off(reset(0));
-  EXPECT_EQ(Settings::get_int("video_brightness"), 40);
+  EXPECT_EQ(Settings::get_int(setting::video_brightness), 40);
   EXPECT_EQ(slider(0)->value(), 40);
 }
 
@@ -72,11 +72,11 @@ TEST_F(VideoPageTest, UncheckingScanlinesDisablesTheSliderAndKeepsItsValue) {
   slider(3)->setValue(40);
   fakes.log.clear();
   scanlines()->setChecked(false);
-  EXPECT_FALSE(Settings::get_bool("video_scanlines"));
+  EXPECT_FALSE(Settings::get_bool(setting::video_scanlines));
   EXPECT_FALSE(slider(3)->isEnabled());
   EXPECT_EQ(slider(3)->value(), 40);
   EXPECT_EQ(shown_value(3), "40");
-  EXPECT_EQ(Settings::get_int("video_scanline_intensity"), 40);
+  EXPECT_EQ(Settings::get_int(setting::video_scanline_intensity), 40);
   EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{"screen1.set_scanlines 0 40", "screen2.set_scanlines 0 40"}));
   scanlines()->setChecked(true);
   EXPECT_TRUE(slider(3)->isEnabled());
@@ -85,7 +85,7 @@ TEST_F(VideoPageTest, UncheckingScanlinesDisablesTheSliderAndKeepsItsValue) {
 
 // With the NTSC filter chosen, each cable gives its own picture.
 TEST_F(VideoPageTest, EachNtscRadioStoresItsValueAndAppliesTheFilter) {
-  Settings::set_int("video_filter_sw", 1);
+  Settings::set_int(setting::video_filter_sw, 1);
   host->apply_sw_filter();
   page.load();
   widget->show();
@@ -95,7 +95,7 @@ TEST_F(VideoPageTest, EachNtscRadioStoresItsValueAndAppliesTheFilter) {
     SCOPED_TRACE(text);
     config_test::click(radio(text));
     EXPECT_TRUE(radio(text)->isChecked());
-    EXPECT_EQ(Settings::get_int("ntsc_filter"), value);
+    EXPECT_EQ(Settings::get_int(setting::ntsc_filter), value);
     seen.push_back(picture());
   }
   EXPECT_NE(seen[1], seen[0]);
@@ -112,13 +112,13 @@ TEST_F(VideoPageTest, APressDraggedOffARadioStoresNothing) {
   config_test::press_and_drag_off(radio("RGB"));
   EXPECT_FALSE(radio("RGB")->isChecked());
   EXPECT_TRUE(radio("AV")->isChecked());
-  EXPECT_EQ(Settings::get_int("ntsc_filter"), 0);
+  EXPECT_EQ(Settings::get_int(setting::ntsc_filter), 0);
 }
 
 TEST_F(VideoPageTest, LoadingShowsTheStoredValuesAndAppliesOnlyWhatMoves) {
   const auto defaults = picture();
-  Settings::set_int("video_brightness", 20);
-  Settings::set_int("ntsc_filter", 2);
+  Settings::set_int(setting::video_brightness, 20);
+  Settings::set_int(setting::ntsc_filter, 2);
   page.load();
   EXPECT_EQ(slider(0)->value(), 20);
   EXPECT_EQ(slider(1)->value(), 0);
@@ -130,10 +130,10 @@ TEST_F(VideoPageTest, LoadingShowsTheStoredValuesAndAppliesOnlyWhatMoves) {
   EXPECT_NE(picture(), defaults);  // the new brightness reached the colour tables
   // Neither scanline control moved: the drivers are not asked again.
   EXPECT_EQ(fakes.log.count("screen1.set_scanlines"), 0);
-  EXPECT_EQ(Settings::get_int("ntsc_filter"), 2);
+  EXPECT_EQ(Settings::get_int(setting::ntsc_filter), 2);
 
-  Settings::set_bool("video_scanlines", true);
-  Settings::set_int("video_scanline_intensity", 30);
+  Settings::set_bool(setting::video_scanlines, true);
+  Settings::set_int(setting::video_scanline_intensity, 30);
   page.load();
   EXPECT_TRUE(slider(3)->isEnabled());
   EXPECT_TRUE(scanlines()->isChecked());
@@ -143,7 +143,8 @@ TEST_F(VideoPageTest, LoadingShowsTheStoredValuesAndAppliesOnlyWhatMoves) {
 TEST_F(VideoPageTest, DraggingStoresAndAppliesEveryPosition) {
   page.load();
   std::vector<int> stored;
-  QObject::connect(slider(0), &QSlider::valueChanged, [&] { stored.push_back(Settings::get_int("video_brightness")); });
+  QObject::connect(slider(0), &QSlider::valueChanged,
+                   [&] { stored.push_back(Settings::get_int(setting::video_brightness)); });
   slider(0)->setSliderDown(true);
   for (int i = 0; i < 20; ++i) slider(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
   slider(0)->setSliderDown(false);

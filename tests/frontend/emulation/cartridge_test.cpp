@@ -44,14 +44,14 @@ class CartridgeTest : public HostTest {
 TEST_F(CartridgeTest, CoreAsksForTheDevicesThePortSettingsName) {
   ASSERT_FALSE(rom.empty());
   // Analog devices are asked for their axes once at every frame's start.
-  Settings::set_int("sms_port_1", DeviceKind::Paddle);
-  Settings::set_int("sms_port_2", DeviceKind::SportsPad);
+  Settings::set_int(setting::sms_port_1, DeviceKind::Paddle);
+  Settings::set_int(setting::sms_port_2, DeviceKind::SportsPad);
   host->apply_ports();
   auto questions = one_frame();
   EXPECT_TRUE(questions.count({0, DeviceKind::Paddle}));
   EXPECT_TRUE(questions.count({1, DeviceKind::SportsPad}));
-  Settings::set_int("sms_port_1", DeviceKind::Joypad);
-  Settings::set_int("sms_port_2", DeviceKind::None);
+  Settings::set_int(setting::sms_port_1, DeviceKind::Joypad);
+  Settings::set_int(setting::sms_port_2, DeviceKind::None);
   host->apply_ports();
   questions = one_frame();
   EXPECT_FALSE(questions.count({0, DeviceKind::Paddle}));

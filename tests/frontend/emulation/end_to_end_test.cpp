@@ -114,10 +114,10 @@ struct Outcome {
 // settings say, as the window must show it: scaled point by point.
 int wrong_pixels(VideoWindow window, int width, int height, const std::string& screenshot) {
   ColorTables reference;
-  reference.set_contrast(Settings::get_int("video_contrast"));
-  reference.set_brightness(Settings::get_int("video_brightness"));
-  reference.set_gamma(Settings::get_int("video_gamma"));
-  reference.select_filter(Settings::get_int("video_filter_sw"), Settings::get_int("ntsc_filter"));
+  reference.set_contrast(Settings::get_int(setting::video_contrast));
+  reference.set_brightness(Settings::get_int(setting::video_brightness));
+  reference.set_gamma(Settings::get_int(setting::video_gamma));
+  reference.select_filter(Settings::get_int(setting::video_filter_sw), Settings::get_int(setting::ntsc_filter));
   reference.rebuild();
   int out_width = 0, out_height = 0;
   reference.filter()->output_size(out_width, out_height, tap.width, tap.height);
@@ -186,8 +186,8 @@ class EndToEnd : public ::testing::Test {
  protected:
   EndToEnd() {
     shell_test::fresh_settings();
-    Settings::set_int("audio_volume", 100);  // the ring plays the samples unchanged
-    Settings::set_bool("show_fps", false);   // the whole window is the picture
+    Settings::set_int(setting::audio_volume, 100);  // the ring plays the samples unchanged
+    Settings::set_bool(setting::show_fps, false);   // the whole window is the picture
     base.add_english();
     language.set_path(base.path());
     std::filesystem::create_directories(VANTREL_TEST_OUTPUT);
@@ -227,9 +227,9 @@ TEST_F(EndToEnd, CartridgeRunsThroughTheRealDriversInRealTime) {
 }
 
 TEST_F(EndToEnd, PictureThroughTheNtscFilterReachesTheWindow) {
-  Settings::set_int("video_filter_sw", 1);
-  Settings::set_int("ntsc_filter", 1);
-  Settings::set_int("video_brightness", 20);
+  Settings::set_int(setting::video_filter_sw, 1);
+  Settings::set_int(setting::ntsc_filter, 1);
+  Settings::set_int(setting::video_brightness, 20);
   const Outcome run = run_cartridge(app.application(), "HelloWorld.sms", 60, output("emu_host_hello.raw"));
   EXPECT_EQ(tap.frames, 60);
   EXPECT_EQ(run.wrong_pixels, 0) << "frame " << tap.width << "x" << tap.height;

@@ -64,7 +64,7 @@ QByteArray cheat_lines(int count, int description_length) {
 }
 
 Outcome write_cheats(FullDiskTest& t, const QString& folder, const QString& path) {
-  Settings::set_string("sms_path_cheat", folder);
+  Settings::set_string(setting::sms_path_cheat, folder);
   if (!t.start(t.game(), "sms")) return {false, QStringLiteral("no start")};
   CheatList::instance().add(QStringLiteral("00C0AA:01"), QStringLiteral("one more"), false);
   t.emu().unload();
@@ -74,7 +74,7 @@ Outcome write_cheats(FullDiskTest& t, const QString& folder, const QString& path
 const Case cases[] = {
     {"battery RAM of 8 KiB", "game.srm", kOldBytes,
      [](FullDiskTest& t, const QString& folder, const QString& path) {
-       Settings::set_string("sms_path_sram", folder);
+       Settings::set_string(setting::sms_path_sram, folder);
        if (!t.start(t.game(), "sms")) return Outcome{false, QStringLiteral("no start")};
        t.frames(2);  // the game counts its start in the RAM
        t.emu().unload();
@@ -90,8 +90,8 @@ const Case cases[] = {
      }},
     {"state slot", "game.sa0", kOldBytes,
      [](FullDiskTest& t, const QString& folder, const QString&) {
-       Settings::set_string("sms_path_savestate", folder);
-       Settings::set_int("save_slot", 0);
+       Settings::set_string(setting::sms_path_savestate, folder);
+       Settings::set_int(setting::save_slot, 0);
        if (!t.start(t.game(), "sms")) return Outcome{false, QStringLiteral("no start")};
        t.frames(1);
        t.emu().save_state();

@@ -13,7 +13,7 @@ constexpr unsigned joypad1 = 0, lightgun1 = 2, pause_button = 9;
 constexpr unsigned button_a = 4, gun_x = 0, gun_trigger = 2;
 
 TEST_F(InputTest, FramePollAnswersTheCoreFromTheBindings) {
-  Settings::set_int("sms_joypad_1_a", key_a);
+  Settings::set_int(setting::sms_joypad_1_a, key_a);
   input().held = {{key_a, 1}};
   host->input_poll();
   EXPECT_EQ(fakes.log.count("input.poll"), 1);
@@ -30,7 +30,7 @@ TEST_F(InputTest, IdleTicksCaptureTheFirstPressThenRefreshThePage) {
   input().held = {{key_a, 1}};
   host->idle_input();
   EXPECT_EQ(windows.input_page_refreshes, 1);
-  EXPECT_EQ(Settings::get_int("sms_joypad_1_a"), key_a);
+  EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_a), key_a);
   EXPECT_EQ(host->binding_text(joypad1, button_a), "A|Keyboard|A");
   // Later ticks poll no more; the next frame reads the new binding.
   host->idle_input();
@@ -41,10 +41,10 @@ TEST_F(InputTest, IdleTicksCaptureTheFirstPressThenRefreshThePage) {
 }
 
 TEST_F(InputTest, MouseNeedFollowsPortsAndCapturesAndGatesTheMouseCapture) {
-  Settings::set_int("sms_lightgun_1_x", mouse_x);
+  Settings::set_int(setting::sms_lightgun_1_x, mouse_x);
   host->apply_ports();  // port 1 holds a joypad: no mouse axis in use
   EXPECT_FALSE(host->mouse_needed());
-  Settings::set_int("sms_port_1", DeviceKind::Lightgun);
+  Settings::set_int(setting::sms_port_1, DeviceKind::Lightgun);
   host->apply_ports();
   EXPECT_TRUE(host->mouse_needed());
 
@@ -63,7 +63,7 @@ TEST_F(InputTest, MouseNeedFollowsPortsAndCapturesAndGatesTheMouseCapture) {
   host->start_capture(lightgun1, gun_x);
   input().held = {{mouse_x, 8}};
   host->idle_input();
-  EXPECT_EQ(Settings::get_int("sms_lightgun_1_x"), mouse_x);
+  EXPECT_EQ(Settings::get_int(setting::sms_lightgun_1_x), mouse_x);
   EXPECT_TRUE(host->mouse_needed());
 }
 

@@ -33,7 +33,7 @@ class SlotsTest : public CartTest {
 TEST_F(SlotsTest, SaveInSlotThreeChangeSlotThenLoadItBack) {
   ASSERT_TRUE(start(rom(), "sms"));
   frames(3);
-  Settings::set_int("save_slot", 3);
+  Settings::set_int(setting::save_slot, 3);
   host->save_state();
   EXPECT_EQ(message(), "Saved in 4");
   EXPECT_FALSE(message_red());
@@ -44,7 +44,7 @@ TEST_F(SlotsTest, SaveInSlotThreeChangeSlotThenLoadItBack) {
   work_ram()[0x100] = std::uint8_t(saved_ram + 1);  // the game goes on
   host->show_slot_changed(4);
   EXPECT_EQ(message(), "slot_changed5");
-  Settings::set_int("save_slot", 3);
+  Settings::set_int(setting::save_slot, 3);
   host->load_state();
   EXPECT_EQ(message(), "state_loaded4");
   EXPECT_EQ(work_ram()[0x100], saved_ram);
@@ -61,7 +61,7 @@ TEST_F(SlotsTest, StateKeysWithoutACartridgeDoNothing) {
 TEST_F(SlotsTest, NewestSlotIsCurrentAfterTheScanLowestWinningATie) {
   ASSERT_TRUE(start(rom(), "sms"));
   for (int slot : {1, 4, 6}) {
-    Settings::set_int("save_slot", slot);
+    Settings::set_int(setting::save_slot, slot);
     host->save_state();
   }
   set_stamp(1, 1000);
@@ -70,7 +70,7 @@ TEST_F(SlotsTest, NewestSlotIsCurrentAfterTheScanLowestWinningATie) {
   host->unload();
   windows.slot_changes.clear();
   fakes.screens[0]->message.clear();
-  Settings::set_int("save_slot", 0);
+  Settings::set_int(setting::save_slot, 0);
 
   ASSERT_TRUE(start(rom(), "sms"));
   EXPECT_EQ(windows.slot_changes, std::vector<int>{4});
@@ -81,7 +81,7 @@ TEST_F(SlotsTest, NewestSlotIsCurrentAfterTheScanLowestWinningATie) {
 }
 
 TEST_F(SlotsTest, NoStateFilesLeaveTheCurrentSlot) {
-  Settings::set_int("save_slot", 7);
+  Settings::set_int(setting::save_slot, 7);
   ASSERT_TRUE(start(rom(), "sms"));
   EXPECT_EQ(windows.slot_labels, 10);
   EXPECT_TRUE(windows.slot_changes.empty());
@@ -98,7 +98,7 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
 
   ASSERT_TRUE(start(rom(), "sms"));
   frames(3);
-  Settings::set_int("save_slot", 3);
+  Settings::set_int(setting::save_slot, 3);
   host->save_state();
   const std::vector<std::uint8_t> good = file_bytes(slot_file(3));
   std::vector<std::uint8_t> other_version = good;
@@ -135,9 +135,9 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
 
 TEST_F(SlotsTest, UnwritableStateFolderReportsTheFailedSave) {
   put(QStringLiteral("blocker"), {1});
-  Settings::set_string("sms_path_savestate", in_base(QStringLiteral("blocker/states")));
+  Settings::set_string(setting::sms_path_savestate, in_base(QStringLiteral("blocker/states")));
   ASSERT_TRUE(start(rom(), "sms"));
-  Settings::set_int("save_slot", 0);
+  Settings::set_int(setting::save_slot, 0);
   host->save_state();
   EXPECT_EQ(message(), "Not saved in 1");
   EXPECT_TRUE(message_red());
@@ -152,7 +152,7 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   windows.slot_labels = 0;
   fakes.screens[0]->message.clear();
 
-  Settings::set_int("gg_gear_to_gear", 1);
+  Settings::set_int(setting::gg_gear_to_gear, 1);
   ASSERT_TRUE(start(put(QStringLiteral("roms/hello.gg"), sram_game()), "gg"));
   EXPECT_EQ(windows.slot_labels, 0);
   host->save_state();
@@ -162,12 +162,12 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   host->unload();
 
   // The link is on at 1 only: any other value leaves the slots working.
-  Settings::set_int("gg_gear_to_gear", 2);
+  Settings::set_int(setting::gg_gear_to_gear, 2);
   ASSERT_TRUE(start(put(QStringLiteral("roms/hello.gg"), sram_game()), "gg"));
   EXPECT_EQ(windows.slot_labels, 10);
   host->save_state();
   EXPECT_EQ(message(), "Saved in 1");
-  Settings::set_int("gg_gear_to_gear", 0);
+  Settings::set_int(setting::gg_gear_to_gear, 0);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(SramTest, GameFindsItsSaveAgainOnTheMasterSystemAndGameGear) {
 
 TEST_F(SramTest, ListedSg1000CartridgeKeepsItsSaveInItsOwnFolder) {
   const QString folder = in_base(QStringLiteral("sg saves"));
-  Settings::set_string("sg_path_sram", folder);
+  Settings::set_string(setting::sg_path_sram, folder);
   const QString rom = put(QStringLiteral("roms/paco.sg"), listed_sg1000_game());
   ASSERT_TRUE(start(rom, "sg"));
   ASSERT_NE(cart_ram(), nullptr);
@@ -125,7 +125,7 @@ TEST_F(SramTest, LongerFileIsCutToTheRamAndKeptWholeWhileTheGameLeavesItAlone) {
 TEST_F(SramTest, UnwritableFolderWarnsWithThePath) {
   put(QStringLiteral("blocker"), {1});
   const QString folder = in_base(QStringLiteral("blocker/sram"));
-  Settings::set_string("sms_path_sram", folder);
+  Settings::set_string(setting::sms_path_sram, folder);
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   host->unload();
@@ -147,7 +147,7 @@ TEST_F(SramTest, FolderChangedWhileRunningGetsTheSave) {
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   const QString folder = in_base(QStringLiteral("new saves"));
-  Settings::set_string("sms_path_sram", folder);
+  Settings::set_string(setting::sms_path_sram, folder);
   host->unload();
   EXPECT_EQ(file_bytes(folder + QStringLiteral("/game.srm"))[0], 1);
   EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/game.srm"))));

@@ -57,7 +57,7 @@ TEST_F(StartTest, BiosIsTakenWarnedAboutOrLeftOutBySystemRegionSettingAndFile) {
                  (c.use_bios ? " on" : " off") + " path " + std::to_string(int(c.path)));
     shell_test::fresh_settings();
     boxes.boxes.clear();
-    Settings::set_int("video_region", c.region);
+    Settings::set_int(setting::video_region, c.region);
     const bool game_gear = c.system == std::string("gg");
     Settings::set_bool(game_gear ? QStringLiteral("gg_use_bios") : QStringLiteral("sms_use_bios"), c.use_bios);
     Settings::set_string(c.setting, c.path == BiosPath::Set          ? bios
@@ -106,7 +106,7 @@ TEST_F(StartTest, GameGearLoadModeFollowsTheExtensionThenTheLinkSetting) {
   };
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " link " + std::to_string(c.link));
-    Settings::set_int("gg_gear_to_gear", c.link);
+    Settings::set_int(setting::gg_gear_to_gear, c.link);
     ASSERT_TRUE(start(put(QStringLiteral("roms/") + c.file, sram_game()), "gg"));
     EXPECT_EQ(System::unit1.runs_as_sms(), c.as_sms);
     EXPECT_EQ(System::unit1.link_mode, c.linked);
@@ -115,7 +115,7 @@ TEST_F(StartTest, GameGearLoadModeFollowsTheExtensionThenTheLinkSetting) {
     host->unload();
     fakes.screens[1]->presents = 0;
   }
-  Settings::set_int("gg_gear_to_gear", 0);
+  Settings::set_int(setting::gg_gear_to_gear, 0);
 }
 
 TEST_F(StartTest, UnreadableFileGivesTheErrorBoxAndStartsNothing) {

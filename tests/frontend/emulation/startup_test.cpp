@@ -42,9 +42,9 @@ TEST_F(StartupTest, InitCreatesInputThenSoundThenVideoSettings) {
 TEST_F(StartupTest, SpeedAndFrequencyCorrectionRecreateBothBuffers) {
   host->init();
   fakes.log.clear();
-  Settings::set_int("speed_select", 3);
+  Settings::set_int(setting::speed_select, 3);
   host->apply_audio_rate();
-  Settings::set_int("sms_audio_frequency", -120);
+  Settings::set_int(setting::sms_audio_frequency, -120);
   host->apply_audio_rate();
   EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{
                                  "soundA.create " + main_window + " 150 0",
@@ -61,12 +61,12 @@ TEST_F(StartupTest, ColourSettingsShowInTheNextFrame) {
   send(0);
   const std::uint32_t white_before = screen(0).surface[2 * 1024 + 2];  // colour 63
   EXPECT_EQ(white_before, 0xFFFFFFu);
-  Settings::set_int("video_brightness", -100);
+  Settings::set_int(setting::video_brightness, -100);
   host->apply_color();
   send(0);
   EXPECT_EQ(screen(0).surface[2 * 1024 + 2], 0x9B9B9Bu);  // 255 - 100
-  Settings::set_int("video_brightness", 0);
-  Settings::set_int("video_gamma", 200);
+  Settings::set_int(setting::video_brightness, 0);
+  Settings::set_int(setting::video_gamma, 200);
   host->apply_color();
   send(0);
   EXPECT_EQ(screen(0).surface[0 * 1024 + 1] >> 16, 147u);  // red 85 through gamma 2
@@ -74,27 +74,27 @@ TEST_F(StartupTest, ColourSettingsShowInTheNextFrame) {
 
 TEST_F(StartupTest, SoftwareFilterAndPresetShowInTheNextFrame) {
   host->init();
-  Settings::set_int("video_filter_sw", 1);
+  Settings::set_int(setting::video_filter_sw, 1);
   host->apply_sw_filter();
   send(0);
   EXPECT_EQ(fakes.log.matching("screen1.lock").back(), "screen1.lock 14x3");  // 4 / 3 x 7 + 7
   const std::vector<std::uint32_t> composite(screen(0).surface.begin(), screen(0).surface.begin() + 14);
-  Settings::set_int("ntsc_filter", 2);
+  Settings::set_int(setting::ntsc_filter, 2);
   host->apply_sw_filter();
   send(0);
   const std::vector<std::uint32_t> rgb(screen(0).surface.begin(), screen(0).surface.begin() + 14);
   EXPECT_NE(composite, rgb);
-  Settings::set_int("video_filter_sw", 0);
+  Settings::set_int(setting::video_filter_sw, 0);
   host->apply_sw_filter();
   send(0);
   EXPECT_EQ(fakes.log.matching("screen1.lock").back(), "screen1.lock 4x3");
 }
 
 TEST_F(StartupTest, HardwareFilterScanlinesAndCounterReachBothScreens) {
-  Settings::set_int("video_filter_hw", 1);
+  Settings::set_int(setting::video_filter_hw, 1);
   host->apply_hw_filter();
-  Settings::set_bool("video_scanlines", true);
-  Settings::set_int("video_scanline_intensity", 40);
+  Settings::set_bool(setting::video_scanlines, true);
+  Settings::set_int(setting::video_scanline_intensity, 40);
   host->apply_scanlines();
   host->set_show_fps(false);
   EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{
@@ -137,9 +137,9 @@ TEST_F(StartupTest, VideoDevicesOnTheCanvasesWithTheirFlags) {
   };
   for (const Case& c : cases) {
     fakes.log.clear();
-    Settings::set_bool("video_vsync", c.vsync);
-    Settings::set_bool("video_aspect_correct", c.aspect);
-    Settings::set_int("gg_gear_to_gear", c.link ? 1 : 0);
+    Settings::set_bool(setting::video_vsync, c.vsync);
+    Settings::set_bool(setting::video_aspect_correct, c.aspect);
+    Settings::set_int(setting::gg_gear_to_gear, c.link ? 1 : 0);
     host->create_video(512, 384, c.fullscreen);
     EXPECT_EQ(fakes.log.calls, c.calls);
   }
@@ -162,7 +162,7 @@ TEST_F(StartupTest, DriverThatCannotBeCreatedGivesItsTranslatedFatalMessage) {
   EXPECT_EQ(fatal_text([&] { host->create_video(640, 480, false); }), "No picture");
   screen(0).create_throws = nullptr;
   screen(1).create_throws = "d3d_error";
-  Settings::set_int("gg_gear_to_gear", 1);
+  Settings::set_int(setting::gg_gear_to_gear, 1);
   EXPECT_EQ(fatal_text([&] { host->create_video(640, 480, false); }), "No picture");
   // Sound first falls back to the silent device; only when that fails too is it fatal.
   sound(1).create_throws = "dsound_error";

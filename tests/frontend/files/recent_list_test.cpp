@@ -50,7 +50,7 @@ TEST_F(RecentListTest, AnEntryAlreadyListedKeepsItsPlace) {
 
 TEST_F(RecentListTest, TheLockKeepsTheListAsItIs) {
   fill();
-  Settings::set_bool(QStringLiteral("recent_lock"), true);
+  Settings::set_bool(setting::recent_lock, true);
   RecentList list;
   EXPECT_FALSE(list.add(entry(42)));
   EXPECT_EQ(list.entries(), stored());

@@ -89,7 +89,7 @@ class RegularFilesTest : public SettingsFixture {
  protected:
   void SetUp() override {
     base_path = scratch();
-    Settings::set_string(QStringLiteral("sms_path_cheat"), QString());
+    Settings::set_string(setting::sms_path_cheat, QString());
     QFile english(scratch() + QStringLiteral("language/english.xml"));
     QDir().mkpath(scratch() + QStringLiteral("language"));
     ASSERT_TRUE(english.open(QIODevice::WriteOnly));

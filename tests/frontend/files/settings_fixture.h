@@ -17,7 +17,7 @@ class SettingsFixture : public ::testing::Test {
     static ConfigFile registry;
     for (const char* key : {"sms", "gg", "sg"}) Settings::set_string(QString::fromLatin1(key) + "_path_savestate", {});
     for (const QString& name : Settings::names_matching(QStringLiteral("recent"))) Settings::set_string(name, {});
-    Settings::set_bool(QStringLiteral("recent_lock"), false);
+    Settings::set_bool(setting::recent_lock, false);
   }
   QString scratch() const { return scratch_.path() + QLatin1Char('/'); }
 

@@ -27,7 +27,7 @@ class StateFilesTest : public SettingsFixture {
 };
 
 TEST_F(StateFilesTest, SlotFilesAreNamedPerSystemAndFolderSetting) {
-  Settings::set_string(QStringLiteral("sms_path_savestate"), QStringLiteral("/states/sms"));
+  Settings::set_string(setting::sms_path_savestate, QStringLiteral("/states/sms"));
   struct Case {
     const char* key;
     int slot;
@@ -43,7 +43,7 @@ TEST_F(StateFilesTest, SlotFilesAreNamedPerSystemAndFolderSetting) {
     EXPECT_EQ(StateFiles::slot_path(QStringLiteral("Puzzle"), QString::fromLatin1(c.key), c.slot), c.path) << c.key;
   }
   // Read at every call.
-  Settings::set_string(QStringLiteral("sms_path_savestate"), QStringLiteral("/elsewhere"));
+  Settings::set_string(setting::sms_path_savestate, QStringLiteral("/elsewhere"));
   EXPECT_EQ(StateFiles::folder(QStringLiteral("sms")), QStringLiteral("/elsewhere"));
 }
 
@@ -68,7 +68,7 @@ TEST_F(StateFilesTest, AFolderThatCannotBeMadeFailsTheSave) {
   QFile blocker(base_path + QStringLiteral("file"));
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  Settings::set_string(QStringLiteral("sms_path_savestate"), base_path + QStringLiteral("file/states"));
+  Settings::set_string(setting::sms_path_savestate, base_path + QStringLiteral("file/states"));
   const std::uint8_t image[16] = {};
   EXPECT_FALSE(StateFiles::instance().save(QStringLiteral("Puzzle"), QStringLiteral("sms"), 0, image, sizeof image));
 }

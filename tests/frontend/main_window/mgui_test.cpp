@@ -21,7 +21,7 @@ const char* state_name(State s) {
 class MainWindow : public WindowTest {
  protected:
   void enter(State state) {
-    if (state == State::CartLinked) Settings::set_int("gg_gear_to_gear", 1);
+    if (state == State::CartLinked) Settings::set_int(setting::gg_gear_to_gear, 1);
     if (state != State::NoCart) {
       window->load_recent("gg | /roms/game.gg");
       ASSERT_TRUE(host.running());
@@ -103,14 +103,14 @@ TEST_F(MainWindow, ShortcutsInEveryState) {
   for (const KeyCase& c : cases) {
     SetUp();
     enter(c.state);
-    Settings::set_int("save_slot", c.slot);
+    Settings::set_int(setting::save_slot, c.slot);
     activate();
     host.mouse_captured_ = c.mouse_captured;
     QTest::keyClick(window.get(), Qt::Key(c.key), c.modifiers);
     SCOPED_TRACE(std::string(state_name(c.state)) + " key " +
                  QKeySequence(c.key | int(c.modifiers)).toString().toStdString());
     EXPECT_EQ(host.take(), c.calls);
-    EXPECT_EQ(Settings::get_int("save_slot"), c.slot_after);
+    EXPECT_EQ(Settings::get_int(setting::save_slot), c.slot_after);
     EXPECT_FALSE(window->is_fullscreen());
   }
 }
@@ -155,7 +155,7 @@ TEST_F(MainWindow, ChangeSlotIgnoresSlotsThatDoNotExist) {
   host.take();
   for (int slot : {-1, 10, 1000}) {
     window->change_slot(slot);
-    EXPECT_EQ(Settings::get_int("save_slot"), 4);
+    EXPECT_EQ(Settings::get_int(setting::save_slot), 4);
     EXPECT_EQ(checked_in(probe->state_slots()), std::make_pair(1, 4));
   }
   EXPECT_TRUE(host.take().empty());
@@ -178,10 +178,10 @@ TEST_F(MainWindow, ExactlyOneActionCheckedInEachGroupAfterEveryChange) {
       EXPECT_EQ(checked_in(*groups[g]).second, i);
     }
   }
-  EXPECT_EQ(Settings::get_int("video_mode_window"), 0);
-  EXPECT_EQ(Settings::get_int("video_region"), 0);
-  EXPECT_EQ(Settings::get_int("save_slot"), 0);
-  EXPECT_EQ(Settings::get_int("speed_select"), 0);
+  EXPECT_EQ(Settings::get_int(setting::video_mode_window), 0);
+  EXPECT_EQ(Settings::get_int(setting::video_region), 0);
+  EXPECT_EQ(Settings::get_int(setting::save_slot), 0);
+  EXPECT_EQ(Settings::get_int(setting::speed_select), 0);
 }
 
 TEST_F(MainWindow, GroupSlotsStoreTheirSettingAndTellTheHost) {
@@ -191,30 +191,30 @@ TEST_F(MainWindow, GroupSlotsStoreTheirSettingAndTellTheHost) {
   probe->regions()[2]->trigger();
   probe->fullscreen_sizes()[5]->trigger();
   EXPECT_EQ(host.take(), (Calls{"apply_audio_rate", "apply_sw_filter", "apply_hw_filter"}));
-  EXPECT_EQ(Settings::get_int("speed_select"), 3);
-  EXPECT_EQ(Settings::get_int("video_filter_sw"), 1);
-  EXPECT_EQ(Settings::get_int("video_filter_hw"), 1);
-  EXPECT_EQ(Settings::get_int("video_region"), 2);
-  EXPECT_EQ(Settings::get_int("video_mode_fullscreen"), 5);
+  EXPECT_EQ(Settings::get_int(setting::speed_select), 3);
+  EXPECT_EQ(Settings::get_int(setting::video_filter_sw), 1);
+  EXPECT_EQ(Settings::get_int(setting::video_filter_hw), 1);
+  EXPECT_EQ(Settings::get_int(setting::video_region), 2);
+  EXPECT_EQ(Settings::get_int(setting::video_mode_fullscreen), 5);
   probe->window_sizes()[2]->trigger();
   EXPECT_EQ(host.take(), (Calls{"create_video 640x480"}));
-  EXPECT_EQ(Settings::get_int("video_mode_window"), 2);
+  EXPECT_EQ(Settings::get_int(setting::video_mode_window), 2);
 }
 
 TEST_F(MainWindow, TogglesFlipTheirSettingAndCheck) {
-  const bool fps = Settings::get_bool("show_fps");
+  const bool fps = Settings::get_bool(setting::show_fps);
   window->show_fps();
-  EXPECT_EQ(Settings::get_bool("show_fps"), !fps);
+  EXPECT_EQ(Settings::get_bool(setting::show_fps), !fps);
   window->audio_active();
   window->set_vsync();
-  EXPECT_TRUE(probe->vsync()->isChecked() == Settings::get_bool("video_vsync"));
+  EXPECT_TRUE(probe->vsync()->isChecked() == Settings::get_bool(setting::video_vsync));
   EXPECT_EQ(host.take(),
             (Calls{std::string("set_show_fps ") + (fps ? "0" : "1"), "set_audio_active 0", "create_video 320x240"}));
   window->gear2gear();
-  EXPECT_EQ(Settings::get_int("gg_gear_to_gear"), 1);
+  EXPECT_EQ(Settings::get_int(setting::gg_gear_to_gear), 1);
   EXPECT_TRUE(probe->link()->isChecked());
   window->gear2gear();
-  EXPECT_EQ(Settings::get_int("gg_gear_to_gear"), 0);
+  EXPECT_EQ(Settings::get_int(setting::gg_gear_to_gear), 0);
   EXPECT_FALSE(probe->link()->isChecked());
 }
 
@@ -353,7 +353,7 @@ TEST_F(MainWindow, RecentLockAndClear) {
   Settings::set_string("recent1", "gg | /roms/b.gg");
   rebuild();
   probe->recent_lock()->trigger();
-  EXPECT_TRUE(Settings::get_bool("recent_lock"));
+  EXPECT_TRUE(Settings::get_bool(setting::recent_lock));
   EXPECT_TRUE(probe->recent_lock()->isChecked());
 
   answer = false;
@@ -371,7 +371,7 @@ TEST_F(MainWindow, RecentLockAndClear) {
 }
 
 TEST_F(MainWindow, LoadFromTheDialog) {
-  Settings::set_string("gg_path_rom", "/roms/gg");
+  Settings::set_string(setting::gg_path_rom, "/roms/gg");
   chosen_file.clear();  // cancelled
   probe->load_actions()[1]->trigger();
   EXPECT_EQ(host.take(), (Calls{"stop_audio", "play_audio"}));
