@@ -2,14 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "frontend/settings/mode_text.h"
 #include "frontend/settings/settings.h"
-
-namespace {
-
-// One side of a mode: 3 or 4 digits, the first not 0.
-const QString side_pattern = QStringLiteral("[1-9]{1}[0-9]{2,3}");
-
-}  // namespace
 
 ScreenModes::ScreenModes()
     : windows_(read_list(QStringLiteral("window_mode"), true)),
@@ -20,7 +14,7 @@ ScreenModes::ScreenModes()
 
 ScreenMode ScreenModes::parse_mode(const QString& text, bool windowed) {
   ScreenMode mode{fallback_width, fallback_height, text, !windowed};
-  static const QRegularExpression side(side_pattern);
+  static const QRegularExpression side(mode_side_pattern);
   int found = 0;
   for (auto matches = side.globalMatch(text); matches.hasNext() && found < 2;) {
     bool ok = false;
@@ -29,12 +23,6 @@ ScreenMode ScreenModes::parse_mode(const QString& text, bool windowed) {
     (found++ == 0 ? mode.width : mode.height) = value;
   }
   return mode;
-}
-
-bool ScreenModes::is_mode_text(const QString& text) {
-  static const QRegularExpression mode(
-      QRegularExpression::anchoredPattern(side_pattern + QStringLiteral("[x]") + side_pattern));
-  return mode.match(text).hasMatch();
 }
 
 void ScreenModes::select(int index, bool fullscreen) {

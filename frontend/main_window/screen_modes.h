@@ -26,8 +26,6 @@ class ScreenModes {
   // The first two numbers of 3 or 4 digits (not starting with 0) in the text
   // are width and height; the missing ones keep the fallback size.
   static ScreenMode parse_mode(const QString& text, bool windowed);
-  // A whole "<width>x<height>" text, each 3 or 4 digits not starting with 0.
-  static bool is_mode_text(const QString& text);
 
   bool is_fullscreen() const { return fullscreen_; }
   void toggle_fullscreen() { fullscreen_ = !fullscreen_; }

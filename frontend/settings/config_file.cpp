@@ -5,7 +5,7 @@
 #include <QTextStream>
 #include <limits>
 
-#include "frontend/main_window/screen_modes.h"
+#include "frontend/settings/mode_text.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/user_file.h"
 
@@ -290,7 +290,7 @@ std::int32_t ConfigFile::parse_value(const Setting& setting, const QString& text
 }
 
 QString ConfigFile::check_mode_text(const Setting& setting, const QString& text) {
-  if (ScreenModes::is_mode_text(setting.text_default) && !ScreenModes::is_mode_text(text)) return setting.text_default;
+  if (is_mode_text(setting.text_default) && !is_mode_text(text)) return setting.text_default;
   return text;
 }
 

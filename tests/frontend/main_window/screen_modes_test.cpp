@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/main_window/screen_modes.h"
+#include "frontend/settings/mode_text.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ const TextCase text_cases[] = {
 };
 
 TEST(IsModeText, WholeTextOfTwoSidesAndALowerCaseX) {
-  for (const TextCase& c : text_cases) EXPECT_EQ(ScreenModes::is_mode_text(c.text), c.mode) << c.text;
+  for (const TextCase& c : text_cases) EXPECT_EQ(is_mode_text(c.text), c.mode) << c.text;
 }
 
 }  // namespace
