@@ -14,6 +14,7 @@ for page in "$@"; do
   names=$(grep -o '`[^`]*`' "$page" | tr -d '`' | sort -u)
   for name in $names; do
     case $name in
+      ../* | /*) ;;  # outside the tree (the test programs' folder)
       */*)
         top=${name%%/*}
         [ -d "$top" ] || continue  # a build-tree or outside path
