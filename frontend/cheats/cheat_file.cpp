@@ -1,6 +1,7 @@
 // The cheat list's file: one "code|description" line per code, in list order.
 #include "frontend/cheats/cheat_line.h"
 #include "frontend/cheats/cheat_list.h"
+#include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/user_file.h"
@@ -56,8 +57,7 @@ bool next_line(QIODevice& file, int max_bytes, QByteArray& line, bool& too_long)
 
 QString CheatList::folder(const QString& system_key) {
   QString folder;
-  if (system_key == "sms" || system_key == "gg" || system_key == "sg")
-    folder = Settings::get_string(system_key + "_path_cheat");
+  if (is_system_key(system_key)) folder = Settings::get_string(system_key + "_path_cheat");
   return folder.isEmpty() ? base_path + "cheat" : folder;
 }
 

@@ -10,8 +10,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/codes.h"
 #include "frontend/config_window/cgui.h"
 #include "frontend/config_window/page_layout.h"
+#include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/language.h"
@@ -25,9 +27,6 @@ constexpr int option_gap = 10;
 // "sms_revision" values.
 constexpr int revision_1 = 0;
 constexpr int revision_2 = 1;
-
-const QString sms_key = QStringLiteral("sms");
-const QString gg_key = QStringLiteral("gg");
 
 }  // namespace
 
@@ -144,9 +143,10 @@ void OptionsGui::slot_lang_update() {
 }
 
 void OptionsGui::slot_setSelector() {
-  const QString key = selector.key();
-  show_console_options(key == sms_key, key == sms_key || key == gg_key);
-  if (key == sms_key || key == gg_key) slot_bios_switch(Settings::get_bool(key + QStringLiteral("_use_bios")));
+  // The systems that take a BIOS file are the ones with a "_use_bios" setting.
+  const bool bios_shown = has_jp_bios(selector.system());
+  show_console_options(selector.system() == SystemType::Sms, bios_shown);
+  if (bios_shown) slot_bios_switch(Settings::get_bool(selector.key() + QStringLiteral("_use_bios")));
 }
 
 // Only options whose setting exists for the selected console are shown, so

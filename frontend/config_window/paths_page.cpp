@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "frontend/config_window/page_layout.h"
+#include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/language.h"
@@ -99,9 +100,8 @@ void PathsGui::show_row(const PathRow& r, const char* caption_key, const QString
 }
 
 void PathsGui::retranslate() {
-  const QString key = selector.key();
-  const bool has_jp = key == QLatin1String("sms") || key == QLatin1String("gg");
-  const bool has_us = key == QLatin1String("sms");
+  const bool has_jp = has_jp_bios(selector.system());
+  const bool has_us = has_us_bios(selector.system());
   show_row(roms, "rom_path", Settings::get_string(folder_key(QStringLiteral("rom"))));
   show_row(sram, "sram_path", or_default(Settings::get_string(folder_key(QStringLiteral("sram"))), "app/sram"));
   show_row(states, "state_path",
@@ -114,9 +114,8 @@ void PathsGui::retranslate() {
 // Only rows whose setting exists for the selected console are shown, so no
 // unregistered name is ever formed.
 void PathsGui::setSelector() {
-  const QString key = selector.key();
-  jp_bios.container->setVisible(key != QLatin1String("sg"));
-  us_bios.container->setVisible(key == QLatin1String("sms"));
+  jp_bios.container->setVisible(has_jp_bios(selector.system()));
+  us_bios.container->setVisible(has_us_bios(selector.system()));
   retranslate();
 }
 

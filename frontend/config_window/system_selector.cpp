@@ -12,6 +12,8 @@ constexpr int selector_width = 80;
 
 QString SystemSelector::key() const { return combo->currentData().toString(); }
 
+int SystemSelector::system() const { return find_system(key()).id; }
+
 SystemSelector add_system_selector(QVBoxLayout* page) {
   SystemSelector s;
   s.row = new QHBoxLayout;

@@ -15,6 +15,8 @@ struct SystemSelector {
 
   // The key ("sms", "gg", "sg") of the current entry.
   QString key() const;
+  // Its SystemType code.
+  int system() const;
 };
 
 // Appends the filled row to `page`. Nothing is connected yet: a combo box

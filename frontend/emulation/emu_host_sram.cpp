@@ -10,6 +10,7 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
+#include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/user_file.h"
@@ -28,8 +29,7 @@ bool holds_unread_save(const QString& path) {
 QString EmuHost::sram_path(const QString& base_name) const {
   const QString& key = current_system.key;
   QString folder;
-  if (key == QLatin1String("sms") || key == QLatin1String("gg") || key == QLatin1String("sg"))
-    folder = Settings::get_string(key + QStringLiteral("_path_sram"));
+  if (is_system_key(key)) folder = Settings::get_string(key + QStringLiteral("_path_sram"));
   if (folder.isEmpty()) folder = base_path + QStringLiteral("sram");
   return folder + QLatin1Char('/') + base_name + QStringLiteral(".srm");
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 
@@ -13,9 +14,7 @@ StateFiles& StateFiles::instance() {
 
 QString StateFiles::folder(const QString& system_key) {
   QString folder;
-  if (system_key == QLatin1String("sms") || system_key == QLatin1String("gg") || system_key == QLatin1String("sg")) {
-    folder = Settings::get_string(system_key + QStringLiteral("_path_savestate"));
-  }
+  if (is_system_key(system_key)) folder = Settings::get_string(system_key + QStringLiteral("_path_savestate"));
   return folder.isEmpty() ? base_path + QStringLiteral("savestate") : folder;
 }
 

@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <limits>
 
+#include "core/codes.h"
 #include "frontend/settings/mode_text.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/user_file.h"
@@ -76,18 +77,19 @@ void register_input_codes() {
   for (const auto& code : codes) add_input_code(code.name, code.description);
 }
 
-// The folders and BIOS files of one system, in the order of the file.
-void register_paths(const QString& system) {
+// The folders and BIOS files of one system (its key and SystemType code), in
+// the order of the file.
+void register_paths(const char* key, int system) {
   const auto add = [&](const char* what, const char* description) {
-    Settings::add_text(system + QStringLiteral("_path_") + QString::fromLatin1(what), QString::fromLatin1(description),
-                       QString());
+    Settings::add_text(QString::fromLatin1(key) + QStringLiteral("_path_") + QString::fromLatin1(what),
+                       QString::fromLatin1(description), QString());
   };
   add("rom", "setup standard path for rom (game) files");
   add("sram", "setup path for sram (battery) files\nno path means sram folder relative to app");
-  if (system == QLatin1String("sms")) {
+  if (system == SystemType::Sms) {
     add("jp_bios", "japanese/korean Bios file for SMS");
     add("us_bios", "us/eu Bios file for SMS");
-  } else if (system == QLatin1String("gg")) {
+  } else if (system == SystemType::GameGear) {
     add("jp_bios", "Bios file for GG");
   }
   add("savestate", "setup path for savestate files\nno path means savestate folder relative to app");
@@ -152,9 +154,9 @@ void ConfigFile::register_settings() {
               "Select Controller for Port 2\n  0 = None\n  1 = Joypad\n  2 = LightGun\n  3 = Paddle\n"
               "  4 = SportsPad",
               0, 0, 4);
-  register_paths(QStringLiteral("sms"));
-  register_paths(QStringLiteral("gg"));
-  register_paths(QStringLiteral("sg"));
+  register_paths("sms", SystemType::Sms);
+  register_paths("gg", SystemType::GameGear);
+  register_paths("sg", SystemType::Sg1000);
   add_integer(setting::sms_revision, "Select SMS Base Revision\n  0 = SMS Revision 1\n  1 = SMS Revision 2", 1, 0, 1);
   add_boolean(setting::sms_use_bios, "Use prepared Bios files", true);
   add_boolean(setting::gg_use_bios, "Use prepared Bios files", true);

@@ -31,6 +31,26 @@ TEST(SystemList, FindSystemMatchesKeysExactly) {
   for (auto [key, found] : cases) EXPECT_EQ(find_system(key).key, found) << key;
 }
 
+// Per-system setting names are formed from these answers, so a key or system
+// that has no such setting must say no.
+TEST(SystemList, WhatEachSystemHasSettingsFor) {
+  init_system_list();
+  struct Case {
+    const char* key;
+    bool known;
+    bool jp_bios;
+    bool us_bios;
+  };
+  // An unknown key is taken as the Master System, as a load takes it.
+  const Case cases[] = {{"sms", true, true, true}, {"gg", true, true, false}, {"sg", true, false, false},
+                        {"", false, true, true},   {"GG", false, true, true}, {"nes", false, true, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(is_system_key(c.key), c.known) << c.key;
+    EXPECT_EQ(has_jp_bios(find_system(c.key).id), c.jp_bios) << c.key;
+    EXPECT_EQ(has_us_bios(find_system(c.key).id), c.us_bios) << c.key;
+  }
+}
+
 TEST(PortDeviceList, DevicesOfEachPort) {
   ScriptedInputHost host;
   InputManager input{host};
