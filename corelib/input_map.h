@@ -1,5 +1,5 @@
 // The library's own model of the emulated controllers: two joypads, two light
-// phasers and the pause button, each object bound to one host input code. It
+// phasers and the pause button, each object bound to one input code. It
 // polls the input driver once a frame, keeps every object's reading, answers
 // the core's questions for the attached devices and captures a newly moved
 // input for a binding.

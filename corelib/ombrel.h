@@ -64,7 +64,8 @@ void clearVideo(void);
 /* Input model. Devices: 1 Joypad port 1, 2 Joypad port 2, 3 Lightgun port 1,
  * 4 Lightgun port 2, 5 Pause. Objects: 0 Up, 1 Down, 2 Left, 3 Right, 4 A,
  * 5 B (Joypad); 6 X-Axis, 7 Y-Axis, 8 Trigger (Lightgun); 9 Pause (Pause).
- * Inputs are host input codes 0-2154 (0 unbound). */
+ * Inputs are the library's input codes 0-2154 (0 unbound), which it reads
+ * from the keyboard, the mouse and the controllers itself. */
 int getInputDeviceIdList(unsigned char* out);   /* out: 5 bytes */
 void getInputDeviceName(int device, char* out); /* out: 9 bytes */
 int getInputDevicePort(int device);

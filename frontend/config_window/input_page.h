@@ -1,8 +1,8 @@
 // The input page of the configuration window: which device sits on each
-// controller port, the host input bound to every control of the ten emulated
-// devices, the capture of a new one by pressing it, and the clearing of a
-// device's bindings. Everything it shows or changes goes through the
-// emulation host; the port devices are settings.
+// controller port, the key, mouse or controller input bound to every control
+// of the ten emulated devices, the capture of a new one by pressing it, and
+// the clearing of a device's bindings. Everything it shows or changes goes
+// through the emulation host; the port devices are settings.
 #pragma once
 
 #include <QObject>

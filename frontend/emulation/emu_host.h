@@ -138,7 +138,7 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   QString device_name(unsigned device) const;
   QString device_port_label(unsigned device) const;
   QString binding_text(unsigned device, unsigned binding) const;
-  // The host input code bound, 0 when none.
+  // The input code bound, 0 when none.
   int binding_code(unsigned device, unsigned binding) const;
   QString capture_prompt(unsigned device, unsigned binding) const;
   void start_capture(unsigned device, unsigned binding);

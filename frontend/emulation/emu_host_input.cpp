@@ -1,5 +1,5 @@
-// The host's side of the input bindings: the host inputs the input manager
-// reads, the mouse capture, the input page's questions and the idle work.
+// The emulation host's side of the input bindings: the inputs the input
+// manager reads, the mouse capture, the input page's questions and the idle work.
 #include "frontend/emulation/emu_host.h"
 #include "frontend/emulation/host_windows.h"
 #include "frontend/support/language.h"

@@ -1,5 +1,5 @@
-// What the input bindings ask of the program's host: one reading of every
-// host input, whether the mouse belongs to the program, and the display names
+// What the input bindings ask of the emulation host: one reading of every
+// input code, whether the mouse belongs to the program, and the display names
 // of keys and controllers. The emulation host implements it over its input
 // driver and hands itself to the `InputManager` it owns.
 #pragma once

@@ -1,6 +1,6 @@
-// The emulated controllers and the host inputs bound to them. Ten devices in
-// a fixed order (the input page's device index) hold the 36 bindings; each
-// binding keeps its host input code in its own input-code setting, so
+// The emulated controllers and the keys, mouse and controller inputs bound to
+// them. Ten devices in a fixed order (the input page's device index) hold the
+// 36 bindings; each binding keeps its input code in its own setting, so
 // captures and clears are saved with the configuration.
 //
 // Once per frame the host calls poll() and update_values(); the core then
@@ -111,7 +111,7 @@ class InputManager {
   // The next reading into the other buffer; the previous one stays, so the
   // two buffers always hold the last two readings.
   void poll();
-  // Waits for a host input to bind to `target`; ignored while one waits.
+  // Waits for an input to bind to `target`; ignored while one waits.
   void start_capture(Binding& target);
   bool capturing() const { return capturing_; }
   // One poll compared with the one before: true when an input suiting the

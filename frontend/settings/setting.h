@@ -11,7 +11,7 @@ enum class SettingType : int {
   Text = 0,
   Integer = 1,    // within min..max when read from the file
   Boolean = 2,    // 0 or 1
-  InputCode = 3,  // a host input code, 0 unbound
+  InputCode = 3,  // an input code, 0 unbound
   // The few records that hold the running program's state: no type, no
   // range, never written to or read from the file.
   Untyped = -1,

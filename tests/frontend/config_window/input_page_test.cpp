@@ -1,5 +1,5 @@
-// The input page over the real host, its recording drivers and a scripted
-// host input: devices, ports, bindings shown, captured and cleared.
+// The input page over the real emulation host, its recording drivers and
+// scripted inputs: devices, ports, bindings shown, captured and cleared.
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -40,7 +40,7 @@ class InputPageTest : public ConfigTest {
     tree->setCurrentItem(tree->topLevelItem(r));
     emit tree->itemActivated(tree->topLevelItem(r), 0);
   }
-  // Idle ticks with `held` as the host input; true when one stored a code.
+  // Idle ticks with `held` as the inputs; true when one stored a code.
   bool idle(std::vector<std::pair<InputCode, std::int16_t>> held) {
     fakes.input->held = std::move(held);
     const int before = windows.input_page_refreshes;
