@@ -24,3 +24,24 @@ first_recent() {
   xdotool key Up Up Right Return
   sleep 1
 }
+# program_copy BUILD: a fresh folder in `work`, removed when the script ends,
+# holding the program of the build folder BUILD and its language files.
+program_copy() {
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  cp "$1/vantrel" "$work/" && cp -r "$1/language" "$work/" || exit 1
+}
+# start_window_manager: openbox (its process in `wm`), given a second to take
+# the screen before a window is opened.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+}
+# fail TEXT: says why the test failed, ends the program (`program`, when one
+# was started) and the window manager.
+fail() {
+  echo "FAIL: $*"
+  kill ${program-} ${wm-} 2>/dev/null
+  exit 1
+}

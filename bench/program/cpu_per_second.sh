@@ -13,10 +13,7 @@ build=$1 roms=$2 seconds=${3:-20}
 cartridge=${CARTRIDGE:-$roms/sms/haroldo_NanoWars.sms}
 ticks=$(getconf CLK_TCK)
 . "$(dirname "$0")/../../scripts/x_window.sh"
-
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_window_manager
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

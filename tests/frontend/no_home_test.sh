@@ -13,18 +13,13 @@ set -u
 build=$1 roms=$2 shots=$3
 [ "$(id -u)" -eq 0 ] || { echo "skipped: only root can run the program as a user without a home"; exit 77; }
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/../../scripts/x_window.sh"
+program_copy "$build"
 chmod 755 "$work"
-cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
 printf 'recent0 = sms | %s\n' "$roms/sms/haroldo_NanoWars.sms" > "$work/config.ini"
 before=$(ls -lR "$work")
-. "$(dirname "$0")/../../scripts/x_window.sh"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-fail() { echo "FAIL: $*"; kill "$program" "$wm" 2>/dev/null; exit 1; }
+start_window_manager
 
 env -u HOME -u XDG_DATA_HOME -u XAUTHORITY SDL_AUDIODRIVER=dummy \
   setpriv --reuid=65534 --regid=65534 --clear-groups "$work/vantrel" &

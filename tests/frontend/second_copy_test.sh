@@ -10,15 +10,11 @@ set -u
 export SDL_AUDIODRIVER=dummy
 build=$1 shots=$2
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
-printf 'audio_volume = 80\n' > "$work/config.ini"
 . "$(dirname "$0")/../../scripts/x_window.sh"
+program_copy "$build"
+printf 'audio_volume = 80\n' > "$work/config.ini"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_window_manager
 fail() { echo "FAIL: $*"; kill -9 "$first" 2>/dev/null; kill "$wm" 2>/dev/null; exit 1; }
 
 "$work/vantrel" &

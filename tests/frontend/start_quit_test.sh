@@ -22,13 +22,8 @@ restore() {
 }
 trap restore EXIT
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-
-fail() { echo "FAIL: $*"; kill "$wm" 2>/dev/null; exit 1; }
-
 . "$(dirname "$0")/../../scripts/x_window.sh"
+start_window_manager
 
 # Runs the program once; $1 says whether the cfg_load warning must come.
 start_and_quit() {

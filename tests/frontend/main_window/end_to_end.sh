@@ -8,14 +8,12 @@
 set -u
 build=$1 roms=$2 shots=$3/end_to_end
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
+. "$(dirname "$0")/../../../scripts/x_window.sh"
+program_copy "$build"
 # The link runs only a Game Gear image (a ".sms" one runs in Master System
 # mode), and a Master System game shows no colours on Game Gear colour RAM:
 # the pair plays a small program of our own.
 cp "$build/fixtures/game_gear_bars.bin" "$work/bars.gg" || exit 1
-. "$(dirname "$0")/../../../scripts/x_window.sh"
 shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$1.png"; }
 # Fails unless the picture in window $1 (the whole screen when empty) fills
 # it along one side at least and is centred in it (within 2 %).
@@ -42,10 +40,7 @@ sms_joypad_1_start = 0x1C
 video_mode_window = 2
 INI
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-fail() { echo "FAIL: $*"; kill "$program" "$wm" 2>/dev/null; exit 1; }
+start_window_manager
 
 SDL_AUDIODRIVER=dummy "$work/vantrel" &
 program=$!

@@ -7,16 +7,11 @@
 set -u
 build=$1 shots=$2/first_place index=$3
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
 . "$(dirname "$0")/../../../scripts/x_window.sh"
+program_copy "$build"
 printf 'video_mode_window = %s\n' "$index" > "$work/config.ini"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-fail() { echo "FAIL: $*"; kill "$program" "$wm" 2>/dev/null; exit 1; }
+start_window_manager
 
 SDL_AUDIODRIVER=dummy "$work/vantrel" &
 program=$!

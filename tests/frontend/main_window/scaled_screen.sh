@@ -9,10 +9,8 @@ set -u
 build=$1 roms=$2 shots=$3/scaled_screen name=$4
 shift 4
 mkdir -p "$shots"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$build/vantrel" "$work/" && cp -r "$build/language" "$work/" || exit 1
 . "$(dirname "$0")/../../../scripts/x_window.sh"
+program_copy "$build"
 shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$name-$1.png"; }
 extent() { "$build/tests/frontend/main_window/picture_extent" "$@"; }
 # Below the menu bar the screen is drawn over the whole window.
@@ -33,10 +31,7 @@ video_mode_window = 0
 fullscreen_mode_0 = 1280x720
 INI
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-fail() { echo "FAIL: $*"; kill "$program" "$wm" 2>/dev/null; exit 1; }
+start_window_manager
 
 env "$@" SDL_AUDIODRIVER=dummy "$work/vantrel" &
 program=$!
