@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frontend/files/system_list.h"
 
@@ -19,9 +20,11 @@ SystemSelector add_system_selector(QVBoxLayout* page) {
   s.row = new QHBoxLayout;
   s.row->setAlignment(Qt::AlignRight);
   s.combo = new QComboBox;
-  s.combo->setFixedWidth(selector_width);
   for (const SystemInfo& system : system_list())
     if (system.enabled) s.combo->addItem(system.name, system.key);
+  // The width was chosen for a smaller font than a desktop here may use; a
+  // wider one keeps "Game Gear" and "SG-1000" whole.
+  s.combo->setFixedWidth(std::max(selector_width, s.combo->sizeHint().width()));
   s.combo->setCurrentIndex(0);
   s.row->addWidget(s.combo);
   page->addLayout(s.row);

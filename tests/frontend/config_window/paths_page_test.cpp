@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include "frontend/config_window/paths_page.h"
 #include "frontend/settings/settings.h"
@@ -79,6 +81,21 @@ TEST_F(PathsPageTest, EachConsoleShowsOnlyItsBiosRows) {
     for (int row = 0; row < 4; ++row) EXPECT_TRUE(row_shown(row));
     EXPECT_EQ(row_shown(4), s.jp);
     EXPECT_EQ(row_shown(5), s.us);
+  }
+}
+
+// The selector's fixed width must not cut a console's name in the desktop's
+// font (at 80 pixels "Game Gear" showed as "Game G").
+TEST_F(PathsPageTest, TheSelectorShowsEachConsolesWholeName) {
+  for (const System& s : systems) {
+    selector()->setCurrentIndex(s.selector_row);
+    QStyleOptionComboBox option;
+    option.initFrom(selector());
+    option.editable = false;
+    const QRect text_area =
+        selector()->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, selector());
+    const QString name = selector()->currentText();
+    EXPECT_GE(text_area.width(), selector()->fontMetrics().horizontalAdvance(name)) << name.toStdString();
   }
 }
 
