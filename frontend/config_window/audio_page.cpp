@@ -24,9 +24,9 @@ AudioGui::AudioGui() : language(Language::instance()) {}
 
 void AudioGui::build() {
   page = page_layout::new_page(layout);
-  volume = add_slider_row(layout, 0, 100, value_width, true);
+  volume = add_slider_row(layout, 0, 100, value_width, true, volume_unit);
   layout->addSpacing(row_gap);
-  frequency = add_slider_row(layout, -300, 300, value_width, true);
+  frequency = add_slider_row(layout, -300, 300, value_width, true, frequency_unit);
   layout->addSpacing(row_gap);
   page_layout::finish_page(page, layout);
   retranslate();

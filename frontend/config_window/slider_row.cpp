@@ -1,10 +1,12 @@
 #include "frontend/config_window/slider_row.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "frontend/settings/settings.h"
 
@@ -17,7 +19,7 @@ void SliderRow::show(int v, const QString& unit) const {
   value->setText(QString::number(v) + unit);
 }
 
-SliderRow add_slider_row(QVBoxLayout* page, int min, int max, int value_width, bool with_reset) {
+SliderRow add_slider_row(QVBoxLayout* page, int min, int max, int value_width, bool with_reset, const QString& unit) {
   SliderRow r;
   r.caption = new QLabel;
   page->addWidget(r.caption);
@@ -27,6 +29,11 @@ SliderRow add_slider_row(QVBoxLayout* page, int min, int max, int value_width, b
   r.slider = new QSlider(Qt::Horizontal);
   r.slider->setRange(min, max);
   r.value = new QLabel;
+  // The widths were chosen for a smaller font than a desktop here may use.
+  r.value->ensurePolished();
+  const QFontMetrics metrics(r.value->font());
+  for (const int end : {min, max})
+    value_width = std::max(value_width, metrics.horizontalAdvance(QString::number(end) + unit));
   r.value->setFixedWidth(value_width);
   r.row->addWidget(r.slider);
   r.row->addWidget(r.value);

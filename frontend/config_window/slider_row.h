@@ -25,8 +25,10 @@ struct SliderRow {
 };
 
 // Appends the caption and the row to `page`; the value label is
-// `value_width` pixels wide.
-SliderRow add_slider_row(QVBoxLayout* page, int min, int max, int value_width, bool with_reset);
+// `value_width` pixels wide, or wider where the font needs more room for
+// `min` or `max` followed by `unit`.
+SliderRow add_slider_row(QVBoxLayout* page, int min, int max, int value_width, bool with_reset,
+                         const QString& unit = QString());
 
 // A page slot's first steps: the setting `key` := `pos`, then the row shows it.
 void store_and_show(const SliderRow& row, const QString& key, int pos, const QString& unit = QString());

@@ -26,6 +26,8 @@ class AudioPageTest : public ConfigTest {
   std::unique_ptr<QWidget> widget;
 };
 
+TEST_F(AudioPageTest, EveryValueShowsWhole) { config_test::expect_every_value_whole(widget.get()); }
+
 TEST_F(AudioPageTest, VolumeDefaultGivesFiftyOnBothBuffers) {
   page.load();
   widget->show();

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QSlider>
 #include <QtTest/QTest>
 
 #include "frontend/files/system_list.h"
@@ -57,6 +58,18 @@ QWidget* row_neighbour(const QWidget* w, int offset) {
     if (at >= 0 && at + offset < row->count()) return row->itemAt(at + offset)->widget();
   }
   return nullptr;
+}
+
+void expect_every_value_whole(const QWidget* page) {
+  for (QSlider* slider : page->findChildren<QSlider*>()) {
+    for (const int end : {slider->minimum(), slider->maximum()}) {
+      slider->setValue(end);
+      const QLabel* label = value_beside(slider);
+      ASSERT_NE(label, nullptr);
+      EXPECT_GE(label->maximumWidth(), label->fontMetrics().horizontalAdvance(label->text()))
+          << label->text().toStdString();
+    }
+  }
 }
 
 bool MainWindowStub::event(QEvent* e) {

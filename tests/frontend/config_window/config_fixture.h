@@ -46,6 +46,9 @@ void press_and_drag_off(QWidget* w);
 QWidget* row_neighbour(const QWidget* w, int offset);
 // The value label that follows `slider` in its row.
 inline QLabel* value_beside(const QWidget* slider) { return qobject_cast<QLabel*>(row_neighbour(slider, 1)); }
+// Moves every slider of `page` to both ends of its range and fails where the
+// value label's fixed width cuts the text it then shows.
+void expect_every_value_whole(const QWidget* page);
 
 // Stands in for the main window: counts the language changes it is told of
 // and what the language gave it for "config" at that moment.

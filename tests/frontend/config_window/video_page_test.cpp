@@ -39,6 +39,8 @@ struct ColourRow {
   int fallback;
 };
 
+TEST_F(VideoPageTest, EveryValueShowsWhole) { config_test::expect_every_value_whole(widget.get()); }
+
 TEST_F(VideoPageTest, EachDefaultButtonResetsShowsAndApplies) {
   page.load();
   widget->show();
