@@ -1,9 +1,7 @@
 // The cheat list's file: one "code|description" line per code, in list order.
 #include "frontend/cheats/cheat_line.h"
 #include "frontend/cheats/cheat_list.h"
-#include "frontend/files/system_list.h"
-#include "frontend/settings/settings.h"
-#include "frontend/support/base_path.h"
+#include "frontend/files/system_folder.h"
 #include "frontend/support/user_file.h"
 
 #include <QFile>
@@ -55,11 +53,7 @@ bool next_line(QIODevice& file, int max_bytes, QByteArray& line, bool& too_long)
 
 }  // namespace
 
-QString CheatList::folder(const QString& system_key) {
-  QString folder;
-  if (is_system_key(system_key)) folder = Settings::get_string(system_key + "_path_cheat");
-  return folder.isEmpty() ? base_path + "cheat" : folder;
-}
+QString CheatList::folder(const QString& system_key) { return system_folder(system_key, QStringLiteral("cheat")); }
 
 bool CheatList::save(const QString& base_name, const QString& system_key) {
   const QString path = base_name.isEmpty() ? QString() : file_path(base_name, system_key);

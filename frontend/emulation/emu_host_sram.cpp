@@ -10,9 +10,7 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
-#include "frontend/files/system_list.h"
-#include "frontend/settings/settings.h"
-#include "frontend/support/base_path.h"
+#include "frontend/files/system_folder.h"
 #include "frontend/support/user_file.h"
 
 namespace {
@@ -27,11 +25,8 @@ bool holds_unread_save(const QString& path) {
 }  // namespace
 
 QString EmuHost::sram_path(const QString& base_name) const {
-  const QString& key = current_system.key;
-  QString folder;
-  if (is_system_key(key)) folder = Settings::get_string(key + QStringLiteral("_path_sram"));
-  if (folder.isEmpty()) folder = base_path + QStringLiteral("sram");
-  return folder + QLatin1Char('/') + base_name + QStringLiteral(".srm");
+  return system_folder(current_system.key, QStringLiteral("sram")) + QLatin1Char('/') + base_name +
+         QStringLiteral(".srm");
 }
 
 void EmuHost::load_sram() {

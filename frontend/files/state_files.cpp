@@ -3,20 +3,14 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "frontend/files/system_list.h"
-#include "frontend/settings/settings.h"
-#include "frontend/support/base_path.h"
+#include "frontend/files/system_folder.h"
 
 StateFiles& StateFiles::instance() {
   static StateFiles store;
   return store;
 }
 
-QString StateFiles::folder(const QString& system_key) {
-  QString folder;
-  if (is_system_key(system_key)) folder = Settings::get_string(system_key + QStringLiteral("_path_savestate"));
-  return folder.isEmpty() ? base_path + QStringLiteral("savestate") : folder;
-}
+QString StateFiles::folder(const QString& system_key) { return system_folder(system_key, QStringLiteral("savestate")); }
 
 QString StateFiles::slot_path(const QString& base_name, const QString& system_key, int slot) {
   return folder(system_key) + QLatin1Char('/') + base_name + QStringLiteral(".sa") + QString::number(slot);

@@ -27,7 +27,7 @@ std::vector<SystemInfo> system_list() { return rows(); }
 SystemInfo find_system(const QString& key) {
   for (const SystemInfo& row : rows())
     if (row.key == key) return row;
-  return rows().empty() ? three_systems().front() : rows().front();
+  return three_systems().front();
 }
 
 bool is_system_key(const QString& key) {
