@@ -57,9 +57,13 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void enable_cheat_edits(bool enabled) override;
   bool is_fullscreen() const override;
   bool cart_running() const;
+  // Whether the main loop runs frames: a cartridge runs and the window is
+  // active and not minimised. Otherwise a running game waits.
+  bool frames_run() const;
   void pause_audio() override;
   void resume_audio() override;
   void relayout() override;
+  void screen_exposed() override;
 
   void enable_cart_actions(bool running);
   // The geometry step: sizes the window (or makes it fullscreen) and has the

@@ -78,6 +78,11 @@ void MGui::init_geometry() {
 
 void MGui::relayout() { apply_geometry(false, false); }
 
+// Running frames draw the screens anyway; a waiting game would leave them black.
+void MGui::screen_exposed() {
+  if (cart_running() && !frames_run()) host_->show_last_pictures();
+}
+
 void MGui::apply_geometry(bool leaving_fullscreen, bool keep_position) {
   const int width = modes_->current_width();
   const int height = modes_->current_height();

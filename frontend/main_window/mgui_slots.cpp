@@ -16,6 +16,7 @@
 #include "frontend/support/window_dialogs.h"
 
 bool MGui::cart_running() const { return host_->running(); }
+bool MGui::frames_run() const { return cart_running() && isActiveWindow() && !isMinimized(); }
 void MGui::pause_audio() { host_->stop_audio(); }
 void MGui::resume_audio() { host_->play_audio(); }
 
