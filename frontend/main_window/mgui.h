@@ -142,6 +142,10 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   // Screens black, sound stopped, cartridge actions off, the product title.
   void show_no_cartridge();
   void resize_screens(bool leaving_fullscreen, bool keep_position);
+  // Fullscreen only while a cartridge runs outside the link.
+  bool fullscreen_allowed() const;
+  void switch_fullscreen();
+  void follow_window_state();
 
   QHBoxLayout* layout_ = nullptr;
   Canvas* screen1_ = nullptr;
