@@ -1,0 +1,389 @@
+// The real program's windows as a desktop (Xvfb with openbox) handles them,
+// on the screen size given in VANTREL_TEST_SCREEN (such as "800x600x24"):
+// - the configuration window's first opening, beside a main window in the
+//   lower right corner: its whole frame inside the work area, every text of
+//   the input page whole;
+// - a waiting game (the configuration window active) shows its last picture
+//   again wherever a screen is uncovered, windowed, in fullscreen and on both
+//   linked screens, and shows a brightness change on it at once;
+// - the window manager's own fullscreen request does what Alt+Return does
+//   where that switches, and is taken back where not; a maximise request
+//   never leaves a window larger than its picture.
+// Screenshots go to test-output/desktop_windows/<screen>/.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QScreen>
+#include <QSlider>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <thread>
+
+#include "frontend/app.h"
+#include "frontend/config_window/cgui.h"
+#include "frontend/emulation/emu_host.h"
+#include "frontend/main_window/mgui.h"
+#include "frontend/settings/settings.h"
+#include "frontend/support/language.h"
+#include "tests/support/desktop.h"
+#include "tests/support/shell_test_util.h"
+
+// Last: Xlib's macros clash with Qt's and the program's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+const QString hello_world = QStringLiteral(VANTREL_TESTROMS "/sms/HelloWorld.sms");
+const char* screen_size() {
+  const char* size = std::getenv("VANTREL_TEST_SCREEN");
+  return size ? size : "1280x1024x24";
+}
+
+// What a picture shows, coarsely: how many of its pixels are lit, and the
+// box around them.
+struct Lit {
+  int count = 0;
+  QRect box;
+  int mean_gray = 0;  // over the whole picture
+};
+
+Lit lit(const QImage& picture) {
+  Lit result;
+  long long gray = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const int g = qGray(picture.pixel(x, y));
+      gray += g;
+      if (g <= 48) continue;
+      ++result.count;
+      result.box |= QRect(x, y, 1, 1);
+    }
+  const long long area = static_cast<long long>(picture.width()) * picture.height();
+  result.mean_gray = area ? static_cast<int>(gray / area) : 0;
+  return result;
+}
+
+// A request to the window manager about a window's state, as wmctrl sends
+// it: `add` 1 adds the states, 0 removes them.
+void ask_state(unsigned long window, bool add, const char* first, const char* second = nullptr) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_TRUE(display);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = add ? 1 : 0;
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, first, False));
+  event.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(display, second, False)) : 0;
+  event.xclient.data.l[3] = 1;  // from an application
+  XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XCloseDisplay(display);
+}
+
+// Whether the window manager has `state` among the window's states.
+bool has_state(unsigned long window, const char* state) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Atom wanted = XInternAtom(display, state, False);
+  Atom type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) found = found || atoms[i] == wanted;
+  }
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return found;
+}
+
+class DesktopWindows : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    desktop = new Desktop(screen_size());
+    if (!desktop->ready()) return;
+    setenv("SDL_AUDIODRIVER", "disk", 1);  // a device that keeps time and plays into nothing
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    shell_test::fresh_settings();
+    base = new shell_test::BaseFolder;
+    base->add_english();
+    // A still game, no frame counter, the smallest window.
+    base->write(QStringLiteral("config.ini"), "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 0\n");
+    boxes = new shell_test::BoxRecorder;
+    app = new App(argc, argv, base->path());
+    app->init();
+  }
+  static void TearDownTestSuite() {
+    if (app) {
+      QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
+      app->run();
+    }
+    delete app;
+    delete boxes;
+    delete base;
+    delete desktop;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(desktop->ready()) << "Xvfb with openbox did not start";
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* m = qobject_cast<MGui*>(w)) main = m;
+      if (auto* c = qobject_cast<CGui*>(w)) config = c;
+    }
+    ASSERT_TRUE(main && config);
+    QDir().mkpath(output_folder());
+  }
+  void TearDown() override {
+    for (const auto& box : boxes->boxes) ADD_FAILURE() << "message box: " << box.text.toStdString();
+    boxes->boxes.clear();
+  }
+
+  // One turn of the main loop; an idle turn waits as its timer would.
+  void tick() {
+    app->Loop();
+    if (app->frame_timer().interval() == App::frame_interval_ms)
+      ++frames_run;
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
+  }
+  bool wait_until(const std::function<bool()>& done, int seconds = 5) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      tick();
+    }
+    return true;
+  }
+  void idle_ticks(int n) {
+    for (int i = 0; i < n; ++i) tick();
+  }
+  bool frames(int n) {
+    const long target = frames_run + n;
+    return wait_until([&] { return frames_run >= target; });
+  }
+  // A game started from the recent list's slot, running in the active main window.
+  void start(const QString& system, const QString& path) {
+    main->load_recent(system + QStringLiteral(" | ") + path);
+    ASSERT_TRUE(EmuHost::instance->is_running());
+    main->activateWindow();
+    ASSERT_TRUE(wait_until([&] { return main->isActiveWindow(); }));
+    ASSERT_TRUE(frames(30)) << "the game runs";
+  }
+  // The configuration window opened on `panel` and active, framed by the window manager.
+  void open_config(CGui::Panel panel) {
+    main->openCfgWindow(panel);
+    ASSERT_TRUE(wait_until([&] { return config->isActiveWindow() && !config->frameGeometry().size().isNull(); }));
+    idle_ticks(20);
+  }
+  // Moved so that its frame's top-left corner is at `at`; then the main loop
+  // turns a while without frames (the game waits).
+  void move_config(QPoint at) {
+    config->move(at);
+    ASSERT_TRUE(wait_until([&] { return config->frameGeometry().topLeft() == at; }));
+    const long before = frames_run;
+    idle_ticks(30);
+    EXPECT_EQ(frames_run, before) << "the game waited";
+  }
+  // Where the configuration window's frame covers none of `r`: beside it on
+  // the right, out of the screen where the screen is too small for both.
+  static QPoint beside(const QRect& r) { return {r.right() + 1, r.top()}; }
+  QImage screen_picture(unsigned long window) const {
+    return QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+  }
+  QImage whole_screen() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+  bool save(const QImage& image, const char* name) const { return image.save(output_folder() + name); }
+  static QString output_folder() {
+    return QStringLiteral(VANTREL_TEST_OUTPUT "/desktop_windows/") + QString::fromLatin1(screen_size()) +
+           QLatin1Char('/');
+  }
+  QSlider* brightness_slider() const {
+    // The first slider of the video page is brightness.
+    return config->current_page()->findChild<QSlider*>();
+  }
+  void end_game() {
+    config->close();
+    main->unload_cart();
+    if (Settings::get_int(setting::gg_gear_to_gear) == 1) main->gear2gear();
+    main->relayout();
+    idle_ticks(10);
+  }
+
+  static inline Desktop* desktop = nullptr;
+  static inline shell_test::BaseFolder* base = nullptr;
+  static inline shell_test::BoxRecorder* boxes = nullptr;
+  static inline App* app = nullptr;
+  static inline int argc = 1;
+  static inline char name[] = "vantrel";
+  static inline char* argv[] = {name, nullptr};
+  long frames_run = 0;
+  MGui* main = nullptr;
+  CGui* config = nullptr;
+};
+
+// First, while the configuration window has never been shown.
+TEST_F(DesktopWindows, TheConfigurationWindowOpensWholeAndWideEnoughTheFirstTime) {
+  ASSERT_FALSE(config->isVisible());
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize main_frame = main->frameGeometry().size();
+  const QPoint corner(area.right() + 1 - main_frame.width(), area.bottom() + 1 - main_frame.height());
+  main->move(corner);
+  ASSERT_TRUE(wait_until([&] { return main->frameGeometry().topLeft() == corner; }));
+  open_config(CGui::Input);
+
+  const QRect frame = config->frameGeometry();
+  EXPECT_TRUE(area.contains(frame)) << "frame " << frame.left() << "," << frame.top() << "-" << frame.right() << ","
+                                    << frame.bottom() << " on " << area.width() << "x" << area.height();
+  EXPECT_GE(config->width(), config->minimumSizeHint().width());
+  for (QLabel* label : config->current_page()->findChildren<QLabel*>()) {
+    if (!label->isVisible()) continue;
+    EXPECT_GE(label->width(), label->sizeHint().width()) << "cut: " << label->text().toStdString();
+  }
+  EXPECT_TRUE(save(whole_screen(), "config_first_opening.png"));
+  config->close();
+  main->relayout();
+  idle_ticks(10);
+}
+
+TEST_F(DesktopWindows, AWaitingGameShowsItsLastPictureAndPictureSettings) {
+  ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("sms"), hello_world));
+  ASSERT_TRUE(frames(60));
+  const Lit running = lit(screen_picture(main->screen_window()));
+  ASSERT_GT(running.count, 100) << "the game's text shows";
+
+  // Opened over the picture, then moved off it: what it covered is the picture again.
+  ASSERT_NO_FATAL_FAILURE(open_config(CGui::Video));
+  config->move(main->frameGeometry().topLeft());
+  ASSERT_NO_FATAL_FAILURE(move_config(beside(main->frameGeometry())));
+  const QImage uncovered = screen_picture(main->screen_window());
+  EXPECT_TRUE(save(whole_screen(), "waiting_uncovered.png"));
+  const Lit shown = lit(uncovered);
+  EXPECT_EQ(shown.count, running.count);
+  EXPECT_EQ(shown.box, running.box);
+
+  // Brightness to its top while the game waits: the picture brightens at once.
+  QSlider* brightness = brightness_slider();
+  ASSERT_TRUE(brightness);
+  brightness->setValue(brightness->maximum());
+  idle_ticks(10);
+  const QImage brighter = screen_picture(main->screen_window());
+  EXPECT_TRUE(save(whole_screen(), "waiting_brightness_100.png"));
+  EXPECT_GT(lit(brighter).mean_gray, shown.mean_gray + 40);
+  brightness->setValue(0);
+  idle_ticks(10);
+  EXPECT_EQ(lit(screen_picture(main->screen_window())).mean_gray, shown.mean_gray);
+
+  // Fullscreen: the configuration window over the picture, then moved aside.
+  main->activateWindow();
+  ASSERT_TRUE(wait_until([&] { return main->isActiveWindow(); }));
+  main->toggle_fullscreen();
+  ASSERT_TRUE(wait_until([&] { return main->isFullScreen() && main->isActiveWindow(); }));
+  ASSERT_TRUE(frames(30));
+  const QImage full = whole_screen();
+  ASSERT_GT(lit(full).count, 100);
+  ASSERT_NO_FATAL_FAILURE(open_config(CGui::Video));
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  const QSize size = config->frameGeometry().size();
+  config->move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
+  idle_ticks(20);
+  ASSERT_NO_FATAL_FAILURE(move_config(beside(screen.adjusted(0, 0, -40, 0))));
+  const QImage full_uncovered = whole_screen();
+  EXPECT_TRUE(save(full_uncovered, "waiting_fullscreen_uncovered.png"));
+  // The middle, where the configuration window stood, shows the game's text again.
+  const QRect middle(screen.center() - QPoint(screen.width() / 6, screen.height() / 6),
+                     QSize(screen.width() / 3, screen.height() / 3));
+  EXPECT_EQ(lit(full_uncovered.copy(middle)).count, lit(full.copy(middle)).count);
+  EXPECT_GT(lit(full_uncovered.copy(middle)).count, 50);
+  main->activateWindow();
+  ASSERT_TRUE(wait_until([&] { return main->isActiveWindow(); }));
+  main->toggle_fullscreen();
+  ASSERT_TRUE(wait_until([&] { return !main->isFullScreen(); }));
+  end_game();
+}
+
+TEST_F(DesktopWindows, BothLinkedScreensShowTheirLastPicturesWhileWaiting) {
+  main->gear2gear();
+  ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("gg"), QStringLiteral(VANTREL_FIXTURES "/game_gear_bars.bin")));
+  const unsigned long screens[2] = {main->screen_window(), main->screen2_window()};
+  Lit running[2];
+  for (int i = 0; i < 2; ++i) {
+    running[i] = lit(screen_picture(screens[i]));
+    ASSERT_GT(running[i].count, 100) << "screen " << i + 1 << " shows the bars";
+  }
+  ASSERT_NO_FATAL_FAILURE(open_config(CGui::Video));
+  config->move(main->frameGeometry().topLeft());
+  idle_ticks(20);
+  ASSERT_NO_FATAL_FAILURE(move_config(beside(main->frameGeometry())));
+  EXPECT_TRUE(save(whole_screen(), "waiting_linked_uncovered.png"));
+  for (int i = 0; i < 2; ++i) {
+    const Lit shown = lit(screen_picture(screens[i]));
+    EXPECT_EQ(shown.count, running[i].count) << "screen " << i + 1;
+    EXPECT_EQ(shown.box, running[i].box) << "screen " << i + 1;
+  }
+  end_game();
+}
+
+TEST_F(DesktopWindows, TheWindowManagersFullscreenIsAltReturnWhereAllowed) {
+  const unsigned long window = main->winId();
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+  // Nothing runs: taken back.
+  ask_state(window, true, "_NET_WM_STATE_FULLSCREEN");
+  idle_ticks(100);
+  EXPECT_FALSE(main->isFullScreen());
+  EXPECT_FALSE(main->is_fullscreen());
+  EXPECT_FALSE(has_state(window, "_NET_WM_STATE_FULLSCREEN"));
+
+  // A game runs: the window manager's request switches as Alt+Return does,
+  // the picture filling the screen.
+  ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("sms"), hello_world));
+  const QSize windowed = main->size();
+  ask_state(window, true, "_NET_WM_STATE_FULLSCREEN");
+  ASSERT_TRUE(wait_until([&] { return main->is_fullscreen() && main->isFullScreen(); }));
+  ASSERT_TRUE(frames(30));
+  const QImage full = whole_screen();
+  EXPECT_TRUE(save(full, "wm_fullscreen.png"));
+  const Lit text = lit(full);
+  ASSERT_GT(text.count, 100);
+  // The game's text sits in the middle of its picture, and so of the screen.
+  EXPECT_LE(std::abs(text.box.center().x() - screen.center().x()), screen.width() / 10);
+  EXPECT_GT(text.box.width(), screen.width() / 3);
+  EXPECT_EQ(main->geometry(), screen);
+
+  // And back, by the window manager too.
+  ask_state(window, false, "_NET_WM_STATE_FULLSCREEN");
+  ASSERT_TRUE(wait_until([&] { return !main->is_fullscreen() && !main->isFullScreen(); }));
+  idle_ticks(30);
+  EXPECT_EQ(main->size(), windowed);
+  EXPECT_TRUE(save(whole_screen(), "wm_fullscreen_left.png"));
+
+  // A maximise request leaves the window as it is.
+  ask_state(window, true, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  idle_ticks(100);
+  EXPECT_EQ(main->size(), windowed);
+  EXPECT_FALSE(main->isMaximized());
+  EXPECT_FALSE(has_state(window, "_NET_WM_STATE_MAXIMIZED_VERT"));
+
+  // Linked: taken back.
+  end_game();
+  main->gear2gear();
+  ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("gg"), QStringLiteral(VANTREL_FIXTURES "/game_gear_bars.bin")));
+  ask_state(window, true, "_NET_WM_STATE_FULLSCREEN");
+  idle_ticks(100);
+  EXPECT_FALSE(main->is_fullscreen());
+  EXPECT_FALSE(main->isFullScreen());
+  EXPECT_FALSE(has_state(window, "_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_TRUE(save(whole_screen(), "wm_fullscreen_refused_linked.png"));
+  end_game();
+}
+
+}  // namespace
