@@ -11,27 +11,20 @@
 //   never leaves a window larger than its picture.
 // Screenshots go to test-output/desktop_windows/<screen>/.
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QSlider>
-#include <QTimer>
 
-#include <chrono>
 #include <cstdlib>
-#include <functional>
-#include <thread>
 
-#include "frontend/app.h"
 #include "frontend/config_window/cgui.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/main_window/mgui.h"
 #include "frontend/settings/settings.h"
-#include "frontend/support/language.h"
-#include "tests/support/desktop.h"
-#include "tests/support/shell_test_util.h"
+#include "tests/support/desktop_program.h"
 
 // Last: Xlib's macros clash with Qt's and the program's names.
 #include <X11/Xatom.h>
@@ -108,69 +101,20 @@ bool has_state(unsigned long window, const char* state) {
   return found;
 }
 
-class DesktopWindows : public ::testing::Test {
+class DesktopWindows : public DesktopProgram {
  protected:
   static void SetUpTestSuite() {
-    desktop = new Desktop(screen_size());
-    if (!desktop->ready()) return;
-    setenv("SDL_AUDIODRIVER", "disk", 1);  // a device that keeps time and plays into nothing
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    shell_test::fresh_settings();
-    base = new shell_test::BaseFolder;
-    base->add_english();
     // A still game, no frame counter, the smallest window.
-    base->write(QStringLiteral("config.ini"), "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 0\n");
-    boxes = new shell_test::BoxRecorder;
-    app = new App(argc, argv, base->path());
-    app->init();
+    start_program(screen_size(),
+                  [](const QString&) { return "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 0\n"; });
   }
-  static void TearDownTestSuite() {
-    if (app) {
-      QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
-      app->run();
-    }
-    delete app;
-    delete boxes;
-    delete base;
-    delete desktop;
-  }
+  static void TearDownTestSuite() { end_program(); }
   void SetUp() override {
-    ASSERT_TRUE(desktop->ready()) << "Xvfb with openbox did not start";
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* m = qobject_cast<MGui*>(w)) main = m;
-      if (auto* c = qobject_cast<CGui*>(w)) config = c;
-    }
-    ASSERT_TRUE(main && config);
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
     QDir().mkpath(output_folder());
   }
-  void TearDown() override {
-    for (const auto& box : boxes->boxes) ADD_FAILURE() << "message box: " << box.text.toStdString();
-    boxes->boxes.clear();
-  }
 
-  // One turn of the main loop; an idle turn waits as its timer would.
-  void tick() {
-    app->Loop();
-    if (app->frame_timer().interval() == App::frame_interval_ms)
-      ++frames_run;
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
-  }
-  bool wait_until(const std::function<bool()>& done, int seconds = 5) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      tick();
-    }
-    return true;
-  }
-  void idle_ticks(int n) {
-    for (int i = 0; i < n; ++i) tick();
-  }
-  bool frames(int n) {
-    const long target = frames_run + n;
-    return wait_until([&] { return frames_run >= target; });
-  }
   // A game started from the recent list's slot, running in the active main window.
   void start(const QString& system, const QString& path) {
     main->load_recent(system + QStringLiteral(" | ") + path);
@@ -218,16 +162,6 @@ class DesktopWindows : public ::testing::Test {
     idle_ticks(10);
   }
 
-  static inline Desktop* desktop = nullptr;
-  static inline shell_test::BaseFolder* base = nullptr;
-  static inline shell_test::BoxRecorder* boxes = nullptr;
-  static inline App* app = nullptr;
-  static inline int argc = 1;
-  static inline char name[] = "vantrel";
-  static inline char* argv[] = {name, nullptr};
-  long frames_run = 0;
-  MGui* main = nullptr;
-  CGui* config = nullptr;
 };
 
 // First, while the configuration window has never been shown.
