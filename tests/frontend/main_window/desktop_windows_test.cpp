@@ -3,9 +3,10 @@
 // - the configuration window's first opening, beside a main window in the
 //   lower right corner: its whole frame inside the work area, every text of
 //   the input page whole;
-// - a waiting game (the configuration window active) shows its last picture
-//   again wherever a screen is uncovered, windowed, in fullscreen and on both
-//   linked screens, and shows a brightness change on it at once;
+// - a waiting game (the configuration window or another program active)
+//   shows its last picture again wherever a screen is uncovered, windowed,
+//   in fullscreen and on both linked screens, and shows a brightness or
+//   scanline change on it at once; so does a game after a menu was open;
 // - the window manager's own fullscreen request does what Alt+Return does
 //   where that switches, and is taken back where not; a maximise request
 //   never leaves a window larger than its picture.
@@ -14,7 +15,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSlider>
 
@@ -29,6 +33,7 @@
 // Last: Xlib's macros clash with Qt's and the program's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -100,6 +105,54 @@ bool has_state(unsigned long window, const char* state) {
   XCloseDisplay(display);
   return found;
 }
+
+// A window of another program, on a connection of its own, over `at` with
+// `size`, made the active window as a person's click would make it. Gone
+// again when destroyed.
+class OtherProgram {
+ public:
+  OtherProgram(QPoint at, QSize size) : display_(XOpenDisplay(nullptr)) {
+    if (!display_) return;
+    const Window root = DefaultRootWindow(display_);
+    const unsigned long white = WhitePixel(display_, DefaultScreen(display_));
+    window_ = XCreateSimpleWindow(display_, root, at.x(), at.y(), unsigned(size.width()), unsigned(size.height()), 0,
+                                  white, white);
+    XSizeHints place{};
+    place.flags = USPosition | USSize;
+    place.x = at.x();
+    place.y = at.y();
+    place.width = size.width();
+    place.height = size.height();
+    XSetWMNormalHints(display_, window_, &place);
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = window_;
+    activate.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2;  // from a pager, as a person's choice
+    XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    XSync(display_, False);
+  }
+  // Its frame's top-left corner to `at`.
+  void move_to(QPoint at) {
+    if (!display_) return;
+    XMoveWindow(display_, window_, at.x(), at.y());
+    XSync(display_, False);
+  }
+  ~OtherProgram() {
+    if (!display_) return;
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+
+ private:
+  Display* display_;
+  Window window_ = 0;
+};
 
 class DesktopWindows : public DesktopProgram {
  protected:
@@ -215,6 +268,50 @@ TEST_F(DesktopWindows, AWaitingGameShowsItsLastPictureAndPictureSettings) {
   brightness->setValue(0);
   idle_ticks(10);
   EXPECT_EQ(lit(screen_picture(main->screen_window())).mean_gray, shown.mean_gray);
+
+  // Scanlines at full intensity: every other line of the text goes dark at once.
+  const auto sliders = config->current_page()->findChildren<QSlider*>();
+  QCheckBox* scanlines = config->current_page()->findChild<QCheckBox*>();
+  ASSERT_EQ(sliders.size(), 4);
+  ASSERT_TRUE(scanlines);
+  sliders[3]->setValue(100);
+  scanlines->setChecked(true);
+  idle_ticks(10);
+  EXPECT_TRUE(save(whole_screen(), "waiting_scanlines.png"));
+  const Lit lined = lit(screen_picture(main->screen_window()));
+  EXPECT_LT(lined.count, shown.count * 3 / 4);
+  EXPECT_GT(lined.count, shown.count / 4);
+  scanlines->setChecked(false);
+  sliders[3]->setValue(0);
+  idle_ticks(10);
+  EXPECT_EQ(lit(screen_picture(main->screen_window())).count, shown.count);
+  config->close();
+
+  // Another program's window over the picture takes the focus; moved aside,
+  // it leaves the picture.
+  main->activateWindow();
+  ASSERT_TRUE(wait_until([&] { return main->isActiveWindow(); }));
+  {
+    OtherProgram other(main->mapToGlobal(QPoint(0, 0)), main->size());
+    ASSERT_TRUE(wait_until([&] { return !main->isActiveWindow(); }));
+    other.move_to(beside(main->frameGeometry()));
+    const long before = frames_run;
+    idle_ticks(40);
+    EXPECT_EQ(frames_run, before) << "the game waited";
+    EXPECT_TRUE(save(whole_screen(), "waiting_other_program_aside.png"));
+    EXPECT_EQ(lit(screen_picture(main->screen_window())).count, running.count);
+  }
+
+  // A menu of the main window opened over the picture and closed again.
+  main->activateWindow();
+  ASSERT_TRUE(wait_until([&] { return main->isActiveWindow(); }));
+  QMenu* video_menu = main->menuBar()->actions().at(1)->menu();
+  video_menu->popup(main->centralWidget()->mapToGlobal(QPoint(20, 20)));
+  ASSERT_TRUE(wait_until([&] { return video_menu->isVisible(); }));
+  idle_ticks(30);
+  video_menu->hide();
+  idle_ticks(30);
+  EXPECT_EQ(lit(screen_picture(main->screen_window())).count, running.count);
 
   // Fullscreen: the configuration window over the picture, then moved aside.
   main->activateWindow();
