@@ -91,7 +91,7 @@ int App::run() {
 // speed comes from the sound driver's wait and vsync, not from the timer.
 void App::Loop() {
   processEvents();
-  if (emu_host.is_running() && mgui.isActiveWindow() && !mgui.isMinimized()) {
+  if (mgui.frames_run()) {
     emu_host.run_frame();
     processEvents();
     timer.setInterval(frame_interval_ms);

@@ -15,6 +15,7 @@ class EmuHostLink final : public MainWindowHost {
   void save_state() override { host().save_state(); }
   void show_slot_changed(int slot) override { host().show_slot_changed(slot); }
   void clear_video() override { host().clear_video(); }
+  void show_last_pictures() override { host().show_last_pictures(); }
   void clear_audio() override { host().clear_audio(); }
   void stop_audio() override { host().stop_audio(); }
   void play_audio() override { host().play_audio(); }

@@ -20,3 +20,15 @@ bool present_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pi
   video.present();
   return true;
 }
+
+void KeptFrame::keep(const std::uint16_t* pixels, int width, int height, int format) {
+  const std::size_t count = width > 0 && height > 0 ? std::size_t(width) * std::size_t(height) : 0;
+  pixels_.assign(pixels, pixels + count);
+  width_ = count ? width : 0;
+  height_ = count ? height : 0;
+  format_ = format;
+}
+
+bool KeptFrame::present(ColorTables& colors, DrvVideo& video) const {
+  return !empty() && present_frame(colors, video, pixels_.data(), width_, height_, format_);
+}

@@ -28,7 +28,7 @@ void AudioGui::build() {
   layout->addSpacing(row_gap);
   frequency = add_slider_row(layout, -300, 300, value_width, true, frequency_unit);
   layout->addSpacing(row_gap);
-  page_layout::finish_page(page, layout);
+  page_layout::finish_page(layout);
   retranslate();
   // A whole click resets: a press dragged off the button does nothing.
   connect(volume.slider, &QSlider::valueChanged, this, &AudioGui::slot_volume_update);

@@ -104,15 +104,29 @@ void CGui::open_page(int panel) {
 // Where it was put before (by the person or by this), as long as that lies
 // wholly inside the work area of the main window's screen; otherwise over
 // the main window and inside that work area. Until the window manager has
-// framed this window, the main window's frame stands in for its own.
+// framed this window, the frame it announces for it stands in (a window that
+// can be resized gets another frame than the main window, whose size is
+// fixed).
 void CGui::place() {
   using namespace window_placement;
-  if (!testAttribute(Qt::WA_Resized)) adjustSize();
-  QSize extra = frame_extra(this);
-  if (extra.isNull()) extra = frame_extra(main_window);
   const QRect area = work_area(main_window);
+  QSize extra = frame_extra(this);
+  if (extra.isNull()) {
+    ensurePolished();
+    layout->activate();  // the window's minimum size, which the frame may depend on
+    const QMargins frame = announced_frame(this);
+    extra = QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+  }
+  if (extra.isNull()) extra = frame_extra(main_window);
+  if (!testAttribute(Qt::WA_Resized)) resize(first_size(area.size() - extra));
   if (testAttribute(Qt::WA_Moved) && area.contains(QRect(pos(), size() + extra))) return;
   move(centred_inside(size() + extra, main_window->frameGeometry(), area).topLeft());
+}
+
+// As large as the pages ask for where `room` allows it, never smaller than
+// their content needs (every text whole).
+QSize CGui::first_size(const QSize& room) const {
+  return sizeHint().boundedTo(room).expandedTo(minimumSizeHint());
 }
 
 void CGui::slot_list_update() {

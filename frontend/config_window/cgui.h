@@ -59,6 +59,7 @@ class CGui : public QWidget {
   // Escape and Ctrl+W close the window.
   void build_close_keys();
   void place();
+  QSize first_size(const QSize& room) const;
   void create_pages();
 
   QWidget* main_window;

@@ -64,7 +64,7 @@ void CheatsGui::build() {
   tree->setColumnWidth(CodeColumn, code_column_width);
   layout->addWidget(tree);
   layout->addSpacing(bottom_gap);
-  page_layout::finish_page(page, layout);
+  page_layout::finish_page(layout);
 
   retranslate();
   connect(add, &QPushButton::released, this, &CheatsGui::new_code);

@@ -84,7 +84,7 @@ void InputGui::build() {
   port_row->addWidget(port2);
   port_row->addWidget(horizontal_filler());
   layout->addLayout(port_row);
-  page_layout::finish_page(page, layout);
+  page_layout::finish_page(layout);
 
   build_ports(port1, 0);
   build_ports(port2, 1);

@@ -50,7 +50,7 @@ void OptionsGui::build() {
   fm = add_switch_row();
   glasses = add_switch_row();
   build_revision_row();
-  page_layout::finish_page(page, layout);
+  page_layout::finish_page(layout);
   retranslate();
 
   slot_bios_switch(Settings::get_bool(setting::sms_use_bios));

@@ -13,8 +13,10 @@ QWidget* new_page(QVBoxLayout*& layout) {
   return page;
 }
 
-void finish_page(QWidget* page, QVBoxLayout* layout) {
-  page->setMinimumWidth(min_page_width);
+// A strut, not the page's own minimum width: that would replace the width
+// its controls need, and a narrower window would cut their texts.
+void finish_page(QVBoxLayout* layout) {
+  layout->addStrut(min_page_width);
   auto* filler = new QWidget;
   filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   layout->addWidget(filler);

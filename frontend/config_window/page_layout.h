@@ -13,7 +13,8 @@ constexpr int min_page_width = 400;
 
 // A new page widget; `layout` receives its vertical layout.
 QWidget* new_page(QVBoxLayout*& layout);
-// The minimum width and the closing filler; call after the last control.
-void finish_page(QWidget* page, QVBoxLayout* layout);
+// The minimum width (a strut, so wider controls widen the page) and the
+// closing filler; call after the last control.
+void finish_page(QVBoxLayout* layout);
 
 }  // namespace page_layout

@@ -48,7 +48,7 @@ void PathsGui::build() {
   cheats = add_folder_row(&PathsGui::slot_cheat_select, &PathsGui::slot_cheat_default);
   jp_bios = add_bios_row(&PathsGui::slot_jp_bios_select, &PathsGui::slot_jp_bios_default);
   us_bios = add_bios_row(&PathsGui::slot_us_bios_select, &PathsGui::slot_us_bios_default);
-  page_layout::finish_page(page, layout);
+  page_layout::finish_page(layout);
   retranslate();
   // Connected once filled: the filling reports the first entry.
   connect(selector.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &PathsGui::setSelector);

@@ -50,7 +50,7 @@ void VideoGui::build() {
   layout->addWidget(line);
   layout->addSpacing(separator_gap);
   build_ntsc_row();
-  page_layout::finish_page(page, layout);
+  page_layout::finish_page(layout);
   connect_controls();
   retranslate();
 }

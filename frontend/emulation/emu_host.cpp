@@ -40,6 +40,7 @@ void EmuHost::video_frame(const std::uint16_t* pixels, int width, int height, in
   const int index = screen == 0 ? 0 : 1;
   ScreenDriver& video = *drivers.screens[index];
   video.set_counter(count_frame(index));
+  last_pictures[index].keep(pixels, width, height, format);
   if (!in_frame)
     present_frame(colors, video, pixels, width, height, format);
   else if (render_frame(colors, video, pixels, width, height, format))
@@ -80,7 +81,13 @@ void EmuHost::apply_fm_rate(int region) {
   resampler.set_rates(static_cast<float>(YM2413::sample_rate(region)), static_cast<float>(tone_rate));
 }
 
+void EmuHost::show_last_pictures() {
+  if (!running || in_frame) return;
+  for (int i = 0; i < 2; ++i) last_pictures[i].present(colors, *drivers.screens[i]);
+}
+
 void EmuHost::clear_video() {
+  for (auto& picture : last_pictures) picture.forget();
   for (auto& screen : drivers.screens) screen->clear();
 }
 

@@ -23,6 +23,7 @@
 #include "frontend/files/system_list.h"
 #include "host/color_tables.h"
 #include "host/frame_counter.h"
+#include "host/frame_present.h"
 #include "host/resampler.h"
 
 class HostWindows;
@@ -80,7 +81,14 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   std::uint32_t count_frame(int index);
   std::uint32_t shown_frames(int index) const { return counters[index & 1].shown; }
 
-  // Both drivers of a pair, screen 1 or buffer A first.
+  // While a cartridge runs but no frame does (the game waits), the last
+  // picture of each screen drawn again with the current picture settings:
+  // after a setting changed, a device was made again or a screen was
+  // uncovered. The emulation and the sound go on waiting.
+  void show_last_pictures();
+
+  // Both drivers of a pair, screen 1 or buffer A first. Black screens
+  // forget their last pictures.
   void clear_video();
   void set_show_fps(bool show);
   void set_volume(unsigned percent);
@@ -164,6 +172,7 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   // Inside run_frame: pictures rendered then are presented at its end.
   bool in_frame = false;
   std::array<bool, 2> present_due{};
+  std::array<KeptFrame, 2> last_pictures;
   std::array<FrameCounter, 2> counters{};
   bool mouse_needed_ = false;
   // Sound plays on the silent device since no real one could be opened.

@@ -86,6 +86,7 @@ void EmuHost::create_video(int width, int height, bool fullscreen) {
   } catch (const char* key) {
     throw driver_error(key);
   }
+  show_last_pictures();  // a new device starts black
 }
 
 void EmuHost::create_sound_pair() {

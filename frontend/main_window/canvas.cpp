@@ -47,7 +47,11 @@ bool Canvas::event(QEvent* event) {
   return QFrame::event(event);
 }
 
-void Canvas::paintEvent(QPaintEvent* event) { event->ignore(); }
+// Qt asks for a paint where X reported the screen uncovered.
+void Canvas::paintEvent(QPaintEvent* event) {
+  event->ignore();
+  if (owner_) owner_->screen_exposed();
+}
 
 void Canvas::focusInEvent(QFocusEvent* event) {
   if (event->reason() != Qt::ActiveWindowFocusReason || !owner_) return;

@@ -1,6 +1,6 @@
 // One screen of the main window: a native child window the video driver
-// draws into. Qt never paints it; while nothing is drawn the X server keeps
-// it black (on expose too).
+// draws into. Qt never paints it; the X server makes an uncovered part
+// black, and the owner has the picture drawn again.
 #pragma once
 
 #include <QFrame>
@@ -13,6 +13,8 @@ class CanvasOwner {
   virtual void relayout() = 0;
   virtual void pause_audio() = 0;
   virtual void resume_audio() = 0;
+  // Part of the screen was uncovered; X has made it black.
+  virtual void screen_exposed() = 0;
 
  protected:
   ~CanvasOwner() = default;

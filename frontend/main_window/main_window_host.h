@@ -23,6 +23,8 @@ class MainWindowHost {
   virtual void show_slot_changed(int slot) = 0;
 
   virtual void clear_video() = 0;
+  // The last pictures again, while the game waits.
+  virtual void show_last_pictures() = 0;
   virtual void clear_audio() = 0;
   virtual void stop_audio() = 0;
   virtual void play_audio() = 0;

@@ -57,9 +57,13 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void enable_cheat_edits(bool enabled) override;
   bool is_fullscreen() const override;
   bool cart_running() const;
+  // Whether the main loop runs frames: a cartridge runs and the window is
+  // active and not minimised. Otherwise a running game waits.
+  bool frames_run() const;
   void pause_audio() override;
   void resume_audio() override;
   void relayout() override;
+  void screen_exposed() override;
 
   void enable_cart_actions(bool running);
   // The geometry step: sizes the window (or makes it fullscreen) and has the
@@ -138,6 +142,10 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   // Screens black, sound stopped, cartridge actions off, the product title.
   void show_no_cartridge();
   void resize_screens(bool leaving_fullscreen, bool keep_position);
+  // Fullscreen only while a cartridge runs outside the link.
+  bool fullscreen_allowed() const;
+  void switch_fullscreen();
+  void follow_window_state();
 
   QHBoxLayout* layout_ = nullptr;
   Canvas* screen1_ = nullptr;

@@ -12,7 +12,7 @@
 #include "frontend/main_window/screen_modes.h"
 #include "frontend/main_window/window_geometry.h"
 #include "frontend/settings/settings.h"
-#include "platform/window_frame.h"
+#include "frontend/support/window_placement.h"
 
 namespace {
 
@@ -25,10 +25,6 @@ Canvas* make_screen(MGui* owner) {
   screen->setFrameStyle(QFrame::Panel);  // no shadow bits: no border shows
   return screen;
 }
-
-// How long the start waits for the window manager to say how it frames
-// the window.
-constexpr int frame_answer_ms = 500;
 
 // SDL and X draw in device pixels; Qt's sizes are logical ones wherever it
 // scales the screen.
@@ -62,21 +58,21 @@ bool MGui::is_fullscreen() const { return modes_ && modes_->is_fullscreen(); }
 void MGui::init_geometry() {
   // Until the window manager has framed the window, its frame measures as
   // nothing: asked beforehand, the first placement counts it.
-  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-    // A window that can be resized gets a larger frame (a grip); every
-    // geometry step fixes the size, so it is fixed before the asking.
-    setFixedSize(size());
-    const VideoWindow window = winId();
-    QGuiApplication::sync();  // the window manager reads what Qt has told X so far
-    if (auto frame = ask_frame_extents(window, frame_answer_ms))
-      frame_ = QMargins(frame->left, frame->top, frame->right, frame->bottom);
-  }
+  // A window that can be resized gets a larger frame (a grip); every
+  // geometry step fixes the size, so it is fixed before the asking.
+  setFixedSize(size());
+  frame_ = window_placement::announced_frame(this);
   show();
   menu_height_ = menuBar()->height();
   apply_geometry(false, false);
 }
 
 void MGui::relayout() { apply_geometry(false, false); }
+
+// Running frames draw the screens anyway; a waiting game would leave them black.
+void MGui::screen_exposed() {
+  if (cart_running() && !frames_run()) host_->show_last_pictures();
+}
 
 void MGui::apply_geometry(bool leaving_fullscreen, bool keep_position) {
   const int width = modes_->current_width();

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "frontend/config_window/cgui.h"
 #include "frontend/files/system_list.h"
@@ -16,6 +17,7 @@
 #include "frontend/support/window_dialogs.h"
 
 bool MGui::cart_running() const { return host_->running(); }
+bool MGui::frames_run() const { return cart_running() && isActiveWindow() && !isMinimized(); }
 void MGui::pause_audio() { host_->stop_audio(); }
 void MGui::resume_audio() { host_->play_audio(); }
 
@@ -153,10 +155,38 @@ void MGui::toggle_fullscreen() {
     host_->release_mouse();
     return;
   }
-  if (Settings::get_int(setting::gg_gear_to_gear) != 0 || !cart_running()) return;
+  if (!fullscreen_allowed()) return;
+  switch_fullscreen();
+}
+
+bool MGui::fullscreen_allowed() const { return cart_running() && Settings::get_int(setting::gg_gear_to_gear) == 0; }
+
+void MGui::switch_fullscreen() {
+  const bool was_fullscreen = modes_->is_fullscreen();
   modes_->toggle_fullscreen();
   apply_geometry(was_fullscreen, false);
   host_->create_input();
+}
+
+// The desktop can change the window's state itself: its fullscreen key (or
+// any program's fullscreen request) and a maximise button the window
+// manager draws whatever the window's flags say. Fullscreen is then what
+// Alt+Return does, where that switches, and is taken back where not;
+// leaving it is always the switch back. A maximised window would show the
+// mode's picture in a corner of a larger window: that is always taken back.
+void MGui::follow_window_state() {
+  if (!modes_) return;
+  const Qt::WindowStates state = windowState();
+  if (state & Qt::WindowMaximized) {
+    setWindowState(state & ~Qt::WindowMaximized);
+    return;
+  }
+  const bool asked = state & Qt::WindowFullScreen;
+  if (asked == modes_->is_fullscreen()) return;
+  if (modes_->is_fullscreen() || fullscreen_allowed())
+    switch_fullscreen();
+  else
+    setWindowState(state & ~Qt::WindowFullScreen);
 }
 
 void MGui::set_speed(int pos) {
@@ -191,6 +221,8 @@ void MGui::mousePressEvent(QMouseEvent* event) {
 void MGui::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange && !entries_.empty()) retranslate();
   QMainWindow::changeEvent(event);
+  // After the event: the geometry step changes the state itself.
+  if (event->type() == QEvent::WindowStateChange) QTimer::singleShot(0, this, &MGui::follow_window_state);
 }
 
 void MGui::closeEvent(QCloseEvent* event) {

@@ -39,7 +39,7 @@ std::pair<int, int> x_window_size(unsigned long window) {
   return {attributes.width, attributes.height};
 }
 
-Desktop::Desktop() {
+Desktop::Desktop(const char* screen) : server_(screen) {
   if (!server_.running()) return;
   manager_ = fork();
   if (manager_ == 0) {

@@ -12,7 +12,8 @@ std::pair<int, int> x_window_size(unsigned long window);
 
 class Desktop {
  public:
-  Desktop();
+  // `screen` as for PrivateXServer.
+  explicit Desktop(const char* screen = "1920x1200x24");
   ~Desktop();
   Desktop(const Desktop&) = delete;
   Desktop& operator=(const Desktop&) = delete;

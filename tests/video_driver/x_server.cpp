@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer(const char* screen) {
   int fds[2];
   if (pipe(fds) != 0) return;
   pid_ = fork();
@@ -17,7 +17,7 @@ PrivateXServer::PrivateXServer() {
     dup2(quiet, 1);
     dup2(quiet, 2);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1200x24", "-nolisten", "tcp", "-noreset",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp", "-noreset",
            static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -7,11 +7,12 @@
 
 #include <sys/types.h>
 
-// Starts Xvfb on a free display number with a 1920 x 1200 x 24 screen and
-// points DISPLAY at it; stops it again when destroyed.
+// Starts Xvfb on a free display number with a screen of `screen` (width x
+// height x depth, 1920 x 1200 x 24 unless given) and points DISPLAY at it;
+// stops it again when destroyed.
 class PrivateXServer {
  public:
-  PrivateXServer();
+  explicit PrivateXServer(const char* screen = "1920x1200x24");
   ~PrivateXServer();
   PrivateXServer(const PrivateXServer&) = delete;
   PrivateXServer& operator=(const PrivateXServer&) = delete;

@@ -45,7 +45,7 @@
 #include "host/input_codes.h"
 #include "tests/frontend/config_window/config_fixture.h"
 #include "tests/support/archive_writers.h"
-#include "tests/support/desktop.h"
+#include "tests/support/desktop_program.h"
 #include "tests/support/shell_test_util.h"
 #include "tests/support/x_user.h"
 
@@ -88,49 +88,27 @@ class ReleaseCounter : public QObject {
   }
 };
 
-// One program for the whole suite: its windows, drivers and X connections
-// stay for the process's life, as the program's own do.
-class PagesOnADesktop : public ::testing::Test {
+class PagesOnADesktop : public DesktopProgram {
  protected:
   static void SetUpTestSuite() {
-    desktop = new Desktop;
-    if (!desktop->ready()) return;
-    setenv("SDL_AUDIODRIVER", "disk", 1);  // a device that keeps time and plays into nothing
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    shell_test::fresh_settings();
-    base = new shell_test::BaseFolder;
-    base->add_english();
-    // The frame counter and the NTSC filter off: a still game gives a still picture.
-    base->write(QStringLiteral("config.ini"),
-                "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 2\n"
-                "recent0 = sms | " +
-                    base->path().toUtf8() + "broken.zip\n");
-    boxes = new shell_test::BoxRecorder;
-    app = new App(argc, argv, base->path());
-    app->init();
+    // The frame counter and the NTSC filter off: a still game gives a still
+    // picture. The recent list's first entry is a damaged zip in the data folder.
+    start_program("1920x1200x24", [](const QString& folder) {
+      return "show_fps = false\nvideo_filter_sw = 0\nvideo_mode_window = 2\nrecent0 = sms | " + folder.toUtf8() +
+             "broken.zip\n";
+    });
+    if (!app) return;
     releases = new ReleaseCounter;
     app->installEventFilter(releases);
   }
-  // Closing the windows ends the program as the person would end it.
   static void TearDownTestSuite() {
-    if (app) {
-      QTimer::singleShot(0, [] { QApplication::closeAllWindows(); });
-      app->run();
-    }
     delete releases;
-    delete app;
-    delete boxes;
-    delete base;
-    delete desktop;
+    end_program();
   }
   void SetUp() override {
-    ASSERT_TRUE(desktop->ready()) << "Xvfb with openbox did not start";
+    DesktopProgram::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(user.ready()) << "no XTest on the display";
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (auto* m = qobject_cast<MGui*>(w)) main = m;
-      if (auto* c = qobject_cast<CGui*>(w)) config = c;
-    }
-    ASSERT_TRUE(main && config);
     QDir().mkpath(output_folder());
     main->load_recent(QStringLiteral("sms | ") + game);
     ASSERT_TRUE(EmuHost::instance->is_running());
@@ -143,23 +121,6 @@ class PagesOnADesktop : public ::testing::Test {
     boxes->boxes.clear();
   }
 
-  // One turn of the program's main loop; an idle turn waits as its timer would.
-  void tick() {
-    app->Loop();
-    if (app->frame_timer().interval() == App::frame_interval_ms)
-      ++frames_run;
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
-  }
-  // Turns of the main loop until `done`; false when 5 s pass first.
-  bool wait_until(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      tick();
-    }
-    return true;
-  }
   // The main loop's idle input work alone, without Qt's events, until
   // `done`; false when 5 s pass first.
   static bool capture_first(const std::function<bool()>& done) {
@@ -170,14 +131,6 @@ class PagesOnADesktop : public ::testing::Test {
       EmuHost::instance->idle_input();
     }
     return true;
-  }
-  // `n` emulated frames (which run only while the main window is active).
-  bool frames(int n) {
-    const long target = frames_run + n;
-    return wait_until([&] { return frames_run >= target; });
-  }
-  void idle_ticks(int n) {
-    for (int i = 0; i < n; ++i) tick();
   }
   // A click, over once the program has its release: the window manager
   // loses a press that comes while it still handles the one before.
@@ -265,18 +218,8 @@ class PagesOnADesktop : public ::testing::Test {
   static QString output_folder() { return QStringLiteral(VANTREL_TEST_OUTPUT "/pages/"); }
   static QString english(const char* key) { return Language::instance()->translate(QString::fromLatin1(key)); }
 
-  static inline Desktop* desktop = nullptr;
-  static inline shell_test::BaseFolder* base = nullptr;
-  static inline shell_test::BoxRecorder* boxes = nullptr;
-  static inline App* app = nullptr;
   static inline ReleaseCounter* releases = nullptr;
-  static inline int argc = 1;
-  static inline char name[] = "vantrel";
-  static inline char* argv[] = {name, nullptr};
   XUser user;
-  long frames_run = 0;
-  MGui* main = nullptr;
-  CGui* config = nullptr;
 };
 
 TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {

@@ -1,11 +1,13 @@
 // One frame's pictures and samples through the host to recording drivers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/codes.h"
 #include "core/sn76489.h"
 #include "core/ym2413.h"
+#include "frontend/settings/settings.h"
 #include "host/sample_pack.h"
 #include "tests/frontend/emulation/host_fixture.h"
 
@@ -41,6 +43,51 @@ TEST_F(FrameTest, PictureGoesThroughTheColourTablesIntoTheLockedSurface) {
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(screen(0).surface[y * 1024 + x], reference.table(ColorFormat::Sms).xrgb[frame[y * 4 + x]])
           << x << "," << y;
+}
+
+// While a cartridge runs outside a frame (the game waits), a picture setting
+// shows at once on the last picture each screen was given, kept beyond the
+// core's call; with nothing running, or once the screens were cleared, there
+// is nothing to draw again.
+TEST_F(FrameTest, AWaitingGameDrawsItsLastPicturesAgainWithNewSettings) {
+  const std::vector<std::uint16_t> sent = frame;
+  host->set_running(true);
+  send(0);
+  send(1);
+  std::fill(frame.begin(), frame.end(), 0);  // the core's buffer is its own again
+  fakes.log.clear();
+  Settings::set_int(setting::video_brightness, 100);
+  host->apply_color();
+  EXPECT_EQ(fakes.log.count("screen1.present"), 1);
+  EXPECT_EQ(fakes.log.count("screen2.present"), 1);
+  ColorTables brighter;
+  brighter.set_contrast(Settings::get_int(setting::video_contrast));
+  brighter.set_brightness(100);
+  brighter.set_gamma(Settings::get_int(setting::video_gamma));
+  brighter.rebuild();
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x)
+      for (int s = 0; s < 2; ++s)
+        EXPECT_EQ(screen(s).surface[y * 1024 + x], brighter.table(ColorFormat::Sms).xrgb[sent[y * 4 + x]])
+            << "screen " << s + 1 << " at " << x << "," << y;
+
+  fakes.log.clear();
+  host->apply_scanlines();
+  host->apply_hw_filter();
+  host->apply_sw_filter();
+  EXPECT_EQ(fakes.log.count("screen1.present"), 3);
+
+  host->set_running(false);
+  fakes.log.clear();
+  host->apply_color();
+  EXPECT_EQ(fakes.log.count("screen1.present"), 0);
+
+  host->set_running(true);
+  host->clear_video();
+  fakes.log.clear();
+  host->show_last_pictures();
+  EXPECT_EQ(fakes.log.count("screen1.present"), 0);
+  EXPECT_EQ(fakes.log.count("screen2.present"), 0);
 }
 
 TEST_F(FrameTest, FailedLockNeitherRendersNorPresentsAndLaterFramesGoOn) {

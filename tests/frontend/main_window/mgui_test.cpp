@@ -150,6 +150,40 @@ TEST_F(MainWindow, AltWithEitherEnterSwitchesFullscreen) {
   }
 }
 
+// A fullscreen or maximised state that the desktop set (its fullscreen key,
+// a maximise button), not the program.
+TEST_F(MainWindow, ADesktopsFullscreenIsAltReturnWhereAllowedAndTakenBackElsewhere) {
+  const auto settle = [] {
+    QTest::qWait(20);
+    QApplication::processEvents();
+  };
+  for (State state : {State::NoCart, State::Cart, State::CartLinked}) {
+    SCOPED_TRACE(state_name(state));
+    SetUp();
+    enter(state);
+    activate();
+    window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+    settle();
+    if (state == State::Cart) {
+      EXPECT_TRUE(window->is_fullscreen());
+      EXPECT_EQ(host.take(), (Calls{"create_video 800x600 full", "create_input"}));
+      window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
+      settle();
+      EXPECT_FALSE(window->is_fullscreen());
+      EXPECT_FALSE(window->isFullScreen());
+      EXPECT_EQ(host.take().back(), "create_input");
+    } else {
+      EXPECT_FALSE(window->is_fullscreen());
+      EXPECT_FALSE(window->isFullScreen());
+      EXPECT_EQ(host.take(), Calls{});
+    }
+    window->setWindowState(window->windowState() | Qt::WindowMaximized);
+    settle();
+    EXPECT_FALSE(window->isMaximized());
+    EXPECT_FALSE(window->is_fullscreen());
+  }
+}
+
 TEST_F(MainWindow, ChangeSlotIgnoresSlotsThatDoNotExist) {
   window->change_slot(4);
   host.take();

@@ -25,6 +25,8 @@ class RecordingHost final : public MainWindowHost {
   void save_state() override { note("save_state"); }
   void show_slot_changed(int slot) override { note("show_slot_changed " + std::to_string(slot)); }
   void clear_video() override { note("clear_video"); }
+  // Counted, not noted: it follows every paint of a screen.
+  void show_last_pictures() override { ++redraws; }
   void clear_audio() override { note("clear_audio"); }
   void stop_audio() override { note("stop_audio"); }
   void play_audio() override { note("play_audio"); }
@@ -49,6 +51,7 @@ class RecordingHost final : public MainWindowHost {
   bool running_ = false;
   bool mouse_captured_ = false;
   bool load_succeeds = true;
+  int redraws = 0;
   std::vector<std::string> calls;
   // When set, the window each device would be made on.
   std::function<unsigned long()> screen_handle;
