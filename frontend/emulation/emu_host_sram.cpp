@@ -13,17 +13,6 @@
 #include "frontend/files/system_folder.h"
 #include "frontend/support/user_file.h"
 
-namespace {
-
-// Something is at the path that a failed load could not take: a file that
-// gave no bytes holds no save, anything else may.
-bool holds_unread_save(const QString& path) {
-  const QFileInfo info(path);
-  return (info.exists() || info.isSymLink()) && !(info.isFile() && info.size() == 0);
-}
-
-}  // namespace
-
 QString EmuHost::sram_path(const QString& base_name) const {
   return system_folder(current_system.key, QStringLiteral("sram")) + QLatin1Char('/') + base_name +
          QStringLiteral(".srm");
@@ -41,7 +30,7 @@ void EmuHost::load_sram() {
   file.load();
   if (file.status() == RomFile::Ok && file.data()) {
     std::copy_n(file.data(), std::min(file.size(), ram_size), ram);
-  } else if (holds_unread_save(sram_read_path)) {
+  } else if (holds_unread_file(sram_read_path)) {
     sram_kept = true;
     warn_about_file(QStringLiteral("sram_unreadable"), sram_read_path, file.error());
   }
