@@ -81,7 +81,7 @@ void App::load_config() {
   QString reason;
   config_read = true;
   if (ConfigFile::load(config_path(), &reason)) return;
-  config_kept = holds_unread_file(config_path());
+  config_kept = holds_data(config_path());
   if (unmade_folder.isEmpty())
     warn_about_file(config_kept ? QStringLiteral("cfg_kept") : QStringLiteral("cfg_load"), config_path(), reason);
 }

@@ -32,7 +32,7 @@ QString write_user_file(const QString& path, const char* bytes, qint64 size, Fol
   return QString::fromStdString(error);
 }
 
-bool holds_unread_file(const QString& path) {
+bool holds_data(const QString& path) {
   const QFileInfo info(path);
   return (info.exists() || info.isSymLink()) && !(info.isFile() && info.size() == 0);
 }
