@@ -56,9 +56,10 @@ void EmuHost::load_state() {
   StateFiles& files = StateFiles::instance();
   const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
   if (!image) {
-    // A slot that holds something it could not read is no empty slot.
+    // A slot that holds something it could not read is no empty slot. The
+    // screen has room for the reason's last part only.
     if (holds_data(StateFiles::slot_path(rom_file.base_name(), current_system.key, slot)))
-      show_message(QStringLiteral("state_unreadable"), slot + 1, true, files.error());
+      show_message(QStringLiteral("state_unreadable"), slot + 1, true, files.error().section(QStringLiteral(": "), -1));
     else
       show_message(QStringLiteral("state_error_load"), slot + 1, true);
     return;
