@@ -21,6 +21,7 @@
 #include "frontend/support/exception.h"
 #include "frontend/support/folder_lock.h"
 #include "tests/support/fake_drivers.h"
+#include "tests/support/other_holder.h"
 #include "tests/support/shell_test_util.h"
 
 namespace {
@@ -255,38 +256,10 @@ TEST_F(AppTest, AStopDuringTheStartEndsItAndSavesWhatWasRead) {
   MsgBox::set_sink(nullptr);
 }
 
-// Another process holding the base folder as a running copy does, until it
-// is killed as a crash kills it.
-class OtherCopy {
+// Another process holding the base folder as a running copy does.
+class OtherCopy : public OtherHolder {
  public:
-  explicit OtherCopy(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      FolderLock lock;
-      const char held = lock.take(QString::fromUtf8(name)) ? 'y' : 'n';
-      if (write(ready[1], &held, 1) != 1) _exit(1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char held = 0;
-    held_ = read(ready[0], &held, 1) == 1 && held == 'y';
-    close(ready[0]);
-  }
-  ~OtherCopy() { crash(); }
-  bool held() const { return held_; }
-  void crash() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
+  explicit OtherCopy(const QString& folder) : OtherHolder([folder] { return (new FolderLock)->take(folder); }) {}
 };
 
 // A second copy on a folder in use ends before it reads or writes anything

@@ -3,10 +3,6 @@
 // not fit is read as far as it goes.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
@@ -20,6 +16,7 @@
 #include "frontend/settings/settings.h"
 #include "frontend/support/save_lock.h"
 #include "tests/frontend/emulation/cart_fixture.h"
+#include "tests/support/other_holder.h"
 #include "tests/support/short_reads.h"
 
 namespace {
@@ -143,35 +140,10 @@ TEST_F(SramTest, TheBytesOfALongerFileBeyondTheRamAreKept) {
   EXPECT_TRUE(std::equal(written.begin() + default_sram_size, written.end(), long_save.begin() + default_sram_size));
 }
 
-// Another copy of the program plays the same game from the same save folder
-// until it is killed as a crash kills it.
-class OtherCopy {
+// Another copy of the program plays the same game from the same save folder.
+class OtherCopy : public OtherHolder {
  public:
-  explicit OtherCopy(const QString& save) {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      SaveLock lock;
-      const char held = lock.take(save).isEmpty() ? 'y' : 'n';
-      if (write(ready[1], &held, 1) != 1) _exit(1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char held = 0;
-    held_ = read(ready[0], &held, 1) == 1 && held == 'y';
-    close(ready[0]);
-  }
-  ~OtherCopy() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  bool held() const { return held_; }
-
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
+  explicit OtherCopy(const QString& save) : OtherHolder([save] { return (new SaveLock)->take(save).isEmpty(); }) {}
 };
 
 // A second copy starting a game whose save another copy holds is told, and
