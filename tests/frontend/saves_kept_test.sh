@@ -3,17 +3,18 @@
 # files it cannot read and stops it does not expect:
 # - a config.ini of mode 000 and one of 1 GiB (sparse) are warned about and
 #   left exactly as they were at the end;
-# - a stop (SIGTERM) while a box of the start is open ends the program
-#   within a second, with exit code 0 and config.ini written when it was
-#   read (no config.ini: the defaults);
+# - a stop (SIGTERM, SIGHUP, SIGINT) while a box of the start is open ends
+#   the program within a second, with exit code 0 and config.ini written when
+#   it was read (no config.ini: the defaults), nothing before it was read;
 # - F8 on a slot of mode 000 says so on screen (shot), F5 then saves it as a
 #   file its owner can read and write again, and removes the temporary a
-#   killed copy left beside it;
+#   killed copy left beside it; a battery save that is a looping link is
+#   said to be one (shot);
 # - a second copy (its own data folder, the same battery-save folder)
 #   starting the game the first one plays is told (a box), and the save the
 #   first writes at its stop keeps the file's bytes beyond the RAM.
 # Shots: <output folder>/saves_config_kept.png, saves_slot_unreadable.png,
-# saves_in_use.png.
+# saves_link_loop.png, saves_in_use.png.
 # Run as: xvfb-run -a -s "-ac ..." saves_kept_test.sh <build folder> <output folder>
 # (as root: the program runs as nobody, which needs a display open to all;
 # ends with 77, skipped, for anyone else).
@@ -95,8 +96,9 @@ for kind in mode_000 huge; do
 done
 
 # A stop while a box of the start is open: the config.ini warning (there is
-# none yet), then the sound warning (no such sound driver).
-for box_of in config sound; do
+# none yet), then the sound warning (no such sound driver), each signal.
+for stop in config:TERM sound:TERM sound:HUP sound:INT; do
+  box_of=${stop%:*} signal=${stop#*:}
   driver=dummy
   if [ "$box_of" = sound ]; then
     printf 'audio_volume = 80\n' > "$work/config.ini"
@@ -105,12 +107,25 @@ for box_of in config sound; do
   fi
   run_as_nobody "$work" SDL_AUDIODRIVER=$driver
   [ -n "$(window "Vantrel Warning")" ] || fail "no $box_of box at the start"
-  kill -s TERM "$program"
-  ends "$program" 1 || fail "still running a second after a stop during the $box_of box"
-  [ "$code" -eq 0 ] || fail "exit code $code after a stop during the $box_of box"
+  kill -s "$signal" "$program"
+  ends "$program" 1 || fail "still running a second after $signal during the $box_of box"
+  [ "$code" -eq 0 ] || fail "exit code $code after $signal during the $box_of box"
   [ "$(grep -c '^; default = ' "$work/config.ini")" -eq 111 ] || fail "no whole config.ini after the $box_of box"
   grep -q '^audio_volume = 80$' "$work/config.ini" || [ "$box_of" = config ] || fail "the settings read were not saved"
 done
+# The data-folder warning (a folder nobody may not write to, no home): the
+# program has read nothing and writes nothing.
+chown -R 0:0 "$work"
+before=$(ls -lR "$work")
+env -u HOME -u XDG_DATA_HOME -u XAUTHORITY SDL_AUDIODRIVER=dummy \
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$work/vantrel" &
+program=$!
+[ -n "$(window "Vantrel Warning")" ] || fail "no box about the data folder"
+kill -s TERM "$program"
+ends "$program" 1 || fail "still running a second after a stop during the data-folder box"
+[ "$code" -eq 0 ] || fail "exit code $code after a stop during the data-folder box"
+[ "$(ls -lR "$work")" = "$before" ] || fail "files were written after a stop during the data-folder box"
+chown -R 65534:65534 "$work"
 
 # A slot the player cannot read, and the temporary a killed copy left.
 printf '%s\n' "$recent" > "$work/config.ini"
@@ -133,6 +148,25 @@ sleep 0.5
 as_nobody cat "$work/savestate/game.sa0" > /dev/null || fail "the saved slot cannot be read"
 [ ! -e "$work/savestate/game.sa0.tmp309525" ] || fail "the dead copy's temporary is still there"
 quit "$main"
+
+# A battery save that is a link to itself is said to be one (shot).
+printf '%s\nsms_path_sram = %s\n' "$recent" "$saves" > "$work/config.ini"
+ln -s "$saves/game.srm" "$saves/game.srm"
+chown -R 65534:65534 "$work"
+run_as_nobody "$work"
+main=$(window 'Vantrel 1\.0\.3')
+[ -n "$main" ] || fail "no main window"
+first_recent "$main"
+box=$(window "Vantrel Warning")
+[ -n "$box" ] || fail "no warning about the looping battery save"
+xdotool windowactivate --sync "$box"
+sleep 0.3
+"$shot" "$shots/saves_link_loop.png"
+xdotool windowactivate --sync "$box" key Return
+sleep 0.3
+quit "$main"
+[ -L "$saves/game.srm" ] || fail "the looping link was written over"
+rm "$saves/game.srm"
 
 # Two copies, each with its own data folder, one battery-save folder.
 head -c 9000 /dev/zero | tr '\0' 'T' > "$saves/game.srm"
