@@ -96,6 +96,7 @@ void App::load_language() {
 
 // Stopped during the start, the program saves what it has read by then:
 // before config.ini was read there are no settings of the player's to keep.
+// Stopped at all, it ends without waiting on a box.
 int App::run() {
   int code = 0;
   if (!stop_requested) {
@@ -104,6 +105,7 @@ int App::run() {
     code = exec();
     timer.stop();
   }
+  const MsgBox::Unattended unattended(stop_requested);
   if (emu_host.is_running()) emu_host.unload();
   QString reason;
   if (config_read && !config_kept && unmade_folder.isEmpty() && !ConfigFile::save(config_path(), &reason))

@@ -256,6 +256,23 @@ TEST_F(AppTest, AStopDuringTheStartEndsItAndSavesWhatWasRead) {
   MsgBox::set_sink(nullptr);
 }
 
+// The end of a program stopped by a signal waits on no box: nobody is there
+// to answer it, so its text goes to standard error.
+TEST_F(AppTest, AStoppedProgramWaitsOnNoBoxAtTheEnd) {
+  make_app().init();
+  base.write("config.ini/in_the_way", "");  // config.ini cannot be written
+  boxes.boxes.clear();
+  QTimer::singleShot(20, [] { raise(SIGTERM); });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app->run(), 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  QApplication::closeAllWindows();  // the program ends here; the test's App goes on
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_NE(told.find(("Vantrel Warning: " + english("cfg_save") + "\n" + base.path() + "config.ini").toStdString()),
+            std::string::npos)
+      << told;
+}
+
 // Another process holding the base folder as a running copy does.
 class OtherCopy : public OtherHolder {
  public:

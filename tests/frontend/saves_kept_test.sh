@@ -6,6 +6,7 @@
 # - a stop (SIGTERM, SIGHUP, SIGINT) while a box of the start is open ends
 #   the program within a second, with exit code 0 and config.ini written when
 #   it was read (no config.ini: the defaults), nothing before it was read;
+#   nor does a box about a config.ini it cannot write hold up the end;
 # - F8 on a slot of mode 000 says so on screen (shot), F5 then saves it as a
 #   file its owner can read and write again, and removes the temporary a
 #   killed copy left beside it; a battery save that is a looping link is
@@ -113,6 +114,16 @@ for stop in config:TERM sound:TERM sound:HUP sound:INT; do
   [ "$(grep -c '^; default = ' "$work/config.ini")" -eq 111 ] || fail "no whole config.ini after the $box_of box"
   grep -q '^audio_volume = 80$' "$work/config.ini" || [ "$box_of" = config ] || fail "the settings read were not saved"
 done
+# A stop while the game runs, with a config.ini that can no longer be
+# written: the end waits on no box about it.
+run_as_nobody "$work"
+main=$(window 'Vantrel 1\.0\.3')
+[ -n "$main" ] || fail "no main window"
+rm "$work/config.ini" && mkdir "$work/config.ini"
+kill -s TERM "$program"
+ends "$program" 1 || fail "still running a second after a stop with an unwritable config.ini"
+[ "$code" -eq 0 ] || fail "exit code $code after a stop with an unwritable config.ini"
+rmdir "$work/config.ini"
 # The data-folder warning (a folder nobody may not write to, no home): the
 # program has read nothing and writes nothing.
 chown -R 0:0 "$work"
