@@ -67,6 +67,7 @@ void EmuHost::save_sram() {
   file.set_path(path);
   if (file.write(bytes.data(), std::uint32_t(bytes.size()))) {
     sram_at_start.assign(ram, ram + ram_size);
+    if (path != sram_read_path) sram_tail.clear();  // the tail is the old file's
     sram_read_path = path;
     return;
   }
