@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QIcon>
+#include <functional>
 
 #include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
@@ -32,17 +33,30 @@ void App::apply_style_sheet() {
 
 QString App::config_path() const { return base_path + QStringLiteral("config.ini"); }
 
+// A stop asked for during the start (a box may be open: its own loop ends
+// too) ends it after the step that runs, and the program ends at once.
 void App::init() {
-  init_system_list();
-  hold_folder();
-  load_config();
-  load_language();
-  mgui.build();
-  cgui.build();
-  emu_host.init();
-  mgui.apply_settings();
-  cgui.load_pages();
-  mgui.init_geometry();
+  const std::function<void()> steps[] = {
+      init_system_list,
+      [this] { hold_folder(); },
+      [this] { load_config(); },
+      [this] { load_language(); },
+      [this] { mgui.build(); },
+      [this] { cgui.build(); },
+      [this] { emu_host.init(); },
+      [this] { mgui.apply_settings(); },
+      [this] { cgui.load_pages(); },
+      [this] { mgui.init_geometry(); },
+  };
+  for (const auto& step : steps) {
+    if (stop_requested) return;
+    step();
+  }
+}
+
+void App::stop() {
+  stop_requested = true;
+  quit();  // every running event loop ends, a box's too
 }
 
 // Until the configured language is applied these translate through the
@@ -60,11 +74,16 @@ void App::hold_folder() {
 }
 
 // Without a data folder the player has been told already that nothing is
-// kept, and a config.ini beside the program is read if there is one.
+// kept, and a config.ini beside the program is read if there is one. A
+// config.ini that is there but could not be read holds the player's
+// settings still: it is kept as it is, and this session's are not written.
 void App::load_config() {
   QString reason;
-  if (!ConfigFile::load(config_path(), &reason) && unmade_folder.isEmpty())
-    warn_about_file(QStringLiteral("cfg_load"), config_path(), reason);
+  config_read = true;
+  if (ConfigFile::load(config_path(), &reason)) return;
+  config_kept = holds_data(config_path());
+  if (unmade_folder.isEmpty())
+    warn_about_file(config_kept ? QStringLiteral("cfg_kept") : QStringLiteral("cfg_load"), config_path(), reason);
 }
 
 void App::load_language() {
@@ -75,14 +94,21 @@ void App::load_language() {
   if (language.is_default()) Settings::set_string(setting::language_file, Language::default_file);
 }
 
+// Stopped during the start, the program saves what it has read by then:
+// before config.ini was read there are no settings of the player's to keep.
+// Stopped at all, it ends without waiting on a box.
 int App::run() {
-  connect(&timer, &QTimer::timeout, this, &App::Loop);
-  timer.start(start_interval_ms);
-  const int code = exec();
-  timer.stop();
+  int code = 0;
+  if (!stop_requested) {
+    connect(&timer, &QTimer::timeout, this, &App::Loop);
+    timer.start(start_interval_ms);
+    code = exec();
+    timer.stop();
+  }
+  const MsgBox::Unattended unattended(stop_requested);
   if (emu_host.is_running()) emu_host.unload();
   QString reason;
-  if (unmade_folder.isEmpty() && !ConfigFile::save(config_path(), &reason))
+  if (config_read && !config_kept && unmade_folder.isEmpty() && !ConfigFile::save(config_path(), &reason))
     warn_about_file(QStringLiteral("cfg_save"), config_path(), reason);
   return code;
 }

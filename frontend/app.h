@@ -2,8 +2,9 @@
 // builds and starts them in order, runs one emulated frame per tick of its
 // frame timer, turns a fatal Exception during event dispatch into an error
 // box and an orderly shut-down, and writes "config.ini" at the end, also
-// when the session stops the program by a signal. It holds its base folder
-// while it runs, and writes nothing there when it has no data folder.
+// when the session stops the program by a signal, at any moment of the start
+// too. It holds its base folder while it runs, writes nothing there when it
+// has no data folder, and never writes over a config.ini it could not read.
 #pragma once
 
 #include <QApplication>
@@ -35,7 +36,8 @@ class App : public QApplication {
   // the language, the windows and the drivers. Throws Exception when the
   // program cannot start, also when another copy runs on the same folder.
   void init();
-  // The event loop, then the shut-down; returns the loop's exit code.
+  // The event loop, then the shut-down; returns the loop's exit code (0 when
+  // a stop came during the start, which then skips the loop).
   int run();
 
   bool notify(QObject* receiver, QEvent* event) override;
@@ -51,14 +53,19 @@ class App : public QApplication {
   void load_config();
   void load_language();
   QString config_path() const;
+  // A stop signal: the start goes no further and every event loop ends.
+  void stop();
 
   FolderLock folder_lock;  // first made, last released
   QString unmade_folder;   // the data folder that could not be made
+  bool config_read = false;  // the start has come to reading config.ini
+  bool config_kept = false;  // config.ini is there but could not be read
+  bool stop_requested = false;
   QTimer timer;
   Language language;
   ConfigFile config;
   MGui mgui;
   CGui cgui;
   EmuHost emu_host;
-  StopSignals stop_signals{[] { QCoreApplication::quit(); }};
+  StopSignals stop_signals{[this] { stop(); }};
 };

@@ -115,8 +115,9 @@ void EmuHost::clear_audio() {
   for (auto& sound : drivers.sounds) sound->clear();
 }
 
-void EmuHost::show_message(const QString& key, int number, bool error) {
-  const QString text = Language::instance()->translate(key) + QString::number(number);
+void EmuHost::show_message(const QString& key, int number, bool error, const QString& reason) {
+  QString text = Language::instance()->translate(key) + QString::number(number);
+  if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
   // The driver draws its text as UTF-8, the 8-bit text of this platform.
   drivers.screens[0]->show_message(text.toStdString(), message_frames, error);
 }

@@ -21,6 +21,7 @@
 #include "frontend/emulation/port_devices.h"
 #include "frontend/files/rom_file.h"
 #include "frontend/files/system_list.h"
+#include "frontend/support/save_lock.h"
 #include "host/color_tables.h"
 #include "host/frame_counter.h"
 #include "host/frame_present.h"
@@ -97,8 +98,9 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   void stop_audio();
   void clear_audio();
 
-  // On screen 1 for 90 frames: the translated key followed by `number`.
-  void show_message(const QString& key, int number, bool error);
+  // On screen 1 for 90 frames: the translated key followed by `number`,
+  // and ": " and `reason` when one is given.
+  void show_message(const QString& key, int number, bool error, const QString& reason = QString());
 
   // Cartridge start and stop. A failed start shows its own error box and
   // leaves nothing running; a cartridge that ran before has been stopped and
@@ -114,6 +116,8 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   QString sram_path(const QString& base_name) const;
   void save_sram();
   void load_sram();
+  // The file at sram_read_path into the RAM, as far as it goes.
+  void read_sram(std::uint8_t* ram, std::uint32_t ram_size);
 
   // The ten state slots of the running cartridge; all do nothing in link mode.
   void scan_state_slots();
@@ -185,7 +189,12 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   // RAM is not written back, so a file the RAM does not cover stays whole.
   std::vector<std::uint8_t> sram_at_start;
   QString sram_read_path;
-  // The file at sram_read_path exists but could not be read: the player's
-  // save may be in it, so it is never written over.
+  // The file at sram_read_path exists but could not be read, or another
+  // copy plays its game: the player's save may be in it, so it is never
+  // written over.
   bool sram_kept = false;
+  // The bytes of the file beyond the RAM, written back after it.
+  std::vector<std::uint8_t> sram_tail;
+  // Held from the start of a cartridge with battery RAM to its stop.
+  SaveLock sram_lock;
 };

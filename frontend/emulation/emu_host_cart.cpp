@@ -101,10 +101,12 @@ void EmuHost::load_sg1000() {
 
 void EmuHost::unload() {
   save_sram();
+  sram_lock.release();
   save_cheats();
   rom_file.clear();
   bios_file.clear();
   sram_at_start.clear();
+  sram_tail.clear();
   sram_read_path.clear();
   Emulator::unload();
   Emulator::clear_cheats();

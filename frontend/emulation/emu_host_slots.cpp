@@ -10,6 +10,7 @@
 #include "frontend/files/state_files.h"
 #include "frontend/settings/gear_to_gear.h"
 #include "frontend/settings/settings.h"
+#include "frontend/support/user_file.h"
 
 namespace {
 
@@ -55,7 +56,12 @@ void EmuHost::load_state() {
   StateFiles& files = StateFiles::instance();
   const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
   if (!image) {
-    show_message(QStringLiteral("state_error_load"), slot + 1, true);
+    // A slot that holds something it could not read is no empty slot. The
+    // screen has room for the reason's last part only.
+    if (holds_data(StateFiles::slot_path(rom_file.base_name(), current_system.key, slot)))
+      show_message(QStringLiteral("state_unreadable"), slot + 1, true, files.error().section(QStringLiteral(": "), -1));
+    else
+      show_message(QStringLiteral("state_error_load"), slot + 1, true);
     return;
   }
   const bool loaded = Emulator::load_state(image, files.size());

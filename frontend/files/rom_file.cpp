@@ -1,9 +1,11 @@
 #include "frontend/files/rom_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCodec>
 
@@ -140,11 +142,14 @@ bool RomFile::fail(const QString& reason) {
 
 // Checked before any road opens the path: opening a pipe would wait for a writer.
 bool RomFile::check_path() {
-  const QFileInfo info(path_);
-  if (!info.exists()) return fail(QStringLiteral("the file does not exist"));
-  if (info.isDir()) return fail(QStringLiteral("the path is a folder"));
-  if (!info.isFile()) return fail(QStringLiteral("the path is no regular file"));
-  if (info.size() == 0) return fail(QStringLiteral("the file is empty"));
+  struct stat there;
+  // A link that loops or a folder that may not be entered is there, and
+  // said as what it is.
+  if (stat(QFile::encodeName(path_).constData(), &there) != 0)
+    return fail(errno == ENOENT ? QStringLiteral("the file does not exist") : QString::fromLocal8Bit(std::strerror(errno)));
+  if (S_ISDIR(there.st_mode)) return fail(QStringLiteral("the path is a folder"));
+  if (!S_ISREG(there.st_mode)) return fail(QStringLiteral("the path is no regular file"));
+  if (there.st_size == 0) return fail(QStringLiteral("the file is empty"));
   return true;
 }
 

@@ -11,13 +11,15 @@ MsgBox::Sink& sink() {
   return s;
 }
 
+bool unattended = false;
+
 void show(MsgBox::Kind kind, const QString& text, const QString& title) {
   const QString window_title = MsgBox::window_title(kind, title);
-  if (sink()) {
+  if (sink() && !unattended) {
     sink()(kind, window_title, text);
     return;
   }
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+  if (unattended || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(window_title), qUtf8Printable(text));
     return;
   }
@@ -40,3 +42,7 @@ void MsgBox::error(const QString& text, const QString& title) { show(Kind::Error
 void MsgBox::warning(const QString& text, const QString& title) { show(Kind::Warning, text, title); }
 
 void MsgBox::set_sink(Sink s) { sink() = std::move(s); }
+
+MsgBox::Unattended::Unattended(bool on) : was_(unattended) { unattended = unattended || on; }
+
+MsgBox::Unattended::~Unattended() { unattended = was_; }

@@ -23,4 +23,17 @@ class MsgBox {
   // standard error.
   using Sink = std::function<void(Kind kind, const QString& window_title, const QString& text)>;
   static void set_sink(Sink sink);
+
+  // While one is on, boxes go to standard error instead, a sink's too: the
+  // session is ending, and nobody is there to answer a box.
+  class Unattended {
+   public:
+    explicit Unattended(bool on);
+    ~Unattended();
+    Unattended(const Unattended&) = delete;
+    Unattended& operator=(const Unattended&) = delete;
+
+   private:
+    bool was_;
+  };
 };

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -29,6 +30,11 @@ QString write_user_file(const QString& path, const char* bytes, qint64 size, Fol
   const std::string error =
       write_file_atomically(QFile::encodeName(path).toStdString(), bytes, static_cast<std::size_t>(size));
   return QString::fromStdString(error);
+}
+
+bool holds_data(const QString& path) {
+  const QFileInfo info(path);
+  return (info.exists() || info.isSymLink()) && !(info.isFile() && info.size() == 0);
 }
 
 void warn_about_file(const QString& key, const QString& path, const QString& reason) {

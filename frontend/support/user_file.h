@@ -25,6 +25,11 @@ inline QString write_user_file(const QString& path, const QByteArray& bytes, Fol
   return write_user_file(path, bytes.constData(), bytes.size(), folder);
 }
 
+// Whether something is at `path` that may hold the user's data, read or
+// not: anything there (a dangling or looping link too) but an empty regular
+// file.
+bool holds_data(const QString& path);
+
 // Tells the user that a file of theirs could not be read or written: the
 // translated text of `key`, then the file's path and the reason.
 void warn_about_file(const QString& key, const QString& path, const QString& reason);

@@ -1,6 +1,8 @@
 #include "lib/files/atomic_write.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,17 +29,72 @@ std::string folder_of(const std::string& path) {
   return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-// A new file beside the target, under a name no other writer has taken.
+const char temporary_mark[] = ".tmp";
+
+// A new file beside the target, under a name no other writer has taken. Its
+// writer holds the system's lock on it before the first byte goes in and
+// until it is renamed or removed, which is how a later writer tells it from
+// one a dead writer left.
 int create_temporary(const std::string& target, std::string& name) {
   static unsigned counter = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned salt = unsigned(getpid()) * 2654435761u ^ unsigned(std::time(nullptr)) ^ (++counter * 40503u);
-    name = target + ".tmp" + std::to_string(salt % 1000000u);
+    name = target + temporary_mark + std::to_string(salt % 1000000u);
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) flock(fd, LOCK_EX);  // nobody else has the new file open yet
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// The name a temporary of `file_name` has: the mark and digits only.
+bool is_temporary_of(const char* entry, const std::string& file_name) {
+  const std::size_t prefix = file_name.size() + sizeof temporary_mark - 1;
+  if (std::strncmp(entry, file_name.c_str(), file_name.size()) != 0 ||
+      std::strncmp(entry + file_name.size(), temporary_mark, sizeof temporary_mark - 1) != 0 || !entry[prefix])
+    return false;
+  for (const char* c = entry + prefix; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}
+
+// A temporary is a dead writer's when nobody holds its lock and it has bytes
+// in it: a live writer locks its temporary before it writes, so the only
+// unlocked temporary a live writer has is an empty one it made a moment ago.
+// One emptied by a writer killed at once goes once it is a minute old.
+constexpr time_t fresh_temporary_seconds = 60;
+
+void remove_if_abandoned(const std::string& name) {
+  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held, named;
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+      (held.st_size > 0 || std::time(nullptr) - held.st_ctime > fresh_temporary_seconds) &&
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(name.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+      named.st_ino == held.st_ino)
+    unlink(name.c_str());
+  close(fd);
+}
+
+void remove_abandoned_temporaries(const std::string& target) {
+  const std::string folder = folder_of(target);
+  const std::size_t slash = target.rfind('/');
+  const std::string file_name = slash == std::string::npos ? target : target.substr(slash + 1);
+  DIR* entries = opendir(folder.c_str());
+  if (!entries) return;
+  while (const dirent* entry = readdir(entries))
+    if (is_temporary_of(entry->d_name, file_name)) remove_if_abandoned(folder + "/" + entry->d_name);
+  closedir(entries);
+}
+
+// The new file's permissions: the old file's, or those a new file gets; its
+// owner may always read and write it again, or the next load and save of it
+// would fail.
+mode_t kept_mode(bool replacing, const struct stat& old, int fd) {
+  struct stat made;
+  const mode_t mode = replacing ? old.st_mode : fstat(fd, &made) == 0 ? made.st_mode : mode_t(0600);
+  return (mode & 07777) | S_IRUSR | S_IWUSR;
 }
 
 bool write_all(int fd, const char* bytes, std::size_t size) {
@@ -63,11 +120,12 @@ std::string write_file_atomically(const std::string& path, const void* bytes, st
   if (replacing && !S_ISREG(old.st_mode))
     return std::string("cannot create the file: ") + (S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file");
 
+  remove_abandoned_temporaries(target);
   std::string temporary;
   const int fd = create_temporary(target, temporary);
   if (fd < 0) return reason("cannot create the file");
   std::string error;
-  if (replacing && fchmod(fd, old.st_mode & 07777) != 0) error = reason("cannot keep the file's permissions");
+  if (fchmod(fd, kept_mode(replacing, old, fd)) != 0) error = reason("cannot keep the file's permissions");
   if (error.empty() && !write_all(fd, static_cast<const char*>(bytes), size)) error = reason("cannot write");
   if (error.empty() && fsync(fd) != 0) error = reason("cannot flush to the disk");
   if (close(fd) != 0 && error.empty()) error = reason("cannot close");

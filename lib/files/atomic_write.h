@@ -9,6 +9,8 @@
 #include <string>
 
 // Empty on success, else why the file was not replaced. An existing file
-// keeps its permissions; a symbolic link is followed, so its target is
-// replaced and the link stays.
+// keeps its permissions, except that its owner may always read and write
+// it; a symbolic link is followed, so its target is replaced and the link
+// stays. Temporaries of the same file that a writer killed midway left
+// behind are removed first; a live writer's are not.
 std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size);

@@ -4,6 +4,8 @@
 #include "lib/files/atomic_write.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -121,6 +123,60 @@ TEST_F(AtomicWrite, ASuccessReplacesTheFileAndKeepsItsPermissionsAndLinks) {
   fs::create_directories(folder / "in_the_way");
   EXPECT_NE(write_file_atomically((folder / "in_the_way").string(), "x", 1), "");
   EXPECT_TRUE(fs::is_directory(folder / "in_the_way"));
+}
+
+}  // namespace
+
+namespace {
+
+fs::perms mode_of(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
+
+TEST_F(AtomicWrite, TheOwnerCanAlwaysReadAndWriteWhatWasWritten) {
+  using fs::perms;
+  struct Case {
+    perms before, after;
+  };
+  const Case cases[] = {
+      {perms::none, perms::owner_read | perms::owner_write},
+      {perms::owner_read | perms::group_read | perms::others_read,
+       perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
+      {perms::owner_write | perms::group_exec, perms::owner_read | perms::owner_write | perms::group_exec},
+  };
+  for (const Case& c : cases) {
+    fs::permissions(path, c.before);
+    EXPECT_EQ(write_file_atomically(path.string(), "new", 3), "");
+    EXPECT_EQ(mode_of(path), c.after) << int(c.before);
+  }
+  const mode_t old_mask = umask(0377);  // a new file would get no rights at all
+  const fs::path made = folder / "new.srm";
+  EXPECT_EQ(write_file_atomically(made.string(), "new", 3), "");
+  umask(old_mask);
+  EXPECT_EQ(mode_of(made), perms::owner_read | perms::owner_write);
+}
+
+TEST_F(AtomicWrite, ADeadWritersTemporariesGoAndALiveOnesStay) {
+  const auto make = [&](const char* name, const char* bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return folder / name;
+  };
+  const fs::path dead = make("game.srm.tmp309525", "half a save");
+  const fs::path dead_too = make("game.srm.tmp7", "x");
+  const fs::path live = make("game.srm.tmp123456", "being written");
+  const fs::path just_made = make("game.srm.tmp42", "");  // a live writer has not locked it yet
+  const fs::path others[] = {make("game.srm.tmp", "x"), make("game.srm.tmp12a", "x"), make("other.srm.tmp1", "x"),
+                             make("game.srm.tmp1.bak", "x")};
+  const int live_fd = open(live.c_str(), O_RDONLY);
+  ASSERT_GE(live_fd, 0);
+  ASSERT_EQ(flock(live_fd, LOCK_EX), 0);
+
+  EXPECT_EQ(write_file_atomically(path.string(), "new", 3), "");
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_FALSE(fs::exists(dead_too));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(just_made));
+  for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+  EXPECT_EQ(contents(path), "new");
+  ::close(live_fd);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include "frontend/support/exception.h"
 #include "frontend/support/folder_lock.h"
 #include "tests/support/fake_drivers.h"
+#include "tests/support/other_holder.h"
 #include "tests/support/shell_test_util.h"
 
 namespace {
@@ -186,8 +188,10 @@ TEST_F(AppTest, AnExceptionInASlotShowsOneBoxAndStillSavesTheConfig) {
 }
 
 TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
-  base.write("config.ini/in_the_way", "");  // a folder where the file should be
   make_app().init();
+  // A folder where the file should be, since the start: one there at the
+  // start would be kept, and not written at all.
+  base.write("config.ini/in_the_way", "");
   boxes.boxes.clear();
   run_until([] { return true; });
   ASSERT_EQ(boxes.boxes.size(), 1u);
@@ -196,38 +200,83 @@ TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
       << boxes.boxes[0].text.toStdString();
 }
 
-// Another process holding the base folder as a running copy does, until it
-// is killed as a crash kills it.
-class OtherCopy {
- public:
-  explicit OtherCopy(const QString& folder) {
-    const QByteArray name = QFile::encodeName(folder);
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      FolderLock lock;
-      const char held = lock.take(QString::fromUtf8(name)) ? 'y' : 'n';
-      if (write(ready[1], &held, 1) != 1) _exit(1);
-      for (;;) pause();
-    }
-    close(ready[1]);
-    char held = 0;
-    held_ = read(ready[0], &held, 1) == 1 && held == 'y';
-    close(ready[0]);
+// A config.ini that is there but cannot be read (too large, a looping link)
+// is kept as it is: the start says so, and the end writes nothing over it.
+TEST_F(AppTest, AConfigThatCannotBeReadIsKept) {
+  const QByteArray huge = "audio_volume = 80\n" + QByteArray(ConfigFile::max_file_bytes, ';');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    QString reason;
+  };
+  const QString config = base.path() + "config.ini";
+  const Case cases[] = {
+      {"over 1 MiB", [&] { base.write("config.ini", huge); }, "the file is larger than 1 MiB"},
+      {"a link to itself", [&] { QFile::link(config, config); }, QString::fromLocal8Bit(std::strerror(ELOOP))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell_test::fresh_settings();
+    QFile::remove(config);
+    c.make();
+    boxes.boxes.clear();
+    make_app().init();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, english("cfg_kept") + "\n" + config + "\n" + c.reason);
+    EXPECT_NE(english("cfg_kept"), english("cfg_load"));
+    Settings::set_int(setting::audio_volume, 20);
+    EXPECT_EQ(run_until([] { return true; }), 0);
+    EXPECT_EQ(boxes.boxes.size(), 1u) << "a box at the end";
+    app.reset();
+    if (QFileInfo(config).isSymLink())
+      EXPECT_EQ(QFileInfo(config).symLinkTarget(), config);
+    else
+      EXPECT_EQ(shell_test::read_file(config), huge);
   }
-  ~OtherCopy() { crash(); }
-  bool held() const { return held_; }
-  void crash() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+}
 
- private:
-  pid_t pid_ = -1;
-  bool held_ = false;
+// A stop signal while a box of the start is open (its event loop runs)
+// ends the start there; the program then ends at once, saving what it has
+// read: config.ini when it was read by then.
+TEST_F(AppTest, AStopDuringTheStartEndsItAndSavesWhatWasRead) {
+  MsgBox::set_sink([](MsgBox::Kind, const QString&, const QString&) {
+    raise(SIGTERM);
+    QCoreApplication::processEvents();  // as the box's own loop would
+  });
+  App& a = make_app();
+  a.init();  // the cfg_load box: config.ini is missing
+  MGui* window = main_window();
+  EXPECT_TRUE(!window || !window->isVisible()) << "the start went on";
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(a.run(), 0);
+  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
+            shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+  MsgBox::set_sink(nullptr);
+}
+
+// The end of a program stopped by a signal waits on no box: nobody is there
+// to answer it, so its text goes to standard error.
+TEST_F(AppTest, AStoppedProgramWaitsOnNoBoxAtTheEnd) {
+  make_app().init();
+  base.write("config.ini/in_the_way", "");  // config.ini cannot be written
+  boxes.boxes.clear();
+  QTimer::singleShot(20, [] { raise(SIGTERM); });
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(app->run(), 0);
+  const std::string told = testing::internal::GetCapturedStderr();
+  QApplication::closeAllWindows();  // the program ends here; the test's App goes on
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_NE(told.find(("Vantrel Warning: " + english("cfg_save") + "\n" + base.path() + "config.ini").toStdString()),
+            std::string::npos)
+      << told;
+}
+
+// Another process holding the base folder as a running copy does.
+class OtherCopy : public OtherHolder {
+ public:
+  explicit OtherCopy(const QString& folder) : OtherHolder([folder] { return (new FolderLock)->take(folder); }) {}
 };
 
 // A second copy on a folder in use ends before it reads or writes anything

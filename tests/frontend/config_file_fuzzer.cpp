@@ -1,5 +1,6 @@
-// Any bytes as "config.ini": reading must end, stay in bounds and leave every
-// typed setting a value that the writer and reader then keep unchanged.
+// Any bytes as "config.ini": reading must end, stay in bounds, refuse only a
+// file beyond its bound and leave every typed setting a value that the
+// writer and reader then keep unchanged.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.open(QIODevice::WriteOnly)) std::abort();
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
-  if (!ConfigFile::load(input)) std::abort();
+  // Refused beyond the bound, read whatever it holds within it.
+  if (ConfigFile::load(input) != (size <= std::size_t(ConfigFile::max_file_bytes))) std::abort();
+  if (size > std::size_t(ConfigFile::max_file_bytes)) return 0;
 
   std::vector<std::int32_t> values;
   for (const Setting* s : Settings::records()) {

@@ -188,6 +188,36 @@ TEST_F(ConfigFileTest, UnreadableFileChangesNothing) {
   EXPECT_EQ(Settings::get_int(setting::audio_volume), 50);
 }
 
+// A file of one huge line (a sparse one of 4 GiB too) is refused within
+// the bound, quickly and without taking the memory; up to the bound it is
+// read, its last line too.
+TEST_F(ConfigFileTest, AFileBeyondOneMebibyteIsRefused) {
+  const QByteArray entry = "audio_volume = 75\n";
+  QByteArray text = QByteArray(ConfigFile::max_file_bytes - entry.size() - 1, 'x') + '\n' + entry;
+  ASSERT_EQ(text.size(), ConfigFile::max_file_bytes);
+  const QString path = base.write("config.ini", text);
+  QString error;
+  ASSERT_TRUE(ConfigFile::load(path, &error)) << error.toStdString();
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 75);
+
+  shell_test::fresh_settings();
+  base.write("config.ini", "audio_volume = 20\n" + text);
+  EXPECT_FALSE(ConfigFile::load(path, &error));
+  EXPECT_EQ(error, "the file is larger than 1 MiB");
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 50);
+
+  for (const qint64 size : {qint64(1) << 30, qint64(4) << 30}) {
+    QFile sparse(path);
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sparse.write("audio_volume = 20\n");
+    ASSERT_TRUE(sparse.resize(size));
+    sparse.close();
+    EXPECT_FALSE(ConfigFile::load(path, &error)) << size;
+    EXPECT_EQ(error, "the file is larger than 1 MiB");
+    EXPECT_EQ(Settings::get_int(setting::audio_volume), 50);
+  }
+}
+
 TEST_F(ConfigFileTest, UnwritablePlaceFailsAndKeepsTheOldFile) {
   base.write("plain_file", "");
   base.write("folder.ini/x", "");

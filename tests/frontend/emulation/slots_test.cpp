@@ -2,7 +2,12 @@
 // at start, files the core refuses, and link mode.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/emulator.h"
 #include "frontend/settings/settings.h"
@@ -131,6 +136,35 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
   EXPECT_EQ(message(), "state_error_load4");
   frames(2);  // and the game runs on
   EXPECT_TRUE(host->is_running());
+}
+
+// A slot that holds something that cannot be read is not empty: the player
+// is told why, and nothing waits on a pipe.
+TEST_F(SlotsTest, ASlotThatCannotBeReadSaysWhy) {
+  ASSERT_TRUE(start(rom(), "sms"));
+  Settings::set_int(setting::save_slot, 0);
+  const std::string path = slot_file(0).toStdString();
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a folder", [&] { QDir().mkpath(slot_file(0)); }, "state_unreadable1: the path is a folder"},
+      {"a pipe", [&] { mkfifo(path.c_str(), 0600); }, "state_unreadable1: the path is no regular file"},
+      {"a looping link", [&] { symlink(path.c_str(), path.c_str()); },
+       "state_unreadable1: Too many levels of symbolic links"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir().mkpath(in_base(QStringLiteral("savestate")));
+    QDir(slot_file(0)).removeRecursively();
+    QFile::remove(slot_file(0));
+    c.make();
+    host->load_state();
+    EXPECT_EQ(message(), c.expected);
+    EXPECT_TRUE(message_red());
+  }
 }
 
 TEST_F(SlotsTest, UnwritableStateFolderReportsTheFailedSave) {

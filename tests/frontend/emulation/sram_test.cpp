@@ -14,7 +14,9 @@
 #include "core/md5.h"
 #include "core/system.h"
 #include "frontend/settings/settings.h"
+#include "frontend/support/save_lock.h"
 #include "tests/frontend/emulation/cart_fixture.h"
+#include "tests/support/other_holder.h"
 #include "tests/support/short_reads.h"
 
 namespace {
@@ -120,6 +122,78 @@ TEST_F(SramTest, LongerFileIsCutToTheRamAndKeptWholeWhileTheGameLeavesItAlone) {
   frames(2);
   host->unload();
   EXPECT_EQ(file_bytes(srm), long_save);
+}
+
+// The game writes its RAM: the bytes of the file beyond it stay as they were.
+TEST_F(SramTest, TheBytesOfALongerFileBeyondTheRamAreKept) {
+  std::vector<std::uint8_t> long_save(9000);
+  for (std::size_t i = 0; i < long_save.size(); ++i) long_save[i] = std::uint8_t(i * 5 + 3);
+  long_save[0] = 4;
+  const QString srm = put(QStringLiteral("sram/game.srm"), long_save);
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  ASSERT_EQ(cart_ram()[0], 5);
+  host->unload();
+  const std::vector<std::uint8_t> written = file_bytes(srm);
+  ASSERT_EQ(written.size(), long_save.size());
+  EXPECT_EQ(written[0], 5);
+  EXPECT_TRUE(std::equal(written.begin() + default_sram_size, written.end(), long_save.begin() + default_sram_size));
+}
+
+// Another copy of the program plays the same game from the same save folder.
+class OtherCopy : public OtherHolder {
+ public:
+  explicit OtherCopy(const QString& save) : OtherHolder([save] { return (new SaveLock)->take(save).isEmpty(); }) {}
+};
+
+// A second copy starting a game whose save another copy holds is told, and
+// neither reads nor writes the save; once the other copy has gone, crashed
+// or not, the save is read and written again. A save not there yet is held
+// too, and the hold leaves no file behind.
+TEST_F(SramTest, ASaveAnotherCopyHoldsIsLeftToIt) {
+  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  for (bool there : {true, false}) {
+    SCOPED_TRACE(there ? "a save" : "no save yet");
+    QDir(in_base(QStringLiteral("sram"))).removeRecursively();
+    const std::vector<std::uint8_t> save = {7, 'S', 'A', 'V', 'E'};
+    if (there) put(QStringLiteral("sram/game.srm"), save);
+    boxes.boxes.clear();
+    {
+      OtherCopy other(srm);
+      ASSERT_TRUE(other.held());
+      ASSERT_TRUE(start(game_path(), "sms"));
+      const std::vector<QString> told = box_texts();
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_EQ(told[0], QStringLiteral("Vantrel Warning: sram_in_use\n") + srm +
+                             QStringLiteral("\nanother copy of Vantrel is playing this game"));
+      frames(2);
+      EXPECT_EQ(cart_ram()[0], 1) << "the save was read";
+      host->unload();
+      EXPECT_EQ(box_texts().size(), 1u);
+      if (there) {
+        EXPECT_EQ(file_bytes(srm), save);
+      } else {
+        EXPECT_EQ(QFileInfo(srm).size(), 0) << "written over the other copy's";
+      }
+    }
+    boxes.boxes.clear();
+    ASSERT_TRUE(start(game_path(), "sms"));
+    EXPECT_TRUE(box_texts().empty());
+    {
+      OtherCopy second(srm);
+      EXPECT_FALSE(second.held()) << "a running game holds its save";
+    }
+    frames(2);
+    EXPECT_EQ(cart_ram()[0], there ? 8 : 1);
+    host->unload();
+    EXPECT_EQ(file_bytes(srm)[0], there ? 8 : 1);
+  }
+  // A game that never writes its RAM leaves no file of its hold.
+  QDir(in_base(QStringLiteral("sram"))).removeRecursively();
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
+  EXPECT_TRUE(file_exists(srm)) << "held while it runs";
+  host->unload();
+  EXPECT_FALSE(file_exists(srm));
 }
 
 TEST_F(SramTest, UnwritableFolderWarnsWithThePath) {

@@ -201,6 +201,8 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       {"fifo.sms", nullptr, "the path is no regular file"},
       {"fifo.7z", nullptr, "the path is no regular file"},
       {"missing.bz2", nullptr, "the file does not exist"},
+      {"loop.sms", nullptr, "Too many levels of symbolic links"},
+      {"loop.zip", nullptr, "Too many levels of symbolic links"},
       {"folder.zip", nullptr, "the path is a folder"},
       {"folder.sms", nullptr, "the path is a folder"},
       {"folder.tar.bz2", nullptr, "the path is a folder"},
@@ -267,6 +269,8 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       ASSERT_TRUE(QDir().mkpath(QString::fromStdString(path)));
     } else if (std::string(c.file).rfind("fifo", 0) == 0) {
       ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else if (std::string(c.file).rfind("loop", 0) == 0) {
+      ASSERT_EQ(symlink(path.c_str(), path.c_str()), 0);
     }
     const bool unreadable = std::string(c.file).rfind("unreadable", 0) == 0;
     if (unreadable) {
