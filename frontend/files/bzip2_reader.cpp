@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "frontend/files/file_limits.h"
+#include "lib/files/file_limits.h"
 
 namespace {
 
