@@ -169,8 +169,8 @@ TEST(Gzip, AllMembersReadAsOneStream) {
   };
   for (const Case& c : cases) {
     Gzip_Entry e = take(write_temp("members.gz", c.file));
-    ASSERT_STREQ(shown(e.stat_err), "(none)") << c.what;
-    ASSERT_STREQ(shown(e.data_err), "(none)") << c.what;
+    EXPECT_STREQ(shown(e.stat_err), "(none)") << c.what;
+    EXPECT_STREQ(shown(e.data_err), "(none)") << c.what;
     EXPECT_EQ(e.size, c.contents.size()) << c.what;
     EXPECT_EQ(e.crc, crc32(0, c.contents.data(), c.contents.size())) << c.what;
     EXPECT_TRUE(e.contents == c.contents) << c.what;
