@@ -1,6 +1,7 @@
-// Decompresses the first bzip2 stream of a file into memory, at most
-// max_bzip2_output bytes. A damaged stream or one that would decompress to
-// more fails as a whole: no partial image is ever returned.
+// Decompresses every bzip2 stream of a file, one after another, into memory,
+// at most max_bzip2_output bytes in all. A damaged stream, the first or a
+// later one, or streams that would decompress to more fail as a whole: no
+// partial image is ever returned.
 #pragma once
 
 #include <cstdint>

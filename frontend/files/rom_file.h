@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "frontend/files/file_limits.h"
+#include "lib/files/file_limits.h"
 
 class RomFile {
  public:

@@ -1,6 +1,6 @@
 #include "frontend/files/tar_reader.h"
 
-#include "frontend/files/file_limits.h"
+#include "lib/files/file_limits.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <zlib.h>
 
-#include "lib/bytes/little_endian.h"
+#include <climits>
 
 namespace {
 
 const char err_gzip_huge[] = " unsupported file feature; gzip larger than 2GB";
-const int trailer_size = 8;
+const long measure_chunk = 16 * 1024;
 
 }  // namespace
 
@@ -25,36 +25,45 @@ void Gzip_Reader::close() {
 arc_error Gzip_Reader::open(File_Reader* in) {
   close();
   in_ = in;
-  arc_error err = in->seek(0);
-  if (!err) err = inflater_.begin(inflater_read_avail, in);
-  if (!err) err = inflater_.set_mode(Zlib_Inflater::mode_auto);
-  if (!err) err = read_trailer();
+  arc_error err = start();
+  gzip_ = inflater_.deflated();
+  if (!err && gzip_) err = measure();
+  if (!err && gzip_) err = start();
   if (err) {
     close();
     return err;
   }
+  if (!gzip_) {
+    size_ = in_->size();
+    crc_ = 0;
+  }
   set_remain(size_);
-  data_crc_ = ::crc32(0, nullptr, 0);
   return nullptr;
 }
 
-arc_error Gzip_Reader::read_trailer() {
-  size_ = in_->size();
-  crc_ = 0;
-  gzip_ = inflater_.deflated();
-  if (!gzip_) return nullptr;
+arc_error Gzip_Reader::start() {
+  ARC_RETURN_ERR(in_->seek(0));
+  ARC_RETURN_ERR(inflater_.begin(inflater_read_avail, in_));
+  return inflater_.set_mode(Zlib_Inflater::mode_auto);
+}
 
-  unsigned char trailer[trailer_size];
-  int pos = in_->tell();
-  ARC_RETURN_ERR(in_->seek(in_->size() - trailer_size));
-  ARC_RETURN_ERR(in_->read(trailer, trailer_size));
-  ARC_RETURN_ERR(in_->seek(pos));
-  crc_ = get_le32(trailer);
-  if (trailer[7] & 0x80) return err_gzip_huge;
-  uint32_t length = get_le32(trailer + 4);
-  // The length is what a whole-entry read allocates: it must fit the data.
-  if (length > max_inflated_size(in_->size())) return arc_err_file_corrupt;
-  size_ = static_cast<int>(length);
+// Each trailer holds the length of its own member only, so the length of all
+// members together is learnt by inflating them. zlib checks every member's
+// CRC and length on the way: damage shows here already.
+arc_error Gzip_Reader::measure() {
+  unsigned char chunk[measure_chunk];
+  int64_t total = 0;
+  uint32_t crc = ::crc32(0, nullptr, 0);
+  while (true) {
+    long count = measure_chunk;
+    ARC_RETURN_ERR(inflater_.read(chunk, &count));
+    if (count == 0) break;
+    total += count;
+    if (total > INT_MAX) return err_gzip_huge;
+    crc = ::crc32(crc, chunk, static_cast<uInt>(count));
+  }
+  size_ = static_cast<int>(total);
+  crc_ = crc;
   return nullptr;
 }
 
@@ -63,18 +72,6 @@ arc_error Gzip_Reader::read_raw(void* out, int n) {
   long count = n;
   ARC_RETURN_ERR(inflater_.read(out, &count));
   if (count != n) return arc_err_file_corrupt;
-  if (!gzip_) return nullptr;
-  data_crc_ = ::crc32(data_crc_, static_cast<const Bytef*>(out), static_cast<uInt>(n));
-  return n == remain() ? check_end() : nullptr;
-}
-
-// A trailer whose length is short of the data would end the entry early:
-// nothing may follow, and zlib's own end-of-stream check of the member's CRC
-// and length must have run (it runs when the inflater reaches the end).
-arc_error Gzip_Reader::check_end() {
-  unsigned char extra;
-  long count = 1;
-  ARC_RETURN_ERR(inflater_.read(&extra, &count));
-  if (count != 0 || inflater_.deflated()) return arc_err_file_corrupt;
-  return data_crc_ == crc_ ? nullptr : arc_err_file_corrupt;
+  // The file may have changed since it was measured.
+  return gzip_ && n == remain() ? inflater_.expect_end() : nullptr;
 }

@@ -1,7 +1,8 @@
-// A reader of a gzip file's uncompressed bytes; size and CRC come from the
-// file's trailer. A file that is not gzip data reads as itself. The read that
-// completes the entry checks the trailer: the data must end there and carry
-// its CRC, so a trailer that lies about either is a damaged file.
+// A reader of a gzip file's uncompressed bytes: all its members, one after
+// another, as gunzip gives them; zero bytes after the last member are
+// padding. Opening inflates the file once to learn the size and CRC-32 of
+// the whole, so a damaged member fails the open. A file that is not gzip
+// data reads as itself.
 #pragma once
 
 #include <cstdint>
@@ -18,20 +19,20 @@ class Gzip_Reader : public Data_Reader {
   void close();
   bool opened() const { return in_ != nullptr; }
   int size() const { return size_; }
+  // Of all the uncompressed bytes; 0 for a file read as itself.
   uint32_t crc32() const { return crc_; }
 
  protected:
   arc_error read_raw(void* out, int n) override;
 
  private:
-  arc_error read_trailer();
-  arc_error check_end();
+  arc_error start();
+  arc_error measure();
 
   File_Reader* in_ = nullptr;
   uint32_t crc_ = 0;
   int size_ = 0;
-  bool gzip_ = false;      // gzip data with a trailer, not a copied file
-  uint32_t data_crc_ = 0;  // of the bytes read so far
+  bool gzip_ = false;  // gzip data, not a copied file
   Zlib_Inflater inflater_;
 };
 

@@ -246,6 +246,10 @@ arc_error Zip_Extractor::extract_bytes(void* out, int n) {
   ARC_RETURN_ERR(inflater_.read(out, &count));
   if (count < n) return arc_err_file_corrupt;
   crc_ = ::crc32(crc_, static_cast<const Bytef*>(out), static_cast<uInt>(n));
-  if (n == remain() && crc_ != correct_crc_) return arc_err_file_corrupt;
-  return nullptr;
+  if (n != remain()) return nullptr;
+  if (crc_ != correct_crc_) return arc_err_file_corrupt;
+  // Sizes and CRC can be patched to a first part of the member: the deflate
+  // stream must end with the stated size. (A stored member's buffer may hold
+  // the bytes that follow it.)
+  return deflated_ ? inflater_.expect_end() : nullptr;
 }

@@ -10,7 +10,6 @@ const long default_initial_read = 4096;
 const long block_size = 4096;
 const int gzip_window_bits = 31;
 const int raw_window_bits = -15;
-const long min_gzip_size = 18;
 
 const char err_unzip[] = " operation failed; problem unzipping data";
 
@@ -30,6 +29,7 @@ void Zlib_Inflater::end() {
     deflated_ = false;
     inflateEnd(&zbuf_);
   }
+  gzip_ = false;
   buf_.clear();
   std::memset(&zbuf_, 0, sizeof zbuf_);
 }
@@ -66,10 +66,12 @@ arc_error Zlib_Inflater::set_mode(mode_t mode, int data_offset) {
   zbuf_.next_in += data_offset;
   zbuf_.avail_in -= data_offset;
 
+  // Data that begin with the gzip magic are gzip data however short they
+  // are: a file cut short is damaged, not a plain image of its first bytes.
   if (mode == mode_auto) {
-    mode =
-        zbuf_.avail_in >= min_gzip_size && zbuf_.next_in[0] == 0x1F && zbuf_.next_in[1] == 0x8B ? mode_ungz : mode_copy;
+    mode = zbuf_.avail_in >= 2 && zbuf_.next_in[0] == 0x1F && zbuf_.next_in[1] == 0x8B ? mode_ungz : mode_copy;
   }
+  gzip_ = mode == mode_ungz;
   if (mode != mode_copy) {
     int window = mode == mode_ungz ? gzip_window_bits : raw_window_bits;
     int result = inflateInit2(&zbuf_, window);
@@ -101,8 +103,14 @@ arc_error Zlib_Inflater::read_inflated(unsigned char* out, long* remain) {
     int result = inflate(&zbuf_, Z_NO_FLUSH);
     *remain = zbuf_.avail_out;
     if (result == Z_STREAM_END) {
-      end();
-      return nullptr;
+      bool more = false;
+      if (gzip_) ARC_RETURN_ERR(start_next_member(&more));
+      if (!more) {
+        end();
+        return nullptr;
+      }
+      if (!*remain) return nullptr;
+      continue;
     }
     if (result != Z_OK && (result != Z_BUF_ERROR || had_input)) return zlib_error(result);
     if (!*remain) return nullptr;
@@ -110,6 +118,36 @@ arc_error Zlib_Inflater::read_inflated(unsigned char* out, long* remain) {
     ARC_RETURN_ERR(fill_buf(0, static_cast<long>(buf_.size())));
     if (!zbuf_.avail_in) return arc_err_file_corrupt;  // the data ended inside the stream
   }
+}
+
+// What may follow a gzip member, as gunzip reads it: another member, or zero
+// bytes up to the end of the file (padding to a tape's or disk's block).
+// Anything else is damage.
+arc_error Zlib_Inflater::start_next_member(bool* more) {
+  *more = false;
+  bool padded = false;
+  while (true) {
+    while (zbuf_.avail_in && *zbuf_.next_in == 0) {
+      ++zbuf_.next_in;
+      --zbuf_.avail_in;
+      padded = true;
+    }
+    if (zbuf_.avail_in) break;
+    ARC_RETURN_ERR(fill_buf(0, static_cast<long>(buf_.size())));
+    if (!zbuf_.avail_in) return nullptr;  // the file ends here
+  }
+  if (padded) return arc_err_file_corrupt;
+  const int result = inflateReset(&zbuf_);
+  if (result != Z_OK) return zlib_error(result);
+  *more = true;
+  return nullptr;
+}
+
+arc_error Zlib_Inflater::expect_end() {
+  unsigned char extra;
+  long count = 1;
+  ARC_RETURN_ERR(read(&extra, &count));
+  return count != 0 || deflated_ ? arc_err_file_corrupt : nullptr;
 }
 
 arc_error Zlib_Inflater::read_copied(unsigned char* out, long* remain) {

@@ -16,7 +16,7 @@ class Zlib_Inflater {
 
   enum mode_t {
     mode_copy = 0,
-    mode_ungz = 1,
+    mode_ungz = 1,  // every member of a gzip file, as one stream
     mode_raw_deflate = 2,
     mode_auto = 3,  // gzip when it looks like gzip, else copy
   };
@@ -32,6 +32,10 @@ class Zlib_Inflater {
   arc_error set_mode(mode_t mode, int data_offset = 0);
   // Fills up to *count bytes; fewer only at the end of the data.
   arc_error read(void* out, long* count);
+  // After the last byte of the size a container states: the data must end
+  // there. More bytes, or a deflate stream that goes on, mean the stated
+  // size lies: " corrupt file".
+  arc_error expect_end();
   void end();
 
   bool deflated() const { return deflated_; }
@@ -42,10 +46,12 @@ class Zlib_Inflater {
   arc_error fill_buf(long offset, long count);
   arc_error read_inflated(unsigned char* out, long* remain);
   arc_error read_copied(unsigned char* out, long* remain);
+  arc_error start_next_member(bool* more);
 
   z_stream zbuf_;
   Byte_Vector buf_;
   bool deflated_ = false;
+  bool gzip_ = false;  // inflating gzip members, not raw deflate
   callback_t callback_ = nullptr;
   void* user_data_ = nullptr;
 };

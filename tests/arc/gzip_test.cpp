@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/arc/arc_test_util.h"
+#include "tests/support/archive_writers.h"
 
 namespace {
 
@@ -60,9 +61,9 @@ TEST(Gzip, NamesLoseTheirGzEndingInAnyCase) {
 
 TEST(Gzip, PlainBytesNamedGzAreTheirOwnEntry) {
   Bytes plain(1000, 'p');
-  plain[0] = 0x1F;  // too short a gzip look-alike is plain too
-  const Bytes tiny = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0};
-  for (const Bytes& bytes : {plain, tiny}) {
+  plain[0] = 0x1F;  // half the magic is no gzip data
+  const Bytes one = {0x1F};
+  for (const Bytes& bytes : {plain, one}) {
     Gzip_Entry e = take(write_temp("plain.gz", bytes));
     ASSERT_STREQ(shown(e.data_err), "(none)");
     EXPECT_EQ(e.size, bytes.size());
@@ -94,14 +95,28 @@ TEST(Gzip, DamageAndHostileTrailers) {
   put_le32(short_length, trailer + 4, 32768);
   Bytes wrong_crc = file;
   wrong_crc[trailer] ^= 1;
+  Bytes then_garbage = file;
+  then_garbage.insert(then_garbage.end(), {'x', 'y', 'z'});
+  Bytes zeros_then_member = file;
+  zeros_then_member.insert(zeros_then_member.end(), 512, 0);
+  zeros_then_member.insert(zeros_then_member.end(), file.begin(), file.end());
+  Bytes later_member_flipped = file;
+  later_member_flipped.insert(later_member_flipped.end(), flipped.begin(), flipped.end());
+  Bytes later_member_cut = file;
+  later_member_cut.insert(later_member_cut.end(), file.begin(), file.begin() + file.size() / 2);
+  // The whole file is inflated to learn its size, so damage shows at stat.
   const Case cases[] = {
-      {"cut short", cut, "(none)", " corrupt file"},
-      {"length with top bit", huge, " unsupported file feature; gzip larger than 2GB", ""},
+      {"cut short", cut, " corrupt file", ""},
+      {"length with top bit", huge, " corrupt file", ""},
       {"length the data cannot hold", oversized, " corrupt file", ""},
-      {"flipped data byte", flipped, "(none)", " corrupt file"},
-      {"bad header", header, "(none)", " corrupt file"},
-      {"length short of the data", short_length, "(none)", " corrupt file"},
-      {"CRC of other data", wrong_crc, "(none)", " corrupt file"},
+      {"flipped data byte", flipped, " corrupt file", ""},
+      {"bad header", header, " corrupt file", ""},
+      {"length short of the data", short_length, " corrupt file", ""},
+      {"CRC of other data", wrong_crc, " corrupt file", ""},
+      {"garbage after the member", then_garbage, " corrupt file", ""},
+      {"a member after zero padding", zeros_then_member, " corrupt file", ""},
+      {"a damaged later member", later_member_flipped, " corrupt file", ""},
+      {"a later member cut short", later_member_cut, " corrupt file", ""},
   };
   for (const Case& c : cases) {
     Gzip_Entry e = take(write_temp("damaged.gz", c.bytes));
@@ -111,10 +126,54 @@ TEST(Gzip, DamageAndHostileTrailers) {
       EXPECT_STREQ(shown(e.data_err), c.data_err) << c.what;
     }
   }
+  // The magic makes gzip data however short the file: cut inside its header,
+  // it is damaged, not an image of its first bytes.
+  for (size_t length = 2; length < 18; ++length) {
+    Gzip_Entry e = take(write_temp("short.gz", Bytes(file.begin(), file.begin() + length)));
+    EXPECT_STREQ(shown(e.stat_err), " corrupt file") << length;
+  }
   // Wherever the file ends, the reader answers with an error, not a crash.
   for (size_t length = 18; length < file.size(); length += file.size() / 7) {
     Gzip_Entry e = take(write_temp("truncated.gz", Bytes(file.begin(), file.begin() + length)));
     EXPECT_TRUE(e.stat_err || e.data_err) << length;
+  }
+}
+
+// What cat a.gz b.gz and gzip's own concatenation give: every member, one
+// after another, as gunzip gives them; zero bytes padding the end are no data.
+TEST(Gzip, AllMembersReadAsOneStream) {
+  const Bytes image = read_file(fixture("image.sms.gz"));
+  const Bytes small = read_file(fixture("a.payload"));
+  const Bytes small_gz = files_test::gzip_data(small);
+  const Bytes empty_gz = files_test::gzip_data({});
+  const Bytes unpacked = [&] {
+    Gzip_Entry whole = take(fixture("image.sms.gz"));
+    return whole.contents;
+  }();
+  const auto joined = [](std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  struct Case {
+    const char* what;
+    Bytes file;
+    Bytes contents;
+  };
+  const Case cases[] = {
+      {"two members", joined({image, small_gz}), joined({unpacked, small})},
+      {"the same member twice", joined({image, image}), joined({unpacked, unpacked})},
+      {"an empty member between", joined({small_gz, empty_gz, small_gz}), joined({small, small})},
+      {"zero padding", joined({image, Bytes(1000, 0)}), unpacked},
+      {"zero padding after two members", joined({small_gz, image, Bytes(20000, 0)}), joined({small, unpacked})},
+  };
+  for (const Case& c : cases) {
+    Gzip_Entry e = take(write_temp("members.gz", c.file));
+    EXPECT_STREQ(shown(e.stat_err), "(none)") << c.what;
+    EXPECT_STREQ(shown(e.data_err), "(none)") << c.what;
+    EXPECT_EQ(e.size, c.contents.size()) << c.what;
+    EXPECT_EQ(e.crc, crc32(0, c.contents.data(), c.contents.size())) << c.what;
+    EXPECT_TRUE(e.contents == c.contents) << c.what;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/arc/arc_test_util.h"
+#include "tests/support/archive_writers.h"
 
 namespace {
 
@@ -190,6 +191,33 @@ TEST(Zip, DamagedAndHostileFields) {
     const void* data = nullptr;
     EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), c.data_err) << c.what;
   }
+}
+
+// A member whose sizes and CRC are patched to its first 32 KiB: its data go
+// on past the size the archive states, so that size is a lie, not a member.
+TEST(Zip, AMemberThatRunsPastItsSizeIsDamaged) {
+  const Bytes contents = files_test::payload(65536, 7);
+  const uint32_t part = 32768;
+  Bytes file = files_test::zip_archive({{"a.sms", contents}}, true);
+  // In the local header and in the directory: the CRC, and 8 bytes on the size.
+  for (size_t crc_field : {size_t(14), central(file) + 16}) {
+    put_le32(file, crc_field, crc32(0, contents.data(), part));
+    put_le32(file, crc_field + 8, part);
+  }
+  const std::string path = write_temp("past_size.zip", file);
+  {
+    Open_Archive a(path);
+    ASSERT_STREQ(shown(a.err), "(none)");
+    ASSERT_STREQ(shown(arc_stat_entry(a.arc)), "(none)");
+    ASSERT_EQ(arc_entry_size(a.arc), part);
+    const void* data = nullptr;
+    EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), " corrupt file");
+  }
+  // Read in pieces, the last piece finds it.
+  Open_Archive a(path);
+  unsigned char half[part / 2];
+  ASSERT_STREQ(shown(arc_read(a.arc, half, sizeof half)), "(none)");
+  EXPECT_STREQ(shown(arc_read(a.arc, half, sizeof half)), " corrupt file");
 }
 
 TEST(Zip, TooShortOrUnsignedFilesAreNoZip) {

@@ -15,14 +15,20 @@ build=$1 roms=$2 shots=$3
 mkdir -p "$shots"
 . "$(dirname "$0")/../../scripts/x_window.sh"
 program_copy "$build"
-chmod 755 "$work"
-printf 'recent0 = sms | %s\n' "$roms/sms/haroldo_NanoWars.sms" > "$work/config.ini"
+# Nobody may not enter the folders of a clone made in root's home or in a
+# mktemp -d folder: the game is read from a copy beside the program, and
+# everything nobody reads is opened to all.
+mkdir "$work/roms" && cp "$roms/sms/haroldo_NanoWars.sms" "$work/roms/" || exit 1
+chmod -R a+rX "$work"
+as_nobody="setpriv --reuid=65534 --regid=65534 --clear-groups"
+$as_nobody test -r "$work/roms/haroldo_NanoWars.sms" ||
+  fail "nobody cannot read $work: a temporary folder others may not enter (TMPDIR)?"
+printf 'recent0 = sms | %s\n' "$work/roms/haroldo_NanoWars.sms" > "$work/config.ini"
 before=$(ls -lR "$work")
 
 start_window_manager
 
-env -u HOME -u XDG_DATA_HOME -u XAUTHORITY SDL_AUDIODRIVER=dummy \
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$work/vantrel" &
+env -u HOME -u XDG_DATA_HOME -u XAUTHORITY SDL_AUDIODRIVER=dummy $as_nobody "$work/vantrel" &
 program=$!
 box=$(window "Vantrel Warning")
 [ -n "$box" ] || fail "no box about the folder"

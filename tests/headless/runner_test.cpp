@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/files/file_limits.h"
+
 namespace {
 
 struct Outcome {
@@ -45,12 +47,19 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 const std::string kFolder = VANTREL_TEST_OUTPUT "/headless";
 const std::string kGame = "'" VANTREL_TESTROMS "/sms/Sprite.sms'";
+const std::uintmax_t limit = max_file_size;
 
 class HeadlessRunner : public ::testing::TestWithParam<Case> {
  protected:
   static void SetUpTestSuite() {
     std::filesystem::create_directories(kFolder + "/a folder");
     std::ofstream(kFolder + "/empty.sms").close();
+    // The program's own limit: an 8 MiB image with a copier's header loads,
+    // one byte more does not.
+    for (const auto& [name, size] : {std::pair{"/limit.sms", limit}, std::pair{"/over.sms", limit + 1}}) {
+      std::ofstream(kFolder + name).close();
+      std::filesystem::resize_file(kFolder + name, size);
+    }
     mkfifo((kFolder + "/pipe.sms").c_str(), 0600);
   }
 };
@@ -70,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"device without end", "/dev/zero", 1, "a device, not a file"},
                       Case{"pipe without writer", "'" + kFolder + "/pipe.sms'", 1, "a pipe, not a file"},
                       Case{"empty", "'" + kFolder + "/empty.sms'", 1, "empty"},
+                      Case{"largest image", "'" + kFolder + "/limit.sms' --frames 1", 0, "1 frames sent"},
+                      Case{"too large", "'" + kFolder + "/over.sms'", 1, "larger than"},
+                      Case{"help", "--help", 0, "usage: vantrel_headless_run IMAGE"},
+                      Case{"short help", "-h", 0, "usage: vantrel_headless_run IMAGE"},
+                      Case{"help after the image", kGame + " --help", 0, "usage: vantrel_headless_run IMAGE"},
                       Case{"count too large", kGame + " --frames 99999999999999999999", 2, "usage"},
                       Case{"count with letters", kGame + " --frames 12x", 2, "usage"},
                       Case{"no count", kGame + " --every ''", 2, "usage"},

@@ -1,5 +1,6 @@
 // vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]
 //   [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]
+// vantrel_headless_run --help (or -h) prints the usage.
 // Runs the image for N frames (default 600) and writes the last frame as a
 // PNG; with --every K it writes the picture after every Kth frame, and after
 // the last, as FILE with the count of frames run before its extension
@@ -22,12 +23,22 @@
 
 namespace {
 
+const char usage_text[] =
+    "usage: vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]\n"
+    "       [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]\n"
+    "       vantrel_headless_run --help\n"
+    "SCRIPT: 60-70:start,200:a+right (buttons up down left right a b start pause)\n";
+
 int usage() {
-  std::fprintf(stderr,
-               "usage: vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]\n"
-               "       [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]\n"
-               "SCRIPT: 60-70:start,200:a+right (buttons up down left right a b start pause)\n");
+  std::fputs(usage_text, stderr);
   return 2;
+}
+
+bool is_help(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+
+int help() {
+  std::fputs(usage_text, stdout);
+  return 0;
 }
 
 std::string numbered(const std::string& path, long frame) {
@@ -56,11 +67,13 @@ bool write_state(const std::string& path) {
 
 int run(int argc, char** argv) {
   if (argc < 2) return usage();
+  if (is_help(argv[1])) return help();
   std::string image = argv[1], png, wav, script_text, state;
   int system = SystemType::Sms, region = Region::Usa, mode = LoadMode::Normal;
   long frames = 600, every = 0;
   for (int i = 2; i < argc; ++i) {
     const std::string option = argv[i];
+    if (is_help(option)) return help();
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (option == "--system") {

@@ -9,6 +9,7 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
+#include "lib/files/file_limits.h"
 #include "lib/files/regular_file.h"
 
 namespace headless {
@@ -79,10 +80,10 @@ bool read_file(const std::string& path, std::size_t limit, std::vector<std::uint
 bool Session::load_file(const std::string& path, int system, int region, int mode, std::string* error) {
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (read_file(path, largest_image, bytes, reason)) {
+  if (read_file(path, max_file_size, bytes, reason)) {
     if (bytes.empty())
       reason = "the file is empty";
-    else if (bytes.size() > largest_image)
+    else if (bytes.size() > max_file_size)
       reason = "larger than any cartridge";
     else
       return load(std::move(bytes), system, region, mode);

@@ -14,10 +14,6 @@
 
 namespace headless {
 
-// The largest cartridge image: 256 banks of 16 KiB behind the Sega mapper,
-// and a copier's header.
-constexpr std::size_t largest_image = 256 * 16 * 1024 + 512;
-
 // The file's bytes, up to one more than `limit`; false with the reason when
 // it cannot be read.
 bool read_file(const std::string& path, std::size_t limit, std::vector<std::uint8_t>& bytes, std::string& error);
@@ -43,7 +39,7 @@ class Session {
   // LoadMode. False when the image is empty.
   bool load(std::vector<std::uint8_t> image, int system, int region, int mode = 0);
   // False, with what went wrong in `error` when given, when the file cannot
-  // be read, is empty or is larger than any cartridge.
+  // be read, is empty or is larger than the program reads (max_file_size).
   bool load_file(const std::string& path, int system, int region, int mode = 0, std::string* error = nullptr);
   void set_input(InputScript script) { script_ = std::move(script); }
   // Called with every frame the unit sends.

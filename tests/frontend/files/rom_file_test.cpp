@@ -55,6 +55,18 @@ const Bytes rival = payload(40000, 3);  // as large as cart, later in the walk
 const Bytes huge = payload(9000000, 4);
 const Members tar_set = {{"a.sms", small}, {"roms/Big.beta.sms", cart}, {"c.sms", rival}};
 
+Bytes joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// What pbzip2 and lbzip2 write: one stream per piece of the file.
+Bytes parallel_bzip2(const Bytes& data) {
+  const auto half = data.begin() + static_cast<std::ptrdiff_t>(data.size() / 2);
+  return joined({bzip2_data(Bytes(data.begin(), half)), bzip2_data(Bytes(half, data.end()))});
+}
+
 struct LoadCase {
   const char* file;  // placed in the fixture folder unless it starts with "/"
   std::function<Bytes()> contents;
@@ -80,6 +92,20 @@ TEST_F(RomFileTest, LoadsEachKindAndNamesItsCompanions) {
       {"set.tar.bz2", [] { return bzip2_data(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms",
        "Big.beta"},
       {"Solo.sms.BZ2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Solo"},
+      {"Parallel.sms.bz2", [] { return parallel_bzip2(cart); }, [] { return cart; }, nullptr, "Parallel"},
+      {"Twice.sms.bz2", [] { return joined({bzip2_data(cart), bzip2_data(cart)}); },
+       [] { return joined({cart, cart}); }, nullptr, "Twice"},
+      {"Padded.sms.bz2", [] { return joined({bzip2_data(cart), Bytes(512, 0)}); }, [] { return cart; }, nullptr,
+       "Padded"},
+      {"Parallel.tar.bz2", [] { return parallel_bzip2(tar_image(tar_set)); }, [] { return cart; },
+       "roms/Big.beta.sms", "Big.beta"},
+      {"Members.sms.gz", [] { return joined({gzip_data(small), gzip_data(cart)}); },
+       [] { return joined({small, cart}); }, nullptr, "Members"},
+      {"Twice.sms.gz", [] { return joined({gzip_data(cart), gzip_data(cart)}); }, [] { return joined({cart, cart}); },
+       nullptr, "Twice"},
+      {"Padded.sms.gz", [] { return joined({gzip_data(cart), Bytes(4096, 0)}); }, [] { return cart; }, nullptr,
+       "Padded"},
+      {"Plain.gz", [] { return Bytes(10, 'x'); }, [] { return Bytes(10, 'x'); }, nullptr, "Plain"},
       {"Ünï 日本.sms", [] { return cart; }, [] { return cart; }, "", "Ünï 日本"},
       {"Ünï 日本.zip",
        [] {
@@ -224,6 +250,10 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
        },
        "the zip data are damaged (corrupt file)"},
       {"cut.gz", [] { return cut(gzip_data(cart), 1000); }, "the gzip data are damaged (corrupt file)"},
+      {"magic only.gz", [] { return cut(gzip_data(cart), 2); }, "the gzip data are damaged (corrupt file)"},
+      {"header only.gz", [] { return cut(gzip_data(cart), 17); }, "the gzip data are damaged (corrupt file)"},
+      {"later damaged.gz", [] { return joined({gzip_data(small), damaged(gzip_data(cart))}); },
+       "the gzip data are damaged (corrupt file)"},
       {"cut.7z", [] { return cut(read_all(arc_fixtures + "/nonsolid.7z"), 200); },
        "the 7z data are damaged (corrupt file)"},
       {"damaged.rar", [] { return damaged_rar(); }, "the RAR data are damaged (corrupt file)"},
@@ -255,7 +285,16 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
          return bzip2_data(tar_image({{"a.sms", Bytes(max_bzip2_output)}}));
        },
        "the bzip2 data decompress to more than 8 MiB"},
+      {"bomb in streams.bz2",
+       [] {
+         return parallel_bzip2(Bytes(max_bzip2_output + 2));
+       },
+       "the bzip2 data decompress to more than 8 MiB"},
       {"damaged.bz2", [] { return damaged(bzip2_data(cart)); }, "the bzip2 data are damaged"},
+      {"later damaged.bz2", [] { return joined({bzip2_data(small), damaged(bzip2_data(cart))}); },
+       "the bzip2 data are damaged"},
+      {"later cut.bz2", [] { return joined({bzip2_data(small), cut(bzip2_data(cart), 1000)}); },
+       "the bzip2 data are damaged"},
       {"cut.bz2", [] { return cut(bzip2_data(cart), 1000); }, "the bzip2 data are damaged"},
       {"text.bz2", [] { return Bytes(600, 'x'); }, "the bzip2 data are damaged"},
       {"nothing.bz2", [] { return bzip2_data({}); }, "the bzip2 data decompress to nothing"},
