@@ -137,7 +137,6 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void cart_started();
   // Screens black, sound stopped, cartridge actions off, the product title.
   void show_no_cartridge();
-  void resize_screens(bool leaving_fullscreen, bool keep_position);
 
   QHBoxLayout* layout_ = nullptr;
   Canvas* screen1_ = nullptr;
