@@ -78,7 +78,6 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   void input_poll();
   // Counts a frame of screen `index` (0 or 1) and returns the value to show.
   std::uint32_t count_frame(int index);
-  std::uint32_t shown_frames(int index) const { return counters[index & 1].shown; }
 
   // Both drivers of a pair, screen 1 or buffer A first.
   void clear_video();
@@ -151,6 +150,8 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   InputManager& input_manager() { return input; }
 
  private:
+  friend class EmuHostProbe;  // tests read the frame counters
+
   InputManager::Binding* binding_at(unsigned device, unsigned binding) const;
   void create_sound_pair();
   bool sound_output_ready() const;

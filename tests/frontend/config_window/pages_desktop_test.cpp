@@ -43,6 +43,7 @@
 #include "frontend/support/language.h"
 #include "frontend/support/msg_box.h"
 #include "host/input_codes.h"
+#include "tests/frontend/app_probe.h"
 #include "tests/frontend/config_window/config_fixture.h"
 #include "tests/support/archive_writers.h"
 #include "tests/support/desktop.h"
@@ -146,7 +147,7 @@ class PagesOnADesktop : public ::testing::Test {
   // One turn of the program's main loop; an idle turn waits as its timer would.
   void tick() {
     app->Loop();
-    if (app->frame_timer().interval() == App::frame_interval_ms)
+    if (AppProbe::frame_timer(*app).interval() == App::frame_interval_ms)
       ++frames_run;
     else
       std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
