@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/cart_detection.h"
-#include "core/copier_header.h"
+#include "core/codes.h"
 #include "core/md5.h"
 #include "core/system.h"
 

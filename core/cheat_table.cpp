@@ -25,7 +25,7 @@ CheatTable& CheatTable::instance() {
   return table;
 }
 
-bool CheatTable::decode(std::string_view code, Entry& entry) {
+bool CheatTable::decode(std::string_view code, CheatCode& entry) {
   std::string s;
   for (char c : code) {
     if (c == ':' || c == '-' || c == ' ') continue;
@@ -54,8 +54,8 @@ bool CheatTable::decode(std::string_view code, Entry& entry) {
 }
 
 bool CheatTable::add(std::string_view code) {
-  Entry entry;
-  if (count_ == kCapacity || !decode(code, entry)) return false;
+  CheatCode entry;
+  if (count_ == CheatCode::max_active || !decode(code, entry)) return false;
   entries_[count_++] = entry;
   enabled_ = true;
   return true;
@@ -70,7 +70,7 @@ bool CheatTable::covers_page(unsigned page) const {
 
 std::uint8_t CheatTable::lookup(std::uint32_t address, std::uint8_t byte) const {
   for (int i = 0; i < count_; i++) {
-    const Entry& e = entries_[i];
+    const CheatCode& e = entries_[i];
     if (e.address != address) continue;
     return (e.kind == 0 || e.compare == byte) ? e.value : byte;
   }

@@ -5,17 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/codes.h"
+
 class CheatTable {
  public:
-  static constexpr int kCapacity = 20;
-
-  struct Entry {
-    std::uint32_t address;
-    std::uint8_t value;
-    std::uint8_t compare;
-    std::int32_t kind;  // 1 Game Genie (replaces only a matching byte), 0 Action Replay
-  };
-
   static CheatTable& instance();
 
   // False for a 21st code or a text that is not a code; the table is then unchanged.
@@ -24,7 +17,7 @@ class CheatTable {
     count_ = 0;
     enabled_ = false;
   }
-  static bool decode(std::string_view code, Entry& entry);
+  static bool decode(std::string_view code, CheatCode& entry);
 
   std::uint8_t filter(std::uint32_t address, std::uint8_t byte) const {
     return enabled_ ? lookup(address, byte) : byte;
@@ -37,7 +30,7 @@ class CheatTable {
  private:
   std::uint8_t lookup(std::uint32_t address, std::uint8_t byte) const;
 
-  Entry entries_[kCapacity] = {};
+  CheatCode entries_[CheatCode::max_active] = {};
   std::int32_t count_ = 0;
   bool enabled_ = false;
 };

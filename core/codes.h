@@ -1,6 +1,9 @@
 // The small codes shared by the core and its callers. They are plain integers
 // whose numbers are part of the interface (hosts and stored settings use them).
+// Then the few sizes and the one type the callers must know as the core does.
 #pragma once
+
+#include <cstdint>
 
 struct Region {
   enum : int { Usa = 0, Japan = 1, Europe = 2, Auto = 3 };
@@ -51,4 +54,24 @@ struct InputId {
     Trigger = 9,
     Pause = 10
   };
+};
+
+// A cartridge copier puts 512 bytes of its own in front of the image, which
+// otherwise comes in whole 8 KiB pages: the size alone tells them apart.
+constexpr std::uint32_t copier_header_size = 512;
+constexpr std::uint32_t copier_header_period = 8192;
+
+constexpr bool has_copier_header(std::uint64_t image_size) {
+  return image_size % copier_header_period == copier_header_size;
+}
+
+// A cheat code as the core decodes it. The core applies at most max_active
+// codes at once.
+struct CheatCode {
+  static constexpr int max_active = 20;
+
+  std::uint32_t address;
+  std::uint8_t value;
+  std::uint8_t compare;
+  std::int32_t kind;  // 1 Game Genie (replaces only a matching byte), 0 Action Replay
 };

@@ -1,6 +1,9 @@
 #include "core/emulator.h"
 
+#include "core/cheat_table.h"
+#include "core/sn76489.h"
 #include "core/system.h"
+#include "core/ym2413.h"
 
 namespace Emulator {
 
@@ -74,9 +77,12 @@ int region() { return first.region; }
 void set_sms_revision(std::uint32_t revision) { first.revision = revision; }
 void set_disable_3d(bool disable) { first.disable_3d = disable; }
 void set_fm(bool fitted) { first.fm = fitted; }
+double fm_sample_rate(int region) { return YM2413::sample_rate(region); }
+double tone_sample_rate(int region) { return SN76489::delivered_rate(YM2413::clock_rate(region)); }
 
 void clear_cheats() { first.clear_cheats(); }
 bool add_cheat(const char* code) { return code && first.add_cheat(code); }
+bool decode_cheat(const char* code, CheatCode& decoded) { return code && CheatTable::decode(code, decoded); }
 
 std::uint32_t state_size() { return first.state_size; }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/codes.h"
 #include "core/interface.h"
 
 namespace Emulator {
@@ -32,8 +33,14 @@ int region();
 void set_sms_revision(std::uint32_t revision);
 void set_disable_3d(bool disable);
 void set_fm(bool fitted);
+// Samples a second a unit of `region` (as resolved at load) delivers: from
+// the FM chip, and from the tone chip.
+double fm_sample_rate(int region);
+double tone_sample_rate(int region);
 void clear_cheats();
 bool add_cheat(const char* code);
+// What the core would make of `code`, without adding it: false when it is no code.
+bool decode_cheat(const char* code, CheatCode& decoded);
 std::uint32_t state_size();
 // The time stamp of an image of `size` bytes; 0 when it is shorter than its header.
 std::int64_t state_time(const std::uint8_t* image, std::uint32_t size);

@@ -3,6 +3,11 @@
 
 #include <cstdint>
 
+// No picture the core sends is wider or has more rows than the video chip's
+// frame buffer; a host may size its own buffers by it.
+constexpr unsigned video_frame_width = 284;
+constexpr unsigned video_frame_rows = 400;
+
 class _Interface {
  public:
   // left and right stay within 16 bits for the sound chips (sources 0 and 2);

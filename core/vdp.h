@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/interface.h"
 #include "core/mmio.h"
 #include "core/processor.h"
 #include "core/vdp_bits.h"
@@ -25,8 +26,8 @@ class Serializer;
 
 class Vdp final : public Mmio, public Processor {
  public:
-  static constexpr unsigned frame_width = 284;
-  static constexpr unsigned frame_rows = 400;
+  static constexpr unsigned frame_width = video_frame_width;
+  static constexpr unsigned frame_rows = video_frame_rows;
   static constexpr unsigned scratch_width = 300;
   // Pixels of a row before the first active pixel (dots 330-342).
   static constexpr unsigned left_border = 13;

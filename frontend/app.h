@@ -42,12 +42,12 @@ class App : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  const QTimer& frame_timer() const { return timer; }
-
  public slots:
   void Loop();
 
  private:
+  friend class AppProbe;  // tests read the frame timer
+
   void apply_style_sheet();
   void hold_folder();
   void load_config();

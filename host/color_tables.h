@@ -36,7 +36,6 @@ class ColorTables {
   // 1 S-Video, 2 RGB; any other is composite); any other kind is the direct
   // filter.
   void select_filter(int kind, int ntsc_preset);
-  int filter_kind() const { return filter_kind_; }
   Filter* filter() const { return filter_.get(); }
 
   const ColorTable& table(int format) const { return tables_[format & color_format_mask]; }
@@ -46,6 +45,8 @@ class ColorTables {
   int apply_contrast(int v) const;
 
  private:
+  friend class ColorTablesProbe;  // tests read the filter kind
+
   struct Rgb {
     int r, g, b;
   };

@@ -1,11 +1,11 @@
 #include "host/filter_ntsc.h"
 
-#include "core/vdp.h"
+#include "core/interface.h"
 
 namespace {
 
 // Room for the largest frame the core can send; larger ones grow it.
-constexpr std::size_t work_pixels = std::size_t(Vdp::frame_width) * Vdp::frame_rows;
+constexpr std::size_t work_pixels = std::size_t(video_frame_width) * video_frame_rows;
 
 const ntsc_signal_params& preset_params(std::uint8_t preset) {
   switch (preset) {

@@ -1,5 +1,6 @@
 #include "frontend/cheats/cheat_list.h"
 
+#include "core/emulator.h"
 #include "frontend/cheats/cheat_host.h"
 #include "frontend/cheats/cheat_line.h"
 
@@ -36,8 +37,8 @@ bool CheatList::decode(const QString& code, CheatEntry& entry) {
     // A code of one of the forms is plain ASCII, and the core's decoding of
     // it is the one that counts.
     const QByteArray text = lower.toLatin1();
-    CheatTable::Entry decoded;
-    if (!CheatTable::decode(std::string_view(text.constData(), std::size_t(text.size())), decoded)) return false;
+    CheatCode decoded;
+    if (!Emulator::decode_cheat(text.constData(), decoded)) return false;
     entry.type = form.type;
     entry.address = int(decoded.address);
     entry.value = decoded.value;

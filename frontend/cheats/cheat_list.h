@@ -4,7 +4,7 @@
 // ".cht" file when it starts and written back when it stops.
 #pragma once
 
-#include "core/cheat_table.h"
+#include "core/codes.h"
 
 #include <QString>
 #include <cstdint>
@@ -28,7 +28,7 @@ class CheatList {
   // The cheats page holds this many codes, so no more are kept.
   static constexpr int kMaxEntries = 100;
   // The console machine applies this many codes at once.
-  static constexpr int kMaxActive = CheatTable::kCapacity;
+  static constexpr int kMaxActive = CheatCode::max_active;
   // The longest line of a cheat file, in bytes without its line end.
   static constexpr int kMaxLineBytes = 1024;
 

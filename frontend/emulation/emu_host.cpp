@@ -1,8 +1,6 @@
 #include "frontend/emulation/emu_host.h"
 
 #include "core/emulator.h"
-#include "core/sn76489.h"
-#include "core/ym2413.h"
 #include "frontend/support/language.h"
 #include "host/frame_present.h"
 #include "host/sample_pack.h"
@@ -77,8 +75,8 @@ void EmuHost::input_poll() {
 // emulated second, and since both play at one rate, neither can drain while
 // the other paces the emulation.
 void EmuHost::apply_fm_rate(int region) {
-  const double tone_rate = SN76489::delivered_rate(YM2413::clock_rate(region));
-  resampler.set_rates(static_cast<float>(YM2413::sample_rate(region)), static_cast<float>(tone_rate));
+  const double tone_rate = Emulator::tone_sample_rate(region);
+  resampler.set_rates(static_cast<float>(Emulator::fm_sample_rate(region)), static_cast<float>(tone_rate));
 }
 
 void EmuHost::show_last_pictures() {

@@ -80,7 +80,6 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   void input_poll();
   // Counts a frame of screen `index` (0 or 1) and returns the value to show.
   std::uint32_t count_frame(int index);
-  std::uint32_t shown_frames(int index) const { return counters[index & 1].shown; }
 
   // While a cartridge runs but no frame does (the game waits), the last
   // picture of each screen drawn again with the current picture settings:
@@ -163,6 +162,8 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   InputManager& input_manager() { return input; }
 
  private:
+  friend class EmuHostProbe;  // tests read the frame counters
+
   InputManager::Binding* binding_at(unsigned device, unsigned binding) const;
   void create_sound_pair();
   bool sound_output_ready() const;

@@ -9,7 +9,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
-#include "core/copier_header.h"
+#include "core/codes.h"
 #include "frontend/files/bzip2_reader.h"
 #include "frontend/files/tar_reader.h"
 #include "frontend/support/user_file.h"

@@ -1,8 +1,5 @@
 #include "frontend/files/state_files.h"
 
-#include <QDateTime>
-#include <QLocale>
-
 #include "frontend/files/system_folder.h"
 
 StateFiles& StateFiles::instance() {
@@ -27,14 +24,6 @@ const std::uint8_t* StateFiles::load(const QString& base_name, const QString& sy
   clear();
   set_path(slot_path(base_name, system_key, slot));
   return RomFile::load();
-}
-
-QString StateFiles::slot_label(int slot, std::int64_t time_stamp) {
-  const QString number = QString::number(slot + 1);
-  if (time_stamp == 0) return number;
-  // Only the low 32 bits count, as seconds since 1970.
-  const QDateTime made = QDateTime::fromSecsSinceEpoch(static_cast<std::uint32_t>(time_stamp), Qt::LocalTime);
-  return number + QStringLiteral(" - ") + QLocale().toString(made, QStringLiteral("ddd d. MMMM yyyy - hh:mm:ss"));
 }
 
 int StateFiles::newest_slot(const std::int64_t (&time_stamps)[slot_count]) {

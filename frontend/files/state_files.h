@@ -31,9 +31,6 @@ class StateFiles : public RomFile {
   // load), or null when the slot has no readable file of 1 to max_file_size bytes.
   const std::uint8_t* load(const QString& base_name, const QString& system_key, int slot);
 
-  // A slot's menu text: the slot counted from 1, and when the image has a
-  // time stamp, " - " and its date in local time.
-  static QString slot_label(int slot, std::int64_t time_stamp);
   // The slot to make current after a scan: the lowest one holding the newest
   // time stamp, or -1 when no slot has one.
   static int newest_slot(const std::int64_t (&time_stamps)[slot_count]);

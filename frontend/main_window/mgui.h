@@ -141,7 +141,6 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void cart_started();
   // Screens black, sound stopped, cartridge actions off, the product title.
   void show_no_cartridge();
-  void resize_screens(bool leaving_fullscreen, bool keep_position);
   // Fullscreen only while a cartridge runs outside the link.
   bool fullscreen_allowed() const;
   void switch_fullscreen();

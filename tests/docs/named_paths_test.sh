@@ -15,6 +15,7 @@ for page in "$@"; do
   for name in $names; do
     case $name in
       ../* | /*) ;;  # outside the tree (the test programs' folder)
+      build/* | build-fuzz/*) ;;  # made by the build, absent from a fresh clone
       */*)
         top=${name%%/*}
         [ -d "$top" ] || continue  # a build-tree or outside path
@@ -26,8 +27,9 @@ for page in "$@"; do
         class=${name%%::*}
         member=${name##*::}
         grep -rqF --include='*.cpp' --include='*.h' "$name" $sources && continue
-        # A member defined inside its class, or a function of a namespace.
-        file=$(grep -rlE --include='*.h' "(class|struct|namespace) $class( |\$|\{)" $sources)
+        # A member defined inside its class (a header's, or one a source file
+        # keeps to itself), or a function of a namespace.
+        file=$(grep -rlE --include='*.h' --include='*.cpp' "(class|struct|namespace) $class( |\$|\{)" $sources)
         [ -n "$file" ] && grep -qE "\b$member\(" $file && continue
         echo "$page: no $name"
         status=1

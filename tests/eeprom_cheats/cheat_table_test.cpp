@@ -25,7 +25,7 @@ TEST(CheatDecoding, CodeForms) {
       {"", false, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    CheatTable::Entry e{};
+    CheatCode e{};
     ASSERT_EQ(CheatTable::decode(c.text, e), c.ok) << c.text;
     if (!c.ok) continue;
     EXPECT_EQ(e.kind, c.kind) << c.text;

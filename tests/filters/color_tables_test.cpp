@@ -12,6 +12,11 @@
 #include "host/filter_ntsc.h"
 #include "tests/filters/frame_harness.h"
 
+class ColorTablesProbe {
+ public:
+  static int filter_kind(const ColorTables& tables) { return tables.filter_kind_; }
+};
+
 namespace {
 
 struct Levels {
@@ -31,7 +36,7 @@ TEST(ColorTables, StartsInvalidWithoutAFilter) {
   EXPECT_EQ(t.gamma(), 100);
   EXPECT_FALSE(t.valid());
   EXPECT_EQ(t.filter(), nullptr);
-  EXPECT_EQ(t.filter_kind(), ColorTables::Direct);
+  EXPECT_EQ(ColorTablesProbe::filter_kind(t), ColorTables::Direct);
   t.rebuild();
   EXPECT_TRUE(t.valid());
   EXPECT_NE(dynamic_cast<Filter_direct*>(t.filter()), nullptr) << "the first rebuild creates the direct filter";
@@ -238,7 +243,7 @@ TEST(ColorTables, SelectFilter) {
   for (const auto& c : cases) {
     ColorTables t;
     t.select_filter(c.kind, c.preset);
-    EXPECT_EQ(t.filter_kind(), c.kind);
+    EXPECT_EQ(ColorTablesProbe::filter_kind(t), c.kind);
     auto* ntsc = dynamic_cast<Filter_ntsc*>(t.filter());
     ASSERT_EQ(ntsc != nullptr, c.ntsc) << c.kind << " " << c.preset;
     if (ntsc) {

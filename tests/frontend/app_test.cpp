@@ -20,6 +20,7 @@
 #include "frontend/support/base_path.h"
 #include "frontend/support/exception.h"
 #include "frontend/support/folder_lock.h"
+#include "tests/frontend/app_probe.h"
 #include "tests/support/fake_drivers.h"
 #include "tests/support/other_holder.h"
 #include "tests/support/shell_test_util.h"
@@ -143,7 +144,7 @@ TEST_F(AppTest, FramesRunOnlyWhileTheMainWindowIsActiveAndShown) {
   EmuHost* host = EmuHost::instance;
   MGui* main = main_window();
   ASSERT_TRUE(main);
-  const QTimer& timer = app->frame_timer();
+  const QTimer& timer = AppProbe::frame_timer(*app);
   enum { idle, running, minimised, done } phase = idle;
   run_until([&] {
     switch (phase) {

@@ -2,6 +2,9 @@
 # Fails for every include that points upward: a layer of the tree using one
 # above it, or a folder of the front end using one that sits above it (a page
 # including the main window). docs/architecture.md draws the same order.
+# Outside core/ only the core's public headers may be included: its inner
+# ones change with the chips, and what a host needs of them (a size, a code,
+# a type) belongs in a public one.
 # Usage: upward_includes_test.sh <source dir>
 cd "$1" || exit 1
 layers="lib core platform host frontend corelib"
@@ -17,6 +20,7 @@ grep -rHE '^#include "(lib|core|platform|host|frontend|corelib)/' --include='*.c
       # The front end folders, bottom up; the root is the top.
       rank["support"] = 0; rank["settings"] = 1; rank["files"] = 2; rank["cheats"] = 2
       rank["emulation"] = 3; rank["config_window"] = 4; rank["main_window"] = 5; rank["root"] = 6
+      public_core = " core/emulator.h core/codes.h core/interface.h "
     }
     function folder(path, parts) { return split(path, parts, "/") > 2 ? parts[2] : "root" }
     {
@@ -28,9 +32,11 @@ grep -rHE '^#include "(lib|core|platform|host|frontend|corelib)/' --include='*.c
         print file " -> " target ": " a[1] " may not use " b[1]; bad = 1
       } else if (a[1] == "frontend" && b[1] == "frontend" && rank[folder(target)] > rank[folder(file)]) {
         print file " -> " target ": " folder(file) " is below " folder(target); bad = 1
+      } else if (a[1] != "core" && b[1] == "core" && index(public_core, " " target " ") == 0) {
+        print file " -> " target ": outside core/ only" public_core "may be used"; bad = 1
       }
     }
     END {
-      if (!bad) print "no include points upward"
+      if (!bad) print "no include points upward or into the core"
       exit bad
     }'

@@ -9,6 +9,7 @@
 
 #include "frontend/config_window/cgui.h"
 #include "frontend/main_window/mgui.h"
+#include "tests/frontend/app_probe.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void DesktopProgram::TearDown() {
 
 void DesktopProgram::tick() {
   app->Loop();
-  if (app->frame_timer().interval() == App::frame_interval_ms)
+  if (AppProbe::frame_timer(*app).interval() == App::frame_interval_ms)
     ++frames_run;
   else
     std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));

@@ -1,4 +1,5 @@
 #include "frontend/cheats/cheat_list.h"
+#include "core/cheat_table.h"
 
 #include "core_cheat_host.h"
 #include "frontend/settings/config_file.h"

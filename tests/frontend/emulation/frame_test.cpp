@@ -11,6 +11,11 @@
 #include "host/sample_pack.h"
 #include "tests/frontend/emulation/host_fixture.h"
 
+class EmuHostProbe {
+ public:
+  static std::uint32_t shown_frames(const EmuHost& host, int index) { return host.counters[index & 1].shown; }
+};
+
 namespace {
 
 using FrameTest = HostTest;
@@ -22,14 +27,14 @@ TEST_F(FrameTest, EachScreenArgumentReachesItsDriverAndCounter) {
   } cases[] = {{0, 0}, {1, 1}, {5, 1}};
   for (const Case& c : cases) {
     fakes.log.clear();
-    const std::uint32_t other_before = host->shown_frames(1 - c.driver);
+    const std::uint32_t other_before = EmuHostProbe::shown_frames(*host, 1 - c.driver);
     FakeDrivers::now += 1;  // every frame closes a second: the counter shows each count
     send(c.screen_arg);
     const std::string name = c.driver == 0 ? "screen1" : "screen2";
     const std::string other = c.driver == 0 ? "screen2" : "screen1";
     EXPECT_EQ(fakes.log.count(name + ".present"), 1) << "screen " << c.screen_arg;
     EXPECT_EQ(fakes.log.count(other), 0) << "screen " << c.screen_arg;
-    EXPECT_EQ(host->shown_frames(1 - c.driver), other_before) << "screen " << c.screen_arg;
+    EXPECT_EQ(EmuHostProbe::shown_frames(*host, 1 - c.driver), other_before) << "screen " << c.screen_arg;
   }
 }
 

@@ -1,17 +1,13 @@
-// Save-state slot files: their names per system and folder setting, their
-// menu labels, the newest-slot choice, and a real core state written, read
-// back and applied.
+// Save-state slot files: their names per system and folder setting, the
+// newest-slot choice, and a real core state written, read back and applied.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
-
-#include <cstdlib>
-#include <ctime>
 
 #include "core/emulator.h"
 #include "frontend/files/state_files.h"
+#include "frontend/main_window/slot_label.h"
 #include "frontend/support/base_path.h"
 #include "tests/frontend/files/settings_fixture.h"
 #include "tests/state/busy_cartridge.h"
@@ -73,19 +69,6 @@ TEST_F(StateFilesTest, AFolderThatCannotBeMadeFailsTheSave) {
   EXPECT_FALSE(StateFiles::instance().save(QStringLiteral("Puzzle"), QStringLiteral("sms"), 0, image, sizeof image));
 }
 
-TEST(StateFilesLabel, SlotNumberAloneOrWithTheDate) {
-  qputenv("TZ", "UTC");
-  tzset();
-  QLocale::setDefault(QLocale::c());
-  EXPECT_EQ(StateFiles::slot_label(0, 0), QStringLiteral("1"));
-  EXPECT_EQ(StateFiles::slot_label(9, 0), QStringLiteral("10"));
-  // 2021-03-04 05:06:07 UTC, a Thursday.
-  EXPECT_EQ(StateFiles::slot_label(2, 1614834367), QStringLiteral("3 - Thu 4. March 2021 - 05:06:07"));
-  // Only the low 32 bits count.
-  EXPECT_EQ(StateFiles::slot_label(2, (std::int64_t{1} << 32) + 1614834367),
-            QStringLiteral("3 - Thu 4. March 2021 - 05:06:07"));
-}
-
 TEST(StateFilesNewest, LowestSlotOfTheNewestStampWins) {
   struct Case {
     std::int64_t stamps[StateFiles::slot_count];
@@ -139,7 +122,7 @@ TEST_F(CoreStateTest, AStateSavedToItsSlotLoadsBackIntoTheCore) {
   const std::uint8_t* image = store.load(QStringLiteral("Busy"), QStringLiteral("sms"), 3);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(Emulator::state_time(image, store.size()), Emulator::state_time(saved.data(), saved.size()));
-  EXPECT_NE(StateFiles::slot_label(3, Emulator::state_time(image, store.size())), QStringLiteral("4"));
+  EXPECT_NE(slot_label(3, Emulator::state_time(image, store.size())), QStringLiteral("4"));
   ASSERT_TRUE(Emulator::load_state(image, store.size()));
   EXPECT_EQ(body(state()), body(saved));
 }
@@ -158,7 +141,7 @@ TEST_F(CoreStateTest, ADamagedSlotFileLeavesTheRunningGameAsItWas) {
     ASSERT_EQ(store.size(), length);
     if (length < 12) {
       EXPECT_EQ(Emulator::state_time(image, store.size()), 0);
-      EXPECT_EQ(StateFiles::slot_label(0, Emulator::state_time(image, store.size())), QStringLiteral("1"));
+      EXPECT_EQ(slot_label(0, Emulator::state_time(image, store.size())), QStringLiteral("1"));
     }
     EXPECT_FALSE(Emulator::load_state(image, store.size()));
     EXPECT_EQ(body(state()), body(before));

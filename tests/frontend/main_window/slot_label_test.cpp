@@ -12,9 +12,12 @@ struct LabelCase {
 };
 
 const LabelCase label_cases[] = {
+    {0, 0, "1"},
     {2, 0, "3"},
     {9, 0, "10"},
     {0, 1700000000, "1 - Tue 14. November 2023 - 22:13:20"},
+    {2, 1614834367, "3 - Thu 4. March 2021 - 05:06:07"},
+    {2, (std::int64_t(1) << 32) + 1614834367, "3 - Thu 4. March 2021 - 05:06:07"},
     {4, 1704067205, "5 - Mon 1. January 2024 - 00:00:05"},
     {0, (std::int64_t(1) << 32) + 1700000000, "1 - Tue 14. November 2023 - 22:13:20"},  // low 32 bits only
     {1, std::int64_t(1) << 32, "2 - Thu 1. January 1970 - 00:00:00"},  // a stamp, although its low bits are 0
