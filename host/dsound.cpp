@@ -133,12 +133,10 @@ void DSound::write_sample(std::uint32_t frame) {
     next_pace_ += pace_step_;
   }
   if (fill_ < block_frames_) return;
+  const unsigned block_bytes = block_frames_ * kFrameBytes;
+  if (wait_for_room(block_bytes)) pacer().write(ring_.next_block() * block_bytes, staging_.get(), block_bytes);
   fill_ = 0;
   next_pace_ = pace_step_;
-  const unsigned block_bytes = block_frames_ * kFrameBytes;
-  if (!wait_for_room(block_bytes)) return;
-  const unsigned block = ring_.next_block();
-  pacer().write(block * block_bytes, staging_.get(), block_bytes);
 }
 
 // Holds the writer until the newest frame is due no more than the lead
@@ -184,13 +182,12 @@ void DSound::go_away(bool stuck) {
     buffer_->reopen();  // the tries start
   away_ = true;
   stand_in_.stop();
-  stand_in_.set_play_cursor(0);
+  restart_ring(stand_in_);
   if (buffer_->playing()) stand_in_.play();
-  restart_ring();
 }
 
 // A stuck device is back once its cursor moves, a lost one once it was
-// opened again; either starts from silence with the lead ahead of its cursor.
+// opened again; either starts from silence, the writer's lead ahead.
 bool DSound::come_back() {
   if (stuck_) {
     if (!buffer_->device_alive()) {
@@ -199,19 +196,22 @@ bool DSound::come_back() {
       return false;
     }
     if (buffer_->cursor() == stuck_at_) return false;
-    buffer_->set_play_cursor(0);
     buffer_->fill_silence();
   } else if (!buffer_->reopen()) {
     return false;
   }
   away_ = stuck_ = false;
-  restart_ring();
+  restart_ring(*buffer_);
   return true;
 }
 
-void DSound::restart_ring() {
-  ring_.restart_at(lead() / block_frames_);
-  underrun_block_ = ring_.filling_block();
+// Places the cursor and the filling block so that the newest frame made
+// lies the lead ahead of the cursor: the pace goes on as it was.
+void DSound::restart_ring(AudioBuffer& out) {
+  const unsigned blocks = (lead() + block_frames_ - 1) / block_frames_;
+  ring_.restart_at(blocks);
+  underrun_block_ = blocks;
+  out.set_play_cursor((blocks * block_frames_ + fill_ - lead()) * kFrameBytes);
 }
 
 // The lead grows by a block at each underrun, as far as the ring allows;

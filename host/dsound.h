@@ -82,7 +82,7 @@ class DSound : public DrvAudio {
   // ring with the lead ahead of the new cursor.
   void go_away(bool stuck);
   bool come_back();
-  void restart_ring();
+  void restart_ring(AudioBuffer& out);
   void note_underrun();
   unsigned lead() const { return lead_ + extra_blocks_ * block_frames_; }
 
