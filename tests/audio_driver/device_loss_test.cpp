@@ -154,6 +154,7 @@ TEST(DeviceLoss, BothBuffersOfTheFmUnitComeBackTogether) {
   rig.lose();
   rig.run(1.5);
   rig.come_back();
+  const std::uint32_t back_at = rig.stream.n;
   rig.run(1);
   const std::uint64_t shorts = rig.devices[0]->short_periods + rig.devices[1]->short_periods;
   rig.run(10);
@@ -168,8 +169,10 @@ TEST(DeviceLoss, BothBuffersOfTheFmUnitComeBackTogether) {
   const std::uint32_t frame = a[at_a - 1];
   while (at_b > 0 && b[at_b - 1] != frame) --at_b;
   ASSERT_GT(at_b, 0u);
+  EXPECT_GT(frame, back_at);
   EXPECT_LE(at_a > at_b ? at_a - at_b : at_b - at_a, kBlock / 8);
   EXPECT_EQ(rig.devices[0]->overruns() + rig.devices[1]->overruns(), 0u);
+  EXPECT_EQ(rig.devices[0]->reopens + rig.devices[1]->reopens, 2u);
 }
 
 // A device that comes and goes ten times in a minute: the emulation keeps
