@@ -85,23 +85,25 @@ def frames(path, skip):
 ref = frames(folder + "/reference.wav", 44)
 presents = [tuple(int(x) for x in line.split()) for line in open(folder + "/presents")]
 
-# Where a run of recorded frames starting at i lies in the reference, looked
-# for from `start` on; -1 when nowhere within `span`.
-def find(rec, i, start, span, run=64):
+# Where the run of recorded frames starting at i lies in the reference,
+# between `start` and `start + span`; -1 when nowhere. A held note repeats
+# its wave, so of several places the one nearest `near` is taken.
+def find(rec, i, start, span, near, run=2205):
     key = rec[i:i + run]
     if len(key) < run:
         return -1
     end = min(start + span, len(ref) - run)
     j = max(start, 0)
+    best = -1
     while j < end:
         try:
             j = ref.index(key[0], j, end)
         except ValueError:
-            return -1
-        if ref[j:j + run] == key:
-            return j
+            break
+        if ref[j:j + run] == key and (best < 0 or abs(j - near) < abs(best - near)):
+            best = j
         j += 1
-    return -1
+    return best
 
 # The breaks of a recording, each (where, silence heard, reference passed
 # over), and where in it each matched stretch of the reference lies.
@@ -111,7 +113,7 @@ def match(name):
     while i < len(rec) and rec[i] == 0:
         i += 1
     i += RATE // 2  # past the start, where the first ring's silence ends
-    j = find(rec, i, 0, len(ref))
+    j = find(rec, i, 0, len(ref), 0)
     if j < 0:
         sys.exit("the recording matches no part of the reference")
     start_i = i
@@ -125,9 +127,10 @@ def match(name):
         k = i
         while k < len(rec) and rec[k] == 0:
             k += 1
-        if k >= len(rec) - 64:
+        if k >= len(rec) - 2205:
             break
-        nj = find(rec, k, j - RATE // 10, RATE)
+        # Silence in place of sound keeps the timeline, silence added delays it.
+        nj = find(rec, k, j - RATE // 10, RATE, j + (k - i))
         if nj < 0:
             sys.exit("lost the match at %.3f s into the recording" % (i / RATE))
         breaks.append((i / RATE, (k - i) * 1000 / RATE, (nj - j) * 1000 / RATE))
