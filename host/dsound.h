@@ -24,7 +24,6 @@
 #include "platform/audio_clock_ring.h"
 #include "platform/audio_system.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,7 +108,8 @@ class DSound : public DrvAudio {
   unsigned lead_ = 0;
   unsigned extra_blocks_ = 0;
   unsigned max_extra_blocks_ = 0;
-  // The block written last when the writer last fell behind.
+  // The filling block when the writer last fell behind (or the ring last
+  // restarted, or the lead last shrank): calm is counted from there.
   std::uint64_t underrun_block_ = 0;
   // Set while the device is lost or its cursor stands still: the clock
   // paces, and the device is looked at again at every block.

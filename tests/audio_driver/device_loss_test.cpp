@@ -2,6 +2,7 @@
 // writer fell behind, against a model device clock: while the device is
 // lost the monotonic clock (the model's) paces the writer.
 #include "host/dsound.h"
+#include "tests/audio_driver/counted_stream.h"
 #include "tests/support/model_device.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +17,6 @@ constexpr unsigned kRate = 44100;
 constexpr unsigned kBlock = 441;
 // The newest frame heard is known to a device period.
 constexpr double kPeriodMs = 256 * 1000.0 / kRate;
-
-// Frame n (from 1) is packed so that the device plays the 32-bit value n.
-struct Counter {
-  std::uint32_t n = 0;
-  std::uint32_t next() {
-    ++n;
-    return (n & 0xFFFF) << 16 | n >> 16;
-  }
-};
 
 struct Rig {
   ModelClock clock;

@@ -2,6 +2,7 @@
 // no real time; every wait of the driver moves the model's clock on.
 #include "host/dsound.h"
 #include "platform/audio_clock_ring.h"
+#include "tests/audio_driver/counted_stream.h"
 #include "tests/support/model_device.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,6 @@ constexpr unsigned kBlock = 441;
 constexpr unsigned kFrameSamples = kRate / 60;
 
 double ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
-
-// A stream whose every frame is told apart from the others, never silent:
-// frame n (from 1) is packed so that the device plays the 32-bit value n.
-struct Counter {
-  std::uint32_t n = 0;
-  std::uint32_t next() {
-    ++n;
-    return (n & 0xFFFF) << 16 | n >> 16;
-  }
-};
 
 struct Rig {
   ModelClock clock;

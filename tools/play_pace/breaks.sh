@@ -18,31 +18,14 @@ busy=${4:-0}
 [ -x "$build/tools/play_pace/play_pace" ] || { echo "no play_pace in $build" >&2; exit 2; }
 [ -f "$cart" ] || { echo "no cartridge $cart" >&2; exit 2; }
 
-dir=$(mktemp -d)
-pids=
-cleanup() {
-  for pid in $pids; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-mkdir -p "$dir/run"
-chmod 700 "$dir/run"
-printf 'autospawn = no\n' >"$dir/client.conf"
-export HOME="$dir" XDG_RUNTIME_DIR="$dir/run" PULSE_RUNTIME_PATH="$dir/run/pulse" PULSE_STATE_PATH="$dir/state"
-export PULSE_CLIENTCONFIG="$dir/client.conf" PULSE_SERVER="unix:$dir/native"
+. "$repo/tools/play_pace/private_pulse.sh"
+private_pulse
 
 frames=$(( (seconds + 10) * 60 ))
 "$build/tools/headless/vantrel_headless_run" "$cart" --frames "$frames" --wav "$dir/reference.wav" >/dev/null || exit 1
 
-pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-  -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-  -L "module-null-sink sink_name=out rate=44100" >"$dir/server.log" 2>&1 &
-pids="$pids $!"
-for _ in $(seq 50); do
-  pactl info >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_pulse "$dir/server.log"
+pids="$pids $server"
 for _ in $(seq "$busy"); do
   sh -c 'while :; do :; done' &
   pids="$pids $!"
@@ -68,12 +51,23 @@ for _ in $(seq 100); do
   sleep 0.01
 done
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/play_pace/play_pace" "$cart" "$seconds" psg "$dir/presents"
-sleep 0.5
+# The sink's clock need not keep the calendar's: where the recording stands
+# now gives its true rate.
+best=
+for _ in $(seq 100); do
+  t=$(date +%s%N)
+  bytes=$(stat -c %s "$dir/recording.raw")
+  at=$(( t - bytes / 4 * 1000000000 / 44100 ))
+  if [ -z "$best" ] || [ "$at" -lt "$best" ]; then best=$at; ended_at=$t; ended_bytes=$bytes; fi
+  sleep 0.01
+done
 
-python3 - "$dir" "$recorded_at" <<'EOF'
+python3 - "$dir" "$recorded_at" "$ended_at" "$ended_bytes" <<'EOF'
 import array, statistics, sys
 folder, recorded_at = sys.argv[1], int(sys.argv[2]) / 1e9
 RATE = 44100
+# Frames a second of the recording by the calendar.
+SINK_RATE = int(sys.argv[4]) / 4 / (int(sys.argv[3]) / 1e9 - recorded_at)
 
 def frames(path, skip):
     data = array.array("i")
@@ -163,14 +157,18 @@ for at, ms in stalls:
 # Picture to sound: when a present's newest sample is heard, less when the
 # picture was shown.
 delays = []
+spans = {}
 for _, calendar, samples in presents[61:]:
     heard_at = None
     for rec_i, off in offsets:
         if samples + off >= rec_i:
-            heard_at = recorded_at + (samples + off) / RATE
+            heard_at = recorded_at + (samples + off) / SINK_RATE
     if heard_at is not None:
         delays.append((heard_at - calendar / 1e9) * 1000)
+        spans.setdefault(int((calendar / 1e9 - recorded_at) // 20), []).append(delays[-1])
 if delays:
     q = statistics.quantiles(delays, n=20)
+    print("the sink played %.1f frames a second by the calendar" % SINK_RATE)
     print("picture to sound (ms): median %.1f (5th %.1f, 95th %.1f)" % (statistics.median(delays), q[0], q[-1]))
+    print("  median of each 20 s: " + ", ".join("%.1f" % statistics.median(spans[k]) for k in sorted(spans)))
 EOF

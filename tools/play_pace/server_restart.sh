@@ -17,33 +17,18 @@ seconds=${3:-40}
 [ -x "$build/tools/play_pace/play_pace" ] || { echo "no play_pace in $build" >&2; exit 2; }
 [ -f "$cart" ] || { echo "no cartridge $cart" >&2; exit 2; }
 
-dir=$(mktemp -d)
+. "$repo/tools/play_pace/private_pulse.sh"
+private_pulse
 server=
 recorder=
 player=
-cleanup() {
-  for pid in $recorder $server $player; do kill "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-mkdir -p "$dir/run"
-chmod 700 "$dir/run"
-printf 'autospawn = no\n' >"$dir/client.conf"
-export HOME="$dir" XDG_RUNTIME_DIR="$dir/run" PULSE_RUNTIME_PATH="$dir/run/pulse" PULSE_STATE_PATH="$dir/state"
-export PULSE_CLIENTCONFIG="$dir/client.conf" PULSE_SERVER="unix:$dir/native"
+# The processes to end with the script are those running when it ends.
+trap 'for pid in $recorder $server $player; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$dir"' EXIT
 
 now() { date +%s.%N; }
 # start_server N: a daemon with a null sink, its monitor recorded to recN.raw.
 start_server() {
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 \
-    -L "module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-    -L "module-null-sink sink_name=out rate=44100" >"$dir/server$1.log" 2>&1 &
-  server=$!
-  for _ in $(seq 50); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  start_pulse "$dir/server$1.log"
   parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 >"$dir/rec$1.raw" &
   recorder=$!
 }
