@@ -364,9 +364,12 @@ TEST_F(DSoundTest, LostDeviceKeepsRealTime) {
     // device any more.
     if (during_a_wait) SDL_PauseAudioDevice(device, 1);
     writer.join();
+    // Three seconds of sound, the part after the device came back paced by
+    // the disk driver, which sleeps whole milliseconds and so runs up to a
+    // sixth fast; unpaced, the writer was done in a tenth of that.
     const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GT(took, std::chrono::milliseconds(2700)) << during_a_wait;
-    EXPECT_LT(took, std::chrono::milliseconds(3400)) << during_a_wait;
+    EXPECT_GT(took, std::chrono::milliseconds(2400)) << during_a_wait;
+    EXPECT_LT(took, std::chrono::milliseconds(3600)) << during_a_wait;
   }
 }
 
