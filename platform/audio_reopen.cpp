@@ -19,15 +19,18 @@ AudioReopener& AudioReopener::instance() {
   return *reopener;
 }
 
-void AudioReopener::add(AudioRing* ring) {
+bool AudioReopener::open(AudioRing* ring) {
   std::lock_guard lock(mutex_);
+  if (!ring->open_device()) return false;
   if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
   rings_.push_back(ring);
+  return true;
 }
 
-void AudioReopener::remove(AudioRing* ring) {
+void AudioReopener::close(AudioRing* ring) {
   std::unique_lock lock(mutex_);
   rings_.erase(std::remove(rings_.begin(), rings_.end(), ring), rings_.end());
+  ring->close_device();
   if (!rings_.empty() || !thread_.joinable()) return;
   stopping_ = true;
   lock.unlock();
@@ -71,7 +74,7 @@ bool AudioReopener::try_reopen() {
   if (!reported_)
     std::fprintf(stderr, "Sound: the sound device was lost; the game goes on silently while it is tried again.\n");
   reported_ = true;
-  for (AudioRing* ring : lost) ring->close_lost_device();
+  for (AudioRing* ring : lost) ring->close_device();
   // Restarting the back end closes every device: only when none plays.
   if (lost.size() == rings_.size() && !driver_.empty() && SDL_AudioInit(driver_.c_str()) != 0) return false;
   bool all = true;

@@ -23,11 +23,13 @@ class AudioReopener {
   // Lives as long as the process: rings are closed from static objects too.
   static AudioReopener& instance();
 
-  // A ring's device is open (from the ring's owner): the thread looks after
-  // it from now on. Waits for a try under way.
-  void add(AudioRing* ring);
-  // The ring closes: the thread lets go of it, and ends with the last one.
-  void remove(AudioRing* ring);
+  // Opens a ring's device (for the ring's owner) and looks after it from
+  // then on; false when none opens. Waits for a try under way, since a
+  // restart of the back end closes every device.
+  bool open(AudioRing* ring);
+  // Closes the ring's device and lets go of it; the thread ends with the
+  // last ring.
+  void close(AudioRing* ring);
   // A ring found its device lost: tries start, never waiting.
   void lost();
 

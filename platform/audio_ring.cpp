@@ -40,11 +40,10 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   clock_.restart(0);
   rate_ = rate;
   playing_ = false;
-  if (!open_device()) return false;
-  device_delay_ = static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms()} * rate / 1000);
   state_ = State::Playing;
+  if (!AudioReopener::instance().open(this)) return false;
+  device_delay_ = static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms()} * rate / 1000);
   open_ = true;
-  AudioReopener::instance().add(this);
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -73,9 +72,7 @@ bool AudioRing::open_device() {
 }
 
 void AudioRing::close() {
-  if (open_) AudioReopener::instance().remove(this);
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  if (open_) AudioReopener::instance().close(this);
   open_ = false;
   playing_ = false;
 }
@@ -189,12 +186,7 @@ bool AudioRing::mark_lost_if_dead() {
   return state_ == State::Lost;
 }
 
-bool AudioRing::is_lost() {
-  std::lock_guard lock(device_mutex_);
-  return state_ == State::Lost;
-}
-
-void AudioRing::close_lost_device() {
+void AudioRing::close_device() {
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   device_ = 0;
 }

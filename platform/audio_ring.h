@@ -66,12 +66,12 @@ class AudioRing final : public AudioBuffer {
 
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
-  // Opens a paused device at the ring's rate; false when none opens.
+  // For the reopener, under its lock. Opens a paused device at the ring's
+  // rate (false when none opens), closes it, marks the ring lost once its
+  // device reports itself stopped.
   bool open_device();
-  // For the reopener.
+  void close_device();
   bool mark_lost_if_dead();
-  bool is_lost();
-  void close_lost_device();
   bool reopen_lost_device();
 
   bool open_ = false;
