@@ -6,7 +6,7 @@
 # came back, how long until the program's stream shows on the new server, and
 # the share of each server's recording that sounds.
 #
-#   tools/play_pace/server_restart.sh [build folder] [cartridge] [seconds]
+#   tools/play_pace/server_restart.sh [build folder] [cartridge] [seconds] [fm]
 #
 # Run it under no other PulseAudio: it touches none but its own.
 set -u
@@ -14,6 +14,7 @@ build=${1:-build}
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 cart=${2:-$repo/../shared/testroms/sms/banjo_dktest_fm_psg.sms}
 seconds=${3:-40}
+chips=${4:-psg}
 [ -x "$build/tools/play_pace/play_pace" ] || { echo "no play_pace in $build" >&2; exit 2; }
 [ -f "$cart" ] || { echo "no cartridge $cart" >&2; exit 2; }
 
@@ -40,7 +41,7 @@ stop_server() {
 }
 
 start_server 1
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/play_pace/play_pace" "$cart" "$seconds" psg "$dir/presents" \
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/play_pace/play_pace" "$cart" "$seconds" "$chips" "$dir/presents" \
   >"$dir/player.out" 2>"$dir/player.err" &
 player=$!
 sleep 15
