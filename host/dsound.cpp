@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <thread>
 
-#include "platform/audio_clock_ring.h"
 #include "platform/audio_ring.h"
 
 namespace {
@@ -24,6 +22,15 @@ constexpr std::chrono::milliseconds kLook{25};
 // Blocks whose sound lies ahead of the cursor when the writer goes on: the
 // steady state of the block ring, 110 ms at 10 ms a block.
 constexpr unsigned kLeadBlocks = SoundRing::kBlocks - 1;
+
+// A writer that fell further behind than this (a stall of a second, a
+// machine that slept) starts again where the device is, instead of running
+// the emulation on to catch up what it missed.
+constexpr unsigned kCatchUpBlocks = SoundRing::kBlocks;
+
+// How long the writer must keep up before a block added to its lead is
+// taken away again.
+constexpr unsigned kCalmSeconds = 30;
 
 // Looks at the cursor several times a block (1.25 ms at 10 ms a block), so a
 // frame of the emulation is released within that of its sound falling due.
@@ -58,11 +65,16 @@ void DSound::create_buffer(unsigned long) {
   pace_step_ = std::max(block_frames_ / kPaceStepsPerBlock, 1u);
   if (block_frames_ > 0) staging_ = std::make_unique<std::uint32_t[]>(block_frames_);
   buffer_ = make_buffer();
+  away_ = stuck_ = false;
+  extra_blocks_ = 0;
   // A device that cannot be opened leaves no buffer: samples are dropped.
   if (block_frames_ > 0 && buffer_->open(rate_, total_frames_ * kFrameBytes)) {
-    // What the device holds beyond the cursor counts towards the lead.
+    // What the device holds beyond the cursor counts towards the lead; what
+    // it leaves of the ring is room for the lead to grow.
     const unsigned wanted = kLeadBlocks * block_frames_, held = buffer_->device_delay();
     lead_ = held < wanted / 2 ? wanted - held : wanted / 2;
+    max_extra_blocks_ = (wanted - lead_) / block_frames_;
+    stand_in_.open(rate_, total_frames_ * kFrameBytes);
   }
   clear();
 }
@@ -82,23 +94,28 @@ void DSound::release() {
 }
 
 void DSound::stop() {
-  if (has_buffer()) buffer_->stop();
+  if (!has_buffer()) return;
+  buffer_->stop();
+  stand_in_.stop();
 }
 
 void DSound::play() {
-  if (has_buffer()) buffer_->play();
+  if (!has_buffer()) return;
+  buffer_->play();
+  if (away_) stand_in_.play();
 }
 
 void DSound::clear() {
   ring_.reset();
+  underrun_block_ = ring_.filling_block();
   fill_ = 0;
   next_pace_ = pace_step_;
-  stalled_ = false;
   if (staging_) std::memset(staging_.get(), 0, block_frames_ * sizeof(std::uint32_t));
   if (!has_buffer()) return;
+  AudioBuffer& out = pacer();
   stop();
-  buffer_->set_play_cursor(0);
-  buffer_->fill_silence();
+  out.set_play_cursor(0);
+  out.fill_silence();
   set_volume(volume_);
   play();
 }
@@ -111,85 +128,125 @@ void DSound::set_volume(unsigned percent) {
 void DSound::write_sample(std::uint32_t frame) {
   if (!staging_) return;
   staging_[fill_] = active_ ? (frame >> 16 | frame << 16) : 0;
-  ++written_;
   if (++fill_ == next_pace_) {
     pace();
     next_pace_ += pace_step_;
   }
   if (fill_ < block_frames_) return;
+  const unsigned block_bytes = block_frames_ * kFrameBytes;
+  if (wait_for_room(block_bytes)) pacer().write(ring_.next_block() * block_bytes, staging_.get(), block_bytes);
   fill_ = 0;
   next_pace_ = pace_step_;
-  const unsigned block_bytes = block_frames_ * kFrameBytes;
-  if (!wait_for_room(block_bytes)) return;
-  const unsigned block = ring_.next_block();
-  buffer_->write(block * block_bytes, staging_.get(), block_bytes);
 }
 
 // Holds the writer until the newest frame is due no more than the lead
 // ahead of the cursor.
 void DSound::pace() {
   const std::uint64_t due = ring_.filling_block() * block_frames_ + fill_;
-  if (due > lead_) pace_to((due - lead_) * kFrameBytes);
+  if (due > lead()) pace_to((due - lead()) * kFrameBytes);
 }
 
 // Sleeps until the cursor reaches `target` (bytes, counted like the cursor).
-// False, at once, without a buffer, with playback stopped or with a device
-// that no longer plays: nothing would ever move the cursor.
+// False, at once, without a buffer or with playback stopped, and when the
+// device turns out lost or stuck: the clock paces from then on.
 bool DSound::pace_to(std::uint64_t target) {
-  if (!has_buffer() || !buffer_->playing()) return false;
-  if (stalled_) {
-    if (buffer_->cursor() == stalled_at_ || !buffer_->device_alive()) {
-      hold_by_clock();
-      return false;
-    }
-    stalled_ = false;
-  }
-  std::uint64_t seen = buffer_->cursor();
+  if (!has_buffer()) return false;
+  AudioBuffer& out = pacer();
+  if (!out.playing()) return false;
+  std::uint64_t seen = out.cursor();
   auto since = std::chrono::steady_clock::now();
   while (seen < target) {
-    buffer_->wait_for_cursor(target, kLook);
-    const std::uint64_t now = buffer_->cursor();
+    out.wait_for_cursor(target, kLook);
+    const std::uint64_t now = out.cursor();
     if (now != seen) {
       seen = now;
       since = std::chrono::steady_clock::now();
-    } else if (!buffer_->device_alive() || std::chrono::steady_clock::now() - since > kWatchdog) {
-      stalled_ = true;
-      stalled_at_ = now;
-      stalled_since_ = std::chrono::steady_clock::now();
-      written_at_stall_ = written_;
-      return false;
+    } else if (!away_) {
+      const bool alive = buffer_->device_alive();
+      if (!alive || std::chrono::steady_clock::now() - since > kWatchdog) {
+        go_away(alive);
+        return false;
+      }
     }
   }
   return true;
 }
 
-// While the cursor stands still on a device that still counts as playing
-// (a server that keeps the device waiting), the writer keeps real time by
-// the monotonic clock: the emulation neither races nor hangs.
-void DSound::hold_by_clock() {
-  if (!buffer_->device_alive()) return;
-  const auto due = stalled_since_ + std::chrono::nanoseconds(static_cast<std::int64_t>(
-                                        static_cast<double>(written_ - written_at_stall_) * 1e9 / rate_));
-  std::this_thread::sleep_until(std::min(due, std::chrono::steady_clock::now() + kLook));
+// The clock takes over at the pace the writer kept, the writer's lead ahead
+// of it, so the emulation goes on without a hitch.
+void DSound::go_away(bool stuck) {
+  stuck_ = stuck;
+  if (stuck)
+    stuck_at_ = buffer_->cursor();
+  else
+    buffer_->reopen();  // the tries start
+  away_ = true;
+  stand_in_.stop();
+  restart_ring(stand_in_);
+  if (buffer_->playing()) stand_in_.play();
 }
 
-// After an underrun the ring restarts where the next block is due with the
-// writer's usual lead, the blocks before it silent: with two buffers pacing
-// one emulation, a buffer that restarted at the cursor itself could never
-// win its lead back while the other holds the emulation, and ran dry from
-// then on.
-unsigned DSound::restart_ahead() const { return std::min(lead_ / block_frames_, SoundRing::kBlocks - 1); }
-
-// Waits until the play cursor moves on far enough to free a block; the
-// block is dropped instead where pace_to gives up.
-bool DSound::wait_for_room(unsigned block_bytes) {
-  if (!pace_to(0)) return false;
-  while (true) {
-    const std::uint64_t cursor = buffer_->cursor() / block_bytes;
-    if (cursor != ring_.last_play() && ring_.cursor_at(cursor, restart_ahead())) return true;
-    if (!ring_.full()) return true;
-    if (!pace_to((ring_.last_play() + 1) * block_bytes)) return false;
+// A stuck device is back once its cursor moves, a lost one once it was
+// opened again; either starts from silence, the writer's lead ahead.
+bool DSound::come_back() {
+  if (stuck_) {
+    if (!buffer_->device_alive()) {
+      stuck_ = false;
+      buffer_->reopen();
+      return false;
+    }
+    if (buffer_->cursor() == stuck_at_) return false;
+    buffer_->fill_silence();
+  } else if (!buffer_->reopen()) {
+    return false;
   }
+  away_ = stuck_ = false;
+  restart_ring(*buffer_);
+  return true;
+}
+
+// Places the cursor and the filling block so that the newest frame made
+// lies the lead ahead of the cursor: the pace goes on as it was.
+void DSound::restart_ring(AudioBuffer& out) {
+  const unsigned blocks = (lead() + block_frames_ - 1) / block_frames_;
+  ring_.restart_at(blocks);
+  underrun_block_ = blocks;
+  out.set_play_cursor((blocks * block_frames_ + fill_ - lead()) * kFrameBytes);
+}
+
+// The lead grows by a block at each underrun, as far as the ring allows;
+// consecutive dropped blocks are one underrun.
+void DSound::note_underrun() {
+  if (ring_.filling_block() > underrun_block_ + 1) extra_blocks_ = std::min(extra_blocks_ + 1, max_extra_blocks_);
+  underrun_block_ = ring_.filling_block();
+}
+
+// Waits until the play cursor moves on far enough to free a block. A block
+// whose turn has already passed is dropped.
+bool DSound::wait_for_room(unsigned block_bytes) {
+  if (!has_buffer()) return false;
+  if (away_)
+    come_back();
+  else if (!buffer_->device_alive())
+    go_away(false);
+  if (!pace_to(0)) return false;
+  AudioBuffer& out = pacer();
+  const std::uint64_t first_free = (out.taken() + block_bytes - 1) / block_bytes;
+  if (ring_.filling_block() < first_free) {
+    note_underrun();
+    if (first_free - ring_.filling_block() > kCatchUpBlocks) {
+      ring_.restart_at(first_free);
+    } else {
+      ring_.skip();
+      return false;
+    }
+  } else if (extra_blocks_ > 0 && ring_.filling_block() - underrun_block_ > std::uint64_t{kCalmSeconds} * rate_ / block_frames_) {
+    --extra_blocks_;
+    underrun_block_ = ring_.filling_block();
+  }
+  while (ring_.full(out.cursor() / block_bytes))
+    if (!pace_to((ring_.filling_block() + 1 - SoundRing::kBlocks) * block_bytes)) return false;
+  return true;
 }
 
 void DSound::use_silent_device() { silent_device = true; }

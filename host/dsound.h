@@ -6,16 +6,24 @@
 // to be heard about 110 ms later, so the emulation is released as its sound
 // falls due rather than a block at a time; the block ring keeps its own wait
 // for a free block. The device plays a frame once: where no new block was
-// written it plays silence, and after an underrun the ring restarts with
-// the writer's lead ahead of the cursor.
+// written it plays silence. After an underrun the blocks whose turn passed
+// are dropped, so the sound stays where it was against the picture (and
+// against the other buffer), and the emulation catches up before it is
+// held again; the lead then grows by a block, and shrinks back once the
+// writer has kept up for a while.
+//
+// A device that is lost, or stuck, stops pacing: the writer keeps time by the
+// monotonic clock at the buffer's rate, as with no device at all, and the
+// lost device is asked for again until it returns; it then starts afresh
+// with the usual lead.
 #pragma once
 
 #include "host/drv_audio.h"
 #include "host/sound_ring.h"
 #include "platform/audio_buffer.h"
+#include "platform/audio_clock_ring.h"
 #include "platform/audio_system.h"
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,7 +43,9 @@ class DSound : public DrvAudio {
   using BufferMaker = std::function<std::unique_ptr<AudioBuffer>()>;
 
   DSound() = default;
-  explicit DSound(BufferMaker make_buffer) : make_buffer_(std::move(make_buffer)) {}
+  // `clock` keeps time while the device is lost.
+  explicit DSound(BufferMaker make_buffer, MonotonicClock& clock = MonotonicClock::system())
+      : make_buffer_(std::move(make_buffer)), stand_in_(clock) {}
   DSound(const DSound&) = delete;
   DSound& operator=(const DSound&) = delete;
   ~DSound() { release(); }
@@ -62,11 +72,18 @@ class DSound : public DrvAudio {
 
  private:
   std::unique_ptr<AudioBuffer> make_buffer();
+  // The buffer that paces: the device's, or the clock while it is away.
+  AudioBuffer& pacer() { return away_ ? stand_in_ : *buffer_; }
   bool pace_to(std::uint64_t target);
   void pace();
   bool wait_for_room(unsigned block_bytes);
-  void hold_by_clock();
-  unsigned restart_ahead() const;
+  // Moves the pacing to the clock, or back to the device; each restarts the
+  // ring with the lead ahead of the new cursor.
+  void go_away(bool stuck);
+  bool come_back();
+  void restart_ring(AudioBuffer& out);
+  void note_underrun();
+  unsigned lead() const { return lead_ + extra_blocks_ * block_frames_; }
 
   BufferMaker make_buffer_;
   unsigned speed_ = 100;
@@ -86,15 +103,18 @@ class DSound : public DrvAudio {
   // Frames between two looks at the cursor while a block fills.
   unsigned pace_step_ = 1;
   unsigned next_pace_ = 1;  // the fill at which the writer looks next
-  // Frames the newest one written may lie ahead of the cursor.
+  // Frames the newest one written may lie ahead of the cursor, and the
+  // blocks added to that after underruns.
   unsigned lead_ = 0;
-  // Set when the cursor stopped moving (device dead or stuck): blocks are
-  // dropped until it moves again, so the writer never hangs; on a stuck
-  // device that still counts as playing it keeps time by the clock.
-  bool stalled_ = false;
-  std::uint64_t stalled_at_ = 0;
-  std::chrono::steady_clock::time_point stalled_since_;
-  // Frames taken since creation, and when the cursor stopped.
-  std::uint64_t written_ = 0;
-  std::uint64_t written_at_stall_ = 0;
+  unsigned extra_blocks_ = 0;
+  unsigned max_extra_blocks_ = 0;
+  // The filling block when the writer last fell behind (or the ring last
+  // restarted, or the lead last shrank): calm is counted from there.
+  std::uint64_t underrun_block_ = 0;
+  // Set while the device is lost or its cursor stands still: the clock
+  // paces, and the device is looked at again at every block.
+  bool away_ = false;
+  bool stuck_ = false;  // alive, but its cursor stood at `stuck_at_`
+  std::uint64_t stuck_at_ = 0;
+  ClockRing stand_in_{MonotonicClock::system()};
 };

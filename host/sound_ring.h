@@ -1,5 +1,7 @@
 // The writer's place in a looping buffer of 12 blocks, about 11 of which it
-// keeps queued ahead of the play cursor.
+// keeps queued ahead of the play cursor. Blocks are counted like the cursor,
+// laps included, so the ring always knows which turn under the cursor the
+// block it fills will have, however long the writer or the device stood.
 #pragma once
 
 #include <cstdint>
@@ -8,34 +10,24 @@ class SoundRing {
  public:
   static constexpr unsigned kBlocks = 12;
 
-  // Empty ring, cursor at block 0: the first block goes into block 0 once the
-  // cursor has left it.
-  void reset();
+  // Empty ring, cursor in block 0: the first block written is heard a lap
+  // later, after 11 silent ones.
+  void reset() { filling_ = kBlocks; }
+  // The next block written takes the turn of block `block`.
+  void restart_at(std::uint64_t block) { filling_ = block; }
 
-  // No room: the writer must wait for the cursor to move on.
-  bool full() const { return queued_ >= static_cast<int>(kBlocks) - 1; }
+  // The turn under the cursor of the block being filled.
+  std::uint64_t filling_block() const { return filling_; }
+  // The cursor is in block `cursor`: the filling block's place still holds a
+  // block of the lap before that the device has not played.
+  bool full(std::uint64_t cursor) const { return filling_ >= cursor + kBlocks; }
 
-  // Blocks the cursor had entered when last seen, counted since the reset
-  // with every lap, so a stall of any length is seen as one.
-  std::uint64_t last_play() const { return last_play_; }
-
-  // The cursor is now in block `cursor` (counted like last_play). True when it
-  // has caught up with the writer: the ring then restarts `ahead` blocks past
-  // the cursor's own block, which is written next, and the wait is over.
-  bool cursor_at(std::uint64_t cursor, unsigned ahead = 0);
-
-  // Takes the next block to fill.
-  unsigned next_block();
-
-  // The block, counted like last_play, whose turn under the cursor the
-  // block being filled now will have.
-  std::uint64_t filling_block() const { return last_play_ + static_cast<std::uint64_t>(queued_) + 1; }
-
-  unsigned write_block() const { return write_; }
-  int queued() const { return queued_; }
+  // Takes the filling block's place in the buffer; the next block follows it.
+  unsigned next_block() { return static_cast<unsigned>(filling_++ % kBlocks); }
+  // The filling block's turn has passed: it is dropped, and the next one
+  // keeps the turn it would have had.
+  void skip() { ++filling_; }
 
  private:
-  std::uint64_t last_play_ = 0;
-  unsigned write_ = kBlocks - 1;
-  int queued_ = kBlocks - 1;
+  std::uint64_t filling_ = kBlocks;
 };

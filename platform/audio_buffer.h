@@ -24,6 +24,10 @@ class AudioBuffer {
   // cursor within the ring is this modulo the ring size.
   virtual std::uint64_t cursor() = 0;
   virtual void set_play_cursor(unsigned offset) = 0;
+  // Bytes the device has taken from the ring, counted like the cursor: at or
+  // past it, since a device takes its frames ahead of playing them. What
+  // lies beyond may still be written in time.
+  virtual std::uint64_t taken() = 0;
   // Returns once the cursor has reached `target`, once `timeout` has passed,
   // or at once without a device; it may return early.
   virtual void wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) = 0;
@@ -33,8 +37,14 @@ class AudioBuffer {
   // Hundredths of a decibel, -10000 (silence) to 0 (full volume).
   virtual void set_attenuation(int hundredths_db) = 0;
 
-  // False once the device has stopped taking frames for good.
+  // False once the device has stopped taking frames for good: it was
+  // removed, its server ended, a write to it failed.
   virtual bool device_alive() const = 0;
+  // Called while the device is not alive, as often as the writer likes; it
+  // never waits for a device. True once a new device plays in place of the
+  // lost one: the ring is then as a fresh open left it, silent with the
+  // cursor at 0, and keeps its volume and whether it plays.
+  virtual bool reopen() { return false; }
   // Frames the device holds past the cursor before they are heard (the sound
   // server's own buffer): the writer keeps that much less in the ring.
   virtual unsigned device_delay() const = 0;

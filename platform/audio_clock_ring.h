@@ -31,6 +31,7 @@ class ClockRing final : public AudioBuffer {
 
   std::uint64_t cursor() override;
   void set_play_cursor(unsigned offset) override;
+  std::uint64_t taken() override { return cursor(); }
   void wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) override;
 
   void write(unsigned, const void*, unsigned) override {}

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio_reopen.h"
 #include "platform/audio_system.h"
 
 namespace {
@@ -39,40 +40,60 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   clock_.restart(0);
   rate_ = rate;
   playing_ = false;
+  state_ = State::Playing;
+  if (!AudioReopener::instance().open(this)) return false;
+  device_delay_ = static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms()} * rate / 1000);
+  open_ = true;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
 
+bool AudioRing::open_device() {
   SDL_AudioSpec want{};
-  want.freq = static_cast<int>(rate);
+  want.freq = static_cast<int>(rate_);
   want.format = AUDIO_S16LSB;
   want.channels = 2;
-  want.samples = device_period(rate);
+  want.samples = device_period(rate_);
   want.callback = &AudioRing::feed;
   want.userdata = this;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware wants, so the
   // frames are always taken at `rate`.
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) return false;
-  // A server asks for a few periods at once.
-  clock_.set_slack(4u * have.samples);
-  device_delay_ = static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms()} * rate / 1000);
-  SDL_PauseAudioDevice(device_, 0);
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) return false;
+  {
+    std::lock_guard lock(clock_mutex_);
+    // A server asks for a few periods at once.
+    clock_.set_slack(4u * have.samples);
+  }
+  std::lock_guard lock(device_mutex_);
+  device_ = device;
   return true;
 }
 
 void AudioRing::close() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  if (open_) AudioReopener::instance().close(this);
+  open_ = false;
   playing_ = false;
 }
 
 std::uint64_t AudioRing::cursor() {
-  if (device_ == 0) return 0;
+  std::lock_guard device_lock(device_mutex_);
+  if (state_ != State::Playing) return 0;
   std::lock_guard lock(clock_mutex_);
   return clock_.cursor(now_ns()) * kFrameBytes;
 }
 
+std::uint64_t AudioRing::taken() {
+  std::lock_guard device_lock(device_mutex_);
+  if (state_ != State::Playing) return 0;
+  std::lock_guard lock(clock_mutex_);
+  return clock_.taken_end() * kFrameBytes;
+}
+
 void AudioRing::set_play_cursor(unsigned offset) {
-  if (device_ == 0) return;
+  std::lock_guard device_lock(device_mutex_);
+  if (state_ != State::Playing) return;
   SDL_LockAudioDevice(device_);
   ring_.set_read_position(offset);
   {
@@ -83,7 +104,7 @@ void AudioRing::set_play_cursor(unsigned offset) {
 }
 
 void AudioRing::wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) {
-  if (device_ == 0) return;
+  if (!device_alive()) return;
   // The period count is read first, so a period taken meanwhile ends the wait.
   std::unique_lock lock(progress_mutex_);
   const std::uint64_t seen = progress_count_;
@@ -105,14 +126,16 @@ void AudioRing::wait_for_cursor(std::uint64_t target, std::chrono::milliseconds 
 }
 
 void AudioRing::write(unsigned offset, const void* data, unsigned bytes) {
-  if (device_ == 0) return;
+  std::lock_guard device_lock(device_mutex_);
+  if (state_ != State::Playing) return;
   SDL_LockAudioDevice(device_);
   ring_.write(offset, data, bytes);
   SDL_UnlockAudioDevice(device_);
 }
 
 void AudioRing::fill_silence() {
-  if (device_ == 0) return;
+  std::lock_guard device_lock(device_mutex_);
+  if (state_ != State::Playing) return;
   SDL_LockAudioDevice(device_);
   ring_.fill_silence();
   SDL_UnlockAudioDevice(device_);
@@ -127,7 +150,53 @@ void AudioRing::set_attenuation(int hundredths_db) {
 std::uint64_t AudioRing::all_short_periods() { return short_periods_of_all.load(std::memory_order_acquire); }
 std::uint64_t AudioRing::all_periods() { return periods_of_all.load(std::memory_order_acquire); }
 
-bool AudioRing::device_alive() const { return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING; }
+// SDL reports a device it lost (SDL_AUDIODEVICEREMOVED, a failed write, a
+// server that ended) as no longer playing.
+bool AudioRing::device_alive() const {
+  std::lock_guard lock(device_mutex_);
+  return open_ && state_ == State::Playing && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
+}
+
+bool AudioRing::reopen() {
+  if (!open_) return false;
+  std::unique_lock lock(device_mutex_);
+  if (state_ == State::Playing) {
+    state_ = State::Lost;
+    lock.unlock();
+    AudioReopener::instance().lost();
+    return false;
+  }
+  if (state_ == State::Lost) return false;
+  // The old device is closed and the new one paused: no device thread takes
+  // frames from the ring now.
+  ring_.fill_silence();
+  ring_.set_read_position(0);
+  {
+    std::lock_guard clock_lock(clock_mutex_);
+    clock_.restart(0);
+  }
+  state_ = State::Playing;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+bool AudioRing::mark_lost_if_dead() {
+  std::lock_guard lock(device_mutex_);
+  if (state_ != State::Lost && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) state_ = State::Lost;
+  return state_ == State::Lost;
+}
+
+void AudioRing::close_device() {
+  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  device_ = 0;
+}
+
+bool AudioRing::reopen_lost_device() {
+  if (device_ == 0 && !open_device()) return false;
+  std::lock_guard lock(device_mutex_);
+  state_ = State::Reopened;
+  return true;
+}
 
 void AudioRing::feed(void* self, std::uint8_t* stream, int len) {
   static_cast<AudioRing*>(self)->fill_stream(stream, static_cast<unsigned>(len));

@@ -2,7 +2,9 @@
 // device: what the sound driver needs of a streaming secondary buffer. The
 // device thread takes frames at its read position a period at a time; the
 // play cursor moves on between periods with the device's clock; the owner
-// writes ahead of it.
+// writes ahead of it. A device the sound service loses is opened again by
+// AudioReopener; until the owner takes the new one up, the ring touches no
+// device.
 #pragma once
 
 #include <atomic>
@@ -24,7 +26,7 @@ class AudioRing final : public AudioBuffer {
 
   bool open(unsigned rate, unsigned bytes) override;
   void close() override;
-  bool is_open() const override { return device_ != 0; }
+  bool is_open() const override { return open_; }
 
   void play() override { playing_.store(true, std::memory_order_release); }
   void stop() override { playing_.store(false, std::memory_order_release); }
@@ -32,6 +34,7 @@ class AudioRing final : public AudioBuffer {
 
   std::uint64_t cursor() override;
   void set_play_cursor(unsigned offset) override;
+  std::uint64_t taken() override;
   // Sleeps until the cursor is due to reach `target` by the device's clock,
   // woken early by each period the device takes.
   void wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) override;
@@ -41,6 +44,7 @@ class AudioRing final : public AudioBuffer {
   void set_attenuation(int hundredths_db) override;
 
   bool device_alive() const override;
+  bool reopen() override;
   unsigned device_delay() const override { return device_delay_; }
 
   // Periods that found frames missing after the ring had begun to play: the
@@ -54,12 +58,30 @@ class AudioRing final : public AudioBuffer {
   static std::uint64_t all_periods();
 
  private:
+  friend class AudioReopener;
+  // Where the device stands. Only the owner moves a ring to Playing, and
+  // only while it is Playing does the owner touch the device; while it is
+  // Lost the device belongs to the reopener.
+  enum class State { Playing, Lost, Reopened };
+
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
+  // For the reopener, under its lock. Opens a paused device at the ring's
+  // rate (false when none opens), closes it, marks the ring lost once its
+  // device reports itself stopped.
+  bool open_device();
+  void close_device();
+  bool mark_lost_if_dead();
+  bool reopen_lost_device();
 
-  std::uint32_t device_ = 0;
+  bool open_ = false;
   unsigned rate_ = 0;
   unsigned device_delay_ = 0;
+  // Guards the state and the device id against the reopener; it holds it
+  // only to look and to hand over, never through an open.
+  mutable std::mutex device_mutex_;
+  State state_ = State::Playing;
+  std::uint32_t device_ = 0;
   // Guarded by the device lock.
   PlayRing ring_;
   // Guarded by a lock of its own, which the writer takes often: SDL's device

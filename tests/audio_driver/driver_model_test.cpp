@@ -2,6 +2,7 @@
 // no real time; every wait of the driver moves the model's clock on.
 #include "host/dsound.h"
 #include "platform/audio_clock_ring.h"
+#include "tests/audio_driver/counted_stream.h"
 #include "tests/support/model_device.h"
 
 #include <gtest/gtest.h>
@@ -19,26 +20,18 @@ constexpr unsigned kFrameSamples = kRate / 60;
 
 double ms(std::int64_t ns) { return static_cast<double>(ns) / 1e6; }
 
-// A stream whose every frame is told apart from the others, never silent:
-// frame n (from 1) is packed so that the device plays the 32-bit value n.
-struct Counter {
-  std::uint32_t n = 0;
-  std::uint32_t next() {
-    ++n;
-    return (n & 0xFFFF) << 16 | n >> 16;
-  }
-};
-
 struct Rig {
   ModelClock clock;
   std::vector<ModelDevice*> devices;
   unsigned period = 256, delay = 0, burst = 1;
   std::unique_ptr<DSound> make() {
-    return std::make_unique<DSound>([this] {
-      auto device = std::make_unique<ModelDevice>(clock, period, delay, burst);
-      devices.push_back(device.get());
-      return device;
-    });
+    return std::make_unique<DSound>(
+        [this] {
+          auto device = std::make_unique<ModelDevice>(clock, period, delay, burst);
+          devices.push_back(device.get());
+          return device;
+        },
+        clock);
   }
 };
 
@@ -150,9 +143,10 @@ TEST(DriverModel, WaitForRoomFollowsTheRate) {
   }
 }
 
-// A writer that stalls longer than the ring restarts it at the cursor; the
-// device plays silence where nothing new was written, never the old ring a
-// second time, and every frame it plays it plays once, in order.
+// A writer that stalls longer than the sound queued leaves a gap no longer
+// than the device had nothing to play; the device plays silence where
+// nothing new was written, never the old ring a second time, and every frame
+// it plays it plays once, in order.
 TEST(DriverModel, StallPlaysSilenceThenRestartsAtTheCursor) {
   for (int stall_ms : {60, 130, 240, 1000}) {
     Rig rig;
@@ -183,11 +177,19 @@ TEST(DriverModel, StallPlaysSilenceThenRestartsAtTheCursor) {
       EXPECT_EQ(sounding, 2u * kRate) << stall_ms;
       EXPECT_EQ(silent_inside, 0u) << stall_ms;
     } else {
-      // The gap is heard as silence; at most the block under the cursor, and
-      // what the device had taken of it, is lost at the restart.
-      EXPECT_GE(sounding, 2u * kRate - 2 * kBlock) << stall_ms;
-      EXPECT_GT(silent_inside, (stall_ms - 115u) * kRate / 1000) << stall_ms;
-      EXPECT_LT(silent_inside, (stall_ms + 25u) * kRate / 1000) << stall_ms;
+      // Silence only for as long as the device had nothing to play: the
+      // stall less the 100-110 ms queued, give or take a block and a period.
+      const double silent_ms = static_cast<double>(silent_inside) * 1000 / kRate;
+      EXPECT_GT(silent_ms, stall_ms - 115.0) << stall_ms;
+      EXPECT_LT(silent_ms, stall_ms - 100.0 + 16.0) << stall_ms;
+      if (stall_ms < 200) {
+        // Caught up: the frames whose turn passed are dropped, so the sound
+        // after the gap keeps its place.
+        EXPECT_NEAR(static_cast<double>(sounding + silent_inside), 2.0 * kRate, kBlock) << stall_ms;
+      } else {
+        // Started again at the device: at most the block under it is lost.
+        EXPECT_GE(sounding, 2u * kRate - 2 * kBlock) << stall_ms;
+      }
     }
     // Only what the restart wrote behind the device's read position is
     // written over again before the device comes round to it.

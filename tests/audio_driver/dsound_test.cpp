@@ -347,28 +347,30 @@ TEST_F(DSoundTest, StuckDeviceTripsTheWatchdogAndKeepsRealTime) {
   EXPECT_GT(sounding_span(played(sound)).count, 0u);
 }
 
-TEST_F(DSoundTest, DeadDeviceDropsSamples) {
-  DSound sound;
-  sound.create(0, 100, 0);
-  ASSERT_NE(open_device(), 0u);
-  SDL_PauseAudioDevice(open_device(), 1);  // the device stops taking frames behind the driver's back
-  write_tone(sound, 20 * kRate, 8000, 8000);
-  SUCCEED();
-}
-
-TEST_F(DSoundTest, DeviceThatStopsDuringAWaitDropsSamples) {
-  DSound sound;
-  sound.create(0, 100, 0);
-  const SDL_AudioDeviceID device = open_device();
-  ASSERT_NE(device, 0u);
-  const auto start = std::chrono::steady_clock::now();
-  std::thread writer([&sound] { write_tone(sound, 20 * kRate, 8000, 8000); });  // 20 s if paced
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  // The writer is asleep waiting for room; no wake-up will come from the
-  // device any more.
-  SDL_PauseAudioDevice(device, 1);
-  writer.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+// A device that stops taking frames behind the driver's back, before or
+// during a wait, counts as lost: the writer neither hangs nor races, it keeps
+// real time by the clock until the device is opened again.
+TEST_F(DSoundTest, LostDeviceKeepsRealTime) {
+  for (const bool during_a_wait : {false, true}) {
+    DSound sound;
+    sound.create(0, 100, 0);
+    const SDL_AudioDeviceID device = open_device();
+    ASSERT_NE(device, 0u);
+    if (!during_a_wait) SDL_PauseAudioDevice(device, 1);
+    const auto start = std::chrono::steady_clock::now();
+    std::thread writer([&sound] { write_tone(sound, 3 * kRate, 8000, 8000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The writer is asleep waiting for room; no wake-up will come from the
+    // device any more.
+    if (during_a_wait) SDL_PauseAudioDevice(device, 1);
+    writer.join();
+    // Three seconds of sound, the part after the device came back paced by
+    // the disk driver, which sleeps whole milliseconds and so runs up to a
+    // sixth fast; unpaced, the writer was done in a tenth of that.
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(took, std::chrono::milliseconds(2400)) << during_a_wait;
+    EXPECT_LT(took, std::chrono::milliseconds(3600)) << during_a_wait;
+  }
 }
 
 TEST_F(DSoundTest, BufferThatCannotBeMadeDropsSamples) {

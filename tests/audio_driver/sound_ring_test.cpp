@@ -5,59 +5,48 @@
 TEST(SoundRing, FirstBlockWaitsForTheCursorToLeaveBlockZero) {
   SoundRing ring;
   ring.reset();
-  EXPECT_TRUE(ring.full());
-  EXPECT_FALSE(ring.cursor_at(1));
-  EXPECT_FALSE(ring.full());
+  EXPECT_TRUE(ring.full(0));
+  EXPECT_FALSE(ring.full(1));
   EXPECT_EQ(ring.next_block(), 0u);
-  EXPECT_EQ(ring.queued(), 11);
+  EXPECT_EQ(ring.filling_block(), 13u);
 }
 
 TEST(SoundRing, SteadyStateStaysElevenBlocksAhead) {
   SoundRing ring;
   ring.reset();
   for (unsigned cursor = 1; cursor < 40; ++cursor) {
-    ASSERT_TRUE(ring.full());
-    ASSERT_FALSE(ring.cursor_at(cursor));
+    ASSERT_TRUE(ring.full(cursor - 1));
+    ASSERT_FALSE(ring.full(cursor));
     ASSERT_EQ(ring.next_block(), (cursor - 1) % 12);
-    ASSERT_EQ(ring.queued(), 11);
+    ASSERT_EQ(ring.filling_block(), cursor + 12);
   }
 }
 
 TEST(SoundRing, CursorJumpingSeveralBlocksFreesThemAll) {
   SoundRing ring;
   ring.reset();
-  EXPECT_FALSE(ring.cursor_at(4));  // the device took 4 blocks at once
-  EXPECT_EQ(ring.queued(), 7);
-  for (int i = 0; i < 4; ++i) ring.next_block();
-  EXPECT_TRUE(ring.full());
-  EXPECT_EQ(ring.write_block(), 3u);
-}
-
-// A stall longer than the ring restarts it at the cursor's own block, however
-// many laps the cursor ran meanwhile (30 blocks is 300 ms at 10 ms a block).
-TEST(SoundRing, StallRestartsAtTheCursorBlock) {
-  for (unsigned stall : {10u, 11u, 12u, 17u, 30u, 31u, 1000u}) {
-    SoundRing ring;
-    ring.reset();
-    ASSERT_FALSE(ring.cursor_at(1));
-    ring.next_block();
-    ASSERT_TRUE(ring.cursor_at(1 + stall)) << stall;
-    EXPECT_EQ(ring.next_block(), (1 + stall) % 12) << stall;
-    EXPECT_EQ(ring.queued(), 0) << stall;
-    // It refills without waiting, then paces again.
-    for (int i = 0; i < 10; ++i) {
-      ASSERT_FALSE(ring.full());
-      ring.next_block();
-    }
-    EXPECT_FALSE(ring.full());
-    ring.next_block();
-    EXPECT_TRUE(ring.full());
+  // The device took 4 blocks at once.
+  for (unsigned block = 0; block < 4; ++block) {
+    ASSERT_FALSE(ring.full(4));
+    EXPECT_EQ(ring.next_block(), block);
   }
+  EXPECT_TRUE(ring.full(4));
 }
 
-TEST(SoundRing, NineBlocksPassedIsNoUnderrun) {
+// A block whose turn passed is dropped and the next keeps its own turn, so
+// what follows plays where it would have; a restart puts the next block
+// wherever the writer asks, however many laps the cursor ran.
+TEST(SoundRing, SkippedBlocksKeepTheTurnsOfThoseAfter) {
   SoundRing ring;
   ring.reset();
-  EXPECT_FALSE(ring.cursor_at(9));
-  EXPECT_EQ(ring.queued(), 2);
+  ring.next_block();  // block 12
+  ring.skip();        // block 13's turn passed
+  EXPECT_EQ(ring.filling_block(), 14u);
+  EXPECT_EQ(ring.next_block(), 2u);
+  for (std::uint64_t restart : {15u, 24u, 1000u, 1001u}) {
+    ring.restart_at(restart);
+    EXPECT_EQ(ring.filling_block(), restart);
+    EXPECT_FALSE(ring.full(restart));
+    EXPECT_EQ(ring.next_block(), restart % 12);
+  }
 }

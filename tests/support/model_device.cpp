@@ -28,8 +28,21 @@ bool ModelDevice::open(unsigned rate, unsigned bytes) {
   opened_at_ = clock_.now();
   periods_ = 0;
   open_ = true;
+  lost_ = back_ = false;
   playing_ = false;
   clock_.devices_.push_back(this);
+  return true;
+}
+
+bool ModelDevice::reopen() {
+  if (!open_ || !lost_ || !back_) return false;
+  ring_.fill_silence();
+  ring_.set_read_position(0);
+  device_clock_.restart(0);
+  opened_at_ = clock_.now();
+  periods_ = 0;
+  lost_ = back_ = false;
+  ++reopens;
   return true;
 }
 
@@ -50,7 +63,7 @@ std::int64_t ModelDevice::period_time(std::uint64_t n) const {
 void ModelDevice::play_until(std::int64_t time) {
   std::vector<std::uint8_t> out(period_ * kFrameBytes);
   for (std::int64_t t = period_time(periods_); t <= time; t = period_time(++periods_)) {
-    if (!playing_ || t < starts_at_) continue;
+    if (!playing_ || lost_ || t < starts_at_) continue;
     const std::uint64_t start = ring_.taken() / kFrameBytes;
     short_periods += ring_.take(out.data(), period_ * kFrameBytes, 1 << 16);
     device_clock_.period(t, start, period_);
@@ -75,7 +88,7 @@ void ModelDevice::set_play_cursor(unsigned offset) {
 void ModelDevice::wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) {
   const std::int64_t deadline = clock_.now() + std::chrono::nanoseconds(timeout).count();
   const std::uint64_t frame = (target + kFrameBytes - 1) / kFrameBytes;
-  while (open_ && playing_ && clock_.now() < deadline) {
+  while (open_ && !lost_ && playing_ && clock_.now() < deadline) {
     const std::uint64_t now = device_clock_.cursor(clock_.now());
     if (now >= frame) return;
     std::int64_t next = period_time(periods_);

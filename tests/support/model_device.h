@@ -9,14 +9,18 @@
 #include <vector>
 
 #include "platform/audio_buffer.h"
+#include "platform/audio_clock_ring.h"
 #include "platform/device_clock.h"
 #include "platform/play_ring.h"
 
 class ModelDevice;
 
-class ModelClock {
+// Also the monotonic clock of a driver whose device is lost: its sleeps
+// move the model on.
+class ModelClock final : public MonotonicClock {
  public:
-  std::int64_t now() const { return now_; }
+  std::int64_t now() override { return now_; }
+  void sleep_until(std::int64_t time) override { advance_to(time); }
   // Every open device plays up to `time` (nanoseconds).
   void advance_to(std::int64_t time);
   void advance(std::chrono::nanoseconds by) { advance_to(now_ + by.count()); }
@@ -44,17 +48,26 @@ class ModelDevice final : public AudioBuffer {
   bool playing() const override { return playing_; }
   std::uint64_t cursor() override;
   void set_play_cursor(unsigned offset) override;
+  std::uint64_t taken() override { return device_clock_.taken_end() * 4; }
   void wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) override;
   void write(unsigned offset, const void* data, unsigned bytes) override { ring_.write(offset, data, bytes); }
   void fill_silence() override { ring_.fill_silence(); }
   void set_attenuation(int) override {}
-  bool device_alive() const override { return open_; }
+  bool device_alive() const override { return open_ && !lost_; }
+  // Opens again at the first try after `come_back`, as a fresh open leaves
+  // it, keeping whether it plays.
+  bool reopen() override;
   unsigned device_delay() const override { return delay_; }
 
   // The device takes nothing before `time` (a stream the server starts late).
   void start_at(std::int64_t time) { starts_at_ = time; }
   // Plays every period due by `time`.
   void play_until(std::int64_t time);
+  // The device goes away (takes nothing, reports itself lost), and can be
+  // opened again once it comes back.
+  void lose() { lost_ = true; }
+  void come_back() { back_ = true; }
+  unsigned reopens = 0;
 
   // What was heard, a frame each (left << 16 | right), when kept.
   bool keep_heard = true;
@@ -72,6 +85,8 @@ class ModelDevice final : public AudioBuffer {
   unsigned burst_;
   bool open_ = false;
   bool playing_ = false;
+  bool lost_ = false;
+  bool back_ = false;
   unsigned rate_ = 0;
   PlayRing ring_;
   DeviceClock device_clock_;

@@ -1,0 +1,53 @@
+// Opens the sound rings' devices again after the sound service lost them
+// (its server ended or restarted, the device was removed), on a thread of its
+// own about once a second, so that no frame ever waits for a device.
+//
+// A back end whose server went away cannot open a device on the new one
+// until the back end itself starts again, which closes every device still
+// open. So the back end restarts only once every ring's device is lost; until
+// then a lost ring's device is just opened again. A ring whose writer is idle
+// (the FM unit's, with FM off) is found lost by the thread itself.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class AudioRing;
+
+class AudioReopener {
+ public:
+  // Lives as long as the process: rings are closed from static objects too.
+  static AudioReopener& instance();
+
+  // Opens a ring's device (for the ring's owner) and looks after it from
+  // then on; false when none opens. Waits for a try under way, since a
+  // restart of the back end closes every device.
+  bool open(AudioRing* ring);
+  // Closes the ring's device and lets go of it; the thread ends with the
+  // last ring.
+  void close(AudioRing* ring);
+  // A ring found its device lost: tries start, never waiting.
+  void lost();
+
+ private:
+  AudioReopener() = default;
+  void run();
+  // One try for every lost ring; false when some are still lost.
+  bool try_reopen();
+  void start();
+
+  // Held through each try, so that a ring never closes or opens during one.
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::vector<AudioRing*> rings_;
+  std::string driver_;  // the back end the rings were opened on
+  bool stopping_ = false;
+  bool reported_ = false;  // the loss was reported and the return is not yet
+  std::thread thread_;
+  std::atomic<bool> running_{false};
+  std::atomic<bool> pending_{false};
+};
