@@ -24,6 +24,14 @@ first_recent() {
   xdotool key Up Up Right Return
   sleep 1
 }
+# play_first_recent GAME: waits for the main window (its id in `main`) and
+# loads the first entry of its recent list, which must be the game GAME.
+play_first_recent() {
+  main=$(window 'Vantrel 1\.0\.3')
+  [ -n "$main" ] || fail "no main window"
+  first_recent "$main"
+  [ "$(xdotool getwindowname "$main")" = "$1" ] || fail "the game did not load"
+}
 # program_copy BUILD: a fresh folder in `work`, removed when the script ends,
 # holding the program of the build folder BUILD and its language files.
 program_copy() {

@@ -37,10 +37,7 @@ xdotool windowactivate --sync "$box"
 sleep 0.3
 "$build/tools/screenshot/vantrel_screenshot" "$shots/no_home.png"
 xdotool key Return
-main=$(window 'Vantrel 1\.0\.3')
-[ -n "$main" ] || fail "no main window"
-first_recent "$main"
-[ "$(xdotool getwindowname "$main")" = haroldo_NanoWars ] || fail "the game did not load"
+play_first_recent haroldo_NanoWars
 xdotool key F5
 sleep 0.5
 xdotool key alt+F4

@@ -146,10 +146,7 @@ chmod 000 "$work/savestate/game.sa0"
 printf 'half a state' > "$work/savestate/game.sa0.tmp309525"
 chown -R 65534:65534 "$work"
 run_as_nobody "$work"
-main=$(window 'Vantrel 1\.0\.3')
-[ -n "$main" ] || fail "no main window"
-first_recent "$main"
-[ "$(xdotool getwindowname "$main")" = game ] || fail "the game did not load"
+play_first_recent game
 xdotool key F8
 sleep 0.3
 "$shot" "$shots/saves_slot_unreadable.png"

@@ -35,10 +35,7 @@ start_window_manager
 
 env "$@" SDL_AUDIODRIVER=dummy "$work/vantrel" &
 program=$!
-main=$(window 'Vantrel 1\.0\.3')
-[ -n "$main" ] || fail "no main window"
-first_recent "$main"
-[ "$(xdotool getwindowname "$main")" = haroldo_NanoWars ] || fail "the game did not load"
+play_first_recent haroldo_NanoWars
 xdotool keydown Return
 sleep 0.2
 xdotool keyup Return
