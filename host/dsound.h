@@ -115,6 +115,8 @@ class DSound : public DrvAudio {
   // paces, and the device is looked at again at every block.
   bool away_ = false;
   bool stuck_ = false;  // alive, but its cursor stood at `stuck_at_`
+  // Opened again, and its cursor still stands at `stuck_at_`.
+  bool starting_ = false;
   std::uint64_t stuck_at_ = 0;
   ClockRing stand_in_{MonotonicClock::system()};
 };
