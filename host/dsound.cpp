@@ -19,6 +19,11 @@ constexpr std::chrono::milliseconds kWatchdog{240};
 // noticed soon after.
 constexpr std::chrono::milliseconds kLook{25};
 
+// A device opened again is waited for only this long until it takes its
+// first period: a new server may start the stream a second after it opened,
+// and the writer would be held all that time.
+constexpr std::chrono::milliseconds kFirstLook{5};
+
 // Blocks whose sound lies ahead of the cursor when the writer goes on: the
 // steady state of the block ring, 110 ms at 10 ms a block.
 constexpr unsigned kLeadBlocks = SoundRing::kBlocks - 1;
@@ -155,15 +160,17 @@ bool DSound::pace_to(std::uint64_t target) {
   if (!out.playing()) return false;
   std::uint64_t seen = out.cursor();
   auto since = std::chrono::steady_clock::now();
+  starting_ = starting_ && seen == stuck_at_;
   while (seen < target) {
-    out.wait_for_cursor(target, kLook);
+    out.wait_for_cursor(target, starting_ ? kFirstLook : kLook);
     const std::uint64_t now = out.cursor();
     if (now != seen) {
       seen = now;
       since = std::chrono::steady_clock::now();
+      starting_ = false;
     } else if (!away_) {
       const bool alive = buffer_->device_alive();
-      if (!alive || std::chrono::steady_clock::now() - since > kWatchdog) {
+      if (!alive || starting_ || std::chrono::steady_clock::now() - since > kWatchdog) {
         go_away(alive);
         return false;
       }
@@ -176,6 +183,7 @@ bool DSound::pace_to(std::uint64_t target) {
 // of it, so the emulation goes on without a hitch.
 void DSound::go_away(bool stuck) {
   stuck_ = stuck;
+  starting_ = false;
   if (stuck)
     stuck_at_ = buffer_->cursor();
   else
@@ -187,7 +195,8 @@ void DSound::go_away(bool stuck) {
 }
 
 // A stuck device is back once its cursor moves, a lost one once it was
-// opened again; either starts from silence, the writer's lead ahead.
+// opened again (and counts as stuck if it then takes nothing at once);
+// either starts from silence, the writer's lead ahead.
 bool DSound::come_back() {
   if (stuck_) {
     if (!buffer_->device_alive()) {
@@ -200,8 +209,10 @@ bool DSound::come_back() {
   } else if (!buffer_->reopen()) {
     return false;
   }
+  starting_ = !stuck_;
   away_ = stuck_ = false;
   restart_ring(*buffer_);
+  stuck_at_ = buffer_->cursor();
   return true;
 }
 

@@ -15,7 +15,8 @@
 // A device that is lost, or stuck, stops pacing: the writer keeps time by the
 // monotonic clock at the buffer's rate, as with no device at all, and the
 // lost device is asked for again until it returns; it then starts afresh
-// with the usual lead.
+// with the usual lead (one opened again that takes nothing at once counts as
+// stuck until it does).
 #pragma once
 
 #include "host/drv_audio.h"
@@ -115,6 +116,8 @@ class DSound : public DrvAudio {
   // paces, and the device is looked at again at every block.
   bool away_ = false;
   bool stuck_ = false;  // alive, but its cursor stood at `stuck_at_`
+  // Opened again, and its cursor still stands at `stuck_at_`.
+  bool starting_ = false;
   std::uint64_t stuck_at_ = 0;
   ClockRing stand_in_{MonotonicClock::system()};
 };

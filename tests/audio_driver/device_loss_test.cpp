@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -39,8 +41,8 @@ struct Rig {
     }
   }
   // Seconds of the stream, as the emulation makes them, into every buffer.
-  void run(double seconds) {
-    const auto samples = static_cast<unsigned>(seconds * kRate);
+  void run(double seconds) { run_samples(static_cast<unsigned>(seconds * kRate)); }
+  void run_samples(unsigned samples) {
     for (unsigned i = 0; i < samples; ++i) {
       const std::uint32_t frame = stream.next();
       for (auto& sound : sounds) sound->write_sample(frame);
@@ -134,6 +136,38 @@ TEST(DeviceLoss, ADeviceThatComesBackResumesWithTheLead) {
     EXPECT_EQ(silence_inside(device.heard, heard_at), 0u) << delay;
     EXPECT_EQ(device.short_periods, 0u) << delay;
     EXPECT_EQ(device.overruns(), 0u) << delay;
+  }
+}
+
+// A stream opened anew on a new server may take nothing for a while after
+// it opened. The clock goes on pacing until it does, so no frame waits for
+// it (waiting, the writer was held for the whole watchdog), and the sound
+// then resumes with the lead.
+TEST(DeviceLoss, AReopenedDeviceThatStartsLateHoldsNoFrame) {
+  constexpr unsigned kFrameSamples = 735;
+  constexpr int kFrames = 300;
+  for (const int late_ms : {0, 300, 1000}) {
+    Rig rig;
+    rig.create(1);
+    rig.run(2);
+    const double lead = rig.lead_ms();
+    rig.lose();
+    rig.run(2);
+    rig.come_back();
+    rig.devices[0]->start_at(rig.clock.now() + std::int64_t{late_ms} * 1'000'000);
+    const std::size_t heard_at = rig.devices[0]->heard.size();
+    const double start = rig.seconds();
+    double longest_ms = 0;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      const double before = rig.seconds();
+      rig.run_samples(kFrameSamples);
+      longest_ms = std::max(longest_ms, (rig.seconds() - before) * 1000);
+    }
+    EXPECT_NEAR(rig.seconds() - start, double{kFrames} * kFrameSamples / kRate, 0.02) << late_ms;
+    EXPECT_LT(longest_ms, kFrameSamples * 1000.0 / kRate + 10) << late_ms;
+    EXPECT_EQ(rig.devices[0]->reopens, 1u) << late_ms;
+    EXPECT_NEAR(rig.lead_ms(), lead, kPeriodMs) << late_ms;
+    EXPECT_EQ(silence_inside(rig.devices[0]->heard, heard_at), 0u) << late_ms;
   }
 }
 

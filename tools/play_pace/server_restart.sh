@@ -4,9 +4,10 @@
 # starts a new one on the same socket 5 s later, as a restarted sound service
 # does. Reports the presents a second while the server is gone and after it
 # came back, how long until the program's stream shows on the new server, and
-# the share of each server's recording that sounds.
+# the share of each server's recording that sounds. With "ombrel" it plays
+# through the library instead, and counts its enter() calls a second.
 #
-#   tools/play_pace/server_restart.sh [build folder] [cartridge] [seconds] [fm]
+#   tools/play_pace/server_restart.sh [build folder] [cartridge] [seconds] [psg|fm|ombrel]
 #
 # Run it under no other PulseAudio: it touches none but its own.
 set -u
@@ -15,7 +16,16 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 cart=${2:-$repo/../shared/testroms/sms/banjo_dktest_fm_psg.sms}
 seconds=${3:-40}
 chips=${4:-psg}
-[ -x "$build/tools/play_pace/play_pace" ] || { echo "no play_pace in $build" >&2; exit 2; }
+if [ "$chips" = ombrel ]; then
+  player_program=$build/tools/play_pace/ombrel_pace
+  library=$build/corelib/libombrel.so
+  [ -f "$library" ] || { echo "no libombrel.so in $build" >&2; exit 2; }
+  calls="enter() calls"
+else
+  player_program=$build/tools/play_pace/play_pace
+  calls="presents"
+fi
+[ -x "$player_program" ] || { echo "no $(basename "$player_program") in $build" >&2; exit 2; }
 [ -f "$cart" ] || { echo "no cartridge $cart" >&2; exit 2; }
 
 . "$repo/tools/play_pace/private_pulse.sh"
@@ -41,8 +51,12 @@ stop_server() {
 }
 
 start_server 1
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/play_pace/play_pace" "$cart" "$seconds" "$chips" "$dir/presents" \
-  >"$dir/player.out" 2>"$dir/player.err" &
+if [ "$chips" = ombrel ]; then
+  set -- "$player_program" "$library" "$cart" "$seconds" "$dir/presents"
+else
+  set -- "$player_program" "$cart" "$seconds" "$chips" "$dir/presents"
+fi
+xvfb-run -a -s "-screen 0 1280x1024x24" "$@" >"$dir/player.out" 2>"$dir/player.err" &
 player=$!
 sleep 15
 lost=$(now)
@@ -61,17 +75,17 @@ stop_server
 cat "$dir/player.out"
 grep -i 'sound' "$dir/player.err"
 
-python3 - "$dir" "$lost" "$back" "${stream:-0}" <<'EOF'
+python3 - "$dir" "$lost" "$back" "${stream:-0}" "$calls" <<'EOF'
 import array, sys
-folder, lost, back, stream = sys.argv[1], *map(float, sys.argv[2:])
+folder, lost, back, stream, calls = sys.argv[1], *map(float, sys.argv[2:5]), sys.argv[5]
 presents = [int(line.split()[1]) / 1e9 for line in open(folder + "/presents")]
 def rate(start, end):
     n = sum(start <= t < end for t in presents)
     return n / (end - start) if end > start else 0
-print("presents a second while the server was gone: %.2f" % rate(lost + 0.5, back))
+print("%s a second while the server was gone: %.2f" % (calls, rate(lost + 0.5, back)))
 if stream:
     print("new server up after %.2f s; the program's stream showed %.2f s later" % (back - lost, stream - back))
-    print("presents a second after it came back: %.2f" % rate(stream + 1, presents[-1]))
+    print("%s a second after it came back: %.2f" % (calls, rate(stream + 1, presents[-1])))
 else:
     print("no stream ever showed on the new server")
 def sounding(name, skip_s):
