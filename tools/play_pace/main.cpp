@@ -4,13 +4,14 @@
 // (median, 5th and 95th percentile), the frame rate, the device periods
 // that found the ring short (heard as gaps) and the message boxes asked for.
 //
-//   play_pace <cartridge.sms> [seconds] [fm] [presents.csv] [changes]
+//   play_pace <cartridge.sms> [seconds] [fm] [presents.csv]
 //
 // The CSV holds, for each present, the monotonic and the calendar time in
 // nanoseconds and the tone chip's samples made so far, to match against a
-// recording of the sound. `changes` moves the frequency correction as the
-// audio page's slider does, which re-creates the sound rings at each
-// position: a comma-separated list of second:hertz ("17:100,17.5:300").
+// recording of the sound. PLAY_PACE_FREQUENCY_CHANGES in the environment
+// moves the frequency correction as the audio page's slider does, which
+// re-creates the sound rings at each position: a comma-separated list of
+// second:hertz ("17:100,17.5:300").
 #include <QApplication>
 
 #include <algorithm>
@@ -83,13 +84,14 @@ double percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s cartridge.sms [seconds] [fm] [presents.csv] [second:hertz,...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s cartridge.sms [seconds] [fm] [presents.csv]\n", argv[0]);
     return 2;
   }
   const double seconds = argc > 2 ? std::atof(argv[2]) : 30;
   const bool fm = argc > 3 && std::strcmp(argv[3], "fm") == 0;
-  const char* csv = argc > 4 && *argv[4] ? argv[4] : nullptr;
-  const std::vector<Change> changes = read_changes(argc > 5 ? argv[5] : "");
+  const char* csv = argc > 4 ? argv[4] : nullptr;
+  const char* change_list = std::getenv("PLAY_PACE_FREQUENCY_CHANGES");
+  const std::vector<Change> changes = read_changes(change_list != nullptr ? change_list : "");
   std::vector<std::uint8_t> rom = read_cartridge(argv[1]);
   if (rom.empty()) return 1;
 

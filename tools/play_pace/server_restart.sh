@@ -9,8 +9,9 @@
 #   tools/play_pace/server_restart.sh [build folder] [cartridge] [seconds] [fm]
 #
 # A fifth argument moves the frequency correction while the game runs, as
-# the audio page's slider does (play_pace's second:hertz list, "psg" or "fm"
-# before it): "17:100,17.5:200" moves it twice while the server is gone.
+# the audio page's slider does (play_pace's PLAY_PACE_FREQUENCY_CHANGES,
+# "psg" or "fm" before it): "17:100,17.5:200" moves it twice while the
+# server is gone.
 #
 # Run it under no other PulseAudio: it touches none but its own.
 set -u
@@ -19,9 +20,9 @@ repo=$(cd "$(dirname "$0")/../.." && pwd)
 cart=${2:-$repo/../shared/testroms/sms/banjo_dktest_fm_psg.sms}
 seconds=${3:-40}
 chips=${4:-psg}
-changes=${5:-}
 [ -x "$build/tools/play_pace/play_pace" ] || { echo "no play_pace in $build" >&2; exit 2; }
 [ -f "$cart" ] || { echo "no cartridge $cart" >&2; exit 2; }
+export PLAY_PACE_FREQUENCY_CHANGES="${5:-}"
 
 . "$repo/tools/play_pace/private_pulse.sh"
 private_pulse
@@ -47,7 +48,6 @@ stop_server() {
 
 start_server 1
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/play_pace/play_pace" "$cart" "$seconds" "$chips" "$dir/presents" \
-  "$changes" \
   >"$dir/player.out" 2>"$dir/player.err" &
 player=$!
 sleep 15
