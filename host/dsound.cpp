@@ -61,8 +61,12 @@ void DSound::create(unsigned long window, unsigned speed, int correction) {
   create_buffer(window);
 }
 
+// The sound service stays open across a re-creation: closed and opened
+// again while the server is gone, it would find no back end, or one that
+// plays nothing, in place of the one whose device is being opened again.
 void DSound::create_buffer(unsigned long) {
-  release();
+  staging_.reset();
+  buffer_.reset();
   const SoundGeometry g = sound_geometry(base_rate_, speed_, latency_);
   rate_ = g.rate;
   block_frames_ = g.block_frames;

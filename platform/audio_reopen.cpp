@@ -20,11 +20,27 @@ AudioReopener& AudioReopener::instance() {
 }
 
 bool AudioReopener::open(AudioRing* ring) {
-  std::lock_guard lock(mutex_);
-  if (!ring->open_device()) return false;
-  if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
-  rings_.push_back(ring);
+  {
+    std::lock_guard lock(mutex_);
+    if (ring->open_device()) {
+      if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
+      rings_.push_back(ring);
+      return true;
+    }
+    // No device while one is lost (the player re-created the buffers while
+    // the server was gone): the ring is lost with the others and opens with
+    // them. Without a loss there is no device at all.
+    if (!reported_ && !pending_) return false;
+    ring->mark_lost();
+    rings_.push_back(ring);
+  }
+  lost();
   return true;
+}
+
+std::string AudioReopener::driver() {
+  std::lock_guard lock(mutex_);
+  return driver_;
 }
 
 void AudioReopener::close(AudioRing* ring) {

@@ -24,9 +24,13 @@ class AudioReopener {
   static AudioReopener& instance();
 
   // Opens a ring's device (for the ring's owner) and looks after it from
-  // then on; false when none opens. Waits for a try under way, since a
-  // restart of the back end closes every device.
+  // then on; false when none opens. While a device is lost and not yet back,
+  // a ring whose device does not open is taken on as lost instead, to be
+  // opened with the others. Waits for a try under way, since a restart of
+  // the back end closes every device.
   bool open(AudioRing* ring);
+  // The back end the rings were opened on, empty before the first.
+  std::string driver();
   // Closes the ring's device and lets go of it; the thread ends with the
   // last ring.
   void close(AudioRing* ring);

@@ -41,10 +41,15 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   rate_ = rate;
   playing_ = false;
   state_ = State::Playing;
-  if (!AudioReopener::instance().open(this)) return false;
-  device_delay_ = static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms()} * rate / 1000);
+  AudioReopener& reopener = AudioReopener::instance();
+  if (!reopener.open(this)) return false;
+  // A ring opened as lost finds no back end running: the delay is the one
+  // the back end its device will open on keeps.
+  device_delay_ =
+      static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms(reopener.driver().c_str())} * rate / 1000);
   open_ = true;
-  SDL_PauseAudioDevice(device_, 0);
+  std::lock_guard lock(device_mutex_);
+  if (state_ == State::Playing) SDL_PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -184,6 +189,11 @@ bool AudioRing::mark_lost_if_dead() {
   std::lock_guard lock(device_mutex_);
   if (state_ != State::Lost && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) state_ = State::Lost;
   return state_ == State::Lost;
+}
+
+void AudioRing::mark_lost() {
+  std::lock_guard lock(device_mutex_);
+  state_ = State::Lost;
 }
 
 void AudioRing::close_device() {

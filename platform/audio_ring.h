@@ -67,10 +67,11 @@ class AudioRing final : public AudioBuffer {
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
   // For the reopener, under its lock. Opens a paused device at the ring's
-  // rate (false when none opens), closes it, marks the ring lost once its
-  // device reports itself stopped.
+  // rate (false when none opens), closes it, marks the ring lost (once its
+  // device reports itself stopped).
   bool open_device();
   void close_device();
+  void mark_lost();
   bool mark_lost_if_dead();
   bool reopen_lost_device();
 

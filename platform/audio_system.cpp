@@ -41,8 +41,8 @@ void AudioSystem::close() {
 
 bool AudioSystem::plays_nothing() const { return open_ && driver_is("dummy"); }
 
-unsigned AudioSystem::server_buffer_ms() {
-  if (!driver_is("pulseaudio")) return 0;
+unsigned AudioSystem::server_buffer_ms(const char* driver) {
+  if (std::strcmp(driver, "pulseaudio") != 0) return 0;
   const char* value = std::getenv(kServerBufferVariable);
   return value != nullptr ? static_cast<unsigned>(std::strtoul(value, nullptr, 10)) / 2 : 0;
 }

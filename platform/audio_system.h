@@ -17,8 +17,8 @@ class AudioSystem {
   bool plays_nothing() const;
   // Milliseconds of sound the sound server keeps queued for this process on
   // average, beyond the device's period; 0 when the back end is no sound
-  // server.
-  static unsigned server_buffer_ms();
+  // server. `driver` is SDL's name of the back end.
+  static unsigned server_buffer_ms(const char* driver);
 
  private:
   bool open_ = false;

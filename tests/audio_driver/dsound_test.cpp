@@ -373,6 +373,37 @@ TEST_F(DSoundTest, LostDeviceKeepsRealTime) {
   }
 }
 
+// A buffer re-created while its device is lost (the speed or the frequency
+// changed while the sound server was gone) opens as lost: the clock paces the
+// writer at the new rate, and the device opens again once the server is back.
+TEST_F(DSoundTest, BufferRecreatedWhileTheDeviceIsLostOpensWhenItReturns) {
+  DSound sound;
+  sound.set_volume(100);
+  sound.create(0, 100, 0);
+  write_tone(sound, kRate / 4, 8000, 8000);
+  // The server goes: the device stops, and no new one opens.
+  setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+  SDL_PauseAudioDevice(open_device(), 1);
+  write_tone(sound, kRate / 4, 8000, 8000);
+  sound.create(0, 150, 0);
+  ASSERT_TRUE(sound.has_buffer());
+  const unsigned rate = sound_geometry(44100, 150, 120).rate;
+  auto start = std::chrono::steady_clock::now();
+  write_tone(sound, rate, 8000, 8000);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GT(took, std::chrono::milliseconds(800));
+  EXPECT_LT(took, std::chrono::milliseconds(1300));
+  // The server is back: within the reopener's second the device plays, the
+  // part after it paced by the disk driver (up to a sixth fast).
+  setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+  start = std::chrono::steady_clock::now();
+  write_tone(sound, 3 * rate, 8000, 8000);
+  took = std::chrono::steady_clock::now() - start;
+  EXPECT_GT(took, std::chrono::milliseconds(2400));
+  EXPECT_LT(took, std::chrono::milliseconds(3600));
+  EXPECT_GT(sounding_span(played(sound)).count, rate);
+}
+
 TEST_F(DSoundTest, BufferThatCannotBeMadeDropsSamples) {
   setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
   DSound sound;

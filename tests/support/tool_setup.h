@@ -26,16 +26,20 @@ inline std::vector<std::uint8_t> read_cartridge(const char* path) {
   return rom;
 }
 
-// Made once the application object exists.
+// Made once the application object exists; counts the boxes asked for.
 struct ToolSetup {
   ToolSetup() {
-    MsgBox::set_sink([](MsgBox::Kind, const QString& title, const QString& text) {
+    MsgBox::set_sink([this](MsgBox::Kind, const QString& title, const QString& text) {
+      ++boxes;
       std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
     });
     ConfigFile::register_settings();
     language.set_path(QCoreApplication::applicationDirPath() + "/../../");
   }
+  ToolSetup(const ToolSetup&) = delete;
+  ToolSetup& operator=(const ToolSetup&) = delete;
   Language language;
+  unsigned boxes = 0;
 };
 
 // Loads `rom` as a Master System cartridge into an initialised host, with or

@@ -1,14 +1,17 @@
 // Plays a cartridge through the emulation host with the program's drivers at
 // real time, vsync off, in a window twice the picture's size, through
 // whatever sound device SDL opens, and reports the intervals between presents
-// (median, 5th and 95th percentile), the frame rate and the device periods
-// that found the ring short (heard as gaps).
+// (median, 5th and 95th percentile), the frame rate, the device periods
+// that found the ring short (heard as gaps) and the message boxes asked for.
 //
 //   play_pace <cartridge.sms> [seconds] [fm] [presents.csv]
 //
 // The CSV holds, for each present, the monotonic and the calendar time in
 // nanoseconds and the tone chip's samples made so far, to match against a
-// recording of the sound.
+// recording of the sound. PLAY_PACE_FREQUENCY_CHANGES in the environment
+// moves the frequency correction as the audio page's slider does, which
+// re-creates the sound rings at each position: a comma-separated list of
+// second:hertz ("17:100,17.5:300").
 #include <QApplication>
 
 #include <algorithm>
@@ -54,6 +57,23 @@ void on_audio(std::int32_t left, std::int32_t right, int source) {
   EmuHost::instance->audio_sample(left, right, source);
 }
 
+struct Change {
+  double second;
+  int hertz;
+};
+
+std::vector<Change> read_changes(const char* list) {
+  std::vector<Change> changes;
+  for (const char* at = list; *at != '\0';) {
+    char* end = nullptr;
+    const double second = std::strtod(at, &end);
+    if (*end != ':') break;
+    changes.push_back({second, static_cast<int>(std::strtol(end + 1, &end, 10))});
+    at = *end == ',' ? end + 1 : end;
+  }
+  return changes;
+}
+
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -70,6 +90,8 @@ int main(int argc, char** argv) {
   const double seconds = argc > 2 ? std::atof(argv[2]) : 30;
   const bool fm = argc > 3 && std::strcmp(argv[3], "fm") == 0;
   const char* csv = argc > 4 ? argv[4] : nullptr;
+  const char* change_list = std::getenv("PLAY_PACE_FREQUENCY_CHANGES");
+  const std::vector<Change> changes = read_changes(change_list != nullptr ? change_list : "");
   std::vector<std::uint8_t> rom = read_cartridge(argv[1]);
   if (rom.empty()) return 1;
 
@@ -89,7 +111,13 @@ int main(int argc, char** argv) {
   const std::uint64_t short_before = AudioRing::all_short_periods(), periods_before = AudioRing::all_periods();
   const std::int64_t start = clock_ns(CLOCK_MONOTONIC);
   presents.reserve(static_cast<std::size_t>(seconds * 61) + 16);
+  std::size_t next_change = 0;
   while (static_cast<double>(clock_ns(CLOCK_MONOTONIC) - start) < seconds * 1e9) {
+    if (next_change < changes.size() &&
+        static_cast<double>(clock_ns(CLOCK_MONOTONIC) - start) >= changes[next_change].second * 1e9) {
+      Settings::set_int(setting::sms_audio_frequency, changes[next_change++].hertz);
+      host.apply_audio_rate();
+    }
     picture_made = false;
     host.run_frame();
     if (picture_made) presents.push_back({clock_ns(CLOCK_MONOTONIC), clock_ns(CLOCK_REALTIME), tone_samples});
@@ -109,6 +137,7 @@ int main(int argc, char** argv) {
   std::printf("device periods %llu, of which short (ring ran dry after it had started): %llu\n",
               static_cast<unsigned long long>(AudioRing::all_periods() - periods_before),
               static_cast<unsigned long long>(AudioRing::all_short_periods() - short_before));
+  std::printf("message boxes asked for: %u\n", setup.boxes);
   if (csv) {
     std::FILE* out = std::fopen(csv, "w");
     if (out) {

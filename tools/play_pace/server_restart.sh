@@ -9,6 +9,11 @@
 #
 #   tools/play_pace/server_restart.sh [build folder] [cartridge] [seconds] [psg|fm|ombrel]
 #
+# A fifth argument moves the frequency correction while the game runs, as
+# the audio page's slider does (play_pace's PLAY_PACE_FREQUENCY_CHANGES,
+# "psg" or "fm" before it): "17:100,17.5:200" moves it twice while the
+# server is gone.
+#
 # Run it under no other PulseAudio: it touches none but its own.
 set -u
 build=${1:-build}
@@ -27,6 +32,7 @@ else
 fi
 [ -x "$player_program" ] || { echo "no $(basename "$player_program") in $build" >&2; exit 2; }
 [ -f "$cart" ] || { echo "no cartridge $cart" >&2; exit 2; }
+export PLAY_PACE_FREQUENCY_CHANGES="${5:-}"
 
 . "$repo/tools/play_pace/private_pulse.sh"
 private_pulse
