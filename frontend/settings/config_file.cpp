@@ -300,16 +300,8 @@ bool ConfigFile::load(const QString& path, QString* error) {
   QFile file(path);
   if (!open_user_file(file, QIODevice::ReadOnly, error)) return false;
   // Read whole within the bound, so a read error midway changes nothing.
-  const QByteArray bytes = file.read(max_file_bytes + 1);
-  QString reason;
-  if (file.error() != QFileDevice::NoError)
-    reason = QStringLiteral("cannot read the file: ") + file.errorString();
-  else if (bytes.size() > max_file_bytes)
-    reason = QStringLiteral("the file is larger than 1 MiB");
-  if (!reason.isEmpty()) {
-    if (error) *error = reason;
-    return false;
-  }
+  QByteArray bytes;
+  if (!read_user_file(file, &bytes, error)) return false;
   QTextStream in(bytes);
   in.setCodec("UTF-8");
   QString line;

@@ -18,12 +18,8 @@ class ConfigFile {
 
   static void register_settings();
 
-  // Far beyond a written file (about 19 KB) and far below what would take
-  // the memory or stall the start, as for the language files.
-  static constexpr qint64 max_file_bytes = 1 << 20;
-
   // False, with the reason in `error`, when the file cannot be opened, is
-  // no regular file, cannot be read whole or is larger than max_file_bytes
+  // no regular file, cannot be read whole or is larger than max_text_file_bytes
   // (nothing changes then).
   static bool load(const QString& path, QString* error = nullptr);
   // False, with the reason in `error`, when the file cannot be written; the

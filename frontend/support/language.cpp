@@ -23,11 +23,10 @@ QString path_of(const QString& base_path, const QString& file_name) {
   return base_path + QStringLiteral("language/") + file_name;
 }
 
-// What a language file may be: far beyond a translation (english.xml is a
-// few kilobytes, three levels deep), and far below what would let a broken
-// or hostile file overflow the parser's stack, take the memory or stall the
-// start. A file beyond them is refused as a corrupt one.
-constexpr qint64 max_file_bytes = 1 << 20;
+// What a language file may be beside its size (max_text_file_bytes): far
+// beyond a translation (english.xml is three levels deep), and far below
+// what would let a broken or hostile file overflow the parser's stack. A
+// file beyond them is refused as a corrupt one.
 constexpr int max_depth = 32;
 constexpr qint64 max_text = 4 << 20;  // characters, entities expanded
 
@@ -60,8 +59,8 @@ bool read_document(const QString& base_path, const QString& file_name, QDomDocum
   QFile file(path_of(base_path, file_name));
   if (!open_user_file(file, QIODevice::ReadOnly)) return false;
   opened = true;
-  const QByteArray bytes = file.read(max_file_bytes + 1);
-  if (bytes.size() > max_file_bytes || !file.atEnd() || !within_bounds(bytes)) return false;
+  QByteArray bytes;
+  if (!read_user_file(file, &bytes) || !within_bounds(bytes)) return false;
   QXmlStreamReader reader(bytes);
   return document.setContent(&reader, true);
 }

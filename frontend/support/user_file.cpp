@@ -23,6 +23,18 @@ bool open_user_file(QFile& file, QIODevice::OpenMode mode, QString* error) {
   return false;
 }
 
+bool read_user_file(QFile& file, QByteArray* bytes, QString* error) {
+  *bytes = file.read(max_text_file_bytes + 1);
+  QString reason;
+  if (file.error() != QFileDevice::NoError)
+    reason = QStringLiteral("cannot read the file: ") + file.errorString();
+  else if (bytes->size() > max_text_file_bytes)
+    reason = QStringLiteral("the file is larger than 1 MiB");
+  if (reason.isEmpty()) return true;
+  if (error) *error = reason;
+  return false;
+}
+
 QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder) {
   const QString folder_path = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
   if (folder == Folder::Make && !folder_path.isEmpty() && !QDir().mkpath(folder_path))

@@ -15,6 +15,16 @@ class QFile;
 // regular file.
 bool open_user_file(QFile& file, QIODevice::OpenMode mode, QString* error = nullptr);
 
+// The most a text file the program reads whole may hold (config.ini, a
+// language file): far beyond what is ever written there (config.ini is about
+// 19 KB, english.xml a few), and far below what would take the memory or
+// stall the start.
+constexpr qint64 max_text_file_bytes = 1 << 20;
+
+// The whole of `file`, opened already. False with the reason in `error` when
+// a read fails or it holds more than max_text_file_bytes.
+bool read_user_file(QFile& file, QByteArray* bytes, QString* error = nullptr);
+
 enum class Folder { Make, MustExist };
 
 // Replaces the file with the bytes, creating the path's folder (with missing

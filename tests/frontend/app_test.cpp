@@ -20,6 +20,7 @@
 #include "frontend/support/base_path.h"
 #include "frontend/support/exception.h"
 #include "frontend/support/folder_lock.h"
+#include "frontend/support/user_file.h"
 #include "tests/frontend/app_probe.h"
 #include "tests/support/fake_drivers.h"
 #include "tests/support/other_holder.h"
@@ -204,7 +205,7 @@ TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
 // A config.ini that is there but cannot be read (too large, a looping link)
 // is kept as it is: the start says so, and the end writes nothing over it.
 TEST_F(AppTest, AConfigThatCannotBeReadIsKept) {
-  const QByteArray huge = "audio_volume = 80\n" + QByteArray(ConfigFile::max_file_bytes, ';');
+  const QByteArray huge = "audio_volume = 80\n" + QByteArray(max_text_file_bytes, ';');
   struct Case {
     const char* what;
     std::function<void()> make;

@@ -11,6 +11,7 @@
 
 #include "frontend/settings/config_file.h"
 #include "frontend/settings/settings.h"
+#include "frontend/support/user_file.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
   // Refused beyond the bound, read whatever it holds within it.
-  if (ConfigFile::load(input) != (size <= std::size_t(ConfigFile::max_file_bytes))) std::abort();
-  if (size > std::size_t(ConfigFile::max_file_bytes)) return 0;
+  if (ConfigFile::load(input) != (size <= std::size_t(max_text_file_bytes))) std::abort();
+  if (size > std::size_t(max_text_file_bytes)) return 0;
 
   std::vector<std::int32_t> values;
   for (const Setting* s : Settings::records()) {

@@ -5,6 +5,7 @@
 
 #include "frontend/settings/config_file.h"
 #include "frontend/settings/settings.h"
+#include "frontend/support/user_file.h"
 #include "tests/support/shell_test_util.h"
 
 namespace {
@@ -193,8 +194,8 @@ TEST_F(ConfigFileTest, UnreadableFileChangesNothing) {
 // read, its last line too.
 TEST_F(ConfigFileTest, AFileBeyondOneMebibyteIsRefused) {
   const QByteArray entry = "audio_volume = 75\n";
-  QByteArray text = QByteArray(ConfigFile::max_file_bytes - entry.size() - 1, 'x') + '\n' + entry;
-  ASSERT_EQ(text.size(), ConfigFile::max_file_bytes);
+  QByteArray text = QByteArray(max_text_file_bytes - entry.size() - 1, 'x') + '\n' + entry;
+  ASSERT_EQ(text.size(), max_text_file_bytes);
   const QString path = base.write("config.ini", text);
   QString error;
   ASSERT_TRUE(ConfigFile::load(path, &error)) << error.toStdString();
