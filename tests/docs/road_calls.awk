@@ -241,7 +241,8 @@ function cut_after_return(s,   i, c, depth, last) {
 }
 
 # The body of function `name` (of class or namespace `cls`, or free) in
-# `path`, less what never runs; "" when there is no definition.
+# `path`, less what never runs; "" when there is no definition. The lines
+# of the definition go to caller_first and caller_last.
 function body_of(cls, name, path,   type, start, from, i, k, c, depth, body, text, first) {
   type = "^[ \t]*([A-Za-z_][A-Za-z0-9_:<>,*&]*[ \t*&]+)*"
   start = 0
@@ -256,6 +257,7 @@ function body_of(cls, name, path,   type, start, from, i, k, c, depth, body, tex
     if (from) start = find(path, type name "\\(", from)
   }
   if (!start) return ""
+  caller_first = start
   depth = 0
   body = ""
   for (i = brace_line; i <= lines[path]; i++) {
@@ -266,6 +268,7 @@ function body_of(cls, name, path,   type, start, from, i, k, c, depth, body, tex
       if (c == "{") {
         depth++
       } else if (c == "}" && --depth == 0) {
+        caller_last = i
         return cut_after_return(drop_false_branches(body substr(text, first, k - first + 1)))
       }
     }
@@ -298,10 +301,11 @@ function name_ending_at(s, i,   j) {
 }
 
 # What each call of `name` in `body` is made on, into made_on[1..count]:
-# "bare", "qualified Q" (Q::name), "object X" (x.name, x->name, with X the
-# last name of the object's expression: `screens` of `drivers.screens[i]->`,
-# `host` of `host().`) or "unknown". Returns the count.
-function calls_of(body, name,   re, rest, offset, count, at, i, depth, object) {
+# "bare", "qualified Q" (Q::name), "object Q|a b" for a call on an object
+# (the names of its expression, `drivers screens` of
+# `drivers.screens[i]->name(`, `host` of `host().name(`; Q the class of a
+# leading `Q::`, else empty) or "unknown". Returns the count.
+function calls_of(body, name,   re, rest, offset, count, at, i, depth, chain, qualifier, part) {
   re = "(^|[^A-Za-z0-9_])" name "(<[^()]*>)?[ \t\n]*\\("
   rest = body
   offset = count = 0
@@ -321,10 +325,24 @@ function calls_of(body, name,   re, rest, offset, count, at, i, depth, object) {
       }
       made_on[++count] = "qualified " name_ending_at(body, i)
     } else if (substr(body, i, 1) == "." || substr(body, i - 1, 2) == "->") {
-      i = skip_blanks(body, substr(body, i, 1) == "." ? i - 1 : i - 2)
-      while (substr(body, i, 1) == ")" || substr(body, i, 1) == "]") i = skip_blanks(body, skip_group(body, i))
-      object = name_ending_at(body, i)
-      made_on[++count] = object == "" ? "unknown" : object == "this" ? "bare" : "object " object
+      chain = qualifier = ""
+      while (1) {
+        i = skip_blanks(body, substr(body, i, 1) == "." ? i - 1 : i - 2)
+        while (substr(body, i, 1) == ")" || substr(body, i, 1) == "]") i = skip_blanks(body, skip_group(body, i))
+        part = name_ending_at(body, i)
+        if (part == "") {
+          chain = ""
+          break
+        }
+        chain = part (chain == "" ? "" : " " chain)
+        i = skip_blanks(body, i - length(part))
+        if (substr(body, i - 1, 2) == "::") {
+          qualifier = name_ending_at(body, skip_blanks(body, i - 2))
+          break
+        }
+        if (substr(body, i, 1) != "." && substr(body, i - 1, 2) != "->") break
+      }
+      made_on[++count] = chain == "" ? "unknown" : chain == "this" ? "bare" : "object " qualifier "|" chain
     } else {
       made_on[++count] = "bare"
     }
@@ -345,45 +363,112 @@ function type_before(line, i,   depth, c, j) {
   return substr(line, j + 1, i - j)
 }
 
-# Whether some declaration of `id` in `path` or the headers it includes has
-# a type that names a class related to `cls`: id, not after ".", "->" or
-# "::", followed by one of ; = , ) [ { ( : or the line's end, after a type
-# of names, "::", "<...>", "*" and "&" (`std::unique_ptr<DrvVideo>
-# screens[2];`, `AudioRing* ring : lost`, `_Interface& host() const;`).
-function declared_as(id, path, cls,   files, n, f, i, line, re, offset, at, type, names, m, k) {
+# Adds to `types` the names in the type of each declaration of `id` in lines
+# first..last of `path`: id, not after ".", "->" or "::", followed by one of
+# ; = , ) [ { ( : or the line's end, after a type of names, "::", "<...>",
+# "*" and "&" (`std::unique_ptr<DrvVideo> screens[2];`, `AudioRing* ring :
+# lost`, `_Interface& host() const;`). Returns whether it found one.
+function add_declared_types(id, path, first, last, types,   i, line, re, offset, at, type, names, m, k, found) {
   re = "(^|[^A-Za-z0-9_.>:])" id "[ \t]*(\\[[^]]*\\])*[ \t]*([;=,)[{(:]|$)"
-  n = split(sources_of(path), files, " ")
+  found = 0
+  for (i = first; i <= last; i++) {
+    line = code[path, i]
+    if (index(line, id) == 0) continue
+    offset = 0
+    while (match(substr(line, offset + 1), re)) {
+      at = offset + RSTART + (RSTART == 1 && substr(line, offset + 1, length(id)) == id ? 0 : 1)
+      offset += RSTART + RLENGTH - 1
+      type = type_before(line, at - 1)
+      gsub(/^[ \t]+|[ \t]+$/, "", type)
+      if (type !~ /^[A-Za-z_][A-Za-z0-9_:<>, \t*&]*$/) continue
+      if (type ~ /^(return|else|case|new|delete|throw|goto|using|co_return|co_yield|co_await)([^A-Za-z0-9_]|$)/) continue
+      m = split(type, names, /[^A-Za-z0-9_]+/)
+      for (k = 1; k <= m; k++)
+        if (names[k] != "") types[names[k]] = found = 1
+    }
+  }
+  return found
+}
+
+# The lines of the definition of class `cls` among `files` (a list), into
+# body_path, body_first and body_last; false when none holds it.
+function class_body(cls, files,   list, n, f, i, j, k, text, c, depth, started) {
+  n = split(files, list, " ")
   for (f = 1; f <= n; f++) {
-    for (i = 1; i <= lines[files[f]]; i++) {
-      line = code[files[f], i]
-      if (index(line, id) == 0) continue
-      offset = 0
-      while (match(substr(line, offset + 1), re)) {
-        at = offset + RSTART + (RSTART == 1 && substr(line, offset + 1, length(id)) == id ? 0 : 1)
-        offset += RSTART + RLENGTH - 1
-        type = type_before(line, at - 1)
-        gsub(/^[ \t]+|[ \t]+$/, "", type)
-        if (type !~ /^[A-Za-z_][A-Za-z0-9_:<>, \t*&]*$/) continue
-        if (type ~ /^(return|else|case|new|delete|throw|goto|using|co_return|co_yield|co_await)([^A-Za-z0-9_]|$)/) continue
-        m = split(type, names, /[^A-Za-z0-9_]+/)
-        for (k = 1; k <= m; k++)
-          if (is_related(names[k], cls)) return 1
+    for (i = 1; i <= lines[list[f]]; i++) {
+      if (code[list[f], i] !~ "(class|struct)[ \t]+" cls "([^A-Za-z0-9_;]|$)") continue
+      depth = started = 0
+      for (j = i; j <= lines[list[f]]; j++) {
+        text = code[list[f], j]
+        for (k = 1; k <= length(text); k++) {
+          c = substr(text, k, 1)
+          if (c == ";" && !started) break
+          if (c == "{") started = ++depth
+          else if (c == "}" && --depth == 0) {
+            body_path = list[f]
+            body_first = i
+            body_last = j
+            return 1
+          }
+        }
+        if (k <= length(text)) break  # a declaration, no definition
       }
     }
   }
   return 0
 }
 
+# Adds to `types` the types of member `id` of class `cls` or a class it
+# derives from, as defined among `files`.
+function add_member_types(id, cls, files, types, depth,   list, n, i, found) {
+  if (depth > 20) return 0
+  found = class_body(cls, files) && add_declared_types(id, body_path, body_first, body_last, types)
+  n = split(base[cls], list, " ")
+  for (i = 1; i <= n; i++)
+    if (add_member_types(id, list[i], files, types, depth + 1)) found = 1
+  return found
+}
+
+# Whether the object of a call (made_on's "Q|a b") is of a class related to
+# `callee_cls`. Its first name is the caller's class for `this`, or looked
+# up as a member of Q, else where the compiler finds it first: a local or a
+# parameter of the caller, a member of its class, anything declared in its
+# file or the headers it includes. Each further name is a member of the
+# types found so far. A lone name that is a class is a temporary of it.
+function object_counts(object, callee_cls, cls, path,   files, qualifier, chain, n, k, f, list, m, types, next_types, t, any) {
+  files = sources_of(path)
+  qualifier = substr(object, 1, index(object, "|") - 1)
+  n = split(substr(object, index(object, "|") + 1), chain, " ")
+  if (n == 1 && qualifier == "" && is_related(chain[1], callee_cls)) return 1
+  if (chain[1] == "this") {
+    types[cls] = 1
+  } else if (qualifier != "") {
+    add_member_types(chain[1], qualifier, files, types, 0)
+  } else if (!add_declared_types(chain[1], path, caller_first, caller_last, types) &&
+             !(cls != "" && add_member_types(chain[1], cls, files, types, 0))) {
+    m = split(files, list, " ")
+    for (f = 1; f <= m; f++) add_declared_types(chain[1], list[f], 1, lines[list[f]], types)
+  }
+  for (k = 2; k <= n; k++) {
+    split("", next_types)
+    any = 0
+    for (t in types)
+      if (add_member_types(chain[k], t, files, next_types, 0)) any = 1
+    split("", types)
+    if (!any) return 0
+    for (t in next_types) types[t] = 1
+  }
+  for (t in types)
+    if (is_related(t, callee_cls)) return 1
+  return 0
+}
+
 # Whether a call of class `callee_cls`, made as `how` (from calls_of) in a
-# caller of class `cls` (or none) in `path`, counts. An object named like a
-# class is a temporary of it.
-function call_counts(callee_cls, how, cls, path,   object) {
+# caller of class `cls` (or none) in `path`, counts.
+function call_counts(callee_cls, how, cls, path) {
   if (how == "bare") return cls != "" && is_related(cls, callee_cls)
   if (how ~ /^qualified /) return is_related(substr(how, 11), callee_cls)
-  if (how ~ /^object /) {
-    object = substr(how, 8)
-    return is_related(object, callee_cls) || declared_as(object, path, callee_cls)
-  }
+  if (how ~ /^object /) return object_counts(substr(how, 8), callee_cls, cls, path)
   return 0
 }
 
@@ -473,7 +558,7 @@ function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, c
       counted = 0
       for (k = 1; k <= count && !counted; k++) counted = call_counts(callee_cls, made_on[k], cls, path)
       if (!counted) {
-        print page ": step " caller " (" path ") no longer calls " callee ": no \"" last "(\" on a " callee_cls \
+        print page ": step " caller " (" path ") no longer calls " callee ": no \"" last "(\" on " callee_cls \
               " in its body"
         bad = 1
       }

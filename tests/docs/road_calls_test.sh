@@ -26,11 +26,15 @@
 # with its class (`Class::name`) must be called on an object of that class,
 # so that one `power(` cannot stand for seven: as `Class::name(`, bare in a
 # member of the class, on a temporary `Class(...)`, or on an object
-# (`x.name(`, `x->name(`, `f().name(`) whose declaration, in the caller's file
-# or a header it includes near or far, has the class in its type. A class
-# it derives from, or one derived from it, stands for it (a call through an
-# interface reaches the class that implements it), by the class heads
-# (`class X : public Y {` on one line) of the folders the roads pass through.
+# (`x.name(`, `x->name(`, `f().name(`, `a.b[i]->name(`) whose type has the
+# class in it. The first name of the object is looked up as a local, a
+# parameter or a member (any declaration in the caller's file or a header
+# it includes, near or far), or as a member of `Q` for `Q::a`; each further
+# name as a member of the class the one before names (or of a class that
+# one derives from). A class it derives from, or one derived from it,
+# stands for the callee's class (a call through an interface reaches the
+# class that implements it), by the class heads (`class X : public Y {` on
+# one line) of the folders the roads pass through.
 set -u
 scanner="$(cd "$(dirname "$0")" && pwd)/road_calls.awk"
 cd "$1" || exit 1

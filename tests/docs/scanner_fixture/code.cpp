@@ -39,6 +39,20 @@ void Machine::show_through() {
   relay().send(1);
 }
 
+// A member of a member: the recorder the drivers hold, not the machine's
+// own screen.
+void Machine::show_driver() { drivers.screen->present(); }
+
+// Through a member's interface, and on a member of this.
+void Machine::show_chain() { drivers.display->present(); }
+void Machine::show_own() { this->screen.present(); }
+
+// A local that hides the member of its name.
+void Machine::show_local() {
+  Recorder screen;
+  screen.present();
+}
+
 // Calls that never run, beside two that do.
 void Machine::dead() {
   if (false) if_false();

@@ -29,6 +29,11 @@ class Recorder {
   void present();
 };
 
+struct Drivers {
+  Recorder* screen = nullptr;  // named like the machine's own screen
+  Display* display = nullptr;
+};
+
 struct Bus {
   void power();
 };
@@ -46,6 +51,10 @@ class Machine {
   void power();
   void show();
   void show_through();
+  void show_driver();
+  void show_chain();
+  void show_own();
+  void show_local();
   void dead();
   void walk();
 
@@ -55,6 +64,8 @@ class Machine {
   Cpu cpu;
   Vdp vdp;
   Recorder recorder;
+  Screen screen;
+  Drivers drivers;
   Display* display = nullptr;
   Bus* buses[2] = {};
 };
