@@ -5,6 +5,8 @@ FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc)
 # More options for the configure, e.g. -DVANTREL_TESTROMS=<folder>.
 CMAKE_FLAGS ?=
+# ON stops both builds at any compiler warning (CI sets it).
+WERROR ?= OFF
 
 .PHONY: all deps build run check test fuzz-check clean
 
@@ -14,14 +16,14 @@ deps:
 	scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The program alone, started from the build tree (which keeps its config.ini
 # and language folder); on a fresh machine this installs the packages and
 # configures the build first.
 run: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_WERROR=$(WERROR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel vantrel_language
 	cd $(BUILD) && ./vantrel
 
@@ -31,7 +33,7 @@ test:
 
 fuzz-check: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVANTREL_FUZZ=ON
+	    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVANTREL_FUZZ=ON -DVANTREL_WERROR=$(WERROR)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz --no-tests=ignore
 

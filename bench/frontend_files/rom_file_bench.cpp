@@ -1,5 +1,6 @@
 // Time to open a 256 KiB cartridge through RomFile, by kind of file: the
-// whole load a cartridge start does, from the path to the bytes in memory.
+// whole load a cartridge start does, from the path to the bytes in memory;
+// and the time a hostile file takes to be refused.
 #include <benchmark/benchmark.h>
 
 #include <archive.h>
@@ -55,6 +56,7 @@ const std::string& folder() {
     write_file(root + "Game.tar.gz", gzip_data(tar));
     write_file(root + "Game.tar.bz2", bzip2_data(tar));
     write_file(root + "Game.sms.bz2", bzip2_data(cart));
+    write_file(root + "Zeros.sms.gz", gzip_zeros(std::uint64_t(2) << 30));
     return root;
   }();
   return path;
@@ -73,6 +75,21 @@ void open_file(benchmark::State& state, const std::string& path) {
     benchmark::DoNotOptimize(file.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * file.size());
+}
+
+// How long a hostile file holds the window before its box says why: a gzip
+// file of 2 GiB of zeros (about 2 MB), refused for its size.
+void BM_GzipOf2GiBRefused(benchmark::State& state) {
+  RomFile file;
+  const QString name = QString::fromStdString(folder() + "Zeros.sms.gz");
+  for (auto _ : state) {
+    file.clear();
+    file.set_path(name);
+    if (file.load()) {
+      state.SkipWithError("loaded");
+      return;
+    }
+  }
 }
 
 void BM_Plain(benchmark::State& s) { open_file(s, folder() + "Game.sms"); }
@@ -97,5 +114,6 @@ BENCHMARK(BM_Tar)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TarGzip)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TarBzip2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bzip2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GzipOf2GiBRefused)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -210,6 +210,7 @@ bool RomFile::read_archive() {
   const QByteArray native_path = QFile::encodeName(path_);
   OpenArchive archive;
   err = arc_open_path(&archive.arc, native_path.constData());
+  if (!err) arc_limit_entry_size(archive.arc, max_file_size);
   std::uint32_t chosen_size = 0;
   arc_pos_t chosen_pos = 0;
   while (!err && !arc_at_end(archive.arc)) {

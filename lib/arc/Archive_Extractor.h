@@ -3,6 +3,7 @@
 // archive kind overrides a few of the virtual operations.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "lib/arc/Byte_Vector.h"
@@ -27,6 +28,12 @@ struct arc_t : public Data_Reader {
   arc_error next();
   arc_error rewind();
   arc_error stat();
+
+  // Entries larger than `limit` bytes are of no use to the caller. A kind
+  // that learns an entry's size only by decompressing it stops one byte past
+  // the limit and gives that as the size, so that data made to expand without
+  // end cost no more than the limit. Kept across opens; none at first.
+  void limit_entry_size(int limit) { entry_limit_ = limit; }
 
   // Valid while the current entry lasts; size, date and CRC after stat().
   const char* name() const { return name_; }
@@ -54,6 +61,7 @@ struct arc_t : public Data_Reader {
   File_Reader& reader() { return *reader_; }
   const char* path() const { return path_.size() ? reinterpret_cast<const char*>(path_.begin()) : ""; }
   bool stat_called() const { return stat_called_; }
+  int entry_limit() const { return entry_limit_; }
 
   arc_error read_raw(void* out, int n) override;
 
@@ -78,6 +86,7 @@ struct arc_t : public Data_Reader {
   void close_all();
 
   const arc_kind* kind_;
+  int entry_limit_ = INT_MAX;
   Byte_Vector path_;
   File_Reader* reader_ = nullptr;
   Std_File_Reader* own_file_ = nullptr;

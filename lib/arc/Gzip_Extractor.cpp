@@ -37,7 +37,7 @@ void Gzip_Extractor::close_archive() {
 arc_error Gzip_Extractor::stat_entry() {
   ARC_RETURN_ERR(open_own_file(true));
   // Decompression can only start over from the beginning of the file.
-  if (!gr_.opened() || gr_.remain() != gr_.size()) ARC_RETURN_ERR(gr_.open(&reader()));
+  if (!gr_.opened() || gr_.remain() != gr_.size()) ARC_RETURN_ERR(gr_.open(&reader(), entry_limit()));
   set_info(gr_.remain(), 0, gr_.crc32());
   return nullptr;
 }

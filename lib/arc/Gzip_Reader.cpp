@@ -22,13 +22,14 @@ void Gzip_Reader::close() {
   inflater_.end();
 }
 
-arc_error Gzip_Reader::open(File_Reader* in) {
+arc_error Gzip_Reader::open(File_Reader* in, int limit) {
   close();
   in_ = in;
   arc_error err = start();
   gzip_ = inflater_.deflated();
-  if (!err && gzip_) err = measure();
-  if (!err && gzip_) err = start();
+  past_limit_ = false;
+  if (!err && gzip_) err = measure(limit);
+  if (!err && gzip_ && !past_limit_) err = start();
   if (err) {
     close();
     return err;
@@ -49,8 +50,9 @@ arc_error Gzip_Reader::start() {
 
 // Each trailer holds the length of its own member only, so the length of all
 // members together is learnt by inflating them. zlib checks every member's
-// CRC and length on the way: damage shows here already.
-arc_error Gzip_Reader::measure() {
+// CRC and length on the way: damage shows here already. A few megabytes of
+// file can inflate to gigabytes: nothing past the caller's limit is needed.
+arc_error Gzip_Reader::measure(int limit) {
   unsigned char chunk[measure_chunk];
   int64_t total = 0;
   uint32_t crc = ::crc32(0, nullptr, 0);
@@ -59,7 +61,13 @@ arc_error Gzip_Reader::measure() {
     ARC_RETURN_ERR(inflater_.read(chunk, &count));
     if (count == 0) break;
     total += count;
-    if (total > INT_MAX) return err_gzip_huge;
+    if (total > limit) {
+      if (limit == INT_MAX) return err_gzip_huge;
+      past_limit_ = true;
+      size_ = limit + 1;
+      crc_ = 0;
+      return nullptr;
+    }
     crc = ::crc32(crc, chunk, static_cast<uInt>(count));
   }
   size_ = static_cast<int>(total);
@@ -69,6 +77,7 @@ arc_error Gzip_Reader::measure() {
 
 arc_error Gzip_Reader::read_raw(void* out, int n) {
   ARC_REQUIRE(in_);
+  if (past_limit_) return arc_err_limitation;
   long count = n;
   ARC_RETURN_ERR(inflater_.read(out, &count));
   if (count != n) return arc_err_file_corrupt;

@@ -1,10 +1,12 @@
 // A reader of a gzip file's uncompressed bytes: all its members, one after
 // another, as gunzip gives them; zero bytes after the last member are
 // padding. Opening inflates the file once to learn the size and CRC-32 of
-// the whole, so a damaged member fails the open. A file that is not gzip
-// data reads as itself.
+// the whole, so a damaged member fails the open; past the caller's limit it
+// stops, and the reader then only tells that the data go on past it. A file
+// that is not gzip data reads as itself.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "lib/arc/Data_Reader.h"
@@ -15,7 +17,9 @@ class Gzip_Reader : public Data_Reader {
   Gzip_Reader() = default;
   ~Gzip_Reader() override;
 
-  arc_error open(File_Reader* in);
+  // Inflates at most `limit` + 1 bytes to measure; more make the size
+  // `limit` + 1, and reads then fail. No limit: more than 2 GB are refused.
+  arc_error open(File_Reader* in, int limit = INT_MAX);
   void close();
   bool opened() const { return in_ != nullptr; }
   int size() const { return size_; }
@@ -27,12 +31,13 @@ class Gzip_Reader : public Data_Reader {
 
  private:
   arc_error start();
-  arc_error measure();
+  arc_error measure(int limit);
 
   File_Reader* in_ = nullptr;
   uint32_t crc_ = 0;
   int size_ = 0;
   bool gzip_ = false;  // gzip data, not a copied file
+  bool past_limit_ = false;
   Zlib_Inflater inflater_;
 };
 

@@ -234,10 +234,14 @@ arc_error Zip_Extractor::prepare(bool whole) {
     ARC_RETURN_ERR(begin_inflater(file_pos, buf_size, disk_block_size));
     buffered_offset = data_offset - file_pos;
   }
-  // No more than the compressed data is read from the file.
+  // No more than the compressed data is read from the file, nor taken from
+  // what the buffer holds beyond it: a deflate stream that runs past its
+  // stated size ends short, and is damaged.
   raw_remain_ = compressed + buffered_offset - inflater_.filled();
-  return inflater_.set_mode(deflated_ ? Zlib_Inflater::mode_raw_deflate : Zlib_Inflater::mode_copy,
-                            static_cast<int>(buffered_offset));
+  ARC_RETURN_ERR(inflater_.set_mode(deflated_ ? Zlib_Inflater::mode_raw_deflate : Zlib_Inflater::mode_copy,
+                                    static_cast<int>(buffered_offset)));
+  inflater_.limit_buffered(compressed);
+  return nullptr;
 }
 
 arc_error Zip_Extractor::extract_bytes(void* out, int n) {
@@ -249,7 +253,7 @@ arc_error Zip_Extractor::extract_bytes(void* out, int n) {
   if (n != remain()) return nullptr;
   if (crc_ != correct_crc_) return arc_err_file_corrupt;
   // Sizes and CRC can be patched to a first part of the member: the deflate
-  // stream must end with the stated size. (A stored member's buffer may hold
-  // the bytes that follow it.)
+  // stream must end with the stated size. (A stored member may state more
+  // compressed bytes than its size.)
   return deflated_ ? inflater_.expect_end() : nullptr;
 }

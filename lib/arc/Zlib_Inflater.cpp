@@ -84,6 +84,10 @@ arc_error Zlib_Inflater::set_mode(mode_t mode, int data_offset) {
   return nullptr;
 }
 
+void Zlib_Inflater::limit_buffered(int64_t count) {
+  if (count < static_cast<int64_t>(zbuf_.avail_in)) zbuf_.avail_in = static_cast<uInt>(std::max<int64_t>(count, 0));
+}
+
 arc_error Zlib_Inflater::read(void* out, long* count) {
   long remain = *count;
   if (remain > 0 && zbuf_.next_in) {

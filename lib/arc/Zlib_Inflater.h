@@ -30,6 +30,9 @@ class Zlib_Inflater {
   arc_error begin(callback_t callback, void* user_data, long buf_size = 0, long initial_read = 0);
   // Skips data_offset buffered bytes, then sets the mode up.
   arc_error set_mode(mode_t mode, int data_offset = 0);
+  // Keeps no more than `count` of the bytes buffered: what follows a
+  // container's member in the file is none of its data.
+  void limit_buffered(int64_t count);
   // Fills up to *count bytes; fewer only at the end of the data.
   arc_error read(void* out, long* count);
   // After the last byte of the size a container states: the data must end

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -158,6 +159,9 @@ arc_error arc_seek_entry(arc_t* arc, arc_pos_t pos) { return arc->seek_arc(pos);
 
 // The current entry
 
+void arc_limit_entry_size(arc_t* arc, uint32_t limit) {
+  arc->limit_entry_size(static_cast<int>(std::min<uint32_t>(limit, INT_MAX)));
+}
 arc_error arc_stat_entry(arc_t* arc) { return arc->stat(); }
 const char* arc_entry_name(const arc_t* arc) { return arc->name(); }
 const char16_t* arc_entry_wide_name(const arc_t* arc) { return arc->wide_name(); }

@@ -35,6 +35,9 @@ arc_pos_t arc_entry_pos(const arc_t* arc);
 arc_error arc_seek_entry(arc_t* arc, arc_pos_t pos);
 
 // The current entry
+// Entries above `limit` bytes are of no use to the caller: a gzip file is
+// measured only up to one byte past it (see arc_t::limit_entry_size).
+void arc_limit_entry_size(arc_t* arc, uint32_t limit);
 arc_error arc_stat_entry(arc_t* arc);
 const char* arc_entry_name(const arc_t* arc);
 const char16_t* arc_entry_wide_name(const arc_t* arc);

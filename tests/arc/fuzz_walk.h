@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lib/arc/arc.h"
+#include "lib/files/file_limits.h"
 
 inline void fuzz_entry(arc_t* arc) {
   if (arc->stat()) return;
@@ -27,6 +28,7 @@ inline void fuzz_archive(const arc_kind& kind, const char* path, const uint8_t* 
   Mem_File_Reader in(data, static_cast<long>(size));
   std::unique_ptr<arc_t> arc(kind.create());
   if (!arc || arc->open(&in, path)) return;
+  arc->limit_entry_size(max_file_size);
 
   std::vector<arc_pos_t> positions;
   for (int n = 0; !arc->done() && n < 64; ++n) {

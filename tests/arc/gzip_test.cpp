@@ -2,6 +2,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "tests/arc/arc_test_util.h"
@@ -174,6 +175,36 @@ TEST(Gzip, AllMembersReadAsOneStream) {
     EXPECT_EQ(e.size, c.contents.size()) << c.what;
     EXPECT_EQ(e.crc, crc32(0, c.contents.data(), c.contents.size())) << c.what;
     EXPECT_TRUE(e.contents == c.contents) << c.what;
+  }
+}
+
+// A few megabytes of gzip can inflate to gigabytes. Given the caller's
+// limit, the reader inflates one byte past it and no more: the file comes
+// from a source that fails past its first 64 KiB, where measuring all of the
+// 2 GiB would read its 2 MB.
+TEST(Gzip, MeasuringStopsOneBytePastTheCallersLimit) {
+  const int limit = 100000;
+  struct Case {
+    const char* what;
+    Bytes file;
+    int size;
+    const char* data_err;
+  };
+  const Case cases[] = {
+      {"2 GiB of zeros", files_test::gzip_zeros(std::uint64_t(2) << 30), limit + 1, " exceeded limitation"},
+      {"one byte past the limit", files_test::gzip_zeros(limit + 1), limit + 1, " exceeded limitation"},
+      {"the limit exactly", files_test::gzip_zeros(limit), limit, "(none)"},
+  };
+  for (const Case& c : cases) {
+    Failing_Source source{c.file, 64 * 1024};
+    Callback_File_Reader in(failing_read, static_cast<long>(c.file.size()), &source);
+    std::unique_ptr<arc_t> arc(arc_gz_kind.create());
+    ASSERT_STREQ(shown(arc->open(&in, "zeros.gz")), "(none)") << c.what;
+    arc->limit_entry_size(limit);
+    ASSERT_STREQ(shown(arc->stat()), "(none)") << c.what;
+    EXPECT_EQ(arc->size(), c.size) << c.what;
+    const void* data = nullptr;
+    EXPECT_STREQ(shown(arc->data(&data)), c.data_err) << c.what;
   }
 }
 

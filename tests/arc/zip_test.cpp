@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,31 +194,42 @@ TEST(Zip, DamagedAndHostileFields) {
   }
 }
 
-// A member whose sizes and CRC are patched to its first 32 KiB: its data go
-// on past the size the archive states, so that size is a lie, not a member.
+// A deflated member whose data go on past the size the archive states: that
+// size is a lie, not a member. The sizes and CRC can be patched to its first
+// 32 KiB, or the compressed size alone cut (to 1,000 of 7,399 bytes, all of
+// which the first read buffers). unzip -t and 7z t call both damaged.
 TEST(Zip, AMemberThatRunsPastItsSizeIsDamaged) {
-  const Bytes contents = files_test::payload(65536, 7);
+  const Bytes large = files_test::payload(65536, 7);
   const uint32_t part = 32768;
-  Bytes file = files_test::zip_archive({{"a.sms", contents}}, true);
+  Bytes first_part = files_test::zip_archive({{"a.sms", large}}, true);
   // In the local header and in the directory: the CRC, and 8 bytes on the size.
-  for (size_t crc_field : {size_t(14), central(file) + 16}) {
-    put_le32(file, crc_field, crc32(0, contents.data(), part));
-    put_le32(file, crc_field + 8, part);
+  for (size_t crc_field : {size_t(14), central(first_part) + 16}) {
+    put_le32(first_part, crc_field, crc32(0, large.data(), part));
+    put_le32(first_part, crc_field + 8, part);
   }
-  const std::string path = write_temp("past_size.zip", file);
-  {
+  Bytes compressed_cut = files_test::zip_archive({{"a.sms", files_test::payload(16384, 7)}}, true);
+  ASSERT_LT(le32_at(compressed_cut, central(compressed_cut) + 20), 8192u - 64);
+  put_le32(compressed_cut, central(compressed_cut) + 20, 1000);
+  for (const auto& [what, file] :
+       {std::pair{"sizes of a first part", first_part}, std::pair{"compressed size cut", compressed_cut}}) {
+    const std::string path = write_temp("past_size.zip", file);
+    {
+      Open_Archive a(path);
+      ASSERT_STREQ(shown(a.err), "(none)") << what;
+      ASSERT_STREQ(shown(arc_stat_entry(a.arc)), "(none)") << what;
+      const void* data = nullptr;
+      EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), " corrupt file") << what;
+    }
+    // Read in pieces, a piece finds it before the last one is handed out.
     Open_Archive a(path);
-    ASSERT_STREQ(shown(a.err), "(none)");
-    ASSERT_STREQ(shown(arc_stat_entry(a.arc)), "(none)");
-    ASSERT_EQ(arc_entry_size(a.arc), part);
-    const void* data = nullptr;
-    EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), " corrupt file");
+    ASSERT_STREQ(shown(arc_stat_entry(a.arc)), "(none)") << what;
+    unsigned char piece[4096];
+    arc_error err = nullptr;
+    for (uint32_t left = arc_entry_size(a.arc); left > 0 && !err; left -= std::min<uint32_t>(left, sizeof piece)) {
+      err = arc_read(a.arc, piece, std::min<uint32_t>(left, sizeof piece));
+    }
+    EXPECT_STREQ(shown(err), " corrupt file") << what;
   }
-  // Read in pieces, the last piece finds it.
-  Open_Archive a(path);
-  unsigned char half[part / 2];
-  ASSERT_STREQ(shown(arc_read(a.arc, half, sizeof half)), "(none)");
-  EXPECT_STREQ(shown(arc_read(a.arc, half, sizeof half)), " corrupt file");
 }
 
 TEST(Zip, TooShortOrUnsignedFilesAreNoZip) {

@@ -66,8 +66,10 @@ Bytes tar_image(const Members& members) {
   return out;
 }
 
-// Window bits 31 for gzip data, -15 for a raw deflate stream.
-Bytes deflated(const Bytes& data, int window_bits) {
+// Window bits 31 for gzip data, -15 for a raw deflate stream. Z_FULL_FLUSH
+// in place of Z_FINISH leaves the stream open, ended on a byte, with
+// nothing after it referring to what came before.
+Bytes deflated(const Bytes& data, int window_bits, int flush = Z_FINISH) {
   z_stream z = {};
   if (deflateInit2(&z, 6, Z_DEFLATED, window_bits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
     throw std::runtime_error("deflateInit2");
@@ -76,14 +78,33 @@ Bytes deflated(const Bytes& data, int window_bits) {
   z.avail_in = static_cast<uInt>(data.size());
   z.next_out = out.data();
   z.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&z, Z_FINISH);
+  const int result = deflate(&z, flush);
   out.resize(z.total_out);
   deflateEnd(&z);
-  if (result != Z_STREAM_END) throw std::runtime_error("deflate");
+  if (result != (flush == Z_FINISH ? Z_STREAM_END : Z_OK) || z.avail_in) throw std::runtime_error("deflate");
   return out;
 }
 
 Bytes gzip_data(const Bytes& data) { return deflated(data, 31); }
+
+Bytes gzip_zeros(std::uint64_t count) {
+  constexpr std::size_t piece = 1 << 20;
+  const Bytes whole_piece = deflated(Bytes(piece), -15, Z_FULL_FLUSH);
+  const std::uint32_t piece_crc = crc32(0, Bytes(piece).data(), piece);
+  Bytes out = {0x1F, 0x8B, 8, 0, 0, 0, 0, 0, 0, 3};  // no name, no time, made on Unix
+  std::uint32_t crc = 0;
+  for (std::uint64_t left = count / piece; left > 0; --left) {
+    out.insert(out.end(), whole_piece.begin(), whole_piece.end());
+    crc = crc32_combine(crc, piece_crc, piece);
+  }
+  const std::size_t rest = count % piece;
+  const Bytes last = deflated(Bytes(rest), -15);
+  out.insert(out.end(), last.begin(), last.end());
+  crc = crc32_combine(crc, crc32(0, Bytes(rest).data(), static_cast<uInt>(rest)), rest);
+  put32(out, crc);
+  put32(out, static_cast<std::uint32_t>(count));  // the length modulo 2^32, as gzip writes it
+  return out;
+}
 
 Bytes bzip2_data(const Bytes& data) {
   unsigned length = static_cast<unsigned>(data.size() + data.size() / 100 + 600);

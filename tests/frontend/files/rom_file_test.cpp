@@ -254,6 +254,9 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       {"header only.gz", [] { return cut(gzip_data(cart), 17); }, "the gzip data are damaged (corrupt file)"},
       {"later damaged.gz", [] { return joined({gzip_data(small), damaged(gzip_data(cart))}); },
        "the gzip data are damaged (corrupt file)"},
+      // About 2 MB, refused once the first bytes past the limit come out.
+      {"zeros.sms.gz", [] { return gzip_zeros(std::uint64_t(2) << 30); },
+       "the archive holds no member of 1 to 8,389,120 bytes"},
       {"cut.7z", [] { return cut(read_all(arc_fixtures + "/nonsolid.7z"), 200); },
        "the 7z data are damaged (corrupt file)"},
       {"damaged.rar", [] { return damaged_rar(); }, "the RAR data are damaged (corrupt file)"},
@@ -346,6 +349,19 @@ TEST_F(RomFileTest, ABzip2StreamOfExactlyEightMebibytesLoads) {
   file.set_path(QString::fromStdString(place("full.bz2", bzip2_data(Bytes(max_bzip2_output, 0x11)))));
   ASSERT_NE(file.load(), nullptr) << file.error().toStdString();
   EXPECT_EQ(file.size(), max_bzip2_output);
+}
+
+// A gzip file is measured only up to the limit: its last byte counts.
+TEST_F(RomFileTest, AGzipFileLoadsUpToTheLimitAndNoFurther) {
+  const std::pair<std::uint32_t, bool> cases[] = {{max_file_size, true}, {max_file_size + 1, false}};
+  for (const auto& [size, loads] : cases) {
+    RomFile file;
+    file.set_path(QString::fromStdString(place("zeros.sms.gz", gzip_zeros(size))));
+    ASSERT_EQ(file.load() != nullptr, loads) << size;
+    if (loads) {
+      EXPECT_EQ(file.size(), size);
+    }
+  }
 }
 
 TEST(RomFileType, FollowsTheWholeLowerCasedName) {
