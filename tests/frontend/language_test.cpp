@@ -211,6 +211,8 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "cheat_active_limit", "cheat_description_invalid",
       // the start's words on its folder
       "data_folder_error", "folder_in_use", "cfg_kept",
+      // a slot whose file is there but cannot be read
+      "slot_unreadable",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;

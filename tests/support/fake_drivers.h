@@ -127,6 +127,12 @@ class FakeWindows final : public HostWindows {
   void set_title(const QString& text) override { title = text; }
   void set_slot_label(int slot, std::int64_t time_stamp) override {
     slot_stamps[slot] = time_stamp;
+    slot_unreadable[slot] = false;
+    ++slot_labels;
+  }
+  void set_slot_unreadable(int slot) override {
+    slot_stamps[slot] = 0;
+    slot_unreadable[slot] = true;
     ++slot_labels;
   }
   void change_slot(int slot) override { slot_changes.push_back(slot); }
@@ -135,6 +141,7 @@ class FakeWindows final : public HostWindows {
   int input_page_refreshes = 0;
   QString title;
   std::int64_t slot_stamps[10] = {};
+  bool slot_unreadable[10] = {};
   int slot_labels = 0;
   std::vector<int> slot_changes;
   int cheat_page_refreshes = 0;
