@@ -121,10 +121,11 @@ void App::Loop() {
     emu_host.run_frame();
     processEvents();
     timer.setInterval(frame_interval_ms);
-    return;
+  } else {
+    timer.setInterval(idle_interval_ms);
+    emu_host.idle_input();
   }
-  timer.setInterval(idle_interval_ms);
-  emu_host.idle_input();
+  emu_host.save_sram_when_due();
 }
 
 bool App::notify(QObject* receiver, QEvent* event) {

@@ -99,16 +99,18 @@ void EmuHost::load_sg1000() {
   load_sram();
 }
 
+// Not running from the first step: the stop's write is the last word on the
+// save, and tells its failure whatever the writes while the game ran told.
 void EmuHost::unload() {
+  running = false;
   save_sram();
   sram_lock.release();
   save_cheats();
   rom_file.clear();
   bios_file.clear();
-  sram_at_start.clear();
+  sram_watch.forget();
   sram_tail.clear();
   sram_read_path.clear();
   Emulator::unload();
   Emulator::clear_cheats();
-  running = false;
 }
