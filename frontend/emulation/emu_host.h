@@ -118,6 +118,10 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   void save_sram();
   void load_sram();
   void save_sram_when_due();
+  // An end that runs no stop (the process ends from inside the event loop):
+  // the battery RAM and the cheat list are written as the stop writes them,
+  // with nothing else done; nothing once a stop has begun.
+  void save_at_exit();
 
   // The ten state slots of the running cartridge; all do nothing in link mode.
   void scan_state_slots();

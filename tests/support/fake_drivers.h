@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ class FakeInput final : public InputDriver {
   std::vector<std::pair<InputCode, std::int16_t>> held;
   bool captured = false;
   const char* create_throws = nullptr;
+  std::function<void()> on_create;  // runs inside create, before any throw
 };
 
 // The drivers handed to the host, and handles to them.
