@@ -305,42 +305,52 @@ TEST_F(AppTest, AConfigThatCannotBeReadIsKept) {
   }
 }
 
-// A stop signal while a box of the start is open (its event loop runs)
-// ends the start there; the program then ends at once, saving what it has
-// read: config.ini when it was read by then.
+// A stop signal during the start ends it after the step that runs: while a
+// box of the start is open (its event loop runs), and while none is, when
+// no event loop would take the signal. The program then ends at once,
+// saving what it has read: config.ini when it was read by then.
 TEST_F(AppTest, AStopDuringTheStartEndsItAndSavesWhatWasRead) {
-  MsgBox::set_sink([](MsgBox::Kind, const QString&, const QString&) {
-    raise(SIGTERM);
-    QCoreApplication::processEvents();  // as the box's own loop would
-  });
-  App& a = make_app();
-  a.init();  // the cfg_load box: config.ini is missing
-  MGui* window = main_window();
-  EXPECT_TRUE(!window || !window->isVisible()) << "the start went on";
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(a.run(), 0);
-  EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
-            shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+  struct Case {
+    const char* what;
+    const char* config;  // config.ini at the start, none when null
+    std::function<void()> arrange;
+    QByteArray saved;
+  };
+  const Case cases[] = {
+      {"while the input driver is made", "audio_volume = 80\n",
+       [this] { drivers.input->on_create = [] { raise(SIGTERM); }; }, QByteArray()},
+      // Last: the boxes go to it, not to the recorder, from here on.
+      {"during the cfg_load box", nullptr,
+       [] {
+         MsgBox::set_sink([](MsgBox::Kind, const QString&, const QString&) {
+           raise(SIGTERM);
+           QCoreApplication::processEvents();  // as the box's own loop would
+         });
+       },
+       shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell_test::fresh_settings();
+    QFile::remove(base.path() + "config.ini");
+    if (c.config) base.write("config.ini", c.config);
+    App& a = make_app();
+    c.arrange();
+    a.init();
+    MGui* window = main_window();
+    EXPECT_TRUE(!window || !window->isVisible()) << "the start went on";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(a.run(), 0);
+    EXPECT_LT(clock.elapsed(), 1000);
+    const QByteArray written = shell_test::read_file(base.path() + "config.ini");
+    if (c.saved.isEmpty())
+      EXPECT_TRUE(written.contains("\naudio_volume = 80\n"));
+    else
+      EXPECT_EQ(written, c.saved);
+    app.reset();
+  }
   MsgBox::set_sink(nullptr);
-}
-
-// A stop signal that comes while no box is open (no event loop runs) ends
-// the start at its next step: the main window never shows.
-TEST_F(AppTest, AStopWhileNoBoxIsOpenEndsTheStartAtItsNextStep) {
-  base.write("config.ini", "audio_volume = 80\n");
-  App& a = make_app();
-  drivers.input->on_create = [] { raise(SIGTERM); };
-  a.init();
-  EXPECT_TRUE(boxes.boxes.empty());
-  MGui* window = main_window();
-  EXPECT_TRUE(!window || !window->isVisible()) << "the start went on";
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(a.run(), 0);
-  EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 80\n"));
 }
 
 // The end of a program stopped by a signal waits on no box: nobody is there

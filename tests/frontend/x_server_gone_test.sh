@@ -34,20 +34,6 @@ start_x() {
   export DISPLAY
   start_window_manager
 }
-# ends PID: waits up to 10 s for PID to end; its exit code in `code`.
-ends() {
-  for _ in $(seq 100); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    kill -9 "$1"
-    wait "$1"
-    return 1
-  fi
-  wait "$1"
-  code=$?
-}
 # saved: the battery save holds the game's first start ("1" and "SAVE").
 saved() {
   [ "$(stat -c %s "$srm" 2>/dev/null)" = 8192 ] && [ "$(head -c 5 "$srm" | od -An -tx1 | tr -d ' ')" = 0153415645 ]
@@ -73,7 +59,7 @@ for end in x_killed x_ended log_out program_killed; do
       kill -9 "$program"
       ;;
   esac
-  ends "$program" || fail "$end: still running 10 s later"
+  ends "$program" 10 || fail "$end: still running 10 s later"
   kill -9 "$x" 2>/dev/null
   wait "$x" "$wm" 2>/dev/null
   saved || fail "$end: the battery save is $(od -An -tx1 -N8 "$srm" 2>/dev/null) ($(stat -c %s "$srm" 2>/dev/null) bytes)"
