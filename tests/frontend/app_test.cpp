@@ -219,16 +219,22 @@ TEST_F(AppTest, AConfigMadeUnreadableWhileRunningIsKeptAtTheEnd) {
     const char* what;
     std::function<void()> make;
     QString reason;
+    QByteArray kept;  // a file's bytes
   };
   std::vector<Case> cases = {
-      {"a link to itself", [&] { QFile::link(config, config); }, QString::fromLocal8Bit(std::strerror(ELOOP))},
-      {"over 1 MiB", [&] { base.write("config.ini", huge); }, "the file is larger than 1 MiB"},
-      {"a folder", [&] { base.write("config.ini/in_the_way", ""); }, QString::fromLocal8Bit(std::strerror(EISDIR))},
+      {"a link to itself", [&] { QFile::link(config, config); }, QString::fromLocal8Bit(std::strerror(ELOOP)), {}},
+      {"over 1 MiB", [&] { base.write("config.ini", huge); }, "the file is larger than 1 MiB", huge},
+      {"a folder", [&] { base.write("config.ini/in_the_way", ""); }, QString::fromLocal8Bit(std::strerror(EISDIR)),
+       {}},
   };
   // Root may read any file.
   if (geteuid() != 0)
-    cases.push_back({"mode 000", [&] { QFile::setPermissions(config, {}); },
-                     "cannot open the file: " + QString::fromLocal8Bit(std::strerror(EACCES))});
+    cases.push_back({"mode 000",
+                     [&] {
+                       base.write("config.ini", "audio_volume = 80\n");
+                       QFile::setPermissions(config, {});
+                     },
+                     QString::fromLocal8Bit(std::strerror(EACCES)), "audio_volume = 80\n"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     shell_test::fresh_settings();
@@ -236,7 +242,6 @@ TEST_F(AppTest, AConfigMadeUnreadableWhileRunningIsKeptAtTheEnd) {
     make_app().init();
     QFile::remove(config);
     c.make();
-    const QByteArray kept = QFileInfo(config).isFile() ? shell_test::read_file(config) : QByteArray();
     boxes.boxes.clear();
     Settings::set_int(setting::audio_volume, 20);
     EXPECT_EQ(run_until([] { return true; }), 0);
@@ -247,7 +252,7 @@ TEST_F(AppTest, AConfigMadeUnreadableWhileRunningIsKeptAtTheEnd) {
       EXPECT_EQ(QFileInfo(config).symLinkTarget(), config);
     } else if (QFileInfo(config).isFile()) {
       QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      EXPECT_EQ(shell_test::read_file(config), kept);
+      EXPECT_EQ(shell_test::read_file(config), c.kept);
     } else {
       EXPECT_TRUE(QFileInfo(config).isDir());
       QDir(config).removeRecursively();
