@@ -2,8 +2,11 @@
 
 #include <QFile>
 #include <QIcon>
+#include <QThread>
+#include <cstdlib>
 #include <functional>
 
+#include "frontend/cheats/cheat_list.h"
 #include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
@@ -34,7 +37,9 @@ void App::apply_style_sheet() {
 QString App::config_path() const { return base_path + QStringLiteral("config.ini"); }
 
 // A stop asked for during the start (a box may be open: its own loop ends
-// too) ends it after the step that runs, and the program ends at once.
+// too) ends it after the step that runs, and the program ends at once. A
+// signal that came while no loop ran is seen between the steps, before the
+// event loop has taken it.
 void App::init() {
   const std::function<void()> steps[] = {
       init_system_list,
@@ -49,9 +54,11 @@ void App::init() {
       [this] { mgui.init_geometry(); },
   };
   for (const auto& step : steps) {
+    if (stop_signals.came()) stop();
     if (stop_requested) return;
     step();
   }
+  save_at_any_exit();
 }
 
 void App::stop() {
@@ -107,10 +114,54 @@ int App::run() {
   }
   const MsgBox::Unattended unattended(stop_requested);
   if (emu_host.is_running()) emu_host.unload();
-  QString reason;
-  if (config_read && !config_kept && unmade_folder.isEmpty() && !ConfigFile::save(config_path(), &reason))
-    warn_about_file(QStringLiteral("cfg_save"), config_path(), reason);
+  save_config();
   return code;
+}
+
+// Once, at the end. A config.ini that is there but cannot be read now (made
+// unreadable while the program ran) is kept as the start keeps one.
+void App::save_config() {
+  if (config_saved) return;
+  config_saved = true;
+  if (!config_read || config_kept || !unmade_folder.isEmpty()) return;
+  QString reason;
+  if (holds_data(config_path()) && !user_file_readable(config_path(), &reason))
+    warn_about_file(QStringLiteral("cfg_kept_at_end"), config_path(), reason);
+  else if (!ConfigFile::save(config_path(), &reason))
+    warn_about_file(QStringLiteral("cfg_save"), config_path(), reason);
+}
+
+namespace {
+
+App* exiting_app = nullptr;
+
+void save_at_exit() {
+  if (exiting_app) exiting_app->save_at_exit();
+}
+
+}  // namespace
+
+App::~App() {
+  if (exiting_app == this) exiting_app = nullptr;
+}
+
+// Qt ends the program with exit() from inside the event loop when the X
+// server goes away (its connection broke), and a library may on a fatal
+// error of its own: what the end saves is saved then too, with no box,
+// since none could be shown. Registered once the start is done, so that the
+// objects the saves use, made by then, are still there when it runs.
+void App::save_at_any_exit() {
+  CheatList::instance();  // made before the registration, so gone only after the saves
+  static const bool registered = std::atexit(::save_at_exit) == 0;
+  if (registered) exiting_app = this;
+}
+
+void App::save_at_exit() {
+  // The objects are the GUI thread's: an exit from another thread leaves them.
+  if (QThread::currentThread() != thread()) return;
+  const MsgBox::Unattended unattended(true);
+  emu_host.save_at_exit();
+  save_config();
 }
 
 // Frames run only while the main window has the focus and is shown; the
@@ -121,10 +172,11 @@ void App::Loop() {
     emu_host.run_frame();
     processEvents();
     timer.setInterval(frame_interval_ms);
-    return;
+  } else {
+    timer.setInterval(idle_interval_ms);
+    emu_host.idle_input();
   }
-  timer.setInterval(idle_interval_ms);
-  emu_host.idle_input();
+  emu_host.save_sram_when_due();
 }
 
 bool App::notify(QObject* receiver, QEvent* event) {

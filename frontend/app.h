@@ -31,6 +31,7 @@ class App : public QApplication {
   // from the program's own place (tests give a scratch folder, and drivers
   // that need no display).
   App(int& argc, char** argv, const QString& base = QString(), EmuDrivers drivers = EmuDrivers::real());
+  ~App() override;
 
   // Start-up: the system list, the hold on the base folder, "config.ini",
   // the language, the windows and the drivers. Throws Exception when the
@@ -39,6 +40,9 @@ class App : public QApplication {
   // The event loop, then the shut-down; returns the loop's exit code (0 when
   // a stop came during the start, which then skips the loop).
   int run();
+  // What the shut-down saves, for an exit() from inside the event loop: the
+  // cartridge's battery RAM and cheats, config.ini. Nothing it saved already.
+  void save_at_exit();
 
   bool notify(QObject* receiver, QEvent* event) override;
 
@@ -55,11 +59,14 @@ class App : public QApplication {
   QString config_path() const;
   // A stop signal: the start goes no further and every event loop ends.
   void stop();
+  void save_config();
+  void save_at_any_exit();
 
   FolderLock folder_lock;  // first made, last released
   QString unmade_folder;   // the data folder that could not be made
   bool config_read = false;  // the start has come to reading config.ini
   bool config_kept = false;  // config.ini is there but could not be read
+  bool config_saved = false;  // the end has written config.ini, or left it
   bool stop_requested = false;
   QTimer timer;
   Language language;

@@ -190,9 +190,12 @@ void DVideo::draw_text() {
       return;
     }
     --frames_left_;
+    // A message wider than its place goes on in lines above, never cut: the
+    // start of "Unreadable slot 3: ..." is what it says.
     if (font_)
-      font_->draw_text(message_text_.c_str(), VideoRect{right - 270, height_ - 20, right - 5, height_ - 5},
-                       VideoTextAlign::Right, message_error_ ? message_red : message_white);
+      font_->draw_wrapped_text(message_text_.c_str(),
+                               VideoRect{std::max(right - 270, 5), height_ - 20, right - 5, height_ - 5},
+                               message_error_ ? message_red : message_white);
   } else if (show_counter_ && font_) {
     font_->draw_text(std::to_string(counter_).c_str(), VideoRect{right - 25, height_ - 20, right, height_},
                      VideoTextAlign::Left, message_white);

@@ -51,7 +51,7 @@ void X11Keyboard::close() {
 
 bool X11Keyboard::read(std::uint8_t keys[256]) {
   if (!display_) return false;
-  char down[32];
+  char down[32] = {};  // a lost connection answers nothing
   XQueryKeymap(display_, down);
   std::memset(keys, 0, 256);
   for (unsigned code = 0; code < 256; ++code)

@@ -49,7 +49,8 @@ std::int32_t take_whole(double& acc) {
 
 // Holds the pointer for the window on a connection of its own, followed by a
 // thread, so that the grab is let go the moment the window loses the focus,
-// even while nobody reads the mouse.
+// even while nobody reads the mouse. The X server gone, the thread ends and
+// every later call answers at once: nothing is grabbed.
 class PointerGrab {
  public:
   ~PointerGrab();
@@ -61,6 +62,8 @@ class PointerGrab {
  private:
   bool call(Command command);
   void run();
+  // The connection is lost: no call waits on the thread any more.
+  void end();
   void drain();
   Window top_level(Window w);
   bool foreground();
@@ -81,6 +84,7 @@ class PointerGrab {
   Command command_ = Command::Idle;
   bool done_ = false;
   bool result_ = false;
+  bool ended_ = false;
 };
 
 PointerGrab::~PointerGrab() {
@@ -112,6 +116,7 @@ bool PointerGrab::start(unsigned long window) {
 
 bool PointerGrab::call(Command command) {
   std::unique_lock<std::mutex> hold(lock_);
+  if (ended_) return false;
   command_ = command;
   done_ = false;
   const char wake = 1;
@@ -123,6 +128,7 @@ bool PointerGrab::call(Command command) {
 void PointerGrab::run() {
   for (;;) {
     drain();
+    if (input_display_lost(display_)) return end();
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wake_[0], POLLIN, 0}};
     if (poll(fds, 2, -1) < 0 || !(fds[1].revents & POLLIN)) continue;
     char wake;
@@ -136,6 +142,17 @@ void PointerGrab::run() {
     done_cv_.notify_all();
     if (command == Command::Quit) return;
   }
+}
+
+void PointerGrab::end() {
+  grabbed_ = false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ended_ = true;
+    done_ = true;
+    result_ = false;
+  }
+  done_cv_.notify_all();
 }
 
 void PointerGrab::drain() {

@@ -14,7 +14,19 @@ struct Trap {
   // The handlers found in place each time the trap had to be put back on
   // top (SDL puts back the one it found when its video ends), newest last.
   std::vector<XErrorHandler> previous;
+  // The connections opened here, and those of them whose server went away.
+  std::vector<Display*> own, lost;
+  // The I/O error handler found in place (the toolkit's), for the others.
+  XIOErrorHandler previous_io = nullptr;
 };
+
+bool has(const std::vector<Display*>& displays, Display* display) {
+  return std::find(displays.begin(), displays.end(), display) != displays.end();
+}
+
+void drop(std::vector<Display*>& displays, Display* display) {
+  displays.erase(std::remove(displays.begin(), displays.end(), display), displays.end());
+}
 
 // How many of the previous handlers this thread's error has been through:
 // one of them may hand the error back to the trap.
@@ -32,7 +44,7 @@ int on_error(Display* display, XErrorEvent* error) {
   XErrorHandler previous = nullptr;
   {
     std::lock_guard<std::mutex> hold(t.lock);
-    if (std::find(t.displays.begin(), t.displays.end(), display) != t.displays.end()) return 0;
+    if (has(t.displays, display)) return 0;
     if (forwarded < t.previous.size()) previous = t.previous[t.previous.size() - 1 - forwarded];
   }
   if (!previous) return 0;
@@ -40,6 +52,27 @@ int on_error(Display* display, XErrorEvent* error) {
   const int result = previous(display, error);
   --forwarded;
   return result;
+}
+
+// Xlib's word that the server is gone: quiet for an own connection (its exit
+// handler follows), the toolkit's way for any other.
+int on_io_error(Display* display) {
+  Trap& t = trap();
+  XIOErrorHandler previous = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(t.lock);
+    if (has(t.own, display)) return 0;
+    previous = t.previous_io;
+  }
+  return previous ? previous(display) : 0;
+}
+
+// In place of exit(): the connection is dead from now on, and the thread
+// that met it goes on.
+void on_lost(Display* display, void*) {
+  Trap& t = trap();
+  std::lock_guard<std::mutex> hold(t.lock);
+  if (!has(t.lost, display)) t.lost.push_back(display);
 }
 
 }  // namespace
@@ -50,18 +83,25 @@ void trap_x_errors(_XDisplay* display) {
   const XErrorHandler current = XSetErrorHandler(on_error);  // Xlib's own lock, not under ours
   std::lock_guard<std::mutex> hold(t.lock);
   if (current != on_error) t.previous.push_back(current);
-  if (std::find(t.displays.begin(), t.displays.end(), display) == t.displays.end()) t.displays.push_back(display);
+  if (!has(t.displays, display)) t.displays.push_back(display);
 }
 
 void forget_x_errors(_XDisplay* display) {
   Trap& t = trap();
   std::lock_guard<std::mutex> hold(t.lock);
-  t.displays.erase(std::remove(t.displays.begin(), t.displays.end(), display), t.displays.end());
+  drop(t.displays, display);
 }
 
 _XDisplay* open_input_display() {
   Display* display = XOpenDisplay(nullptr);
+  if (!display) return nullptr;
   trap_x_errors(display);
+  Trap& t = trap();
+  const XIOErrorHandler current = XSetIOErrorHandler(on_io_error);
+  XSetIOErrorExitHandler(display, on_lost, nullptr);
+  std::lock_guard<std::mutex> hold(t.lock);
+  if (current != on_io_error) t.previous_io = current;
+  t.own.push_back(display);
   return display;
 }
 
@@ -70,4 +110,14 @@ void close_input_display(_XDisplay* display) {
   // Closing flushes the connection: its last errors are still ours.
   XCloseDisplay(display);
   forget_x_errors(display);
+  Trap& t = trap();
+  std::lock_guard<std::mutex> hold(t.lock);
+  drop(t.own, display);
+  drop(t.lost, display);
+}
+
+bool input_display_lost(_XDisplay* display) {
+  Trap& t = trap();
+  std::lock_guard<std::mutex> hold(t.lock);
+  return has(t.lost, display);
 }

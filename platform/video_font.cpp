@@ -54,30 +54,48 @@ void VideoFont::drop_renderer_objects() {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   text_.clear();
+  wrap_ = 0;
 }
 
-void VideoFont::draw_text(const char* text, const VideoRect& rect, VideoTextAlign align, uint32_t argb) {
+bool VideoFont::prepare(const char* text, int wrap) {
   SDL_Renderer* renderer = device().renderer();
-  if (!renderer || !text || !*text) return;
-  if (text_ != text || !texture_) {
-    drop_renderer_objects();
-    text_ = text;
-    if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_, text, SDL_Color{255, 255, 255, 255})) {
-      texture_ = SDL_CreateTextureFromSurface(renderer, glyphs);
-      text_width_ = glyphs->w;
-      text_height_ = glyphs->h;
-      SDL_FreeSurface(glyphs);
-    }
-    if (!texture_) return;
+  if (!renderer || !text || !*text) return false;
+  if (texture_ && text_ == text && wrap_ == wrap) return true;
+  drop_renderer_objects();
+  text_ = text;
+  wrap_ = wrap;
+  const SDL_Color white{255, 255, 255, 255};
+  TTF_SetFontWrappedAlign(font_, TTF_WRAPPED_ALIGN_RIGHT);
+  if (SDL_Surface* glyphs = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font_, text, white, Uint32(wrap))
+                                     : TTF_RenderUTF8_Blended(font_, text, white)) {
+    texture_ = SDL_CreateTextureFromSurface(renderer, glyphs);
+    text_width_ = glyphs->w;
+    text_height_ = glyphs->h;
+    SDL_FreeSurface(glyphs);
   }
+  return texture_ != nullptr;
+}
+
+// The texture with its top left corner at (x, y), as far as it lies in `clip`.
+void VideoFont::copy(int x, int y, const VideoRect& clip, uint32_t argb) {
   SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   SDL_SetTextureColorMod(texture_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb));
   SDL_SetTextureAlphaMod(texture_, Uint8(argb >> 24));
-  int x = align == VideoTextAlign::Right ? rect.right - text_width_ : rect.left;
-  int left = std::max(x, rect.left), right = std::min(x + text_width_, rect.right);
-  int top = rect.top, bottom = std::min(rect.top + text_height_, rect.bottom);
+  int left = std::max(x, clip.left), right = std::min(x + text_width_, clip.right);
+  int top = std::max(y, clip.top), bottom = std::min(y + text_height_, clip.bottom);
   if (left >= right || top >= bottom) return;
-  SDL_Rect from{left - x, 0, right - left, bottom - top};
+  SDL_Rect from{left - x, top - y, right - left, bottom - top};
   SDL_Rect to{left, top, right - left, bottom - top};
-  SDL_RenderCopy(renderer, texture_, &from, &to);
+  SDL_RenderCopy(device().renderer(), texture_, &from, &to);
+}
+
+void VideoFont::draw_text(const char* text, const VideoRect& rect, VideoTextAlign align, uint32_t argb) {
+  if (!prepare(text, 0)) return;
+  copy(align == VideoTextAlign::Right ? rect.right - text_width_ : rect.left, rect.top, rect, argb);
+}
+
+void VideoFont::draw_wrapped_text(const char* text, const VideoRect& rect, uint32_t argb) {
+  if (rect.right <= rect.left || !prepare(text, rect.right - rect.left)) return;
+  const int above = std::max(text_height_ - TTF_FontHeight(font_), 0);
+  copy(rect.right - text_width_, rect.top - above, VideoRect{rect.left, 0, rect.right, rect.bottom}, argb);
 }

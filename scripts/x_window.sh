@@ -46,6 +46,21 @@ start_window_manager() {
   wm=$!
   sleep 1
 }
+# ends PID SECONDS: waits up to SECONDS for PID to end; its exit code in
+# `code`. One still running then is killed, and ends fails.
+ends() {
+  for _ in $(seq $(($2 * 10))); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    kill -9 "$1"
+    wait "$1"
+    return 1
+  fi
+  wait "$1"
+  code=$?
+}
 # fail TEXT: says why the test failed, ends the program (`program`, when one
 # was started) and the window manager.
 fail() {

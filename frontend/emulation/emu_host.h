@@ -19,6 +19,7 @@
 #include "frontend/emulation/input_host.h"
 #include "frontend/emulation/input_manager.h"
 #include "frontend/emulation/port_devices.h"
+#include "frontend/emulation/sram_watch.h"
 #include "frontend/files/rom_file.h"
 #include "frontend/files/system_list.h"
 #include "frontend/support/save_lock.h"
@@ -111,12 +112,16 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   void load_sg1000();
 
   // Battery RAM in "<folder>/<base name>.srm", read at the start and written
-  // at the stop whenever the game changed it.
+  // at the stop whenever the game changed it, and while it runs once the
+  // change has settled (the main loop asks at every turn).
   QString sram_path(const QString& base_name) const;
   void save_sram();
   void load_sram();
-  // The file at sram_read_path into the RAM, as far as it goes.
-  void read_sram(std::uint8_t* ram, std::uint32_t ram_size);
+  void save_sram_when_due();
+  // An end that runs no stop (the process ends from inside the event loop):
+  // the battery RAM and the cheat list are written as the stop writes them,
+  // with nothing else done; nothing once a stop has begun.
+  void save_at_exit();
 
   // The ten state slots of the running cartridge; all do nothing in link mode.
   void scan_state_slots();
@@ -167,6 +172,14 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   InputManager::Binding* binding_at(unsigned device, unsigned binding) const;
   void create_sound_pair();
   bool sound_output_ready() const;
+  // The file at `path` into the RAM (when given), as far as it goes, and its
+  // bytes beyond it into `tail`; false when it is there but could not be
+  // read, which is told when `tell`.
+  bool read_sram(const QString& path, std::uint8_t* ram, std::uint32_t ram_size, std::vector<std::uint8_t>& tail,
+                 bool tell);
+  bool move_sram(const QString& path);
+  // False when the write failed (and was told).
+  bool write_sram();
 
   HostWindows* windows;
   ColorTables colors;
@@ -186,10 +199,16 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   SystemInfo current_system;
   RomFile rom_file;
   RomFile bios_file;
-  // Battery RAM as the start left it and where it was read from: unchanged
+  // Battery RAM as its file holds it, and where it was read from: unchanged
   // RAM is not written back, so a file the RAM does not cover stays whole.
-  std::vector<std::uint8_t> sram_at_start;
+  SramWatch sram_watch;
   QString sram_read_path;
+  // A new place for the save that was refused and told (another copy holds
+  // it, or its file could not be read): not told again.
+  QString sram_refused_path;
+  // A write while the game runs failed and was told: not told again until
+  // one succeeds.
+  bool sram_warned = false;
   // The file at sram_read_path exists but could not be read, or another
   // copy plays its game: the player's save may be in it, so it is never
   // written over.

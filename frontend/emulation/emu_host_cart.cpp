@@ -4,6 +4,7 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
+#include "frontend/cheats/cheat_list.h"
 #include "frontend/emulation/host_windows.h"
 #include "frontend/files/recent_list.h"
 #include "frontend/settings/gear_to_gear.h"
@@ -99,16 +100,28 @@ void EmuHost::load_sg1000() {
   load_sram();
 }
 
+// Not running from the first step: the stop's write is the last word on the
+// save, and tells its failure whatever the writes while the game ran told;
+// an end from inside the event loop during the stop (a box of it open)
+// finds the files written already.
 void EmuHost::unload() {
+  running = false;
   save_sram();
   sram_lock.release();
   save_cheats();
   rom_file.clear();
   bios_file.clear();
-  sram_at_start.clear();
+  sram_watch.forget();
   sram_tail.clear();
   sram_read_path.clear();
   Emulator::unload();
   Emulator::clear_cheats();
+}
+
+void EmuHost::save_at_exit() {
+  if (!running) return;
   running = false;
+  save_sram();
+  sram_lock.release();
+  CheatList::instance().save(rom_file.base_name(), current_system.key);
 }

@@ -16,6 +16,10 @@ namespace {
 
 int current_slot() { return Settings::get_int(setting::save_slot); }
 
+// The screen has room for a reason's last part only: the system's word for
+// what went wrong, without the step and the path before it.
+QString cause(const QString& reason) { return reason.section(QStringLiteral(": "), -1); }
+
 }  // namespace
 
 void EmuHost::scan_state_slots() {
@@ -25,7 +29,10 @@ void EmuHost::scan_state_slots() {
   for (int slot = 0; slot < StateFiles::slot_count; ++slot) {
     const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
     stamps[slot] = image ? Emulator::state_time(image, files.size()) : 0;
-    windows->set_slot_label(slot, stamps[slot]);
+    if (!image && holds_data(StateFiles::slot_path(rom_file.base_name(), current_system.key, slot)))
+      windows->set_slot_unreadable(slot);
+    else
+      windows->set_slot_label(slot, stamps[slot]);
   }
   files.clear();
   const int newest = StateFiles::newest_slot(stamps);
@@ -33,17 +40,20 @@ void EmuHost::scan_state_slots() {
 }
 
 // The state operations need a cartridge: without one a state of nothing
-// would be written under an empty name.
+// would be written under an empty name. A file that could not be written
+// says why.
 void EmuHost::save_state() {
   if (!running || gear_to_gear_on()) return;
   const int slot = current_slot();
   std::vector<std::uint8_t> image(Emulator::state_size());
-  const bool saved = Emulator::save_state(image.data(), std::uint32_t(image.size())) &&
-                     StateFiles::instance().save(rom_file.base_name(), current_system.key, slot, image.data(),
-                                                 std::uint32_t(image.size()));
-  StateFiles::instance().clear();
+  StateFiles& files = StateFiles::instance();
+  const bool taken = Emulator::save_state(image.data(), std::uint32_t(image.size()));
+  const bool saved =
+      taken && files.save(rom_file.base_name(), current_system.key, slot, image.data(), std::uint32_t(image.size()));
+  const QString reason = taken && !saved ? cause(files.error()) : QString();
+  files.clear();
   if (!saved) {
-    show_message(QStringLiteral("state_error_save"), slot + 1, true);
+    show_message(QStringLiteral("state_error_save"), slot + 1, true, reason);
     return;
   }
   windows->set_slot_label(slot, std::int64_t(std::time(nullptr)));
@@ -56,10 +66,9 @@ void EmuHost::load_state() {
   StateFiles& files = StateFiles::instance();
   const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
   if (!image) {
-    // A slot that holds something it could not read is no empty slot. The
-    // screen has room for the reason's last part only.
+    // A slot that holds something it could not read is no empty slot.
     if (holds_data(StateFiles::slot_path(rom_file.base_name(), current_system.key, slot)))
-      show_message(QStringLiteral("state_unreadable"), slot + 1, true, files.error().section(QStringLiteral(": "), -1));
+      show_message(QStringLiteral("state_unreadable"), slot + 1, true, cause(files.error()));
     else
       show_message(QStringLiteral("state_error_load"), slot + 1, true);
     return;

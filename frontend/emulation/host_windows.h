@@ -24,6 +24,9 @@ class HostWindows {
   // Slot `slot` (0-9) of the slot menu shows the time its state was made
   // (seconds since 1970), or its number alone for 0.
   virtual void set_slot_label(int slot, std::int64_t time_stamp) = 0;
+  // Slot `slot` holds something that could not be read (a folder, a looping
+  // link, a file its owner may not read): no empty slot.
+  virtual void set_slot_unreadable(int slot) = 0;
   // Makes `slot` the current one, as the slot menu does.
   virtual void change_slot(int slot) = 0;
   // The cheats page shows the list again, and takes edits only while a

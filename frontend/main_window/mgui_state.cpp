@@ -51,6 +51,11 @@ void MGui::set_slot_label(int slot, std::int64_t stamp) {
   if (slot >= 0 && slot < int(slots_.size())) slots_[size_t(slot)]->setText(slot_label(slot, stamp));
 }
 
+void MGui::set_slot_unreadable(int slot) {
+  if (slot >= 0 && slot < int(slots_.size()))
+    slots_[size_t(slot)]->setText(unreadable_slot_label(slot, translate("slot_unreadable")));
+}
+
 void MGui::enable_cart_actions(bool running) {
   for (QAction* action : {unload_, power_, reset_, cheats_}) action->setEnabled(running);
   const bool states = running && !link_on();

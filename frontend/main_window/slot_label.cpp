@@ -8,3 +8,5 @@ QString slot_label(int slot, std::int64_t stamp) {
   QDateTime when = QDateTime::fromSecsSinceEpoch(std::uint32_t(stamp), Qt::LocalTime);
   return label + QStringLiteral(" - ") + when.toString(QStringLiteral("ddd d. MMMM yyyy - hh:mm:ss"));
 }
+
+QString unreadable_slot_label(int slot, const QString& word) { return slot_label(slot, 0) + QStringLiteral(" - ") + word; }

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <utility>
+
+#include "frontend/support/user_file.h"
+#include "lib/files/make_folders.h"
 
 namespace {
 
@@ -26,20 +29,17 @@ bool still_named(int fd, const QByteArray& path, struct stat* held = nullptr) {
 
 QString SaveLock::take(const QString& path) {
   release();
+  path_ = path;
   const QByteArray name = QFile::encodeName(path);
   const int slash = path.lastIndexOf(QLatin1Char('/'));
-  if (slash > 0 && !QDir().mkpath(path.left(slash))) return QString();
+  if (slash > 0 && !make_folders(QFile::encodeName(path.left(slash)).toStdString()).empty()) return QString();
   // Another copy may remove the empty file it made between this one's open
   // and lock; a few rounds find the file that stays.
   for (int round = 0; round < 3; ++round) {
     // Close-on-exec, and no wait on a pipe of the save's name.
     const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    bool made = true;
     int fd = open(name.constData(), flags | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno == EEXIST) {
-      made = false;
-      fd = open(name.constData(), flags);
-    }
+    if (fd < 0 && errno == EEXIST) fd = open(name.constData(), flags);
     if (fd < 0) return QString();
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -53,8 +53,6 @@ QString SaveLock::take(const QString& path) {
     }
     if (still_named(fd, name)) {
       fd_ = fd;
-      path_ = path;
-      made_ = made;
       return QString();
     }
     close(fd);
@@ -63,13 +61,30 @@ QString SaveLock::take(const QString& path) {
 }
 
 void SaveLock::release() {
-  if (fd_ < 0) return;
-  struct stat held;
-  const QByteArray name = QFile::encodeName(path_);
-  // Removed while still held, so no other copy holds it meanwhile.
-  if (made_ && still_named(fd_, name, &held) && held.st_size == 0) unlink(name.constData());
-  close(fd_);  // closing the only descriptor ends the lock
-  fd_ = -1;
+  if (fd_ >= 0) {
+    struct stat held;
+    const QByteArray name = QFile::encodeName(path_);
+    // Removed while still held, so no other copy holds it meanwhile; one a
+    // copy killed while it held the save left behind goes too.
+    if (still_named(fd_, name, &held) && held.st_size == 0) unlink(name.constData());
+    close(fd_);  // closing the only descriptor ends the lock
+    fd_ = -1;
+  }
   path_.clear();
-  made_ = false;
+}
+
+void SaveLock::swap(SaveLock& other) {
+  std::swap(fd_, other.fd_);
+  std::swap(path_, other.path_);
+}
+
+QString SaveLock::write(const std::vector<std::uint8_t>& bytes) {
+  int held = -1;
+  const QString error = write_user_file(path_, reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()),
+                                        Folder::Make, fd_ >= 0 ? &held : nullptr);
+  if (held >= 0) {
+    close(fd_);  // the old file's, gone from the folder now
+    fd_ = held;
+  }
+  return error;
 }

@@ -4,16 +4,21 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <iterator>
 
 namespace {
 
 // The write end the handler wakes; -1 while no instance listens.
 std::atomic<int> wake_end{-1};
+// Set by the handler: lock-free, as a handler needs.
+std::atomic<bool> signalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 }  // namespace
 
 StopSignals::StopSignals(std::function<void()> stop) : stop_(std::move(stop)) {
+  signalled = false;
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pair_) != 0) {
     pair_[0] = pair_[1] = -1;
     return;  // the signals keep their default: they still end the program
@@ -37,10 +42,15 @@ StopSignals::~StopSignals() {
   close(pair_[1]);
 }
 
+bool StopSignals::came() const { return signalled; }
+
 void StopSignals::handle(int) {
+  const int interrupted_errno = errno;  // the code the handler interrupted may be about to read it
+  signalled = true;
   const int end = wake_end;
   const char byte = 1;
   if (end >= 0) (void)!write(end, &byte, 1);
+  errno = interrupted_errno;
 }
 
 void StopSignals::take() {

@@ -2,7 +2,9 @@
 // to stop (SIGTERM at log-out or from `kill`, SIGINT from a terminal's Ctrl+C,
 // SIGHUP when the terminal goes): the event loop returns, so the cartridge's
 // battery RAM and config.ini are written. A signal handler may do almost
-// nothing, so it only wakes the event loop through a socket pair.
+// nothing, so it only marks the stop and wakes the event loop through a
+// socket pair; work that runs outside the loop (the start's steps) looks at
+// the mark.
 #pragma once
 
 #include <QObject>
@@ -19,6 +21,10 @@ class StopSignals : public QObject {
   ~StopSignals() override;
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
+
+  // Whether a stop signal has come since this instance began to listen,
+  // whether or not the event loop has run `stop` for it yet.
+  bool came() const;
 
  private:
   static constexpr int signals_[] = {SIGTERM, SIGINT, SIGHUP};

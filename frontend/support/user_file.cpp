@@ -1,6 +1,5 @@
 #include "frontend/support/user_file.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,6 +8,7 @@
 #include "frontend/support/language.h"
 #include "frontend/support/msg_box.h"
 #include "lib/files/atomic_write.h"
+#include "lib/files/make_folders.h"
 #include "lib/files/regular_file.h"
 
 bool open_user_file(QFile& file, QIODevice::OpenMode mode, QString* error) {
@@ -35,13 +35,22 @@ bool read_user_file(QFile& file, QByteArray* bytes, QString* error) {
   return false;
 }
 
-QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder) {
-  const QString folder_path = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
-  if (folder == Folder::Make && !folder_path.isEmpty() && !QDir().mkpath(folder_path))
-    return QStringLiteral("cannot create the folder ") + folder_path;
+QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder, int* held) {
+  if (held) *held = -1;
+  if (folder == Folder::Make) {
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    const std::string made = make_folders(QFile::encodeName(path.left(slash > 0 ? slash : 0)).toStdString());
+    if (!made.empty()) return QString::fromLocal8Bit(made.c_str());
+  }
   const std::string error =
-      write_file_atomically(QFile::encodeName(path).toStdString(), bytes, static_cast<std::size_t>(size));
-  return QString::fromStdString(error);
+      write_file_atomically(QFile::encodeName(path).toStdString(), bytes, static_cast<std::size_t>(size), held);
+  return QString::fromLocal8Bit(error.c_str());
+}
+
+bool user_file_readable(const QString& path, QString* error) {
+  QFile file(path);
+  QByteArray bytes;
+  return open_user_file(file, QIODevice::ReadOnly, error) && read_user_file(file, &bytes, error);
 }
 
 bool holds_data(const QString& path) {

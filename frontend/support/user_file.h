@@ -29,11 +29,17 @@ enum class Folder { Make, MustExist };
 
 // Replaces the file with the bytes, creating the path's folder (with missing
 // parents) first when asked. Empty on success, else the reason; the old file
-// then stays as it was and no temporary file is left.
-QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder = Folder::Make);
+// then stays as it was and no temporary file is left. With `held`, the new
+// file stays open under its lock (see write_file_atomically).
+QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder = Folder::Make,
+                        int* held = nullptr);
 inline QString write_user_file(const QString& path, const QByteArray& bytes, Folder folder = Folder::Make) {
   return write_user_file(path, bytes.constData(), bytes.size(), folder);
 }
+
+// Whether the file at `path` could be read whole as it is now, as config.ini
+// and the language files are read; the reason in `error` when not.
+bool user_file_readable(const QString& path, QString* error = nullptr);
 
 // Whether something is at `path` that may hold the user's data, read or
 // not: anything there (a dangling or looping link too) but an empty regular

@@ -30,6 +30,26 @@ std::string folder_of(const std::string& path) {
 }
 
 const char temporary_mark[] = ".tmp";
+constexpr std::size_t temporary_digits = 6;
+
+// The longest file name the folder takes.
+std::size_t longest_name(const std::string& folder) {
+  const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+  return longest > 0 ? std::size_t(longest) : std::size_t(NAME_MAX);
+}
+
+// What a temporary's name starts with: the file's name, cut short when the
+// mark and the digits would not fit after it (a save named with 250 bytes is
+// still a save).
+std::string temporary_stem(const std::string& file_name, std::size_t longest) {
+  const std::size_t tail = sizeof temporary_mark - 1 + temporary_digits;
+  return longest > tail && file_name.size() > longest - tail ? file_name.substr(0, longest - tail) : file_name;
+}
+
+std::string file_name_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 // A new file beside the target, under a name no other writer has taken. Its
 // writer holds the system's lock on it before the first byte goes in and
@@ -37,9 +57,12 @@ const char temporary_mark[] = ".tmp";
 // one a dead writer left.
 int create_temporary(const std::string& target, std::string& name) {
   static unsigned counter = 0;
+  const std::string folder = folder_of(target);
+  const std::string stem = folder + "/" + temporary_stem(file_name_of(target), longest_name(folder)) + temporary_mark;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned salt = unsigned(getpid()) * 2654435761u ^ unsigned(std::time(nullptr)) ^ (++counter * 40503u);
-    name = target + temporary_mark + std::to_string(salt % 1000000u);
+    const std::string digits = std::to_string(salt % 1000000u);
+    name = stem + std::string(temporary_digits - digits.size(), '0') + digits;
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) flock(fd, LOCK_EX);  // nobody else has the new file open yet
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -48,11 +71,11 @@ int create_temporary(const std::string& target, std::string& name) {
   return -1;
 }
 
-// The name a temporary of `file_name` has: the mark and digits only.
-bool is_temporary_of(const char* entry, const std::string& file_name) {
-  const std::size_t prefix = file_name.size() + sizeof temporary_mark - 1;
-  if (std::strncmp(entry, file_name.c_str(), file_name.size()) != 0 ||
-      std::strncmp(entry + file_name.size(), temporary_mark, sizeof temporary_mark - 1) != 0 || !entry[prefix])
+// The name a temporary with the stem has: the mark and digits only.
+bool is_temporary_of(const char* entry, const std::string& stem) {
+  const std::size_t prefix = stem.size() + sizeof temporary_mark - 1;
+  if (std::strncmp(entry, stem.c_str(), stem.size()) != 0 ||
+      std::strncmp(entry + stem.size(), temporary_mark, sizeof temporary_mark - 1) != 0 || !entry[prefix])
     return false;
   for (const char* c = entry + prefix; *c; ++c)
     if (*c < '0' || *c > '9') return false;
@@ -79,22 +102,22 @@ void remove_if_abandoned(const std::string& name) {
 
 void remove_abandoned_temporaries(const std::string& target) {
   const std::string folder = folder_of(target);
-  const std::size_t slash = target.rfind('/');
-  const std::string file_name = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string stem = temporary_stem(file_name_of(target), longest_name(folder));
   DIR* entries = opendir(folder.c_str());
   if (!entries) return;
   while (const dirent* entry = readdir(entries))
-    if (is_temporary_of(entry->d_name, file_name)) remove_if_abandoned(folder + "/" + entry->d_name);
+    if (is_temporary_of(entry->d_name, stem)) remove_if_abandoned(folder + "/" + entry->d_name);
   closedir(entries);
 }
 
-// The new file's permissions: the old file's, or those a new file gets; its
-// owner may always read and write it again, or the next load and save of it
-// would fail.
+// The new file's permissions: the old file's, or those a new file gets. A
+// file its owner could not read is made the owner's to read and write, or
+// the next load of what was saved would fail; any other mode is the
+// owner's choice (a config.ini made read-only stays so).
 mode_t kept_mode(bool replacing, const struct stat& old, int fd) {
   struct stat made;
-  const mode_t mode = replacing ? old.st_mode : fstat(fd, &made) == 0 ? made.st_mode : mode_t(0600);
-  return (mode & 07777) | S_IRUSR | S_IWUSR;
+  const mode_t mode = (replacing ? old.st_mode : fstat(fd, &made) == 0 ? made.st_mode : mode_t(0600)) & 07777;
+  return mode & S_IRUSR ? mode : mode | S_IRUSR | S_IWUSR;
 }
 
 bool write_all(int fd, const char* bytes, std::size_t size) {
@@ -113,13 +136,19 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size) {
+std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size, int* held) {
+  if (held) *held = -1;
   const std::string target = target_of(path);
   struct stat old;
   const bool replacing = stat(target.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode))
     return std::string("cannot create the file: ") + (S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file");
 
+  // Said before any temporary is made: the rename would say it only after.
+  if (file_name_of(target).size() > longest_name(folder_of(target))) {
+    errno = ENAMETOOLONG;
+    return reason("cannot create the file");
+  }
   remove_abandoned_temporaries(target);
   std::string temporary;
   const int fd = create_temporary(target, temporary);
@@ -128,10 +157,16 @@ std::string write_file_atomically(const std::string& path, const void* bytes, st
   if (fchmod(fd, kept_mode(replacing, old, fd)) != 0) error = reason("cannot keep the file's permissions");
   if (error.empty() && !write_all(fd, static_cast<const char*>(bytes), size)) error = reason("cannot write");
   if (error.empty() && fsync(fd) != 0) error = reason("cannot flush to the disk");
+  // The lock lasts while a descriptor of the temporary is open: a second one
+  // keeps it over the rename, or another writer would take the closed
+  // temporary for a dead writer's and remove it before it had its name.
+  const int locked = error.empty() ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+  if (error.empty() && locked < 0) error = reason("cannot keep the file locked");
   if (close(fd) != 0 && error.empty()) error = reason("cannot close");
   if (error.empty() && rename(temporary.c_str(), target.c_str()) != 0) error = reason("cannot replace the file");
   if (!error.empty()) {
     unlink(temporary.c_str());
+    if (locked >= 0) close(locked);
     return error;
   }
   // The new name reaches the disk with the folder; the bytes already have.
@@ -140,5 +175,9 @@ std::string write_file_atomically(const std::string& path, const void* bytes, st
     fsync(folder);
     close(folder);
   }
+  if (held)
+    *held = locked;
+  else
+    close(locked);
   return std::string();
 }

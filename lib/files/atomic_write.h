@@ -9,8 +9,15 @@
 #include <string>
 
 // Empty on success, else why the file was not replaced. An existing file
-// keeps its permissions, except that its owner may always read and write
-// it; a symbolic link is followed, so its target is replaced and the link
-// stays. Temporaries of the same file that a writer killed midway left
-// behind are removed first; a live writer's are not.
-std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size);
+// keeps its permissions, except that one its owner could not read is made
+// the owner's to read and write again; a symbolic link is followed, so its
+// target is replaced and the link stays. Temporaries of the same file that a
+// writer killed midway left behind are removed first; a live writer's are
+// not. The temporary's name fits wherever the file's own name does.
+//
+// With `held`, the new file is left open for the caller, under the system's
+// lock (flock) it had from before it took the file's name: a caller that
+// holds the old file's lock keeps the file held with no moment between. It
+// is -1 after a failure.
+std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size,
+                                  int* held = nullptr);

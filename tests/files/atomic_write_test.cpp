@@ -131,27 +131,52 @@ namespace {
 
 fs::perms mode_of(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
 
-TEST_F(AtomicWrite, TheOwnerCanAlwaysReadAndWriteWhatWasWritten) {
+// A written file keeps its mode, a read-only one too; only one its owner
+// could not read back is made the owner's to read and write again.
+TEST_F(AtomicWrite, AWrittenFileKeepsItsModeUnlessItsOwnerCouldNotReadIt) {
   using fs::perms;
   struct Case {
     perms before, after;
   };
+  const perms read_only = perms::owner_read | perms::group_read | perms::others_read;
   const Case cases[] = {
       {perms::none, perms::owner_read | perms::owner_write},
-      {perms::owner_read | perms::group_read | perms::others_read,
-       perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
+      {read_only, read_only},
+      {perms::owner_read, perms::owner_read},
       {perms::owner_write | perms::group_exec, perms::owner_read | perms::owner_write | perms::group_exec},
+      {perms::group_read | perms::others_read, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
   };
   for (const Case& c : cases) {
     fs::permissions(path, c.before);
     EXPECT_EQ(write_file_atomically(path.string(), "new", 3), "");
     EXPECT_EQ(mode_of(path), c.after) << int(c.before);
   }
-  const mode_t old_mask = umask(0377);  // a new file would get no rights at all
+  const mode_t old_mask = umask(0777);  // a new file would get no rights at all
   const fs::path made = folder / "new.srm";
   EXPECT_EQ(write_file_atomically(made.string(), "new", 3), "");
   umask(old_mask);
   EXPECT_EQ(mode_of(made), perms::owner_read | perms::owner_write);
+}
+
+// A name that fits the folder is written, however long: the temporary's
+// name is cut to fit beside it, and a dead writer's long temporary is found.
+TEST_F(AtomicWrite, EveryNameThatFitsIsWritten) {
+  const std::size_t longest = std::size_t(pathconf(folder.c_str(), _PC_NAME_MAX));
+  for (std::size_t length : {longest - 10, longest - 9, longest - 4, longest}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(length - 4, 'n') + ".srm";
+    const fs::path target = folder / name;
+    const fs::path dead = folder / (name.substr(0, std::min(length, longest - 10)) + ".tmp000007");
+    std::ofstream(dead, std::ios::binary) << "half a save";
+    EXPECT_EQ(write_file_atomically(target.string(), "new", 3), "");
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_FALSE(fs::exists(dead)) << "the dead writer's temporary";
+    fs::remove(target);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  const std::string too_long = (folder / (std::string(longest - 3, 'n') + ".srm")).string();
+  EXPECT_EQ(write_file_atomically(too_long, "new", 3), std::string("cannot create the file: ") + std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(AtomicWrite, ADeadWritersTemporariesGoAndALiveOnesStay) {

@@ -12,10 +12,13 @@
 #include <functional>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "frontend/app.h"
+#include "frontend/emulation/emu_host.h"
+#include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/exception.h"
@@ -23,6 +26,8 @@
 #include "frontend/support/user_file.h"
 #include "tests/frontend/app_probe.h"
 #include "tests/support/fake_drivers.h"
+#include "tests/support/full_disk.h"
+#include "tests/support/harness.h"
 #include "tests/support/other_holder.h"
 #include "tests/support/shell_test_util.h"
 
@@ -190,16 +195,84 @@ TEST_F(AppTest, AnExceptionInASlotShowsOneBoxAndStillSavesTheConfig) {
 }
 
 TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
+  base.write("config.ini", "audio_volume = 80\n");
   make_app().init();
-  // A folder where the file should be, since the start: one there at the
-  // start would be kept, and not written at all.
-  base.write("config.ini/in_the_way", "");
   boxes.boxes.clear();
-  run_until([] { return true; });
+  {
+    FullDisk full(FullDisk::Kind::Interposed, base.path().toStdString(), [] {});
+    run_until([] { return true; });
+  }
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
-  EXPECT_TRUE(boxes.boxes[0].text.startsWith(english("cfg_save") + "\n" + base.path() + "config.ini\n"))
-      << boxes.boxes[0].text.toStdString();
+  EXPECT_EQ(boxes.boxes[0].text, english("cfg_save") + "\n" + base.path() + "config.ini\ncannot write: " +
+                                     QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"), "audio_volume = 80\n");
+}
+
+// A config.ini that became unreadable while the program ran is kept at the
+// end as the start keeps one, and the player is told; one made read-only
+// is written and stays read-only.
+TEST_F(AppTest, AConfigMadeUnreadableWhileRunningIsKeptAtTheEnd) {
+  const QString config = base.path() + "config.ini";
+  const QByteArray huge = "audio_volume = 80\n" + QByteArray(max_text_file_bytes, ';');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    QString reason;
+    QByteArray kept;  // a file's bytes
+  };
+  std::vector<Case> cases = {
+      {"a link to itself", [&] { QFile::link(config, config); }, QString::fromLocal8Bit(std::strerror(ELOOP)), {}},
+      {"over 1 MiB", [&] { base.write("config.ini", huge); }, "the file is larger than 1 MiB", huge},
+      {"a folder", [&] { base.write("config.ini/in_the_way", ""); }, QString::fromLocal8Bit(std::strerror(EISDIR)),
+       {}},
+  };
+  // Root may read any file.
+  if (geteuid() != 0)
+    cases.push_back({"mode 000",
+                     [&] {
+                       base.write("config.ini", "audio_volume = 80\n");
+                       QFile::setPermissions(config, {});
+                     },
+                     QString::fromLocal8Bit(std::strerror(EACCES)), "audio_volume = 80\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell_test::fresh_settings();
+    base.write("config.ini", "audio_volume = 80\n");
+    make_app().init();
+    QFile::remove(config);
+    c.make();
+    boxes.boxes.clear();
+    Settings::set_int(setting::audio_volume, 20);
+    EXPECT_EQ(run_until([] { return true; }), 0);
+    app.reset();
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, english("cfg_kept_at_end") + "\n" + config + "\n" + c.reason);
+    if (QFileInfo(config).isSymLink()) {
+      EXPECT_EQ(QFileInfo(config).symLinkTarget(), config);
+    } else if (QFileInfo(config).isFile()) {
+      QFile::setPermissions(config, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      EXPECT_EQ(shell_test::read_file(config), c.kept);
+    } else {
+      EXPECT_TRUE(QFileInfo(config).isDir());
+      QDir(config).removeRecursively();
+    }
+    QFile::remove(config);
+  }
+  // Read-only by choice: written, and read-only again.
+  shell_test::fresh_settings();
+  base.write("config.ini", "audio_volume = 80\n");
+  const QByteArray config_name = QFile::encodeName(config);
+  chmod(config_name.constData(), 0444);
+  make_app().init();
+  boxes.boxes.clear();
+  Settings::set_int(setting::audio_volume, 20);
+  EXPECT_EQ(run_until([] { return true; }), 0);
+  EXPECT_TRUE(boxes.boxes.empty());
+  EXPECT_TRUE(shell_test::read_file(config).contains("\naudio_volume = 20\n"));
+  struct stat info;
+  ASSERT_EQ(stat(config_name.constData(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
 }
 
 // A config.ini that is there but cannot be read (too large, a looping link)
@@ -237,24 +310,51 @@ TEST_F(AppTest, AConfigThatCannotBeReadIsKept) {
   }
 }
 
-// A stop signal while a box of the start is open (its event loop runs)
-// ends the start there; the program then ends at once, saving what it has
-// read: config.ini when it was read by then.
+// A stop signal during the start ends it after the step that runs: while a
+// box of the start is open (its event loop runs), and while none is, when
+// no event loop would take the signal. The program then ends at once,
+// saving what it has read: config.ini when it was read by then.
 TEST_F(AppTest, AStopDuringTheStartEndsItAndSavesWhatWasRead) {
-  MsgBox::set_sink([](MsgBox::Kind, const QString&, const QString&) {
-    raise(SIGTERM);
-    QCoreApplication::processEvents();  // as the box's own loop would
-  });
-  App& a = make_app();
-  a.init();  // the cfg_load box: config.ini is missing
-  MGui* window = main_window();
-  EXPECT_TRUE(!window || !window->isVisible()) << "the start went on";
-  QElapsedTimer clock;
-  clock.start();
-  EXPECT_EQ(a.run(), 0);
-  EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
-            shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+  struct Case {
+    const char* what;
+    const char* config;  // config.ini at the start, none when null
+    std::function<void()> arrange;
+    QByteArray saved;
+  };
+  const Case cases[] = {
+      {"while the input driver is made", "audio_volume = 80\n",
+       [this] { drivers.input->on_create = [] { raise(SIGTERM); }; }, QByteArray()},
+      // Last: the boxes go to it, not to the recorder, from here on.
+      {"during the cfg_load box", nullptr,
+       [] {
+         MsgBox::set_sink([](MsgBox::Kind, const QString&, const QString&) {
+           raise(SIGTERM);
+           QCoreApplication::processEvents();  // as the box's own loop would
+         });
+       },
+       shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shell_test::fresh_settings();
+    QFile::remove(base.path() + "config.ini");
+    if (c.config) base.write("config.ini", c.config);
+    App& a = make_app();
+    c.arrange();
+    a.init();
+    MGui* window = main_window();
+    EXPECT_TRUE(!window || !window->isVisible()) << "the start went on";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(a.run(), 0);
+    EXPECT_LT(clock.elapsed(), 1000);
+    const QByteArray written = shell_test::read_file(base.path() + "config.ini");
+    if (c.saved.isEmpty())
+      EXPECT_TRUE(written.contains("\naudio_volume = 80\n"));
+    else
+      EXPECT_EQ(written, c.saved);
+    app.reset();
+  }
   MsgBox::set_sink(nullptr);
 }
 
@@ -262,7 +362,7 @@ TEST_F(AppTest, AStopDuringTheStartEndsItAndSavesWhatWasRead) {
 // to answer it, so its text goes to standard error.
 TEST_F(AppTest, AStoppedProgramWaitsOnNoBoxAtTheEnd) {
   make_app().init();
-  base.write("config.ini/in_the_way", "");  // config.ini cannot be written
+  base.write("config.ini/in_the_way", "");  // config.ini cannot be read any more
   boxes.boxes.clear();
   QTimer::singleShot(20, [] { raise(SIGTERM); });
   testing::internal::CaptureStderr();
@@ -270,9 +370,42 @@ TEST_F(AppTest, AStoppedProgramWaitsOnNoBoxAtTheEnd) {
   const std::string told = testing::internal::GetCapturedStderr();
   QApplication::closeAllWindows();  // the program ends here; the test's App goes on
   EXPECT_TRUE(boxes.boxes.empty());
-  EXPECT_NE(told.find(("Vantrel Warning: " + english("cfg_save") + "\n" + base.path() + "config.ini").toStdString()),
-            std::string::npos)
+  EXPECT_NE(
+      told.find(("Vantrel Warning: " + english("cfg_kept_at_end") + "\n" + base.path() + "config.ini").toStdString()),
+      std::string::npos)
       << told;
+}
+
+// Qt ends the program with exit() from inside the event loop when the X
+// server goes away: the battery RAM of the game that runs and config.ini
+// are written all the same. In a process of its own, which the exit ends.
+TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
+  const QByteArray game = [] {
+    const std::vector<std::uint8_t> image = harness::fixture("sram_game", 32 * 1024);
+    return QByteArray(reinterpret_cast<const char*>(image.data()), int(image.size()));
+  }();
+  const QString rom = base.write("roms/game.sms", game);
+  base.write("config.ini", "audio_volume = 80\n");
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    App& a = make_app();
+    a.init();
+    if (!EmuHost::instance->load_cart(rom, find_system("sms"))) _exit(3);
+    EmuHost::instance->run_frame();  // the game writes its battery RAM
+    Settings::set_int(setting::audio_volume, 20);
+    QTimer::singleShot(20, [] { std::exit(1); });
+    a.run();
+    _exit(4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 20\n"));
+  const QByteArray srm = shell_test::read_file(base.path() + "sram/game.srm");
+  ASSERT_EQ(srm.size(), 8192);
+  EXPECT_EQ(srm.mid(0, 5), QByteArray("\001SAVE"));
 }
 
 // Another process holding the base folder as a running copy does.

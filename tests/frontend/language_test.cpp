@@ -210,7 +210,9 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       // the cheats page's refusals
       "cheat_active_limit", "cheat_description_invalid",
       // the start's words on its folder
-      "data_folder_error", "folder_in_use", "cfg_kept",
+      "data_folder_error", "folder_in_use", "cfg_kept", "cfg_kept_at_end",
+      // a slot whose file is there but cannot be read
+      "slot_unreadable",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;

@@ -47,20 +47,6 @@ run_as_nobody() {
   program=$!
 }
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
-# ends PID SECONDS: waits up to SECONDS for PID to end; its exit code in `code`.
-ends() {
-  for _ in $(seq $(($2 * 10))); do
-    kill -0 "$1" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$1" 2>/dev/null; then
-    kill -9 "$1"
-    wait "$1"
-    return 1
-  fi
-  wait "$1"
-  code=$?
-}
 # quit WINDOW: Alt+F4, then the program must end with 0 and no box.
 quit() {
   xdotool windowactivate --sync "$1" key alt+F4

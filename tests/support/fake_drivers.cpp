@@ -97,6 +97,7 @@ void FakeInput::release_mouse() {
 
 void FakeInput::create(VideoWindow window) {
   log.add("input.create " + std::to_string(window));
+  if (on_create) on_create();
   if (create_throws) throw create_throws;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,7 @@ class FakeInput final : public InputDriver {
   std::vector<std::pair<InputCode, std::int16_t>> held;
   bool captured = false;
   const char* create_throws = nullptr;
+  std::function<void()> on_create;  // runs inside create, before any throw
 };
 
 // The drivers handed to the host, and handles to them.
@@ -127,6 +129,12 @@ class FakeWindows final : public HostWindows {
   void set_title(const QString& text) override { title = text; }
   void set_slot_label(int slot, std::int64_t time_stamp) override {
     slot_stamps[slot] = time_stamp;
+    slot_unreadable[slot] = false;
+    ++slot_labels;
+  }
+  void set_slot_unreadable(int slot) override {
+    slot_stamps[slot] = 0;
+    slot_unreadable[slot] = true;
     ++slot_labels;
   }
   void change_slot(int slot) override { slot_changes.push_back(slot); }
@@ -135,6 +143,7 @@ class FakeWindows final : public HostWindows {
   int input_page_refreshes = 0;
   QString title;
   std::int64_t slot_stamps[10] = {};
+  bool slot_unreadable[10] = {};
   int slot_labels = 0;
   std::vector<int> slot_changes;
   int cheat_page_refreshes = 0;

@@ -120,6 +120,30 @@ TEST_F(DVideoText, TextIsNoTallerThanItsCell) {
   EXPECT_GE(bottom - top + 1, 10);
 }
 
+// A message too wide for its place in the default 320-pixel window goes on
+// in lines above, right-aligned, and loses none of its letters: it lights
+// as many pixels as its two halves shown one by one.
+TEST(DVideoMessage, AMessageTooWideForItsPlaceIsWrappedNotCut) {
+  constexpr int width = 320, height = 240;
+  TestWindow window(0, 0, width, height);
+  DVideo video;
+  video.create(window.id(), width, height, false, false);
+  video.set_aspect(false);
+  const auto shown = [&](const char* text) {
+    video.show_message(text, 1, false);
+    EXPECT_EQ(video.present(), VideoResult::Ok);
+    return read_window(window.id(), width, height);
+  };
+  const WindowPixels whole = shown("Unreadable slot 3: Too many levels of symbolic links");
+  const int halves = lit_pixels(shown("Unreadable slot 3:"), 0, 0, width, height) +
+                     lit_pixels(shown("Too many levels of symbolic links"), 0, 0, width, height);
+  EXPECT_NEAR(lit_pixels(whole, 0, 0, width, height), halves, halves / 50);
+  EXPECT_GT(lit_pixels(whole, 0, height - 20, width, height - 5), 0) << "the last line where one line goes";
+  EXPECT_GT(lit_pixels(whole, 0, height - 40, width, height - 20), 0) << "the line before it above";
+  EXPECT_EQ(lit_pixels(whole, 0, 0, width, height - 40), 0);
+  EXPECT_EQ(lit_pixels(whole, width - 5, 0, width, height), 0) << "the right margin";
+}
+
 TEST(DVideoScreens, SecondDeviceOnASecondWindow) {
   TestWindow first(0, 0, 400, 300), second(600, 0, 400, 300);
   DVideo one, two;

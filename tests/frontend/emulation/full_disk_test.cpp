@@ -96,7 +96,7 @@ const Case cases[] = {
        t.frames(1);
        t.emu().save_state();
        const QString shown = QString::fromStdString(t.screen_message());
-       return Outcome{t.message_red() && shown == QStringLiteral("Not saved in 1"), shown};
+       return Outcome{t.message_red() && shown == QStringLiteral("Not saved in 1: No space left on device"), shown};
      }},
     {"config.ini", "config.ini", bytes_of("audio_volume = 20\n"),
      [](FullDiskTest&, const QString&, const QString& path) {

@@ -167,15 +167,74 @@ TEST_F(SlotsTest, ASlotThatCannotBeReadSaysWhy) {
   }
 }
 
-TEST_F(SlotsTest, UnwritableStateFolderReportsTheFailedSave) {
-  put(QStringLiteral("blocker"), {1});
-  Settings::set_string(setting::sms_path_savestate, in_base(QStringLiteral("blocker/states")));
+// A state that could not be written says why, as a slot that could not be
+// read does.
+TEST_F(SlotsTest, AStateThatCouldNotBeSavedSaysWhy) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a folder in the slot's place", [&] { QDir().mkpath(slot_file(0)); }, "Not saved in 1: Is a directory"},
+      {"a file in the folder's place",
+       [&] {
+         put(QStringLiteral("blocker"), {1});
+         Settings::set_string(setting::sms_path_savestate, in_base(QStringLiteral("blocker/states")));
+       },
+       "Not saved in 1: Not a directory"},
+      // Root may write anywhere.
+      {"a folder nobody may write in",
+       [&] {
+         QDir().mkpath(in_base(QStringLiteral("savestate")));
+         chmod(in_base(QStringLiteral("savestate")).toLocal8Bit().constData(), geteuid() == 0 ? 0755 : 0555);
+       },
+       geteuid() == 0 ? "Saved in 1" : "Not saved in 1: Permission denied"},
+  };
   ASSERT_TRUE(start(rom(), "sms"));
   Settings::set_int(setting::save_slot, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settings::set_string(setting::sms_path_savestate, QString());
+    QFile::remove(in_base(QStringLiteral("blocker")));
+    QDir(in_base(QStringLiteral("savestate"))).removeRecursively();
+    windows.slot_stamps[0] = 0;
+    c.make();
+    host->save_state();
+    EXPECT_EQ(message(), c.expected);
+    EXPECT_EQ(message_red(), c.expected[0] == 'N');
+    EXPECT_EQ(windows.slot_stamps[0] != 0, c.expected[0] != 'N');
+    chmod(in_base(QStringLiteral("savestate")).toLocal8Bit().constData(), 0755);
+  }
+}
+
+// The slot menu tells a slot that holds something it cannot read from an
+// empty one.
+TEST_F(SlotsTest, TheScanLabelsASlotItCannotReadAsUnreadable) {
+  QDir().mkpath(slot_file(1));
+  const std::string loop = slot_file(2).toStdString();
+  symlink(loop.c_str(), loop.c_str());
+  put(QStringLiteral("savestate/hello.sa3"), {});  // empty: nothing in it
+  ASSERT_TRUE(start(rom(), "sms"));
+  for (int slot = 0; slot < 10; ++slot) {
+    EXPECT_EQ(windows.slot_unreadable[slot], slot == 1 || slot == 2) << slot;
+    EXPECT_EQ(windows.slot_stamps[slot], 0) << slot;
+  }
+}
+
+// A game whose name takes all the bytes a file name may have but its
+// extension's: every save that fits is written.
+TEST_F(SlotsTest, AGameWithALongNameKeepsItsStatesAndItsBatteryRam) {
+  const QString name = QString(251, QLatin1Char('g'));
+  ASSERT_TRUE(start(put(QStringLiteral("roms/") + name + QStringLiteral(".sms"), sram_game()), "sms"));
+  frames(2);
+  Settings::set_int(setting::save_slot, 4);
   host->save_state();
-  EXPECT_EQ(message(), "Not saved in 1");
-  EXPECT_TRUE(message_red());
-  EXPECT_EQ(windows.slot_stamps[0], 0);
+  EXPECT_EQ(message(), "Saved in 5");
+  EXPECT_TRUE(file_exists(in_base(QStringLiteral("savestate/") + name + QStringLiteral(".sa4"))));
+  host->unload();
+  EXPECT_TRUE(box_texts().empty());
+  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/") + name + QStringLiteral(".srm"))).size(), default_sram_size);
 }
 
 TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {

@@ -285,3 +285,113 @@ TEST_F(SramTest, ASaveThatCouldNotBeReadIsReportedAndKept) {
   EXPECT_TRUE(box_texts().empty());
   EXPECT_EQ(file_bytes(srm).size(), default_sram_size);
 }
+
+namespace {
+
+ino_t inode_of(const QString& path) {
+  struct stat info;
+  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// While the game runs its save reaches the file, so that an end the program
+// never sees keeps it: a second after the game's write has settled, ten
+// seconds after the first change for RAM that never settles, and never
+// while the RAM is as the file holds it. Every write is a new file
+// (atomic), so the file's inode tells whether one happened.
+TEST_F(SramTest, TheSaveIsWrittenWhileTheGameRunsOnceItSettles) {
+  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const std::int64_t start_time = FakeDrivers::now;
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);  // the game counts its start
+  host->save_sram_when_due();
+  EXPECT_EQ(QFileInfo(srm).size(), 0) << "written while the game's save may still be going on";
+  FakeDrivers::now = start_time + 1;
+  host->save_sram_when_due();
+  std::vector<std::uint8_t> written = file_bytes(srm);
+  ASSERT_EQ(written.size(), default_sram_size);
+  EXPECT_EQ(written[0], 1);
+  EXPECT_EQ(std::string(written.begin() + 1, written.begin() + 5), "SAVE");
+
+  ino_t inode = inode_of(srm);
+  for (int second = 2; second < 40; ++second) {
+    FakeDrivers::now = start_time + second;
+    frames(1);
+    host->save_sram_when_due();
+  }
+  EXPECT_EQ(inode_of(srm), inode) << "written again while the RAM stayed as the file holds it";
+
+  // A game that changes its RAM every second is written ten seconds after
+  // its first change, and the looks within a second do nothing more.
+  const std::int64_t first_change = FakeDrivers::now + 1;
+  for (std::int64_t second = first_change; second < first_change + SramWatch::longest_wait_seconds; ++second) {
+    FakeDrivers::now = second;
+    ++cart_ram()[100];
+    host->save_sram_when_due();
+    host->save_sram_when_due();
+    EXPECT_EQ(inode_of(srm), inode) << second - first_change;
+  }
+  FakeDrivers::now = first_change + SramWatch::longest_wait_seconds;
+  ++cart_ram()[100];
+  host->save_sram_when_due();
+  written = file_bytes(srm);
+  EXPECT_NE(inode_of(srm), inode);
+  EXPECT_EQ(written[100], cart_ram()[100]);
+  host->unload();
+  EXPECT_EQ(file_bytes(srm), written) << "the stop found the file as the RAM";
+  EXPECT_TRUE(boxes.boxes.empty());
+  FakeDrivers::now = start_time;
+}
+
+// Another copy plays from the folder the player moves the battery saves to
+// while the game runs: the save stays where it was read from, and the other
+// copy's file is left whole. A free file there takes the save, and keeps its
+// bytes beyond the RAM.
+TEST_F(SramTest, AFolderChangedOntoASaveIsWrittenOnlyUnderItsHold) {
+  std::vector<std::uint8_t> long_save(9000);
+  for (std::size_t i = 0; i < long_save.size(); ++i) long_save[i] = std::uint8_t(i * 5 + 3);
+  const QString held = put(QStringLiteral("held/game.srm"), long_save);
+  const QString free = put(QStringLiteral("free/game.srm"), long_save);
+  const QString first = in_base(QStringLiteral("sram/game.srm"));
+  {
+    OtherCopy other(held);
+    ASSERT_TRUE(other.held());
+    ASSERT_TRUE(start(game_path(), "sms"));
+    frames(2);
+    Settings::set_string(setting::sms_path_sram, in_base(QStringLiteral("held")));
+    host->unload();
+    EXPECT_EQ(file_bytes(held), long_save);
+    const std::vector<QString> told = box_texts();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], QStringLiteral("Vantrel Warning: sram_in_use\n") + held +
+                           QStringLiteral("\nanother copy of Vantrel is playing this game"));
+    EXPECT_EQ(file_bytes(first)[0], 1) << "the save stays where it was read from";
+  }
+  Settings::set_string(setting::sms_path_sram, QString());
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  Settings::set_string(setting::sms_path_sram, in_base(QStringLiteral("free")));
+  host->unload();
+  const std::vector<std::uint8_t> written = file_bytes(free);
+  ASSERT_EQ(written.size(), long_save.size());
+  EXPECT_EQ(written[0], 2);
+  EXPECT_TRUE(std::equal(written.begin() + default_sram_size, written.end(), long_save.begin() + default_sram_size));
+  EXPECT_EQ(box_texts().size(), 1u);
+}
+
+// A copy killed while it held a save that was not there left the hold's
+// empty file; the next copy that holds it and still finds it empty at the
+// stop removes it.
+TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
+  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  {
+    OtherCopy killed(srm);
+    ASSERT_TRUE(killed.held());
+  }
+  ASSERT_TRUE(file_exists(srm));
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
+  frames(2);
+  host->unload();
+  EXPECT_FALSE(file_exists(srm));
+}
+
+}  // namespace

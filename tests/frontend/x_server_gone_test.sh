@@ -1,0 +1,71 @@
+#!/bin/sh
+# Nothing a player made is lost when the program ends without its stop: it
+# plays a game that writes battery RAM on an X server of its own, with a
+# window manager, and then
+# - the X server is killed (a crash), or ended (the session closes), or the
+#   program gets SIGTERM as the X server is killed (a log-out): the program
+#   ends on its own, without a crash, and both the battery save and
+#   config.ini are written;
+# - the program is killed (kill -9, as the power going away ends it): the
+#   battery save it wrote while the game ran is there.
+# The program runs in a folder of its own, never in the build folder.
+# Run as: x_server_gone_test.sh <build folder>
+set -u
+build=$1
+. "$(dirname "$0")/../../scripts/x_window.sh"
+program_copy "$build"
+trap 'kill -9 ${x-} 2>/dev/null; rm -rf "$work"' EXIT
+cp "$build/fixtures/sram_game.bin" "$work/game.sms" && truncate -s 32768 "$work/game.sms" || exit 1
+export SDL_AUDIODRIVER=dummy
+srm=$work/sram/game.srm
+
+# start_x: a private X server (its process in `x`, its display exported)
+# and the window manager.
+start_x() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  x=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "no X server"
+  DISPLAY=:$(cat "$work/display")
+  export DISPLAY
+  start_window_manager
+}
+# saved: the battery save holds the game's first start ("1" and "SAVE").
+saved() {
+  [ "$(stat -c %s "$srm" 2>/dev/null)" = 8192 ] && [ "$(head -c 5 "$srm" | od -An -tx1 | tr -d ' ')" = 0153415645 ]
+}
+
+for end in x_killed x_ended log_out program_killed; do
+  rm -rf "$work/sram"
+  printf 'audio_volume = 80\nrecent0 = sms | %s\n' "$work/game.sms" > "$work/config.ini"
+  start_x
+  "$work/vantrel" 2>"$work/stderr" &
+  program=$!
+  play_first_recent game
+  case $end in
+    x_killed) kill -9 "$x" ;;
+    x_ended) kill "$x" ;;
+    log_out) kill "$program"; kill -9 "$x" ;;
+    program_killed)
+      # Written while the game runs, within a few seconds of its change.
+      for _ in $(seq 100); do
+        saved && break
+        sleep 0.1
+      done
+      kill -9 "$program"
+      ;;
+  esac
+  ends "$program" 10 || fail "$end: still running 10 s later"
+  kill -9 "$x" 2>/dev/null
+  wait "$x" "$wm" 2>/dev/null
+  saved || fail "$end: the battery save is $(od -An -tx1 -N8 "$srm" 2>/dev/null) ($(stat -c %s "$srm" 2>/dev/null) bytes)"
+  [ "$end" = program_killed ] && continue
+  [ "$code" -lt 128 ] || fail "$end: ended by signal $((code - 128)): $(tail -n 5 "$work/stderr")"
+  [ "$(grep -c '^; default = ' "$work/config.ini")" -eq 111 ] || fail "$end: config.ini was not written"
+  grep -q '^audio_volume = 80$' "$work/config.ini" || fail "$end: config.ini lost the settings"
+done
+echo "battery save and config.ini kept through the X server killed, ended, a log-out; the save through kill -9"
