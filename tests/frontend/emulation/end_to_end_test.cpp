@@ -88,7 +88,6 @@ class OwnFileSound final : public SoundDriver {
   void set_active(bool active) override { sound->set_active(active); }
   void set_volume(unsigned percent) override { sound->set_volume(percent); }
   bool has_output() const override { return sound->has_output(); }
-  void release() override { sound->release(); }
   void create(VideoWindow window, unsigned speed, int correction) override {
     const std::string shared = getenv("SDL_DISKAUDIOFILE");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
