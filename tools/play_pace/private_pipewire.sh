@@ -11,15 +11,14 @@
 # The sink belongs to the daemon itself (it lingers, no session manager makes
 # it), the graph clock is held at 44,100 Hz, and WirePlumber watches no
 # cameras and no Bluetooth: nothing of the machine's own devices comes in.
-private_pipewire() {
-  dir=$(mktemp -d)
-  pids=
-  bus=
-  trap 'stop_pipewire; for pid in $pids $bus; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$dir"' EXIT
-  mkdir -p "$dir/run" "$dir/config/pipewire/pipewire.conf.d" "$dir/config/wireplumber/main.lua.d" \
-    "$dir/config/wireplumber/bluetooth.lua.d"
-  chmod 700 "$dir/run"
-  cat >"$dir/config/pipewire/pipewire.conf.d/vantrel.conf" <<'EOF'
+
+# pipewire_config DIR: the daemons' configuration, in DIR/config (the
+# sound tests write theirs through it too).
+pipewire_config() {
+  mkdir -p "$1/run" "$1/config/pipewire/pipewire.conf.d" "$1/config/wireplumber/main.lua.d" \
+    "$1/config/wireplumber/bluetooth.lua.d"
+  chmod 700 "$1/run"
+  cat >"$1/config/pipewire/pipewire.conf.d/vantrel.conf" <<'EOF'
 context.properties = {
     default.clock.rate          = 44100
     default.clock.allowed-rates = [ 44100 ]
@@ -39,8 +38,16 @@ context.objects = [
 ]
 EOF
   printf 'v4l2_monitor.enabled = false\nlibcamera_monitor.enabled = false\n' \
-    >"$dir/config/wireplumber/main.lua.d/51-vantrel-no-cameras.lua"
-  printf 'bluez_monitor.enabled = false\n' >"$dir/config/wireplumber/bluetooth.lua.d/51-vantrel-no-bluetooth.lua"
+    >"$1/config/wireplumber/main.lua.d/51-vantrel-no-cameras.lua"
+  printf 'bluez_monitor.enabled = false\n' >"$1/config/wireplumber/bluetooth.lua.d/51-vantrel-no-bluetooth.lua"
+}
+
+private_pipewire() {
+  dir=$(mktemp -d)
+  pids=
+  bus=
+  trap 'stop_pipewire; for pid in $pids $bus; do kill "$pid" 2>/dev/null; done; wait 2>/dev/null; rm -rf "$dir"' EXIT
+  pipewire_config "$dir"
   printf 'autospawn = no\n' >"$dir/client.conf"
   export HOME="$dir" XDG_RUNTIME_DIR="$dir/run" XDG_CONFIG_HOME="$dir/config" XDG_STATE_HOME="$dir/state"
   export PIPEWIRE_RUNTIME_DIR="$dir/run" PULSE_RUNTIME_PATH="$dir/run/pulse" PULSE_CLIENTCONFIG="$dir/client.conf"
