@@ -50,7 +50,9 @@ TEST_P(SoundOutage, TheSoundIsBackWithinFiveSeconds) {
   const Outage& o = GetParam();
   setenv("SDL_AUDIODRIVER", o.driver, 1);
   PrivateServer server(o.kind);
-  if (o.away != Away::Late) ASSERT_TRUE(server.start());
+  if (o.away != Away::Late) {
+    ASSERT_TRUE(server.start());
+  }
   // Two buffers, as the program has, one of them idle (the FM unit's, with
   // FM off): its device is found lost only by the reopener.
   DSound sound, idle;
