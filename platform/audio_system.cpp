@@ -17,11 +17,15 @@ namespace {
 // one device period of buffer, so a period a few milliseconds late is heard
 // as a gap. The server's client library takes a larger target from the
 // environment; set only here, in this process, and only when the user has
-// not chosen one. 40 ms rides out a late period on a busy machine. The
-// server keeps about half its target queued (20-27 ms measured of 40), and
-// the writer keeps that much less in its ring, so the sound stays about as
-// far behind the picture as before.
-constexpr const char* kServerBufferMs = "40";
+// not chosen one. PulseAudio keeps about half its target queued (20-27 ms
+// measured of 40). pipewire-pulse keeps three quarters of it, plays silence
+// once less than a quarter is left, and asks the whole graph to run in
+// cycles of a quarter, rounded down to a power of two: of 40 ms, a stream
+// that underruns 10 ms short and 5.8 ms cycles, which a busy machine misses
+// (a missed cycle renders nothing: a break). 60 ms gives 11.6 ms cycles and
+// 30 ms to ride out a late period. The writer keeps half the target less in
+// its ring, so the sound stays about as far behind the picture.
+constexpr const char* kServerBufferMs = "60";
 constexpr const char* kServerBufferVariable = "PULSE_LATENCY_MSEC";
 
 constexpr const char* kPulse = "pulseaudio";

@@ -41,8 +41,10 @@ sleep 0.5
 # Two recordings: a recorder that falls behind loses frames of its own, so a
 # break heard in only one of them is the recorder's, not the program's. They
 # stand in for the sound card, which no load delays: they run at a higher
-# priority where the user may give one (nice says so where not).
-nice -n -10 parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=5 >"$dir/recording.raw" 2>/dev/null &
+# priority where the user may give one (nice says so where not). Neither
+# asks for less latency than the program: PipeWire runs its whole graph in
+# the shortest cycle any stream asks for (a recorder of 5 ms made it 2.9 ms).
+nice -n -10 parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=50 >"$dir/recording.raw" 2>/dev/null &
 pids="$pids $!"
 nice -n -10 parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=100 >"$dir/recording2.raw" 2>/dev/null &
 pids="$pids $!"

@@ -60,7 +60,7 @@ now() { date +%s.%N; }
 # record N: the sink's monitor recorded to recN.raw; its first frame's time
 # in recN.start once it is known.
 record() {
-  parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=10 >"$dir/rec$1.raw" 2>/dev/null &
+  parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=50 >"$dir/rec$1.raw" 2>/dev/null &
   recorder=$!
   (
     while [ ! -s "$dir/rec$1.raw" ]; do sleep 0.005; done

@@ -238,8 +238,9 @@ TEST_F(EndToEnd, PictureThroughTheNtscFilterReachesTheWindow) {
 
 namespace {
 
-// Last in this program: the silent device stays chosen for the process.
-TEST_F(EndToEnd, WithoutASoundDeviceTheSilentDeviceStillPacesTheFrames) {
+// Last in this program: SDL's audio finds no back end for the rest of the
+// process (the device is tried again every second).
+TEST_F(EndToEnd, WithoutASoundDeviceTheClockStillPacesTheFrames) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   QWidget top;
   Canvas canvas(nullptr, &top);
