@@ -54,7 +54,7 @@ echo "server: $kind; outage: $outage; load before: $(cut -d' ' -f1-3 /proc/loada
 recorder=
 player=
 pids=
-trap 'for pid in $recorder $player $pids; do kill "$pid" 2>/dev/null; done; stop_sound_server; wait 2>/dev/null; rm -rf "$dir"' EXIT
+trap 'for pid in $recorder $player $pids; do kill "$pid" 2>/dev/null; done; stop_sound_server; [ -n "${bus:-}" ] && kill "$bus"; wait 2>/dev/null; rm -rf "$dir"' EXIT
 
 now() { date +%s.%N; }
 # record N: the sink's monitor recorded to recN.raw; its first frame's time
