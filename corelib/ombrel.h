@@ -2,10 +2,22 @@
  * interface, for hosts that run Master System cartridges frame by frame.
  *
  * Every function runs on the calling thread and returns once its work is
- * done; one thread calls them all (the library has no locks). The host keeps
- * the ROM, cartridge-RAM and BIOS buffers it hands over alive from map() until
- * the next map() or the library's unloading; the library never frees or
- * copies them (the core writes the cartridge RAM in place).
+ * done; one thread calls them all, and the library does not guard against
+ * calls from others. The host keeps the ROM, cartridge-RAM and BIOS buffers
+ * it hands over alive from map() until the next map() or the library's
+ * unloading; the library never frees or copies them (the core writes the
+ * cartridge RAM in place).
+ *
+ * Sound: the library plays through SDL's audio in the host's process. SDL's
+ * audio runs threads of its own, and while the sound device is lost (its
+ * server ended, restarted or never started) the library opens it again from
+ * a thread of its own, about once a second; enter() is paced by the clock
+ * meanwhile and never waits for it. To reach a new server the library may
+ * restart SDL's audio back end, once no device of its own plays: that closes
+ * every SDL audio device of the process, the host's own too, which the host
+ * then opens again as after any loss. A host that uses SDL's audio itself
+ * should expect it whenever the sound service goes away. The threads end
+ * when the library is unloaded.
  *
  * Order of use: setHwnd, initVideo, initSound, initInput, updateColor and the
  * input bindings and ports (in any order after setHwnd); setCartMemory, map,
@@ -28,7 +40,9 @@ void setHwnd(void* window);
 ombrel_bool initVideo(void* window, int width, int height, ombrel_bool vsync, ombrel_bool fullscreen);
 /* speedPercent 1-500; rateOffset 0-600 Hz over 43,800 (300 plays at the
  * standard 44,100 Hz); volumePercent 0-100. The buffer is made again only when
- * speed, rate or volume changed. False when no sound device can be opened. */
+ * speed, rate or volume changed. False only for arguments out of range:
+ * without a sound device (no sound server yet) the buffer paces enter() by
+ * the clock, silent, until one opens. */
 ombrel_bool initSound(ombrel_bool enabled, int speedPercent, int rateOffset, int volumePercent);
 ombrel_bool initInput(void);
 /* contrast and brightness 0-200 (100 neutral), gamma 50-350 (100 neutral),

@@ -12,7 +12,16 @@ constexpr unsigned kFrameBytes = 4;
 
 // How long the cursor may stand still before the device counts as stuck:
 // twice the ring, far beyond any device period.
-constexpr std::chrono::milliseconds kWatchdog{240};
+constexpr std::chrono::nanoseconds kWatchdog = std::chrono::milliseconds(240);
+
+// How long a stuck device may stand still before it counts as lost: a server
+// that went away behind the back end's back (SDL's PipeWire one reports its
+// device playing still) is given up after it. A device that opened less than
+// kSettle ago is given longer: a new stream may take a little and then stand
+// still for a second or two before its server plays it (measured on
+// PulseAudio's null sink: up to 2 s).
+constexpr std::chrono::nanoseconds kGiveUp = std::chrono::milliseconds(1500);
+constexpr std::chrono::nanoseconds kSettle = std::chrono::seconds(4);
 
 // The device wakes the writer whenever it takes a period; without a wake-up
 // the writer still looks this often, so a device that stopped playing is
@@ -40,8 +49,6 @@ constexpr unsigned kCalmSeconds = 30;
 // Looks at the cursor several times a block (1.25 ms at 10 ms a block), so a
 // frame of the emulation is released within that of its sound falling due.
 constexpr unsigned kPaceStepsPerBlock = 8;
-
-bool silent_device = false;
 
 int attenuation(unsigned percent) { return percent == 0 ? -10000 : static_cast<int>(percent) * 30 - 3000; }
 
@@ -74,25 +81,30 @@ void DSound::create_buffer(unsigned long) {
   pace_step_ = std::max(block_frames_ / kPaceStepsPerBlock, 1u);
   if (block_frames_ > 0) staging_ = std::make_unique<std::uint32_t[]>(block_frames_);
   buffer_ = make_buffer();
-  away_ = stuck_ = false;
+  device_ = Device::Playing;
+  opened_at_ = clock_.now();
   extra_blocks_ = 0;
-  // A device that cannot be opened leaves no buffer: samples are dropped.
   if (block_frames_ > 0 && buffer_->open(rate_, total_frames_ * kFrameBytes)) {
-    // What the device holds beyond the cursor counts towards the lead; what
-    // it leaves of the ring is room for the lead to grow.
-    const unsigned wanted = kLeadBlocks * block_frames_, held = buffer_->device_delay();
-    lead_ = held < wanted / 2 ? wanted - held : wanted / 2;
-    max_extra_blocks_ = (wanted - lead_) / block_frames_;
+    set_lead();
     stand_in_.open(rate_, total_frames_ * kFrameBytes);
   }
   clear();
 }
 
+// What the device holds beyond the cursor counts towards the lead; what it
+// leaves of the ring is room for the lead to grow.
+void DSound::set_lead() {
+  const unsigned wanted = kLeadBlocks * block_frames_, held = buffer_->device_delay();
+  lead_ = held < wanted / 2 ? wanted - held : wanted / 2;
+  max_extra_blocks_ = (wanted - lead_) / block_frames_;
+  extra_blocks_ = std::min(extra_blocks_, max_extra_blocks_);
+}
+
+// A sound service that cannot start yet leaves the ring's device lost from
+// the start: the clock paces, and the device is tried again.
 std::unique_ptr<AudioBuffer> DSound::make_buffer() {
   if (make_buffer_) return make_buffer_();
-  if (silent_device) return std::make_unique<ClockRing>();
-  if (!system_.open()) throw "dsound_error";
-  if (system_.plays_nothing()) return std::make_unique<ClockRing>();
+  if (system_.open() && system_.plays_nothing()) return std::make_unique<ClockRing>();
   return std::make_unique<AudioRing>();
 }
 
@@ -111,7 +123,7 @@ void DSound::stop() {
 void DSound::play() {
   if (!has_buffer()) return;
   buffer_->play();
-  if (away_) stand_in_.play();
+  if (away()) stand_in_.play();
 }
 
 void DSound::clear() {
@@ -163,19 +175,19 @@ bool DSound::pace_to(std::uint64_t target) {
   AudioBuffer& out = pacer();
   if (!out.playing()) return false;
   std::uint64_t seen = out.cursor();
-  auto since = std::chrono::steady_clock::now();
-  starting_ = starting_ && seen == stuck_at_;
+  std::int64_t since = clock_.now();
+  if (device_ == Device::Starting && seen != stuck_at_) device_ = Device::Playing;
   while (seen < target) {
-    out.wait_for_cursor(target, starting_ ? kFirstLook : kLook);
+    out.wait_for_cursor(target, device_ == Device::Starting ? kFirstLook : kLook);
     const std::uint64_t now = out.cursor();
     if (now != seen) {
       seen = now;
-      since = std::chrono::steady_clock::now();
-      starting_ = false;
-    } else if (!away_) {
+      since = clock_.now();
+      if (device_ == Device::Starting) device_ = Device::Playing;
+    } else if (!away()) {
       const bool alive = buffer_->device_alive();
-      if (!alive || starting_ || std::chrono::steady_clock::now() - since > kWatchdog) {
-        go_away(alive);
+      if (!alive || device_ == Device::Starting || clock_.now() - since > kWatchdog.count()) {
+        go_away(alive ? Device::Stuck : Device::Lost);
         return false;
       }
     }
@@ -185,36 +197,41 @@ bool DSound::pace_to(std::uint64_t target) {
 
 // The clock takes over at the pace the writer kept, the writer's lead ahead
 // of it, so the emulation goes on without a hitch.
-void DSound::go_away(bool stuck) {
-  stuck_ = stuck;
-  starting_ = false;
-  if (stuck)
+void DSound::go_away(Device why) {
+  if (why == Device::Stuck) {
     stuck_at_ = buffer_->cursor();
-  else
-    buffer_->reopen();  // the tries start
-  away_ = true;
+    stuck_since_ = clock_.now();
+  } else {
+    buffer_->drop_device();
+  }
+  device_ = why;
   stand_in_.stop();
   restart_ring(stand_in_);
   if (buffer_->playing()) stand_in_.play();
 }
 
-// A stuck device is back once its cursor moves, a lost one once it was
-// opened again (and counts as stuck if it then takes nothing at once);
-// either starts from silence, the writer's lead ahead.
+// A stuck device is back once its cursor moves, and is given up once it
+// stood still past the bound or reports itself lost; a given-up one is back
+// once a new one plays, which counts as starting until its cursor moves.
+// Either starts from silence, the writer's lead ahead.
 bool DSound::come_back() {
-  if (stuck_) {
-    if (!buffer_->device_alive()) {
-      stuck_ = false;
-      buffer_->reopen();
+  if (device_ == Device::Stuck) {
+    const std::int64_t now = clock_.now();
+    if (!buffer_->device_alive() || (now - stuck_since_ > kGiveUp.count() && now - opened_at_ > kSettle.count())) {
+      device_ = Device::Lost;
+      buffer_->drop_device();
       return false;
     }
     if (buffer_->cursor() == stuck_at_) return false;
     buffer_->fill_silence();
-  } else if (!buffer_->reopen()) {
-    return false;
+    device_ = Device::Playing;
+  } else {
+    if (!buffer_->take_new_device()) return false;
+    // The new device's server may hold another share of the lead.
+    set_lead();
+    device_ = Device::Starting;
+    opened_at_ = clock_.now();
   }
-  starting_ = !stuck_;
-  away_ = stuck_ = false;
   restart_ring(*buffer_);
   stuck_at_ = buffer_->cursor();
   return true;
@@ -240,10 +257,10 @@ void DSound::note_underrun() {
 // whose turn has already passed is dropped.
 bool DSound::wait_for_room(unsigned block_bytes) {
   if (!has_buffer()) return false;
-  if (away_)
+  if (away())
     come_back();
   else if (!buffer_->device_alive())
-    go_away(false);
+    go_away(Device::Lost);
   if (!pace_to(0)) return false;
   AudioBuffer& out = pacer();
   const std::uint64_t first_free = (out.taken() + block_bytes - 1) / block_bytes;
@@ -263,5 +280,3 @@ bool DSound::wait_for_room(unsigned block_bytes) {
     if (!pace_to((ring_.filling_block() + 1 - SoundRing::kBlocks) * block_bytes)) return false;
   return true;
 }
-
-void DSound::use_silent_device() { silent_device = true; }

@@ -12,11 +12,13 @@
 // held again; the lead then grows by a block, and shrinks back once the
 // writer has kept up for a while.
 //
-// A device that is lost, or stuck, stops pacing: the writer keeps time by the
-// monotonic clock at the buffer's rate, as with no device at all, and the
-// lost device is asked for again until it returns; it then starts afresh
-// with the usual lead (one opened again that takes nothing at once counts as
-// stuck until it does).
+// A device that is lost, or stuck, or that could not be opened at all (no
+// sound server yet) stops pacing: the writer keeps time by the monotonic
+// clock at the buffer's rate, and the device is asked for again until one
+// plays; it then starts afresh with the usual lead. A device whose cursor
+// stands still past a bound counts as lost: some back ends (SDL's PipeWire
+// one) report nothing when their server goes. Which side may touch the
+// device is set out at the top of platform/audio_ring.h.
 #pragma once
 
 #include "host/drv_audio.h"
@@ -44,25 +46,24 @@ class DSound : public DrvAudio {
   using BufferMaker = std::function<std::unique_ptr<AudioBuffer>()>;
 
   DSound() = default;
-  // `clock` keeps time while the device is lost.
+  // `clock` keeps time while the device is away, and times its absence.
   explicit DSound(BufferMaker make_buffer, MonotonicClock& clock = MonotonicClock::system())
-      : make_buffer_(std::move(make_buffer)), stand_in_(clock) {}
+      : make_buffer_(std::move(make_buffer)), clock_(clock), stand_in_(clock) {}
   DSound(const DSound&) = delete;
   DSound& operator=(const DSound&) = delete;
   ~DSound() { release(); }
 
   // `window` is the owner's native window id (unused on this platform).
-  // Throws the bare key "dsound_error" when the sound service cannot start.
+  // Without a sound service or a device the buffer is made all the same, its
+  // device lost from the start (see above).
   void create(unsigned long window, unsigned speed, int correction);
   void create_buffer(unsigned long window);
   void release();
-  // False when the sound service found no device to play on: samples are
-  // then dropped and nothing paces the writer.
+  // False before the first creation: samples are then dropped and nothing
+  // paces the writer.
   bool has_buffer() const { return buffer_ && buffer_->is_open(); }
-  // Every later creation plays on no device: nothing is heard, and the
-  // monotonic clock stands in for the device's, so the emulation keeps its
-  // pace.
-  static void use_silent_device();
+  // A device takes the sound now (the silent one of SDL's dummy driver too).
+  bool has_device() const { return has_buffer() && buffer_->device_alive(); }
 
   void stop() override;
   void play() override;
@@ -72,17 +73,30 @@ class DSound : public DrvAudio {
   void set_volume(unsigned percent) override;
 
  private:
+  // Where the device stands. While it is Stuck or Lost the clock paces (the
+  // stand-in) and the device is looked at again at every block.
+  enum class Device {
+    Playing,
+    Starting,  // new, its cursor still at `stuck_at_`: it is waited for briefly
+    Stuck,     // alive, but its cursor stood at `stuck_at_`
+    Lost,      // given up; a new one is asked for
+  };
+
   std::unique_ptr<AudioBuffer> make_buffer();
+  bool away() const { return device_ == Device::Stuck || device_ == Device::Lost; }
   // The buffer that paces: the device's, or the clock while it is away.
-  AudioBuffer& pacer() { return away_ ? stand_in_ : *buffer_; }
+  AudioBuffer& pacer() { return away() ? stand_in_ : *buffer_; }
   bool pace_to(std::uint64_t target);
   void pace();
   bool wait_for_room(unsigned block_bytes);
-  // Moves the pacing to the clock, or back to the device; each restarts the
-  // ring with the lead ahead of the new cursor.
-  void go_away(bool stuck);
+  // Moves the pacing to the clock (the device Stuck or Lost), or back to the
+  // device; each restarts the ring with the lead ahead of the new cursor.
+  void go_away(Device why);
   bool come_back();
   void restart_ring(AudioBuffer& out);
+  // The lead that keeps the sound as far behind the picture whatever the
+  // device's server holds beyond the cursor.
+  void set_lead();
   void note_underrun();
   unsigned lead() const { return lead_ + extra_blocks_ * block_frames_; }
 
@@ -112,12 +126,11 @@ class DSound : public DrvAudio {
   // The filling block when the writer last fell behind (or the ring last
   // restarted, or the lead last shrank): calm is counted from there.
   std::uint64_t underrun_block_ = 0;
-  // Set while the device is lost or its cursor stands still: the clock
-  // paces, and the device is looked at again at every block.
-  bool away_ = false;
-  bool stuck_ = false;  // alive, but its cursor stood at `stuck_at_`
-  // Opened again, and its cursor still stands at `stuck_at_`.
-  bool starting_ = false;
+  Device device_ = Device::Playing;
   std::uint64_t stuck_at_ = 0;
+  // When the device (as the clock tells) opened, and was found stuck.
+  std::int64_t opened_at_ = 0;
+  std::int64_t stuck_since_ = 0;
+  MonotonicClock& clock_ = MonotonicClock::system();
   ClockRing stand_in_{MonotonicClock::system()};
 };

@@ -38,13 +38,18 @@ class AudioBuffer {
   virtual void set_attenuation(int hundredths_db) = 0;
 
   // False once the device has stopped taking frames for good: it was
-  // removed, its server ended, a write to it failed.
+  // removed, its server ended, a write to it failed; or it was dropped, or
+  // never opened.
   virtual bool device_alive() const = 0;
-  // Called while the device is not alive, as often as the writer likes; it
-  // never waits for a device. True once a new device plays in place of the
-  // lost one: the ring is then as a fresh open left it, silent with the
-  // cursor at 0, and keeps its volume and whether it plays.
-  virtual bool reopen() { return false; }
+  // The writer gives the device up (it is not alive, or its cursor stood
+  // still too long): it is let go, and a new one is asked for about once a
+  // second. Never waits.
+  virtual void drop_device() {}
+  // Asked while the device is given up, as often as the writer likes; never
+  // waits. True once a new device plays in place of the old one: the ring
+  // is then as a fresh open left it, silent with the cursor at 0, and keeps
+  // its volume and whether it plays.
+  virtual bool take_new_device() { return false; }
   // Frames the device holds past the cursor before they are heard (the sound
   // server's own buffer): the writer keeps that much less in the ring.
   virtual unsigned device_delay() const = 0;

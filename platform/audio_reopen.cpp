@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/audio_ring.h"
+#include "platform/audio_system.h"
 
 namespace {
 
@@ -19,42 +20,50 @@ AudioReopener& AudioReopener::instance() {
   return *reopener;
 }
 
-bool AudioReopener::open(AudioRing* ring) {
-  {
-    std::lock_guard lock(mutex_);
-    if (ring->open_device()) {
-      if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
-      rings_.push_back(ring);
-      return true;
-    }
-    // No device while one is lost (the player re-created the buffers while
-    // the server was gone): the ring is lost with the others and opens with
-    // them. Without a loss there is no device at all.
-    if (!reported_ && !pending_) return false;
-    ring->mark_lost();
-    rings_.push_back(ring);
-  }
-  lost();
-  return true;
+bool AudioReopener::start_service() {
+  std::lock_guard lock(mutex_);
+  AudioSystem::prepare_environment();
+  // A service already running is only counted: no back end starts.
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !AudioSystem::can_start(nullptr)) return false;
+  return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
-std::string AudioReopener::driver() {
+void AudioReopener::stop_service() {
   std::lock_guard lock(mutex_);
-  return driver_;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioReopener::open(AudioRing* ring) {
+  {
+    std::lock_guard lock(mutex_);
+    rings_.push_back(ring);
+    if (ring->open_device()) {
+      if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
+      return;
+    }
+    // No server yet, or it went away and is not back: the ring is lost with
+    // the others and opens with them.
+    ring->mark_lost();
+  }
+  lost();
 }
 
 void AudioReopener::close(AudioRing* ring) {
   std::unique_lock lock(mutex_);
   rings_.erase(std::remove(rings_.begin(), rings_.end(), ring), rings_.end());
   ring->close_device();
-  if (!rings_.empty() || !thread_.joinable()) return;
-  stopping_ = true;
-  lock.unlock();
-  wake_.notify_all();
-  thread_.join();
-  lock.lock();
-  stopping_ = false;
-  running_ = false;
+  if (!rings_.empty()) return;
+  if (thread_.joinable()) {
+    stopping_ = true;
+    lock.unlock();
+    wake_.notify_all();
+    thread_.join();
+    lock.lock();
+    stopping_ = false;
+    running_ = false;
+  }
+  if (holds_service_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  holds_service_ = false;
 }
 
 void AudioReopener::lost() {
@@ -64,7 +73,6 @@ void AudioReopener::lost() {
 
 void AudioReopener::start() {
   std::lock_guard lock(mutex_);
-  if (thread_.joinable()) thread_.join();  // a thread that found nothing more to do
   thread_ = std::thread(&AudioReopener::run, this);
 }
 
@@ -78,7 +86,12 @@ void AudioReopener::run() {
     }
     running_ = false;
     // A ring lost after the look above started no thread of its own.
-    if (!pending_ || running_.exchange(true)) return;
+    if (!pending_ || running_.exchange(true)) {
+      // Nothing is left to do: the thread lets go of itself, so that none
+      // is left to join when the process ends.
+      thread_.detach();
+      return;
+    }
   }
 }
 
@@ -88,15 +101,31 @@ bool AudioReopener::try_reopen() {
     if (ring->mark_lost_if_dead()) lost.push_back(ring);
   if (lost.empty()) return true;
   if (!reported_)
-    std::fprintf(stderr, "Sound: the sound device was lost; the game goes on silently while it is tried again.\n");
+    std::fprintf(stderr, driver_.empty()
+                             ? "Sound: no sound device could be opened; the game goes on silently while it is tried "
+                               "again.\n"
+                             : "Sound: the sound device was lost; the game goes on silently while it is tried again.\n");
   reported_ = true;
   for (AudioRing* ring : lost) ring->close_device();
   // Restarting the back end closes every device: only when none plays.
-  if (lost.size() == rings_.size() && !driver_.empty() && SDL_AudioInit(driver_.c_str()) != 0) return false;
+  if (lost.size() == rings_.size() && !restart_service()) return false;
   bool all = true;
   for (AudioRing* ring : lost) all &= ring->reopen_lost_device();
   if (!all) return false;
+  if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
   std::fprintf(stderr, "Sound: the sound device is back.\n");
   reported_ = false;
+  return true;
+}
+
+// The back end the rings played on starts again, or, before any played,
+// whichever SDL chooses. Where no holder could start the service, the thread
+// starts it and holds it itself.
+bool AudioReopener::restart_service() {
+  const char* driver = driver_.empty() ? nullptr : driver_.c_str();
+  if (!AudioSystem::can_start(driver)) return false;
+  if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return SDL_AudioInit(driver) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  holds_service_ = true;
   return true;
 }

@@ -13,15 +13,6 @@ namespace {
 
 constexpr unsigned kFrameBytes = 4;
 
-// A device period near 5 ms: short periods keep the device's read position
-// close behind its play cursor. The server's own buffer, not the period, is
-// what rides out a late period (see AudioSystem).
-std::uint16_t device_period(unsigned rate) {
-  unsigned frames = 64;
-  while (frames * 200 < rate && frames < 8192) frames *= 2;
-  return static_cast<std::uint16_t>(frames);
-}
-
 std::atomic<std::uint64_t> short_periods_of_all{0};
 std::atomic<std::uint64_t> periods_of_all{0};
 
@@ -41,16 +32,18 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   rate_ = rate;
   playing_ = false;
   state_ = State::Playing;
-  AudioReopener& reopener = AudioReopener::instance();
-  if (!reopener.open(this)) return false;
-  // A ring opened as lost finds no back end running: the delay is the one
-  // the back end its device will open on keeps.
-  device_delay_ =
-      static_cast<unsigned>(std::uint64_t{AudioSystem::server_buffer_ms(reopener.driver().c_str())} * rate / 1000);
+  device_delay_ = 0;
+  AudioReopener::instance().open(this);
   open_ = true;
-  std::lock_guard lock(device_mutex_);
-  if (state_ == State::Playing) SDL_PauseAudioDevice(device_, 0);
+  start_device();
   return true;
+}
+
+void AudioRing::start_device() {
+  std::unique_lock lock(device_mutex_);
+  const SDL_AudioDeviceID device = state_ == State::Playing ? device_ : 0;
+  lock.unlock();
+  if (device != 0) SDL_PauseAudioDevice(device, 0);
 }
 
 bool AudioRing::open_device() {
@@ -58,7 +51,9 @@ bool AudioRing::open_device() {
   want.freq = static_cast<int>(rate_);
   want.format = AUDIO_S16LSB;
   want.channels = 2;
-  want.samples = device_period(rate_);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const StreamShape shape = AudioSystem::stream_shape(driver != nullptr ? driver : "", rate_);
+  want.samples = static_cast<std::uint16_t>(shape.period);
   want.callback = &AudioRing::feed;
   want.userdata = this;
   SDL_AudioSpec have{};
@@ -71,6 +66,7 @@ bool AudioRing::open_device() {
     // A server asks for a few periods at once.
     clock_.set_slack(4u * have.samples);
   }
+  device_delay_ = shape.held;
   std::lock_guard lock(device_mutex_);
   device_ = device;
   return true;
@@ -99,13 +95,10 @@ std::uint64_t AudioRing::taken() {
 void AudioRing::set_play_cursor(unsigned offset) {
   std::lock_guard device_lock(device_mutex_);
   if (state_ != State::Playing) return;
-  SDL_LockAudioDevice(device_);
+  std::lock_guard ring_lock(ring_mutex_);
   ring_.set_read_position(offset);
-  {
-    std::lock_guard lock(clock_mutex_);
-    clock_.restart(ring_.taken() / kFrameBytes);
-  }
-  SDL_UnlockAudioDevice(device_);
+  std::lock_guard lock(clock_mutex_);
+  clock_.restart(ring_.taken() / kFrameBytes);
 }
 
 void AudioRing::wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) {
@@ -133,17 +126,15 @@ void AudioRing::wait_for_cursor(std::uint64_t target, std::chrono::milliseconds 
 void AudioRing::write(unsigned offset, const void* data, unsigned bytes) {
   std::lock_guard device_lock(device_mutex_);
   if (state_ != State::Playing) return;
-  SDL_LockAudioDevice(device_);
+  std::lock_guard lock(ring_mutex_);
   ring_.write(offset, data, bytes);
-  SDL_UnlockAudioDevice(device_);
 }
 
 void AudioRing::fill_silence() {
   std::lock_guard device_lock(device_mutex_);
   if (state_ != State::Playing) return;
-  SDL_LockAudioDevice(device_);
+  std::lock_guard lock(ring_mutex_);
   ring_.fill_silence();
-  SDL_UnlockAudioDevice(device_);
 }
 
 void AudioRing::set_attenuation(int hundredths_db) {
@@ -162,32 +153,36 @@ bool AudioRing::device_alive() const {
   return open_ && state_ == State::Playing && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PLAYING;
 }
 
-bool AudioRing::reopen() {
-  if (!open_) return false;
+void AudioRing::drop_device() {
+  if (!open_) return;
   std::unique_lock lock(device_mutex_);
-  if (state_ == State::Playing) {
-    state_ = State::Lost;
-    lock.unlock();
-    AudioReopener::instance().lost();
-    return false;
-  }
-  if (state_ == State::Lost) return false;
-  // The old device is closed and the new one paused: no device thread takes
-  // frames from the ring now.
-  ring_.fill_silence();
-  ring_.set_read_position(0);
+  if (state_ != State::Playing) return;
+  state_ = State::Lost;
+  lock.unlock();
+  AudioReopener::instance().lost();
+}
+
+bool AudioRing::take_new_device() {
+  if (!open_) return false;
   {
+    std::lock_guard lock(device_mutex_);
+    if (state_ != State::Reopened) return false;
+    // The new device is paused: it takes nothing from the ring until it is
+    // started below.
+    std::lock_guard ring_lock(ring_mutex_);
+    ring_.fill_silence();
+    ring_.set_read_position(0);
     std::lock_guard clock_lock(clock_mutex_);
     clock_.restart(0);
+    state_ = State::Playing;
   }
-  state_ = State::Playing;
-  SDL_PauseAudioDevice(device_, 0);
+  start_device();
   return true;
 }
 
 bool AudioRing::mark_lost_if_dead() {
   std::lock_guard lock(device_mutex_);
-  if (state_ != State::Lost && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) state_ = State::Lost;
+  if (state_ == State::Playing && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED) state_ = State::Lost;
   return state_ == State::Lost;
 }
 
@@ -197,8 +192,11 @@ void AudioRing::mark_lost() {
 }
 
 void AudioRing::close_device() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
+  std::unique_lock lock(device_mutex_);
+  const SDL_AudioDeviceID device = device_;
   device_ = 0;
+  lock.unlock();
+  if (device != 0) SDL_CloseAudioDevice(device);
 }
 
 bool AudioRing::reopen_lost_device() {
@@ -212,23 +210,29 @@ void AudioRing::feed(void* self, std::uint8_t* stream, int len) {
   static_cast<AudioRing*>(self)->fill_stream(stream, static_cast<unsigned>(len));
 }
 
-// Runs on the device thread with the device lock held.
+// Runs on the device thread, which holds SDL's device lock.
 void AudioRing::fill_stream(std::uint8_t* stream, unsigned len) {
+  // SDL raises the threads it makes for its devices; some back ends (its
+  // PipeWire one) call back on a thread of their server's client library
+  // instead, which busy processes then keep from its period.
+  static thread_local const bool raised = SDL_SetThreadPriority(SDL_THREAD_PRIORITY_TIME_CRITICAL) == 0;
+  static_cast<void>(raised);
   if (!playing_.load(std::memory_order_acquire)) {
     std::memset(stream, 0, len);
     return;
   }
-  const std::uint64_t start = ring_.taken() / kFrameBytes;
-  if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed))) {
-    short_periods_.fetch_add(1, std::memory_order_release);
-    short_periods_of_all.fetch_add(1, std::memory_order_release);
-  }
-  periods_.fetch_add(1, std::memory_order_release);
-  periods_of_all.fetch_add(1, std::memory_order_release);
   {
+    std::lock_guard ring_lock(ring_mutex_);
+    const std::uint64_t start = ring_.taken() / kFrameBytes;
+    if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed))) {
+      short_periods_.fetch_add(1, std::memory_order_release);
+      short_periods_of_all.fetch_add(1, std::memory_order_release);
+    }
     std::lock_guard lock(clock_mutex_);
     clock_.period(now_ns(), start, len / kFrameBytes);
   }
+  periods_.fetch_add(1, std::memory_order_release);
+  periods_of_all.fetch_add(1, std::memory_order_release);
   {
     std::lock_guard lock(progress_mutex_);
     ++progress_count_;

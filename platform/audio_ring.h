@@ -2,9 +2,36 @@
 // device: what the sound driver needs of a streaming secondary buffer. The
 // device thread takes frames at its read position a period at a time; the
 // play cursor moves on between periods with the device's clock; the owner
-// writes ahead of it. A device the sound service loses is opened again by
-// AudioReopener; until the owner takes the new one up, the ring touches no
-// device.
+// writes ahead of it. A device the sound service loses, or one that never
+// opened, is opened by AudioReopener on a thread of its own.
+//
+// Who may touch the device, and in which order the locks are taken: the one
+// rule of AudioRing, AudioReopener and the driver over them (DSound).
+//
+// The state, read and written under `device_mutex_` only, says whose the
+// device is:
+// - Playing: the owner's (the thread that writes, DSound's). Only it writes
+//   the ring, moves the cursor, pauses and unpauses the device. The reopener
+//   only looks, and marks the ring Lost once SDL reports the device stopped.
+// - Lost: the reopener's. The owner no longer touches the device or the
+//   ring: only the reopener closes the device and opens a new one, paused,
+//   and then marks the ring Reopened. The owner marks a Playing ring Lost
+//   when it gives its device up (drop_device).
+// - Reopened: the new device, paused, waits for the owner, which takes it at
+//   its next look (take_new_device): the ring restarts silent and the state
+//   is Playing again.
+// The device id is written only by the device's holder of the moment, under
+// `device_mutex_`.
+//
+// Locks, always in this order, each taken only with those before it held:
+// 1. AudioReopener's lock: the reopener's thread through each try; the owner
+//    while its ring opens or closes, and while the service starts or stops.
+// 2. `device_mutex_`: the state and the device id.
+// 3. `ring_mutex_`: the ring's memory and read position, between the owner
+//    and the device thread (which SDL runs holding its own device lock: ours
+//    come after SDL's, and no SDL call that takes it is made under 2 or 3).
+// 4. `clock_mutex_`: the device clock.
+// 5. `progress_mutex_`: the count of periods that wakes a waiting writer.
 #pragma once
 
 #include <atomic>
@@ -24,6 +51,9 @@ class AudioRing final : public AudioBuffer {
   AudioRing& operator=(const AudioRing&) = delete;
   ~AudioRing() override { close(); }
 
+  // Opens with the device lost when none can be had (no sound server yet):
+  // the reopener then tries about once a second. False only for a rate or a
+  // size it cannot play.
   bool open(unsigned rate, unsigned bytes) override;
   void close() override;
   bool is_open() const override { return open_; }
@@ -44,8 +74,9 @@ class AudioRing final : public AudioBuffer {
   void set_attenuation(int hundredths_db) override;
 
   bool device_alive() const override;
-  bool reopen() override;
-  unsigned device_delay() const override { return device_delay_; }
+  void drop_device() override;
+  bool take_new_device() override;
+  unsigned device_delay() const override { return device_delay_.load(std::memory_order_acquire); }
 
   // Periods that found frames missing after the ring had begun to play: the
   // writer was late and the device played silence there.
@@ -59,34 +90,32 @@ class AudioRing final : public AudioBuffer {
 
  private:
   friend class AudioReopener;
-  // Where the device stands. Only the owner moves a ring to Playing, and
-  // only while it is Playing does the owner touch the device; while it is
-  // Lost the device belongs to the reopener.
   enum class State { Playing, Lost, Reopened };
 
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
+  // Unpauses the device of a Playing ring.
+  void start_device();
   // For the reopener, under its lock. Opens a paused device at the ring's
   // rate (false when none opens), closes it, marks the ring lost (once its
-  // device reports itself stopped).
+  // device reports itself stopped), takes a new device on.
   bool open_device();
   void close_device();
   void mark_lost();
   bool mark_lost_if_dead();
   bool reopen_lost_device();
 
-  bool open_ = false;
+  bool open_ = false;  // the owner's alone
+  // Set by the owner before the reopener has the ring, fixed while it does.
   unsigned rate_ = 0;
-  unsigned device_delay_ = 0;
-  // Guards the state and the device id against the reopener; it holds it
-  // only to look and to hand over, never through an open.
+  std::atomic<unsigned> device_delay_{0};
   mutable std::mutex device_mutex_;
   State state_ = State::Playing;
   std::uint32_t device_ = 0;
-  // Guarded by the device lock.
+  std::mutex ring_mutex_;
   PlayRing ring_;
-  // Guarded by a lock of its own, which the writer takes often: SDL's device
-  // lock, taken as often, can keep the device thread from its periods.
+  // Apart from the ring's: the writer looks at the clock often, and would
+  // keep the device thread from its periods.
   std::mutex clock_mutex_;
   DeviceClock clock_;
   std::atomic<bool> playing_{false};

@@ -42,8 +42,7 @@ class RealSound final : public SoundDriver {
   void set_active(bool active) override { sound.set_active(active); }
   void set_volume(unsigned percent) override { sound.set_volume(percent); }
   void create(VideoWindow window, unsigned speed, int correction) override { sound.create(window, speed, correction); }
-  bool has_output() const override { return sound.has_buffer(); }
-  void release() override { sound.release(); }
+  bool has_output() const override { return sound.has_device(); }
 
  private:
   DSound sound;
@@ -77,6 +76,5 @@ EmuDrivers EmuDrivers::real() {
   for (auto& s : d.sounds) s = real_sound();
   d.input = std::make_unique<RealInput>();
   d.clock = calendar_seconds;
-  d.use_silent_audio = DSound::use_silent_device;
   return d;
 }

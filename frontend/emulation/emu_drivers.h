@@ -32,10 +32,9 @@ class SoundDriver : public DrvAudio {
   virtual ~SoundDriver() = default;
   // Throws the bare key "dsound_error".
   virtual void create(VideoWindow window, unsigned speed, int correction) = 0;
-  // False when the created driver found no device to play on.
+  // False while the created driver has no device to play on: it keeps real
+  // time by the clock meanwhile, and plays once one opens.
   virtual bool has_output() const = 0;
-  // Lets go of the buffer and the sound service.
-  virtual void release() = 0;
 };
 
 class InputDriver : public DrvInput {
@@ -51,9 +50,6 @@ struct EmuDrivers {
   std::unique_ptr<InputDriver> input;
   // Calendar time in whole seconds.
   std::int64_t (*clock)() = nullptr;
-  // Makes every later sound creation use a device that plays nothing but
-  // keeps real time, for a machine without a usable sound device.
-  void (*use_silent_audio)() = nullptr;
 
   static EmuDrivers real();
   // The program's sound driver; `make_buffer`, when given, makes the buffer

@@ -193,8 +193,6 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   std::array<KeptFrame, 2> last_pictures;
   std::array<FrameCounter, 2> counters{};
   bool mouse_needed_ = false;
-  // Sound plays on the silent device since no real one could be opened.
-  bool silent_audio = false;
 
   SystemInfo current_system;
   RomFile rom_file;

@@ -44,6 +44,10 @@ void EmuHost::init_input() {
   Emulator::set_input_callback(input_state_callback);
 }
 
+// Without a sound device at the start (a desktop whose sound service starts
+// late, or none at all) the program still runs: the buffers keep real time
+// by the clock and open their device once one can be had. The user is told
+// once.
 void EmuHost::init_audio() {
   apply_fm_rate(Region::Usa);
   Emulator::set_audio_callback(audio_sample_callback);
@@ -51,6 +55,7 @@ void EmuHost::init_audio() {
   set_volume(static_cast<unsigned>(Settings::get_int(setting::audio_volume)));
   set_audio_active(Settings::get_bool(setting::audio_active));
   play_audio();
+  if (!sound_output_ready()) MsgBox::warning(Language::instance()->translate("dsound_silent"), QString());
 }
 
 void EmuHost::init_video() {
@@ -99,29 +104,14 @@ void EmuHost::create_sound_pair() {
 }
 
 // Buffer A carries the sound chip that paces every frame. A device that
-// opens only one stream (the silent one among them) leaves buffer B without
-// output: the FM and linked sound are then lost, but the emulation keeps
-// real time and buffer A's sound plays.
+// opens only one stream leaves buffer B without output: the FM and linked
+// sound wait for it, but buffer A's sound plays.
 bool EmuHost::sound_output_ready() const { return drivers.sounds[0]->has_output(); }
 
-// Without a usable sound device (a desktop without one, a build machine) the
-// program still runs: once, the sound moves to a device that plays nothing but
-// keeps real time, so the wait for room still paces the emulation, and the
-// user is told.
 void EmuHost::apply_audio_rate() {
-  try {
-    create_sound_pair();
-    if (silent_audio || sound_output_ready()) return;
-  } catch (const char* key) {
-    if (silent_audio) throw driver_error(key);
-  }
-  silent_audio = true;
-  for (auto& sound : drivers.sounds) sound->release();
-  drivers.use_silent_audio();
   try {
     create_sound_pair();
   } catch (const char* key) {
     throw driver_error(key);
   }
-  MsgBox::warning(Language::instance()->translate("dsound_silent"), QString());
 }

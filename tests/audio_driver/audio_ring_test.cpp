@@ -55,12 +55,11 @@ TEST_F(AudioRingTest, PlayingDeviceWakesTheWaiter) {
 TEST_F(AudioRingTest, HeldDeviceLetsTheWaiterGoAtTheTimeout) {
   const SDL_AudioDeviceID device = open_device();
   ASSERT_NE(device, 0u);
-  SDL_LockAudioDevice(device);
+  const HeldDevice held(device);
   std::this_thread::sleep_for(milliseconds(30));  // the cursor plays out the last period taken
   const std::uint64_t seen = ring_.cursor();
   EXPECT_GE(waited(seen, milliseconds(50)), milliseconds(50));
   EXPECT_EQ(ring_.cursor(), seen);
-  SDL_UnlockAudioDevice(device);
 }
 
 TEST_F(AudioRingTest, StoppedRingKeepsItsCursor) {

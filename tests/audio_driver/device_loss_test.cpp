@@ -257,3 +257,53 @@ TEST(DeviceLoss, TheLeadGrowsAfterAnUnderrunAndShrinksWhenCalm) {
   rig.run(31);
   EXPECT_NEAR(rig.lead_ms(), lead, kPeriodMs);
 }
+
+// A device whose cursor stands still while it reports itself playing (SDL's
+// PipeWire back end when the daemon ends): the clock paces at once, the
+// device is given up once it stood still past the bound, and a new one plays
+// once the server is back. One that moves again in time is kept; so is one
+// that stands still for a while soon after it opened (a new stream whose
+// server starts it late).
+TEST(DeviceLoss, ADeviceThatStandsStillIsGivenUpPastTheBound) {
+  struct Case {
+    const char* name;
+    double played_s;  // before it stands still, since it opened
+    double still_s;
+    unsigned drops;
+  };
+  for (const Case c : {Case{"playing, then gone", 6, 30, 1}, {"playing, still for a second", 6, 1, 0},
+                       {"new, still for two seconds", 0.3, 2, 0}, {"new, then gone", 0.3, 30, 1}}) {
+    Rig rig;
+    rig.create(1);
+    rig.run(c.played_s);
+    const double lead = rig.lead_ms();
+    ModelDevice& device = *rig.devices[0];
+    const std::int64_t still_until = rig.clock.now() + static_cast<std::int64_t>(c.still_s * 1e9);
+    device.start_at(still_until);
+    const double start = rig.seconds();
+    rig.run(std::min(c.still_s, 8.0));
+    // The emulation kept real time throughout, held nowhere for the watchdog.
+    EXPECT_NEAR(rig.seconds() - start, std::min(c.still_s, 8.0), 0.3) << c.name;
+    EXPECT_EQ(device.drops, c.drops) << c.name;
+    if (c.drops == 0) {
+      // It plays again with the lead, where it stood.
+      rig.run(3);
+      EXPECT_EQ(device.reopens, 0u) << c.name;
+      EXPECT_NEAR(rig.lead_ms(), lead, kPeriodMs) << c.name;
+      continue;
+    }
+    // The server comes back: within the next look the new device plays,
+    // with the lead, from what was written after it.
+    device.start_at(0);
+    rig.come_back();
+    const std::uint32_t back_at = rig.stream.n;
+    const std::size_t heard_at = device.heard.size();
+    rig.run(3);
+    EXPECT_EQ(device.reopens, 1u) << c.name;
+    std::uint32_t first = 0;
+    for (std::size_t i = heard_at; i < device.heard.size() && first == 0; ++i) first = device.heard[i];
+    EXPECT_GT(first + kBlock, back_at) << c.name;
+    EXPECT_EQ(silence_inside(device.heard, heard_at), 0u) << c.name;
+    EXPECT_NEAR(rig.lead_ms(), lead, kPeriodMs) << c.name;
+  }
+}

@@ -324,27 +324,41 @@ TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
   EXPECT_EQ(sounding_span(f).count, kRate / 4);
 }
 
-TEST_F(DSoundTest, StuckDeviceTripsTheWatchdogAndKeepsRealTime) {
-  DSound sound;
-  sound.set_volume(100);
-  sound.create(0, 100, 0);
-  write_tone(sound, kRate / 4, 8000, 8000);
-  // Holding the device lock keeps the device thread out of the ring: the
-  // cursor stands still although the device counts as playing. The writer
-  // neither hangs nor races: it keeps time by the monotonic clock.
-  const SDL_AudioDeviceID device = open_device();
-  ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
-  SDL_LockAudioDevice(device);
-  const auto start = std::chrono::steady_clock::now();
-  write_tone(sound, 2 * kRate, 8000, 8000);
-  const auto held = std::chrono::steady_clock::now() - start;
-  SDL_UnlockAudioDevice(device);
-  EXPECT_GT(held, std::chrono::milliseconds(1500));
-  EXPECT_LT(held, std::chrono::seconds(10));
-  // Once the cursor moves again the writer is paced again.
-  write_tone(sound, kRate / 4, 8000, 8000);
-  flush(sound, block_frames(100));
-  EXPECT_GT(sounding_span(played(sound)).count, 0u);
+// A device whose thread stops taking frames while SDL still counts it as
+// playing: the writer neither hangs nor races, it keeps time by the
+// monotonic clock. Once the cursor moves again the device paces again; one
+// that stood still for longer than the bound is given up and a new one
+// opened in its place (the old one's sound file is then written anew, so
+// the first tone is no longer in it).
+TEST_F(DSoundTest, StuckDeviceKeepsRealTimeAndIsGivenUpPastTheBound) {
+  struct Case {
+    std::chrono::milliseconds hold;
+    bool kept;
+  };
+  for (const Case c : {Case{std::chrono::milliseconds(2000), true}, {std::chrono::milliseconds(5000), false}}) {
+    DSound sound;
+    sound.set_volume(100);
+    sound.create(0, 100, 0);
+    write_tone(sound, kRate / 4, 8000, 8000);
+    const SDL_AudioDeviceID device = open_device();
+    ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
+    std::chrono::steady_clock::duration took{};
+    {
+      const HeldDevice held(device);
+      const auto start = std::chrono::steady_clock::now();
+      write_tone(sound, static_cast<unsigned>(c.hold.count() * kRate / 1000), 8000, 8000);
+      took = std::chrono::steady_clock::now() - start;
+    }
+    EXPECT_GT(took, c.hold * 3 / 4) << c.hold.count();
+    EXPECT_LT(took, c.hold * 5 / 4) << c.hold.count();
+    write_tone(sound, kRate / 2, 4000, 4000);
+    flush(sound, block_frames(100));
+    const Frames f = played(sound);
+    EXPECT_GT(sounding_span(f).count, kRate / 4) << c.hold.count();
+    bool first_tone = false;
+    for (std::size_t i = 0; i < f.size(); ++i) first_tone |= f.at(i, 0) == 8000;
+    EXPECT_EQ(first_tone, c.kept) << c.hold.count();
+  }
 }
 
 // A device that stops taking frames behind the driver's back, before or
@@ -404,16 +418,23 @@ TEST_F(DSoundTest, BufferRecreatedWhileTheDeviceIsLostOpensWhenItReturns) {
   EXPECT_GT(sounding_span(played(sound)).count, rate);
 }
 
-TEST_F(DSoundTest, BufferThatCannotBeMadeDropsSamples) {
+// A device that cannot be opened is asked for again while the clock paces;
+// every control acts on the buffer meanwhile, and stopped playback holds
+// nothing.
+TEST_F(DSoundTest, DeviceThatCannotBeOpenedKeepsRealTime) {
   setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
   DSound sound;
   sound.create(0, 100, 0);
-  write_tone(sound, 20 * kRate, 8000, 8000);
+  auto start = std::chrono::steady_clock::now();
+  write_tone(sound, kRate / 2, 8000, 8000);
+  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
   sound.stop();
+  start = std::chrono::steady_clock::now();
+  write_tone(sound, 20 * kRate, 8000, 8000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   sound.play();
   sound.clear();
   sound.set_volume(40);
-  SUCCEED();
 }
 
 TEST_F(DSoundTest, SamplesBeforeCreationAreDropped) {
@@ -423,14 +444,27 @@ TEST_F(DSoundTest, SamplesBeforeCreationAreDropped) {
   SUCCEED();
 }
 
-TEST_F(DSoundTest, NoSoundServiceThrowsTheBareKey) {
+// Without a sound service at the start (no sound server yet) the buffer is
+// made all the same: the clock paces the writer at real time, and the device
+// opens once the service can start, within the reopener's second.
+TEST_F(DSoundTest, NoSoundServiceAtTheStartKeepsRealTimeUntilOneStarts) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   DSound sound;
-  try {
-    sound.create(0, 100, 0);
-    FAIL() << "created without a sound service";
-  } catch (const char* key) {
-    EXPECT_STREQ(key, "dsound_error");
-  }
+  sound.set_volume(100);
+  sound.create(0, 100, 0);
+  ASSERT_TRUE(sound.has_buffer());
+  auto start = std::chrono::steady_clock::now();
   write_tone(sound, kRate, 8000, 8000);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GT(took, std::chrono::milliseconds(800));
+  EXPECT_LT(took, std::chrono::milliseconds(1300));
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  start = std::chrono::steady_clock::now();
+  write_tone(sound, 3 * kRate, 8000, 8000);
+  took = std::chrono::steady_clock::now() - start;
+  // The part after the device opened is paced by the disk driver, which
+  // runs up to a sixth fast.
+  EXPECT_GT(took, std::chrono::milliseconds(2400));
+  EXPECT_LT(took, std::chrono::milliseconds(3600));
+  EXPECT_GT(sounding_span(played(sound)).count, kRate);
 }

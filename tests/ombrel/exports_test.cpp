@@ -7,6 +7,7 @@
 #include <X11/keysym.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -228,6 +229,28 @@ std::vector<std::uint8_t> reset_probe() {
   }
   image.resize(0x8000, 0xFF);
   return image;
+}
+
+// Without a sound service at the start (no sound server yet) the buffer is
+// made all the same, and enter() keeps the console's pace by the clock,
+// silent; once the service can start, its device opens and plays.
+TEST_F(SoundExports, WithoutASoundServiceEnterKeepsThePaceUntilOneStarts) {
+  using Clock = std::chrono::steady_clock;
+  const std::string path = kOutput + "/late_service.raw";
+  std::filesystem::remove(path);
+  setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ASSERT_TRUE(api.initSound(1, 100, 300, 100));
+  auto start = Clock::now();
+  run(reset_probe(), 11, 60);
+  const auto silent = Clock::now() - start;
+  EXPECT_GT(silent, std::chrono::milliseconds(800));
+  EXPECT_LT(silent, std::chrono::milliseconds(1500));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  enter(180);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_GT(std::filesystem::file_size(path), 44100u * 4);
 }
 
 class WindowExports : public LibraryTest {

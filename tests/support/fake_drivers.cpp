@@ -5,8 +5,6 @@
 #include "host/input_codes.h"
 
 std::int64_t FakeDrivers::now = 1'000'000;
-int FakeDrivers::silent_audio_calls = 0;
-FakeDrivers* FakeDrivers::current = nullptr;
 
 std::vector<std::string> CallLog::matching(const std::string& prefix) const {
   std::vector<std::string> out;
@@ -76,7 +74,6 @@ void FakeSound::set_volume(unsigned percent) {
 void FakeSound::create(VideoWindow window, unsigned speed, int correction) {
   log.add(name + ".create " + std::to_string(window) + " " + std::to_string(speed) + " " + std::to_string(correction));
   if (create_throws) throw create_throws;
-  if (throws_before_fallback && FakeDrivers::silent_audio_calls == 0) throw throws_before_fallback;
 }
 
 void FakeInput::poll(std::int16_t* state) {
@@ -115,10 +112,5 @@ EmuDrivers FakeDrivers::make() {
   input = in.get();
   d.input = std::move(in);
   d.clock = [] { return now; };
-  current = this;
-  d.use_silent_audio = [] {
-    ++silent_audio_calls;
-    current->log.add("use_silent_audio");
-  };
   return d;
 }

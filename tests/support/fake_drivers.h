@@ -66,7 +66,6 @@ class FakeSound final : public SoundDriver {
   void set_volume(unsigned percent) override;
   void create(VideoWindow window, unsigned speed, int correction) override;
   bool has_output() const override { return output; }
-  void release() override { log.add(name + ".release"); }
 
   CallLog& log;
   std::string name;
@@ -75,8 +74,6 @@ class FakeSound final : public SoundDriver {
   unsigned volume = 0;
   bool output = true;
   const char* create_throws = nullptr;
-  // Thrown only until the host moves to the silent device.
-  const char* throws_before_fallback = nullptr;
 };
 
 class FakeInput final : public InputDriver {
@@ -111,9 +108,6 @@ struct FakeDrivers {
 
   // The calendar time every driver set reads, in seconds.
   static std::int64_t now;
-  static int silent_audio_calls;
-  // The set made last: the silent-device switch is logged there.
-  static FakeDrivers* current;
 };
 
 #include "frontend/emulation/host_windows.h"

@@ -34,7 +34,13 @@ bool ModelDevice::open(unsigned rate, unsigned bytes) {
   return true;
 }
 
-bool ModelDevice::reopen() {
+void ModelDevice::drop_device() {
+  if (!open_ || lost_) return;
+  lost_ = true;
+  ++drops;
+}
+
+bool ModelDevice::take_new_device() {
   if (!open_ || !lost_ || !back_) return false;
   ring_.fill_silence();
   ring_.set_read_position(0);

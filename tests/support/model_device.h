@@ -54,9 +54,11 @@ class ModelDevice final : public AudioBuffer {
   void fill_silence() override { ring_.fill_silence(); }
   void set_attenuation(int) override {}
   bool device_alive() const override { return open_ && !lost_; }
-  // Opens again at the first try after `come_back`, as a fresh open leaves
+  // A device given up counts as lost from then on.
+  void drop_device() override;
+  // Opens again at the first look after `come_back`, as a fresh open leaves
   // it, keeping whether it plays.
-  bool reopen() override;
+  bool take_new_device() override;
   unsigned device_delay() const override { return delay_; }
 
   // The device takes nothing before `time` (a stream the server starts late).
@@ -68,6 +70,7 @@ class ModelDevice final : public AudioBuffer {
   void lose() { lost_ = true; }
   void come_back() { back_ = true; }
   unsigned reopens = 0;
+  unsigned drops = 0;  // times the writer gave the device up
 
   // What was heard, a frame each (left << 16 | right), when kept.
   bool keep_heard = true;

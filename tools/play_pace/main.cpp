@@ -13,6 +13,7 @@
 // re-creates the sound rings at each position: a comma-separated list of
 // second:hertz ("17:100,17.5:300").
 #include <QApplication>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <chrono>
@@ -138,6 +139,8 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(AudioRing::all_periods() - periods_before),
               static_cast<unsigned long long>(AudioRing::all_short_periods() - short_before));
   std::printf("message boxes asked for: %u\n", setup.boxes);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  std::printf("sound back end: %s\n", driver != nullptr ? driver : "none");
   if (csv) {
     std::FILE* out = std::fopen(csv, "w");
     if (out) {

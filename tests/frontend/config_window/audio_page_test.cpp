@@ -52,7 +52,6 @@ TEST_F(AudioPageTest, EachFrequencyStepRecreatesBothBuffersOnce) {
   EXPECT_EQ(fakes.log.calls.back(), "soundB.create " + std::to_string(FakeWindows::main_id) + " 100 -300");
   EXPECT_EQ(Settings::get_int(setting::sms_audio_frequency), -300);
   EXPECT_EQ(value_beside(frequency())->text(), "-300 Hz");
-  EXPECT_EQ(FakeDrivers::silent_audio_calls, 0);
 }
 
 TEST_F(AudioPageTest, FrequencyDefaultRecreatesAtTheBaseRate) {

@@ -90,7 +90,6 @@ ConfigTest::ConfigTest() {
   base_path = base.path();
   language.set_path(base.path());
   language.set_file(Language::default_file);
-  FakeDrivers::silent_audio_calls = 0;
   host = std::make_unique<EmuHost>(&windows, fakes.make());
   host->init();
   fakes.log.clear();

@@ -88,7 +88,6 @@ class OwnFileSound final : public SoundDriver {
   void set_active(bool active) override { sound->set_active(active); }
   void set_volume(unsigned percent) override { sound->set_volume(percent); }
   bool has_output() const override { return sound->has_output(); }
-  void release() override { sound->release(); }
   void create(VideoWindow window, unsigned speed, int correction) override {
     const std::string shared = getenv("SDL_DISKAUDIOFILE");
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -239,8 +238,9 @@ TEST_F(EndToEnd, PictureThroughTheNtscFilterReachesTheWindow) {
 
 namespace {
 
-// Last in this program: the silent device stays chosen for the process.
-TEST_F(EndToEnd, WithoutASoundDeviceTheSilentDeviceStillPacesTheFrames) {
+// Last in this program: SDL's audio finds no back end for the rest of the
+// process (the device is tried again every second).
+TEST_F(EndToEnd, WithoutASoundDeviceTheClockStillPacesTheFrames) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   QWidget top;
   Canvas canvas(nullptr, &top);

@@ -7,7 +7,7 @@ const char test_language[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   <text><id>dsound_error</id><body>No sound</body></text>
   <text><id>din_error</id><body>No input</body></text>
   <text><id>d3d_error</id><body>No picture</body></text>
-  <text><id>dsound_silent</id><body>Silent from now on</body></text>
+  <text><id>dsound_silent</id><body>No sound yet</body></text>
   <text><id>state_saved</id><body>Saved in </body></text>
   <text><id>state_error_save</id><body>Not saved in </body></text>
   <text><id>press_key</id><body>Press for</body></text>
@@ -23,6 +23,5 @@ HostTest::HostTest() {
   base.write(QStringLiteral("language/english.xml"), test_language);
   language.set_path(base.path());
   language.set_file(Language::default_file);
-  FakeDrivers::silent_audio_calls = 0;
   host = std::make_unique<EmuHost>(&windows, fakes.make());
 }

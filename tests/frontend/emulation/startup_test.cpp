@@ -164,24 +164,18 @@ TEST_F(StartupTest, DriverThatCannotBeCreatedGivesItsTranslatedFatalMessage) {
   screen(1).create_throws = "d3d_error";
   Settings::set_int(setting::gg_gear_to_gear, 1);
   EXPECT_EQ(fatal_text([&] { host->create_video(640, 480, false); }), "No picture");
-  // Sound first falls back to the silent device; only when that fails too is it fatal.
   sound(1).create_throws = "dsound_error";
   EXPECT_EQ(fatal_text([&] { host->apply_audio_rate(); }), "No sound");
-  EXPECT_EQ(FakeDrivers::silent_audio_calls, 1);
 }
 
-TEST_F(StartupTest, NoSoundDeviceFallsBackToTheSilentDeviceAndTellsOnce) {
+// Without a device at the start the buffers are made and played all the
+// same (they keep real time by the clock until a device opens), and the
+// user is told once; later re-creations (a speed change) say nothing.
+TEST_F(StartupTest, NoSoundDeviceAtTheStartIsToldOnceAndPlaysOn) {
   sound(0).output = false;
   host->init_audio();
   const std::string create = " " + main_window + " 100 0";
-  // Both buffers let go of the service before it restarts on the silent
-  // device; playback then starts, so the ring still paces the frames.
   EXPECT_EQ(fakes.log.calls, (std::vector<std::string>{
-                                 "soundA.create" + create,
-                                 "soundB.create" + create,
-                                 "soundA.release",
-                                 "soundB.release",
-                                 "use_silent_audio",
                                  "soundA.create" + create,
                                  "soundB.create" + create,
                                  "soundA.set_volume 50",
@@ -193,27 +187,15 @@ TEST_F(StartupTest, NoSoundDeviceFallsBackToTheSilentDeviceAndTellsOnce) {
                              }));
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
-  EXPECT_EQ(boxes.boxes[0].text, "Silent from now on");
-  // Later re-creations (a speed change) stay on it without a word.
+  EXPECT_EQ(boxes.boxes[0].text, "No sound yet");
   host->apply_audio_rate();
-  EXPECT_EQ(FakeDrivers::silent_audio_calls, 1);
   EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
-TEST_F(StartupTest, SecondBufferWithoutADeviceKeepsTheRealOne) {
+TEST_F(StartupTest, SecondBufferWithoutADeviceSaysNothing) {
   sound(1).output = false;
   host->init_audio();
-  EXPECT_EQ(FakeDrivers::silent_audio_calls, 0);
   EXPECT_TRUE(boxes.boxes.empty());
-}
-
-TEST_F(StartupTest, SoundServiceMissingAtStartIsNotFatal) {
-  sound(0).throws_before_fallback = "dsound_error";
-  host->apply_audio_rate();
-  EXPECT_EQ(FakeDrivers::silent_audio_calls, 1);
-  EXPECT_EQ(fakes.log.count("soundA.create"), 2);
-  EXPECT_EQ(fakes.log.count("soundB.create"), 1);
-  EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
 }  // namespace
