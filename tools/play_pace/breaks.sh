@@ -50,10 +50,15 @@ nice -n -10 parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 
 pids="$pids $!"
 # parec takes a second or more to start: the first recording's first frame
 # is dated by when its frames arrive, the earliest over a second of looks.
+# Each look reads the size before the time: every frame counted had arrived
+# by then, so the look dates the first frame no earlier than it was played
+# (read the other way round, a look delayed by a busy machine counts frames
+# that came after the time it read, and dates the sound too early).
 while [ ! -s "$dir/recording.raw" ]; do sleep 0.005; done
 recorded_at=
 for _ in $(seq 100); do
-  at=$(( $(date +%s%N) - $(stat -c %s "$dir/recording.raw") / 4 * 1000000000 / 44100 ))
+  bytes=$(stat -c %s "$dir/recording.raw")
+  at=$(( $(date +%s%N) - bytes / 4 * 1000000000 / 44100 ))
   if [ -z "$recorded_at" ] || [ "$at" -lt "$recorded_at" ]; then recorded_at=$at; fi
   sleep 0.01
 done
@@ -67,8 +72,8 @@ echo "load during the run (1-minute average, every 5 s): $(sort -n "$dir/loads" 
 # the recorder lost frames.
 best=
 for _ in $(seq 100); do
-  t=$(date +%s%N)
   bytes=$(stat -c %s "$dir/recording.raw")
+  t=$(date +%s%N)
   at=$(( t - bytes / 4 * 1000000000 / 44100 ))
   if [ -z "$best" ] || [ "$at" -lt "$best" ]; then best=$at; ended_at=$t; ended_bytes=$bytes; fi
   sleep 0.01
