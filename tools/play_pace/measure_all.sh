@@ -20,7 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$reports"
 
 summary() {
-  grep -E "^(server|load|breaks|longest|present intervals \(ms\)|picture to sound|the recording holds|sound back end|device periods|matched|.*lost the match)" "$1"
+  grep -E "^(server|load|breaks|longest|present intervals \(ms\)|picture to sound|the recording holds|the sink played|sound back end|device periods|matched|.*lost the match)" "$1"
 }
 for server in pulseaudio pipewire-pulse pipewire; do
   for busy in 0 8; do
