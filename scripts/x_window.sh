@@ -42,7 +42,7 @@ program_copy() {
     fail "no program in $1: build the targets vantrel and vantrel_language"
   work=$(mktemp -d) || fail "no temporary folder to run the program in (TMPDIR=${TMPDIR-})"
   trap 'rm -rf "$work"' EXIT
-  trap 'exit 1' HUP INT TERM
+  trap stopped HUP INT TERM
   cp "$1/vantrel" "$work/" && cp -r "$1/language" "$work/" || fail "the program could not be copied to $work"
 }
 # start_window_manager: openbox (its process in `wm`), given a second to take
@@ -81,6 +81,17 @@ fail() {
   kill ${program-} ${wm-} 2>/dev/null
   exit 1
 }
+# stopped: a stop of the script ends the program before its folder goes.
+stopped() {
+  echo "FAIL: stopped by a signal"
+  if [ -n "${program-}" ]; then
+    kill "$program" 2>/dev/null
+    ends "$program" 5
+  fi
+  kill ${wm-} 2>/dev/null
+  exit 1
+}
+# shown_windows: the titles of the program's windows on screen, for a failure.
 shown_windows() {
   titles=$(for id in $(xdotool search --onlyvisible --name '^Vantrel' 2>/dev/null); do
     xdotool getwindowname "$id" 2>/dev/null
