@@ -37,3 +37,10 @@ PrivateXServer::~PrivateXServer() {
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
 }
+
+void PrivateXServer::crash() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
