@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "tests/video_driver/x_server.h"
+#include "devkit/x_server/x_server.h"
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
 #include <X11/Xlib.h>

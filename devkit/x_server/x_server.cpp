@@ -1,4 +1,4 @@
-#include "tests/video_driver/x_server.h"
+#include "devkit/x_server/x_server.h"
 
 #include <fcntl.h>
 #include <signal.h>
