@@ -12,8 +12,8 @@
 # new/base ratios: the machine's absolute figures drift, the ratio much less.
 #
 # Run as: bench/core_speed/compare.sh <base-rev> [rounds]   (default 10)
-# <base-rev> must have devkit/, the support that tests, tools and benchmarks
-# share (an older one has its pieces elsewhere).
+# A <base-rev> from before devkit/ (the support that tests, tools and
+# benchmarks share) gets the two pieces the benchmarks include from there.
 # Environment: JOBS (build jobs, 4), CPU (core to pin to, the last one),
 # MIN_TIME (seconds per Z80 benchmark run, 0.5), VANTREL_TESTROMS (the test
 # programs, ../shared/testroms beside this tree). Needs git, cmake, ninja,
@@ -39,7 +39,13 @@ trap cleanup EXIT INT TERM
 base_name=$(git -C "$root" rev-parse --short "$base^{commit}")
 new_name=$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD || echo ' with changes')
 git -C "$root" worktree add --quiet --detach "$work/base" "$base_name"
-[ -d "$work/base/devkit" ] || { echo "$base_name has no devkit/: compare with a later revision" >&2; exit 1; }
+if [ ! -d "$work/base/devkit" ]; then
+  # Its headless library (tools/headless) is the one the input script's
+  # header declares; the CP/M machine is a header of its own there.
+  mkdir -p "$work/base/devkit/headless"
+  cp "$root/devkit/headless/input_script.h" "$work/base/devkit/headless/"
+  printf '\nadd_subdirectory(devkit/cpm_machine)\n' >>"$work/base/CMakeLists.txt"
+fi
 for folder in bench/machine bench/link bench/z80 devkit/cpm_machine devkit/z80_programs; do
   rm -rf "${work:?}/base/$folder"
   cp -r "$root/$folder" "$work/base/$folder"
