@@ -1,14 +1,20 @@
 # `make check` is the project's test command: it installs what the build
-# needs, builds everything and runs every test, then the fuzzing build.
+# needs, builds everything and runs every test, then the fuzzing build and the
+# sound threads' tests under ThreadSanitizer.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 # More options for the configure, e.g. -DVANTREL_TESTROMS=<folder>.
 CMAKE_FLAGS ?=
-# ON stops both builds at any compiler warning (CI sets it).
+# ON stops every build at any compiler warning (CI sets it).
 WERROR ?= OFF
 
-.PHONY: all deps build run check test fuzz-check clean
+# The tests of the sound driver's threads (the writer, SDL's callback, the
+# reopener): built again with ThreadSanitizer, whose report fails a test.
+TSAN_TESTS = audio_driver_test audio_model_test
+
+.PHONY: all deps build run check test fuzz-check tsan-check clean
 
 all: build
 
@@ -37,7 +43,14 @@ fuzz-check: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz --no-tests=ignore
 
-check: build test fuzz-check
+# Only those tests' targets are built: ThreadSanitizer is not told of the
+# stack switches of the core's co-threads, so it cannot judge the rest.
+tsan-check: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TSAN=ON -DVANTREL_WERROR=$(WERROR)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_BUILD) && ctest --output-on-failure -j $(JOBS) -R "^($$(echo $(TSAN_TESTS) | tr ' ' '|'))$$"
+
+check: build test fuzz-check tsan-check
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(TSAN_BUILD)

@@ -51,9 +51,11 @@ void X11Keyboard::close() {
 
 bool X11Keyboard::read(std::uint8_t keys[256]) {
   if (!display_) return false;
-  char down[32] = {};  // a lost connection answers nothing
+  char down[32];
   XQueryKeymap(display_, down);
   std::memset(keys, 0, 256);
+  // The server gone, Xlib hands over whatever its reply's place held.
+  if (input_display_lost(display_)) return true;
   for (unsigned code = 0; code < 256; ++code)
     if (down[code / 8] & (1 << (code % 8)))
       if (const unsigned scan = scan_codes_[code]) keys[scan] = 0x80;

@@ -68,8 +68,11 @@ int on_io_error(Display* display) {
 }
 
 // In place of exit(): the connection is dead from now on, and the thread
-// that met it goes on.
+// that met it goes on. Xlib locks the connection for that thread before the
+// exit it expects; let go, or any other thread's next call on it (the grab's
+// connection closed on the main thread) would wait for ever.
 void on_lost(Display* display, void*) {
+  XUnlockDisplay(display);
   Trap& t = trap();
   std::lock_guard<std::mutex> hold(t.lock);
   if (!has(t.lost, display)) t.lost.push_back(display);

@@ -8,8 +8,10 @@
 // The X server gone (it crashed, the session ended), Xlib would end the
 // process from whichever thread met it first, one reading the pointer too,
 // while the program ends on its own connection: two exits at once. An own
-// connection that breaks only goes dead instead: its requests return
-// without an answer, and its owner may ask whether it is lost.
+// connection that breaks only goes dead instead: its requests, from any
+// thread, return without an answer (what a reply would hold is not to be
+// read then), it can still be closed, and its owner may ask whether it is
+// lost.
 #pragma once
 
 struct _XDisplay;

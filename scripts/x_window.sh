@@ -32,19 +32,31 @@ play_first_recent() {
   first_recent "$main"
   [ "$(xdotool getwindowname "$main")" = "$1" ] || fail "the game did not load"
 }
-# program_copy BUILD: a fresh folder in `work`, removed when the script ends,
-# holding the program of the build folder BUILD and its language files.
+# program_copy BUILD: a fresh folder in `work`, removed when the script ends
+# or is stopped, holding the program of the build folder BUILD and its
+# language files. The program keeps its files beside itself where it may
+# write, so a copy here never reads, writes or locks the build folder, where
+# a player's copy may be running.
 program_copy() {
-  work=$(mktemp -d)
+  [ -x "$1/vantrel" ] && [ -f "$1/language/english.xml" ] ||
+    fail "no program in $1: build the targets vantrel and vantrel_language"
+  work=$(mktemp -d) || fail "no temporary folder to run the program in (TMPDIR=${TMPDIR-})"
   trap 'rm -rf "$work"' EXIT
-  cp "$1/vantrel" "$work/" && cp -r "$1/language" "$work/" || exit 1
+  trap stopped HUP INT TERM
+  cp "$1/vantrel" "$work/" && cp -r "$1/language" "$work/" || fail "the program could not be copied to $work"
 }
 # start_window_manager: openbox (its process in `wm`), given a second to take
-# the screen before a window is opened.
+# the screen before a window is opened. Where the test cannot run at all it
+# fails saying so: a tool missing, no X display, another window manager.
 start_window_manager() {
+  for tool in openbox xdotool; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps installs it)"
+  done
+  xdotool getdisplaygeometry >/dev/null 2>&1 || fail "no X display at DISPLAY=${DISPLAY-} (run under xvfb-run)"
   openbox >/dev/null 2>&1 &
   wm=$!
   sleep 1
+  kill -0 "$wm" 2>/dev/null || fail "openbox did not start on $DISPLAY: another window manager there?"
 }
 # ends PID SECONDS: waits up to SECONDS for PID to end; its exit code in
 # `code`. One still running then is killed, and ends fails.
@@ -61,10 +73,28 @@ ends() {
   wait "$1"
   code=$?
 }
-# fail TEXT: says why the test failed, ends the program (`program`, when one
-# was started) and the window manager.
+# fail TEXT: says why the test failed, with the program's windows then shown
+# (an error box where another was awaited tells much), and ends the program
+# (`program`, when one was started) and the window manager.
 fail() {
-  echo "FAIL: $*"
+  echo "FAIL: $*$(shown_windows)"
   kill ${program-} ${wm-} 2>/dev/null
   exit 1
+}
+# stopped: a stop of the script ends the program before its folder goes.
+stopped() {
+  echo "FAIL: stopped by a signal"
+  if [ -n "${program-}" ]; then
+    kill "$program" 2>/dev/null
+    ends "$program" 5
+  fi
+  kill ${wm-} 2>/dev/null
+  exit 1
+}
+# shown_windows: the titles of the program's windows on screen, for a failure.
+shown_windows() {
+  titles=$(for id in $(xdotool search --onlyvisible --name '^Vantrel' 2>/dev/null); do
+    xdotool getwindowname "$id" 2>/dev/null
+  done | sort -u | paste -sd, -)
+  [ -z "$titles" ] || echo " (windows shown: $titles)"
 }

@@ -4,13 +4,16 @@
 # (the pair's frames per second) and the Z80 alone (emulated MHz).
 #
 # It checks out <base-rev> in a temporary worktree, puts this tree's
-# benchmark sources into it (both sides then run the same benchmark code on
-# their own core), builds the three benchmarks of each side in Release (with
+# benchmark sources into it, with the CP/M machine and the Z80 programs of
+# devkit/ they run (both sides then run the same benchmark code on their own
+# core), builds the three benchmarks of each side in Release (with
 # ccache where it is installed), and runs them interleaved, base and new in turn, for [rounds]
 # rounds on one core. The table gives each side's median and the median of the rounds'
 # new/base ratios: the machine's absolute figures drift, the ratio much less.
 #
 # Run as: bench/core_speed/compare.sh <base-rev> [rounds]   (default 10)
+# A <base-rev> from before devkit/ (the support that tests, tools and
+# benchmarks share) gets the two pieces the benchmarks include from there.
 # Environment: JOBS (build jobs, 4), CPU (core to pin to, the last one),
 # MIN_TIME (seconds per Z80 benchmark run, 0.5), VANTREL_TESTROMS (the test
 # programs, ../shared/testroms beside this tree). Needs git, cmake, ninja,
@@ -36,9 +39,16 @@ trap cleanup EXIT INT TERM
 base_name=$(git -C "$root" rev-parse --short "$base^{commit}")
 new_name=$(git -C "$root" rev-parse --short HEAD)$(git -C "$root" diff --quiet HEAD || echo ' with changes')
 git -C "$root" worktree add --quiet --detach "$work/base" "$base_name"
-for folder in machine link z80; do
-  rm -rf "$work/base/bench/$folder"
-  cp -r "$root/bench/$folder" "$work/base/bench/$folder"
+if [ ! -d "$work/base/devkit" ]; then
+  # Its headless library (tools/headless) is the one the input script's
+  # header declares; the CP/M machine is a header of its own there.
+  mkdir -p "$work/base/devkit/headless"
+  cp "$root/devkit/headless/input_script.h" "$work/base/devkit/headless/"
+  printf '\nadd_subdirectory(devkit/cpm_machine)\n' >>"$work/base/CMakeLists.txt"
+fi
+for folder in bench/machine bench/link bench/z80 devkit/cpm_machine devkit/z80_programs; do
+  rm -rf "${work:?}/base/$folder"
+  cp -r "$root/$folder" "$work/base/$folder"
 done
 
 launcher=""

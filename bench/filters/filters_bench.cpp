@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "core/codes.h"
+#include "devkit/test_card/test_card.h"
 #include "host/color_tables.h"
 #include "host/filter_ntsc.h"
 #include "lib/ntsc_signal/ntsc_signal.h"
-#include "tests/filters/test_card.h"
 
 namespace {
 

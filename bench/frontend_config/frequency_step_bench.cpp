@@ -14,13 +14,13 @@
 #include <cstdlib>
 #include <memory>
 
+#include "devkit/frontend_harness/fake_drivers.h"
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/config_window/audio_page.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/language.h"
-#include "tests/support/fake_drivers.h"
-#include "tests/support/shell_test_util.h"
 
 namespace {
 

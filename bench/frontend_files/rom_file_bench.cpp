@@ -11,8 +11,8 @@
 
 #include <string>
 
+#include "devkit/archive_writers/archive_writers.h"
 #include "frontend/files/rom_file.h"
-#include "tests/support/archive_writers.h"
 
 using namespace files_test;
 

@@ -13,7 +13,7 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
-#include "tools/headless/input_script.h"
+#include "devkit/headless/input_script.h"
 
 namespace {
 

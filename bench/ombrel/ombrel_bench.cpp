@@ -11,9 +11,9 @@
 #include <iterator>
 #include <vector>
 
-#include "tests/ombrel/ombrel_api.h"
-#include "tests/video_driver/test_window.h"
-#include "tests/video_driver/x_server.h"
+#include "devkit/ombrel_host/ombrel_api.h"
+#include "devkit/x_server/test_window.h"
+#include "devkit/x_server/x_server.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/codes.h"
-#include "tools/headless/session.h"
+#include "devkit/headless/session.h"
 
 namespace {
 

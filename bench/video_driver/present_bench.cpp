@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#include "devkit/x_server/test_window.h"
+#include "devkit/x_server/x_server.h"
 #include "host/dvideo.h"
 #include "platform/video_injection.h"
-#include "tests/video_driver/test_window.h"
-#include "tests/video_driver/x_server.h"
 
 namespace {
 

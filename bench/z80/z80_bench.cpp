@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "tests/z80/cpm_machine.h"
+#include "devkit/cpm_machine/cpm_machine.h"
 
 static void BM_ZexdocSlice(benchmark::State& state) {
   auto m = std::make_unique<Cpm_machine>();

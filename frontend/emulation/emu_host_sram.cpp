@@ -101,8 +101,11 @@ bool EmuHost::write_sram() {
     return true;
   }
   // Told once while the writes go on failing; the stop's failure always.
-  if (!sram_warned || !running) warn_about_file(QStringLiteral("sram_save"), sram_read_path, error);
+  // Marked before the box: its own event loop runs the main loop's turns,
+  // whose writes may fail meanwhile too.
+  const bool tell = !sram_warned || !running;
   sram_warned = true;
+  if (tell) warn_about_file(QStringLiteral("sram_save"), sram_read_path, error);
   return false;
 }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "devkit/archive_writers/archive_writers.h"
 #include "tests/arc/arc_test_util.h"
-#include "tests/support/archive_writers.h"
 
 namespace {
 

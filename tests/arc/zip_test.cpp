@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "devkit/archive_writers/archive_writers.h"
 #include "tests/arc/arc_test_util.h"
-#include "tests/support/archive_writers.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/codes.h"
+#include "devkit/headless/session.h"
 #include "tests/support/harness.h"
-#include "tools/headless/session.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "core/codes.h"
+#include "devkit/png/png_file.h"
+#include "devkit/test_card/test_card.h"
 #include "host/color_tables.h"
 #include "host/filter_ntsc.h"
 #include "tests/filters/frame_harness.h"
-#include "tests/filters/test_card.h"
-#include "tools/png/png_file.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "devkit/frontend_harness/fake_drivers.h"
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/app.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/files/system_list.h"
@@ -25,11 +27,9 @@
 #include "frontend/support/folder_lock.h"
 #include "frontend/support/user_file.h"
 #include "tests/frontend/app_probe.h"
-#include "tests/support/fake_drivers.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 #include "tests/support/other_holder.h"
-#include "tests/support/shell_test_util.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QFile>
 #include <QFileDevice>
 
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/settings/config_file.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/user_file.h"
-#include "tests/support/shell_test_util.h"
 
 namespace {
 

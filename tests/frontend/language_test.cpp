@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QSet>
 
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/support/exception.h"
 #include "frontend/support/language.h"
 #include "tests/frontend/language_cases.h"
-#include "tests/support/shell_test_util.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/support/exception.h"
 #include "frontend/support/msg_box.h"
-#include "tests/support/shell_test_util.h"
 
 namespace {
 

@@ -15,7 +15,7 @@ program_copy "$build"
 printf 'audio_volume = 80\n' > "$work/config.ini"
 
 start_window_manager
-fail() { echo "FAIL: $*"; kill -9 "$first" 2>/dev/null; kill "$wm" 2>/dev/null; exit 1; }
+fail() { echo "FAIL: $*$(shown_windows)"; kill -9 "$first" 2>/dev/null; kill "$wm" 2>/dev/null; exit 1; }
 
 "$work/vantrel" &
 first=$!

@@ -2,9 +2,9 @@
 
 #include <map>
 
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/exception.h"
-#include "tests/support/shell_test_util.h"
 
 namespace {
 

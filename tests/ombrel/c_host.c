@@ -15,8 +15,8 @@
 #include <sys/resource.h>
 #include <time.h>
 
-#include "tests/ombrel/c_host_util.h"
-#include "tests/ombrel/ombrel_api.h"
+#include "devkit/ombrel_host/c_host_util.h"
+#include "devkit/ombrel_host/ombrel_api.h"
 #include "tests/ombrel/press_script.h"
 
 static const KeySym joypad_keysyms[6] = {XK_Up, XK_Down, XK_Left, XK_Right, XK_z, XK_x};

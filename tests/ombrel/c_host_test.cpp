@@ -14,12 +14,12 @@
 #include "core/codes.h"
 #include "core/emulator.h"
 #include "core/sn76489.h"
+#include "devkit/png/png_file.h"
 #include "host/color_tables.h"
 #include "lib/bytes/little_endian.h"
 #include "tests/ombrel/press_script.h"
 #include "tests/sound/spectrum.h"
 #include "tests/support/harness.h"
-#include "tools/png/png_file.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/ombrel/ombrel_api.h"
+#include "devkit/ombrel_host/ombrel_api.h"
 
 inline std::vector<std::uint8_t> read_rom(const std::string& name) {
   std::FILE* f = std::fopen((std::string(VANTREL_TESTROMS "/sms/") + name).c_str(), "rb");

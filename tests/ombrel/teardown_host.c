@@ -12,8 +12,8 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include "tests/ombrel/c_host_util.h"
-#include "tests/ombrel/ombrel_api.h"
+#include "devkit/ombrel_host/c_host_util.h"
+#include "devkit/ombrel_host/ombrel_api.h"
 
 static void frames(OmbrelApi* api, int count) {
   int i;

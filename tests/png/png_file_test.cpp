@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/png/png_file.h"
+#include "devkit/png/png_file.h"
 
 namespace {
 

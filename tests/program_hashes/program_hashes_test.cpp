@@ -8,8 +8,8 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
-#include "tools/headless/frame_image.h"
-#include "tools/headless/session.h"
+#include "devkit/headless/frame_image.h"
+#include "devkit/headless/session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "core/emulator.h"
 #include "core/system.h"
-#include "tools/headless/frame_image.h"
+#include "devkit/headless/frame_image.h"
 
 namespace unit_run {
 

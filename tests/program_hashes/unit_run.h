@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/codes.h"
-#include "tools/headless/input_script.h"
+#include "devkit/headless/input_script.h"
 
 namespace unit_run {
 

@@ -10,7 +10,7 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
-#include "tools/headless/session.h"
+#include "devkit/headless/session.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/codes.h"
 #include "core/emulator.h"
 #include "core/system.h"
-#include "tools/headless/session.h"
+#include "devkit/headless/session.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <sys/types.h>
 #include <utility>
 
-#include "tests/video_driver/x_server.h"
+#include "devkit/x_server/x_server.h"
 
 // Width and height of an X window as the server has it.
 std::pair<int, int> x_window_size(unsigned long window);

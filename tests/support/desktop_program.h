@@ -11,9 +11,9 @@
 
 #include <functional>
 
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/app.h"
 #include "tests/support/desktop.h"
-#include "tests/support/shell_test_util.h"
 
 class CGui;
 class MGui;

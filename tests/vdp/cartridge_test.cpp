@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "devkit/headless/frame_image.h"
+#include "devkit/png/png_file.h"
 #include "tests/vdp/script.h"
-#include "tools/headless/frame_image.h"
-#include "tools/png/png_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/emulator.h"
 #include "core/system.h"
 #include "core/vdp_bits.h"
-#include "tools/headless/session.h"
+#include "devkit/headless/session.h"
 
 namespace vdp_test {
 

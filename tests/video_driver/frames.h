@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "devkit/x_server/test_window.h"
 #include "host/dvideo.h"
-#include "tests/video_driver/test_window.h"
 
 using Picture = std::function<uint32_t(int x, int y)>;
 

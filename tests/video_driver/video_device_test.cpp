@@ -7,9 +7,9 @@
 
 #include <cstring>
 
+#include "devkit/x_server/test_window.h"
 #include "platform/video_injection.h"
 #include "platform/video_system.h"
-#include "tests/video_driver/test_window.h"
 
 namespace {
 

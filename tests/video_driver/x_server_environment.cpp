@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "tests/video_driver/x_server.h"
+#include "devkit/x_server/x_server.h"
 
 namespace {
 

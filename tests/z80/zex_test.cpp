@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/z80/cpm_machine.h"
+#include "devkit/cpm_machine/cpm_machine.h"
 
 TEST(Exerciser, EveryGroupPasses) {
   auto m = std::make_unique<Cpm_machine>();

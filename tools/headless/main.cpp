@@ -17,9 +17,9 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
-#include "tools/headless/session.h"
+#include "devkit/headless/session.h"
+#include "devkit/png/png_file.h"
 #include "tools/headless/wav_writer.h"
-#include "tools/png/png_file.h"
 
 namespace {
 

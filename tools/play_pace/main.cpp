@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "core/emulator.h"
+#include "devkit/frontend_harness/canvas_windows.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/settings/settings.h"
 #include "platform/audio_ring.h"
-#include "tests/support/canvas_windows.h"
-#include "tests/support/tool_setup.h"
+#include "tools/support/tool_setup.h"
 
 namespace {
 

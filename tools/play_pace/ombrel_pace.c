@@ -12,8 +12,8 @@
 #include <stdlib.h>
 #include <time.h>
 
-#include "tests/ombrel/c_host_util.h"
-#include "tests/ombrel/ombrel_api.h"
+#include "devkit/ombrel_host/c_host_util.h"
+#include "devkit/ombrel_host/ombrel_api.h"
 
 enum { kWidth = 512, kHeight = 384 };
 

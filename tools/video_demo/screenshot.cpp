@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "tools/png/png_file.h"
+#include "devkit/png/png_file.h"
 
 bool save_window_png(VideoWindow window, const std::string& path) {
   Display* display = XOpenDisplay(nullptr);

@@ -28,14 +28,14 @@
 #include <sys/wait.h>
 
 #include "core/emulator.h"
+#include "devkit/frontend_harness/canvas_windows.h"
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/config_window/cgui.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/language.h"
-#include "tests/support/canvas_windows.h"
-#include "tests/support/shell_test_util.h"
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
 #include <X11/Xlib.h>

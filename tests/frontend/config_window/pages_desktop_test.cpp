@@ -33,6 +33,8 @@
 
 #include "core/codes.h"
 #include "core/emulator.h"
+#include "devkit/archive_writers/archive_writers.h"
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/app.h"
 #include "frontend/config_window/cgui.h"
 #include "frontend/emulation/emu_host.h"
@@ -44,9 +46,7 @@
 #include "frontend/support/msg_box.h"
 #include "host/input_codes.h"
 #include "tests/frontend/config_window/config_fixture.h"
-#include "tests/support/archive_writers.h"
 #include "tests/support/desktop_program.h"
-#include "tests/support/shell_test_util.h"
 #include "tests/support/x_user.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "core/system.h"
+#include "devkit/archive_writers/archive_writers.h"
 #include "tests/frontend/emulation/cart_fixture.h"
-#include "tests/support/archive_writers.h"
 
 namespace {
 

@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "core/emulator.h"
+#include "devkit/frontend_harness/canvas_windows.h"
+#include "devkit/frontend_harness/shell_test_util.h"
+#include "devkit/png/png_file.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/main_window/canvas.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/language.h"
 #include "host/sample_pack.h"
-#include "tests/support/canvas_windows.h"
-#include "tests/support/shell_test_util.h"
 #include "tests/video_driver/frames.h"
-#include "tools/png/png_file.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include <memory>
 
+#include "devkit/frontend_harness/fake_drivers.h"
+#include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/support/language.h"
-#include "tests/support/fake_drivers.h"
-#include "tests/support/shell_test_util.h"
 
 class HostTest : public ::testing::Test {
  protected:

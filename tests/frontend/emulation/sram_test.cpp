@@ -14,6 +14,7 @@
 #include "core/md5.h"
 #include "core/system.h"
 #include "frontend/settings/settings.h"
+#include "frontend/support/msg_box.h"
 #include "frontend/support/save_lock.h"
 #include "tests/frontend/emulation/cart_fixture.h"
 #include "tests/support/other_holder.h"
@@ -392,6 +393,44 @@ TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
   frames(2);
   host->unload();
   EXPECT_FALSE(file_exists(srm));
+}
+
+// A save that cannot be written while the game runs is told once, and the
+// stop's failure once more. A box's own event loop runs the main loop's
+// turns while it is open, and each second of them looks at the RAM again:
+// a write that fails meanwhile is not told in one more box on top.
+TEST_F(SramTest, AWriteThatFailsWhileTheGameRunsIsToldOnce) {
+  put(QStringLiteral("blocker"), {1});
+  const QString folder = in_base(QStringLiteral("blocker/sram"));
+  Settings::set_string(setting::sms_path_sram, folder);
+  const std::int64_t start_time = FakeDrivers::now;
+  std::vector<QString> told;
+  int open_boxes = 0;
+  struct SinkReset {
+    ~SinkReset() { MsgBox::set_sink(nullptr); }
+  } sink_reset;
+  MsgBox::set_sink([&](MsgBox::Kind, const QString&, const QString& text) {
+    told.push_back(text);
+    if (open_boxes == 3) return;  // boxes on boxes: enough to see them
+    ++open_boxes;
+    for (int turn = 0; turn < 3; ++turn) {
+      ++FakeDrivers::now;
+      host->save_sram_when_due();
+    }
+    --open_boxes;
+  });
+  ASSERT_TRUE(start(game_path(), "sms"));
+  frames(2);
+  for (int second = 0; second < 40; ++second) {
+    host->save_sram_when_due();
+    ++FakeDrivers::now;
+  }
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].startsWith(QStringLiteral("sram_save\n") + folder + QStringLiteral("/game.srm\n")))
+      << told[0].toStdString();
+  host->unload();
+  EXPECT_EQ(told.size(), 2u) << "the stop's failure is told";
+  FakeDrivers::now = start_time;
 }
 
 }  // namespace

@@ -15,8 +15,8 @@
 #include <cstring>
 #include <functional>
 
+#include "devkit/archive_writers/archive_writers.h"
 #include "frontend/files/rom_file.h"
-#include "tests/support/archive_writers.h"
 
 using namespace files_test;
 

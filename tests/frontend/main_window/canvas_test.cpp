@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "devkit/x_server/test_window.h"
 #include "frontend/main_window/canvas.h"
 #include "tests/video_driver/frames.h"
-#include "tests/video_driver/test_window.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/support/fake_drivers.h"
+#include "devkit/frontend_harness/fake_drivers.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tests/ombrel/c_host_util.h"
+#include "devkit/ombrel_host/c_host_util.h"
 
 #include <stdint.h>
 #include <stdio.h>

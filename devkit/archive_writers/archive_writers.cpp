@@ -1,4 +1,4 @@
-#include "tests/support/archive_writers.h"
+#include "devkit/archive_writers/archive_writers.h"
 
 #include <bzlib.h>
 #include <zlib.h>

@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-#include "tests/ombrel/ombrel_api.h"
+#include "devkit/ombrel_host/ombrel_api.h"
 
 /* The file's bytes in a new buffer and its size; NULL when it cannot be read. */
 unsigned char* read_file(const char* path, long* size);

@@ -1,4 +1,4 @@
-#include "tests/support/shell_test_util.h"
+#include "devkit/frontend_harness/shell_test_util.h"
 
 #include <QDir>
 #include <QFile>

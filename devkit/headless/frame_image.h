@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tools/png/png_file.h"
+#include "devkit/png/png_file.h"
 
 namespace headless {
 

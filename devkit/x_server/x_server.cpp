@@ -1,4 +1,4 @@
-#include "tests/video_driver/x_server.h"
+#include "devkit/x_server/x_server.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -36,4 +36,11 @@ PrivateXServer::~PrivateXServer() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
+}
+
+void PrivateXServer::crash() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
 }

@@ -1,4 +1,4 @@
-#include "tests/video_driver/test_window.h"
+#include "devkit/x_server/test_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

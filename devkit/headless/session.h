@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/headless/frame_image.h"
-#include "tools/headless/input_script.h"
+#include "devkit/headless/frame_image.h"
+#include "devkit/headless/input_script.h"
 
 namespace headless {
 

@@ -19,6 +19,9 @@ class PrivateXServer {
 
   bool running() const { return !name_.empty(); }
   const std::string& name() const { return name_; }
+  // The server goes at once, as one that crashed: its clients find their
+  // connections broken.
+  void crash();
 
  private:
   pid_t pid_ = -1;

@@ -1,4 +1,4 @@
-#include "tools/headless/session.h"
+#include "devkit/headless/session.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tools/headless/frame_image.h"
+#include "devkit/headless/frame_image.h"
 
 #include "host/color_tables.h"
 

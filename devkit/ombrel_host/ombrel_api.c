@@ -1,4 +1,4 @@
-#include "tests/ombrel/ombrel_api.h"
+#include "devkit/ombrel_host/ombrel_api.h"
 
 #include <dlfcn.h>
 #include <stdio.h>

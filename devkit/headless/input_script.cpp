@@ -1,4 +1,4 @@
-#include "tools/headless/input_script.h"
+#include "devkit/headless/input_script.h"
 
 #include <cstdlib>
 #include <sstream>

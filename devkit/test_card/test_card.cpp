@@ -1,4 +1,4 @@
-#include "tests/filters/test_card.h"
+#include "devkit/test_card/test_card.h"
 
 #include <functional>
 
