@@ -39,7 +39,7 @@ struct SoundGeometry {
 };
 SoundGeometry sound_geometry(unsigned base_rate, unsigned speed, unsigned latency);
 
-class DSound : public DrvAudio {
+class DSound final : public DrvAudio {
  public:
   // Makes the buffer a creation plays into, in place of the sound service's
   // device (tests give a model device).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 #include "platform/audio_ring.h"
 #include "platform/audio_system.h"
@@ -12,6 +13,13 @@
 namespace {
 
 constexpr std::chrono::seconds kTryEvery{1};
+
+// The program never closes its own rings: the thread, under way or finished,
+// is ended and joined when the process ends, after what the process itself
+// registered to run then, and never left running behind the exit.
+struct EndAtExit {
+  ~EndAtExit() { AudioReopener::instance().end_at_exit(); }
+} end_at_exit;
 
 }  // namespace
 
@@ -53,17 +61,26 @@ void AudioReopener::close(AudioRing* ring) {
   rings_.erase(std::remove(rings_.begin(), rings_.end(), ring), rings_.end());
   ring->close_device();
   if (!rings_.empty()) return;
-  if (thread_.joinable()) {
-    stopping_ = true;
-    lock.unlock();
-    wake_.notify_all();
-    thread_.join();
-    lock.lock();
-    stopping_ = false;
-    running_ = false;
-  }
+  end_thread(lock);
   if (holds_service_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   holds_service_ = false;
+}
+
+void AudioReopener::end_at_exit() {
+  std::unique_lock lock(mutex_);
+  end_thread(lock);
+}
+
+void AudioReopener::end_thread(std::unique_lock<std::mutex>& lock) {
+  if (!thread_.joinable()) return;
+  std::thread ending = std::move(thread_);
+  stopping_ = true;
+  lock.unlock();
+  wake_.notify_all();
+  ending.join();
+  lock.lock();
+  stopping_ = false;
+  running_ = false;
 }
 
 void AudioReopener::lost() {
@@ -73,6 +90,8 @@ void AudioReopener::lost() {
 
 void AudioReopener::start() {
   std::lock_guard lock(mutex_);
+  // The thread before has finished: it let go of the lock for the last time.
+  if (thread_.joinable()) thread_.join();
   thread_ = std::thread(&AudioReopener::run, this);
 }
 
@@ -85,13 +104,10 @@ void AudioReopener::run() {
       continue;
     }
     running_ = false;
-    // A ring lost after the look above started no thread of its own.
-    if (!pending_ || running_.exchange(true)) {
-      // Nothing is left to do: the thread lets go of itself, so that none
-      // is left to join when the process ends.
-      thread_.detach();
-      return;
-    }
+    // A ring lost after the look above started no thread of its own. The
+    // thread that ends here is joined by the next one's start, by the last
+    // ring's close, or at the process's end.
+    if (!pending_ || running_.exchange(true)) return;
   }
 }
 

@@ -42,6 +42,9 @@ class AudioReopener {
   void close(AudioRing* ring);
   // A ring found its device lost: tries start, never waiting.
   void lost();
+  // The process ends with rings still open: the thread is ended and joined,
+  // the rings left as they are.
+  void end_at_exit();
 
  private:
   AudioReopener() = default;
@@ -50,6 +53,9 @@ class AudioReopener {
   bool try_reopen();
   bool restart_service();
   void start();
+  // Ends the thread, under way or finished, and joins it; `lock` holds
+  // mutex_ and is let go meanwhile.
+  void end_thread(std::unique_lock<std::mutex>& lock);
 
   // Held through each try, so that a ring never closes or opens during one,
   // and while the service starts or stops.

@@ -468,3 +468,29 @@ TEST_F(DSoundTest, NoSoundServiceAtTheStartKeepsRealTimeUntilOneStarts) {
   EXPECT_LT(took, std::chrono::milliseconds(3600));
   EXPECT_GT(sounding_span(played(sound)).count, kRate);
 }
+
+// The program never releases its buffers. Whether its device is lost and
+// being tried again when it ends, or came back before, the process ends at
+// once and cleanly: the reopener's thread is ended and joined, never left
+// running, or finished and unjoined, behind the exit.
+TEST_F(DSoundTest, TheProcessEndsWithItsBufferStillMade) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const bool back : {false, true}) {
+    EXPECT_EXIT(
+        {
+          auto* sound = new DSound;
+          sound->create(0, 100, 0);
+          write_tone(*sound, kRate / 4, 8000, 8000);
+          setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+          SDL_PauseAudioDevice(open_device(), 1);
+          write_tone(*sound, kRate / 2, 8000, 8000);
+          if (back) {
+            setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+            write_tone(*sound, 2 * kRate, 8000, 8000);
+          }
+          std::exit(sound->has_device() == back ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << back;
+  }
+}

@@ -50,10 +50,15 @@ nice -n -10 parec -d out.monitor --raw --format=s16le --rate=44100 --channels=2 
 pids="$pids $!"
 # parec takes a second or more to start: the first recording's first frame
 # is dated by when its frames arrive, the earliest over a second of looks.
+# Each look reads the size before the time: every frame counted had arrived
+# by then, so the look dates the first frame no earlier than it was played
+# (read the other way round, a look delayed by a busy machine counts frames
+# that came after the time it read, and dates the sound too early).
 while [ ! -s "$dir/recording.raw" ]; do sleep 0.005; done
 recorded_at=
 for _ in $(seq 100); do
-  at=$(( $(date +%s%N) - $(stat -c %s "$dir/recording.raw") / 4 * 1000000000 / 44100 ))
+  bytes=$(stat -c %s "$dir/recording.raw")
+  at=$(( $(date +%s%N) - bytes / 4 * 1000000000 / 44100 ))
   if [ -z "$recorded_at" ] || [ "$at" -lt "$recorded_at" ]; then recorded_at=$at; fi
   sleep 0.01
 done
@@ -62,13 +67,13 @@ done
 pids="$pids $!"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/tools/play_pace/play_pace" "$cart" "$seconds" psg "$dir/presents"
 echo "load during the run (1-minute average, every 5 s): $(sort -n "$dir/loads" | head -1) to $(sort -n "$dir/loads" | tail -1)"
-# Where the recording stands now tells how many frames a second it holds: a
-# null sink plays by the system's clock, so fewer than the rate means that
-# the recorder lost frames.
+# Where the recording stands now tells how many frames a second it holds,
+# to a few hundred parts in a million (how late the recorder's last frames
+# come varies).
 best=
 for _ in $(seq 100); do
-  t=$(date +%s%N)
   bytes=$(stat -c %s "$dir/recording.raw")
+  t=$(date +%s%N)
   at=$(( t - bytes / 4 * 1000000000 / 44100 ))
   if [ -z "$best" ] || [ "$at" -lt "$best" ]; then best=$at; ended_at=$t; ended_bytes=$bytes; fi
   sleep 0.01
@@ -191,6 +196,21 @@ print("frame-loop stalls over 40 ms: %d" % len(stalls))
 for at, ms in stalls:
     print("  at %7.3f s into the recording: %.1f ms" % (at, ms))
 
+# A null sink keeps a clock of its own (PulseAudio's runs a few hundred
+# parts in a million fast beside a stream of short periods), and the
+# program, paced by it, makes its sound as fast: the sound is timed by the
+# rate the program made it at, not by the nominal rate, which would let the
+# delay drift. The rate is the median over spans of 20 s of samples made
+# against the calendar, after the first second, so that a stall, when the
+# program made nothing for a while, counts in one span only.
+span_rates = []
+span_start = presents[61]
+for p in presents[62:]:
+    if p[1] - span_start[1] >= 20e9:
+        span_rates.append((p[2] - span_start[2]) / ((p[1] - span_start[1]) / 1e9))
+        span_start = p
+SINK_RATE = statistics.median(span_rates) if span_rates else RATE
+
 # Picture to sound: when a present's newest sample is heard, less when the
 # picture was shown.
 delays = []
@@ -199,13 +219,14 @@ for _, calendar, samples in presents[61:]:
     heard_at = None
     for rec_i, off in offsets:
         if samples + off >= rec_i:
-            heard_at = recorded_at + (samples + off) / RATE
+            heard_at = recorded_at + (samples + off) / SINK_RATE
     if heard_at is not None:
         delays.append((heard_at - calendar / 1e9) * 1000)
         spans.setdefault(int((calendar / 1e9 - recorded_at) // 20), []).append(delays[-1])
 if delays:
     q = statistics.quantiles(delays, n=20)
     print("the recording holds %.1f frames a second of the calendar" % RECORDED_RATE)
+    print("the sink played %.1f frames a second of the calendar (as fast as the program made them)" % SINK_RATE)
     print("picture to sound (ms): median %.1f (5th %.1f, 95th %.1f)" % (statistics.median(delays), q[0], q[-1]))
     print("  median of each 20 s: " + ", ".join("%.1f" % statistics.median(spans[k]) for k in sorted(spans)))
 EOF

@@ -64,7 +64,9 @@ record() {
   recorder=$!
   (
     while [ ! -s "$dir/rec$1.raw" ]; do sleep 0.005; done
-    echo "$(( $(date +%s%N) - $(stat -c %s "$dir/rec$1.raw") / 4 * 1000000000 / 44100 ))" >"$dir/rec$1.start"
+    # The size before the time, as breaks.sh reads them.
+    bytes=$(stat -c %s "$dir/rec$1.raw")
+    echo "$(( $(date +%s%N) - bytes / 4 * 1000000000 / 44100 ))" >"$dir/rec$1.start"
   ) &
   pids="$pids $!"
 }
