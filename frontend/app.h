@@ -62,10 +62,10 @@ class App : public QApplication {
   void save_config();
   void save_at_any_exit();
 
-  FolderLock folder_lock;  // first made, last released
-  QString unmade_folder;   // the data folder that could not be made
-  bool config_read = false;  // the start has come to reading config.ini
-  bool config_kept = false;  // config.ini is there but could not be read
+  FolderLock folder_lock;     // first made, last released
+  QString unmade_folder;      // the data folder that could not be made
+  bool config_read = false;   // the start has come to reading config.ini
+  bool config_kept = false;   // config.ini is there but could not be read
   bool config_saved = false;  // the end has written config.ini, or left it
   bool stop_requested = false;
   QTimer timer;

@@ -272,7 +272,8 @@ bool DSound::wait_for_room(unsigned block_bytes) {
       ring_.skip();
       return false;
     }
-  } else if (extra_blocks_ > 0 && ring_.filling_block() - underrun_block_ > std::uint64_t{kCalmSeconds} * rate_ / block_frames_) {
+  } else if (extra_blocks_ > 0 &&
+             ring_.filling_block() - underrun_block_ > std::uint64_t{kCalmSeconds} * rate_ / block_frames_) {
     --extra_blocks_;
     underrun_block_ = ring_.filling_block();
   }

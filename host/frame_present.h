@@ -14,8 +14,7 @@
 bool present_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
                    int format);
 // The same up to the present, which is left to the caller.
-bool render_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height,
-                  int format);
+bool render_frame(ColorTables& colors, DrvVideo& video, const std::uint16_t* pixels, int width, int height, int format);
 
 // The last picture a screen was given, kept beyond the core's call (whose
 // pixels are valid only during it), so that it can be drawn again, with the

@@ -117,10 +117,11 @@ bool AudioReopener::try_reopen() {
     if (ring->mark_lost_if_dead()) lost.push_back(ring);
   if (lost.empty()) return true;
   if (!reported_)
-    std::fprintf(stderr, driver_.empty()
-                             ? "Sound: no sound device could be opened; the game goes on silently while it is tried "
-                               "again.\n"
-                             : "Sound: the sound device was lost; the game goes on silently while it is tried again.\n");
+    std::fprintf(stderr,
+                 driver_.empty()
+                     ? "Sound: no sound device could be opened; the game goes on silently while it is tried "
+                       "again.\n"
+                     : "Sound: the sound device was lost; the game goes on silently while it is tried again.\n");
   reported_ = true;
   for (AudioRing* ring : lost) ring->close_device();
   // Restarting the back end closes every device: only when none plays.

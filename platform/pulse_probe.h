@@ -5,10 +5,10 @@
 #include <chrono>
 
 enum class PulseServer {
-  Absent,         // nothing listens: a client's connection fails at once
-  WithoutSink,    // it answers, with no default sink (none left, or not yet)
-  WithSink,       // it answers, with a default sink
-  Unanswered,     // no answer in time (a server starting, or hung)
+  Absent,       // nothing listens: a client's connection fails at once
+  WithoutSink,  // it answers, with no default sink (none left, or not yet)
+  WithSink,     // it answers, with a default sink
+  Unanswered,   // no answer in time (a server starting, or hung)
 };
 
 PulseServer probe_pulse_server(std::chrono::milliseconds timeout);

@@ -125,9 +125,7 @@ void CGui::place() {
 
 // As large as the pages ask for where `room` allows it, never smaller than
 // their content needs (every text whole).
-QSize CGui::first_size(const QSize& room) const {
-  return sizeHint().boundedTo(room).expandedTo(minimumSizeHint());
-}
+QSize CGui::first_size(const QSize& room) const { return sizeHint().boundedTo(room).expandedTo(minimumSizeHint()); }
 
 void CGui::slot_list_update() {
   const int row = list->currentRow();

@@ -20,8 +20,8 @@ QString EmuHost::sram_path(const QString& base_name) const {
          QStringLiteral(".srm");
 }
 
-bool EmuHost::read_sram(const QString& path, std::uint8_t* ram, std::uint32_t ram_size,
-                        std::vector<std::uint8_t>& tail, bool tell) {
+bool EmuHost::read_sram(const QString& path, std::uint8_t* ram, std::uint32_t ram_size, std::vector<std::uint8_t>& tail,
+                        bool tell) {
   RomFile file;
   file.set_path(path);
   file.load();

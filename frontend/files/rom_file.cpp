@@ -146,7 +146,8 @@ bool RomFile::check_path() {
   // A link that loops or a folder that may not be entered is there, and
   // said as what it is.
   if (stat(QFile::encodeName(path_).constData(), &there) != 0)
-    return fail(errno == ENOENT ? QStringLiteral("the file does not exist") : QString::fromLocal8Bit(std::strerror(errno)));
+    return fail(errno == ENOENT ? QStringLiteral("the file does not exist")
+                                : QString::fromLocal8Bit(std::strerror(errno)));
   if (S_ISDIR(there.st_mode)) return fail(QStringLiteral("the path is a folder"));
   if (!S_ISREG(there.st_mode)) return fail(QStringLiteral("the path is no regular file"));
   if (there.st_size == 0) return fail(QStringLiteral("the file is empty"));

@@ -142,7 +142,8 @@ std::string write_file_atomically(const std::string& path, const void* bytes, st
   struct stat old;
   const bool replacing = stat(target.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode))
-    return std::string("cannot create the file: ") + (S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+    return std::string("cannot create the file: ") +
+           (S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file");
 
   // Said before any temporary is made: the rename would say it only after.
   if (file_name_of(target).size() > longest_name(folder_of(target))) {

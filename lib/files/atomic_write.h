@@ -19,5 +19,4 @@
 // lock (flock) it had from before it took the file's name: a caller that
 // holds the old file's lock keeps the file held with no moment between. It
 // is -1 after a failure.
-std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size,
-                                  int* held = nullptr);
+std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size, int* held = nullptr);

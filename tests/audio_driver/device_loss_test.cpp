@@ -271,8 +271,10 @@ TEST(DeviceLoss, ADeviceThatStandsStillIsGivenUpPastTheBound) {
     double still_s;
     unsigned drops;
   };
-  for (const Case c : {Case{"playing, then gone", 6, 30, 1}, {"playing, still for a second", 6, 1, 0},
-                       {"new, still for two seconds", 0.3, 2, 0}, {"new, then gone", 0.3, 30, 1}}) {
+  for (const Case c : {Case{"playing, then gone", 6, 30, 1},
+                       {"playing, still for a second", 6, 1, 0},
+                       {"new, still for two seconds", 0.3, 2, 0},
+                       {"new, then gone", 0.3, 30, 1}}) {
     Rig rig;
     rig.create(1);
     rig.run(c.played_s);

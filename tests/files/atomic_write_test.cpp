@@ -144,7 +144,8 @@ TEST_F(AtomicWrite, AWrittenFileKeepsItsModeUnlessItsOwnerCouldNotReadIt) {
       {read_only, read_only},
       {perms::owner_read, perms::owner_read},
       {perms::owner_write | perms::group_exec, perms::owner_read | perms::owner_write | perms::group_exec},
-      {perms::group_read | perms::others_read, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
+      {perms::group_read | perms::others_read,
+       perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
   };
   for (const Case& c : cases) {
     fs::permissions(path, c.before);
@@ -175,7 +176,8 @@ TEST_F(AtomicWrite, EveryNameThatFitsIsWritten) {
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
   const std::string too_long = (folder / (std::string(longest - 3, 'n') + ".srm")).string();
-  EXPECT_EQ(write_file_atomically(too_long, "new", 3), std::string("cannot create the file: ") + std::strerror(ENAMETOOLONG));
+  EXPECT_EQ(write_file_atomically(too_long, "new", 3),
+            std::string("cannot create the file: ") + std::strerror(ENAMETOOLONG));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 

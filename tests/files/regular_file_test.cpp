@@ -22,11 +22,11 @@ TEST(RegularFile, OnlyARegularFileOpensAndNothingWaits) {
   ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
   fs::create_symlink(folder / "plain", folder / "link");
   const std::string base = folder.string() + "/";
-  const std::string paths[] = {base + "plain", base + "link", base + "pipe", base + "a folder", "/dev/zero",
-                               base + "missing"};
+  const std::string paths[] = {base + "plain",    base + "link", base + "pipe",
+                               base + "a folder", "/dev/zero",   base + "missing"};
   // Empty where the path opens.
-  const char* errors[] = {"", "", "a pipe, not a file", "Is a directory", "a device, not a file",
-                          "No such file or directory"};
+  const char* errors[] = {
+      "", "", "a pipe, not a file", "Is a directory", "a device, not a file", "No such file or directory"};
   for (std::size_t i = 0; i < std::size(paths); ++i) {
     SCOPED_TRACE(paths[i]);
     std::string error;

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 fs::path scratch_folder() {
   const fs::path memory = "/dev/shm";
   std::error_code error;
-  const fs::path base = fs::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0 ? memory
-                                                                                             : fs::temp_directory_path();
+  const fs::path base =
+      fs::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0 ? memory : fs::temp_directory_path();
   return base / ("writers_" + std::to_string(getpid()));
 }
 
@@ -34,7 +34,8 @@ int failed_writes(const fs::path& file, int writers, int times) {
     if (fork() != 0) continue;
     const std::string bytes(8192, char('a' + w));
     int failures = 0;
-    for (int i = 0; i < times; ++i) failures += !write_file_atomically(file.string(), bytes.data(), bytes.size()).empty();
+    for (int i = 0; i < times; ++i)
+      failures += !write_file_atomically(file.string(), bytes.data(), bytes.size()).empty();
     _exit(failures > 255 ? 255 : failures);
   }
   int failures = 0, status = 0;

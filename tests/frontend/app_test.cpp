@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -204,8 +204,8 @@ TEST_F(AppTest, AnUnwritableConfigGivesTheSaveWarning) {
   }
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
-  EXPECT_EQ(boxes.boxes[0].text, english("cfg_save") + "\n" + base.path() + "config.ini\ncannot write: " +
-                                     QString::fromLocal8Bit(std::strerror(ENOSPC)));
+  EXPECT_EQ(boxes.boxes[0].text, english("cfg_save") + "\n" + base.path() +
+                                     "config.ini\ncannot write: " + QString::fromLocal8Bit(std::strerror(ENOSPC)));
   EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"), "audio_volume = 80\n");
 }
 
@@ -224,8 +224,7 @@ TEST_F(AppTest, AConfigMadeUnreadableWhileRunningIsKeptAtTheEnd) {
   std::vector<Case> cases = {
       {"a link to itself", [&] { QFile::link(config, config); }, QString::fromLocal8Bit(std::strerror(ELOOP)), {}},
       {"over 1 MiB", [&] { base.write("config.ini", huge); }, "the file is larger than 1 MiB", huge},
-      {"a folder", [&] { base.write("config.ini/in_the_way", ""); }, QString::fromLocal8Bit(std::strerror(EISDIR)),
-       {}},
+      {"a folder", [&] { base.write("config.ini/in_the_way", ""); }, QString::fromLocal8Bit(std::strerror(EISDIR)), {}},
   };
   // Root may read any file.
   if (geteuid() != 0)

@@ -16,8 +16,8 @@ std::string nested(std::size_t depth) {
 }
 
 std::string entity_bomb(std::size_t entity_length, std::size_t uses) {
-  return "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY e \"" + std::string(entity_length, 'x') + "\">]><l>" +
-         ok_entry + "<e><id>big</id><body>" + repeated("&e;", uses) + "</body></e></l>";
+  return "<?xml version=\"1.0\"?><!DOCTYPE l [<!ENTITY e \"" + std::string(entity_length, 'x') + "\">]><l>" + ok_entry +
+         "<e><id>big</id><body>" + repeated("&e;", uses) + "</body></e></l>";
 }
 
 std::string valid_of_size(std::size_t bytes) {

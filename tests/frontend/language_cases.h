@@ -7,7 +7,7 @@
 #include <vector>
 
 struct HostileLanguageFile {
-  const char* name;   // also the file name, without ".xml"
+  const char* name;  // also the file name, without ".xml"
   std::string bytes;
 };
 

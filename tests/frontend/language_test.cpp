@@ -195,16 +195,17 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
   }
   const char* const keys[] = {
       "cfg_load", "cfg_save", "ok", "dsound_error", "din_error", "d3d_error", "dsound_silent", "load_error",
-      "slot_changed", "state_loaded", "state_incompatible", "state_error_load", "state_unreadable", "state_saved", "state_error_save",
-      "press_key", "move_mouse", "about_desc", "file", "load", "unload", "load_state", "save_state", "change_slot",
-      "cheat_codes", "power", "reset", "recent_roms", "exit", "video", "window_size", "fullscreen", "region",
-      "video_filter", "aspect_ratio", "adjust_video", "config", "input", "paths", "adjust_audio", "options",
+      "slot_changed", "state_loaded", "state_incompatible", "state_error_load", "state_unreadable", "state_saved",
+      "state_error_save", "press_key", "move_mouse", "about_desc", "file", "load", "unload", "load_state", "save_state",
+      "change_slot", "cheat_codes", "power", "reset", "recent_roms", "exit", "video", "window_size", "fullscreen",
+      "region", "video_filter", "aspect_ratio", "adjust_video", "config", "input", "paths", "adjust_audio", "options",
       "set_speed", "audio_active", "show_fps", "help", "about", "lock", "clear", "clear_recent", "cancel", "empty",
       "map", "device", "register_input", "clear_port", "none", "yes", "no", "cheat_select", "cheat_invalid",
       "cheat_limit", "cheat_add_code", "cheat_delete_code", "cheat_code", "cheat_description", "cheat_active_code",
-      "cheat_edit_code", "cheat_active", "cheat_save", "sram_save", "sram_unreadable", "sram_in_use", "cheat_unreadable", "language", "glasses", "sms_use_bios", "sms_use_fm",
-      "sms_use_glasses", "sms_unit", "rom_path", "sram_path", "state_path", "cheat_path", "bios_jp", "bios_us",
-      "select", "default", "brightness", "contrast", "gamma", "volume", "frequency_correction",
+      "cheat_edit_code", "cheat_active", "cheat_save", "sram_save", "sram_unreadable", "sram_in_use",
+      "cheat_unreadable", "language", "glasses", "sms_use_bios", "sms_use_fm", "sms_use_glasses", "sms_unit",
+      "rom_path", "sram_path", "state_path", "cheat_path", "bios_jp", "bios_us", "select", "default", "brightness",
+      "contrast", "gamma", "volume", "frequency_correction",
       // the folder dialogs' titles: "<kind>_path"
       "savestate_path",
       // the cheats page's refusals

@@ -27,9 +27,7 @@ struct Outage {
   Away away;
 };
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Writes `seconds` of a tone; returns how long that took.
 double play(DSound& sound, double seconds) {

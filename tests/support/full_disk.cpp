@@ -24,8 +24,7 @@ std::string armed_folder;  // with a closing "/"
 
 // A mount namespace of this process alone, so the tmpfs is nobody else's.
 bool own_mount_namespace() {
-  static const bool done =
-      unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  static const bool done = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
   return done;
 }
 

@@ -5,8 +5,8 @@
 // interposed read().
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 class ShortReads {
  public:

@@ -12,8 +12,8 @@
 // moves the frequency correction as the audio page's slider does, which
 // re-creates the sound rings at each position: a comma-separated list of
 // second:hertz ("17:100,17.5:300").
-#include <QApplication>
 #include <SDL2/SDL.h>
+#include <QApplication>
 
 #include <algorithm>
 #include <chrono>

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
   out = fopen(argv[4], "w");
   if (out) {
     size_t i;
-    for (i = 0; i < count; ++i) fprintf(out, "%lld %lld\n", (long long)calls[i].monotonic, (long long)calls[i].calendar);
+    for (i = 0; i < count; ++i)
+      fprintf(out, "%lld %lld\n", (long long)calls[i].monotonic, (long long)calls[i].calendar);
     fclose(out);
   }
   /* Unloading takes the sound device down. */

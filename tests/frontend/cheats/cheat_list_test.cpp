@@ -259,7 +259,8 @@ TEST_F(CheatListTest, AChangedListKeepsWhatItCouldNotReadBeside) {
     ASSERT_TRUE(list.add("00C0AA:01", "new", false));
     const QByteArray expected = [&] {
       QByteArray text;
-      for (int i = 0; i < list.count(); ++i) text += list.entry(i).code.toLatin1() + "|" + list.entry(i).description.toLatin1() + "\n";
+      for (int i = 0; i < list.count(); ++i)
+        text += list.entry(i).code.toLatin1() + "|" + list.entry(i).description.toLatin1() + "\n";
       return text;
     }();
     ASSERT_TRUE(list.save("Game", "sms"));
@@ -317,8 +318,7 @@ TEST_F(CheatListTest, AnUnwritableFolderIsReportedAndKeepsTheList) {
   EXPECT_FALSE(list.save("Game", "sms"));
   ASSERT_EQ(warnings.size(), 1u);
   const std::string path = (folder.path() + "/plain-file/cheats/Game.cht").toStdString();
-  EXPECT_EQ(warnings[0].rfind("Vantrel Warning: cheat_save\n" + path + "\n", 0), 0u)
-      << warnings[0];
+  EXPECT_EQ(warnings[0].rfind("Vantrel Warning: cheat_save\n" + path + "\n", 0), 0u) << warnings[0];
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.entry(0).description, "kept");
 }

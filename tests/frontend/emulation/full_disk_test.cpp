@@ -59,7 +59,8 @@ std::vector<std::uint8_t> bytes_of(const QByteArray& text) { return {text.begin(
 QByteArray cheat_lines(int count, int description_length) {
   QByteArray text;
   for (int i = 0; i < count; ++i)
-    text += QStringLiteral("00C0%1:01|").arg(i, 2, 16, QChar('0')).toLatin1() + QByteArray(description_length, 'd') + "\n";
+    text +=
+        QStringLiteral("00C0%1:01|").arg(i, 2, 16, QChar('0')).toLatin1() + QByteArray(description_length, 'd') + "\n";
   return text;
 }
 

@@ -206,7 +206,8 @@ TEST_F(SramTest, UnwritableFolderWarnsWithThePath) {
   host->unload();
   const std::vector<QString> boxes = box_texts();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Vantrel Warning: sram_save\n") + folder + QStringLiteral("/game.srm\n")))
+  EXPECT_TRUE(
+      boxes[0].startsWith(QStringLiteral("Vantrel Warning: sram_save\n") + folder + QStringLiteral("/game.srm\n")))
       << boxes[0].toStdString();
   EXPECT_FALSE(host->is_running());
 }
@@ -267,7 +268,8 @@ TEST_F(SramTest, ASaveThatCouldNotBeReadIsReportedAndKept) {
     short_reads.reset();
     const std::vector<QString> told = box_texts();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Vantrel Warning: sram_unreadable\n") + srm)) << told[0].toStdString();
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Vantrel Warning: sram_unreadable\n") + srm))
+        << told[0].toStdString();
     frames(2);  // the game writes its RAM
     host->unload();
     EXPECT_EQ(box_texts().size(), 1u);

@@ -93,18 +93,42 @@ TEST_F(RomFileTest, LoadsEachKindAndNamesItsCompanions) {
        "Big.beta"},
       {"Solo.sms.BZ2", [] { return bzip2_data(cart); }, [] { return cart; }, nullptr, "Solo"},
       {"Parallel.sms.bz2", [] { return parallel_bzip2(cart); }, [] { return cart; }, nullptr, "Parallel"},
-      {"Twice.sms.bz2", [] { return joined({bzip2_data(cart), bzip2_data(cart)}); },
-       [] { return joined({cart, cart}); }, nullptr, "Twice"},
-      {"Padded.sms.bz2", [] { return joined({bzip2_data(cart), Bytes(512, 0)}); }, [] { return cart; }, nullptr,
-       "Padded"},
-      {"Parallel.tar.bz2", [] { return parallel_bzip2(tar_image(tar_set)); }, [] { return cart; },
-       "roms/Big.beta.sms", "Big.beta"},
-      {"Members.sms.gz", [] { return joined({gzip_data(small), gzip_data(cart)}); },
-       [] { return joined({small, cart}); }, nullptr, "Members"},
-      {"Twice.sms.gz", [] { return joined({gzip_data(cart), gzip_data(cart)}); }, [] { return joined({cart, cart}); },
+      {"Twice.sms.bz2",
+       [] {
+         return joined({bzip2_data(cart), bzip2_data(cart)});
+       },
+       [] {
+         return joined({cart, cart});
+       },
        nullptr, "Twice"},
-      {"Padded.sms.gz", [] { return joined({gzip_data(cart), Bytes(4096, 0)}); }, [] { return cart; }, nullptr,
-       "Padded"},
+      {"Padded.sms.bz2",
+       [] {
+         return joined({bzip2_data(cart), Bytes(512, 0)});
+       },
+       [] { return cart; }, nullptr, "Padded"},
+      {"Parallel.tar.bz2", [] { return parallel_bzip2(tar_image(tar_set)); }, [] { return cart; }, "roms/Big.beta.sms",
+       "Big.beta"},
+      {"Members.sms.gz",
+       [] {
+         return joined({gzip_data(small), gzip_data(cart)});
+       },
+       [] {
+         return joined({small, cart});
+       },
+       nullptr, "Members"},
+      {"Twice.sms.gz",
+       [] {
+         return joined({gzip_data(cart), gzip_data(cart)});
+       },
+       [] {
+         return joined({cart, cart});
+       },
+       nullptr, "Twice"},
+      {"Padded.sms.gz",
+       [] {
+         return joined({gzip_data(cart), Bytes(4096, 0)});
+       },
+       [] { return cart; }, nullptr, "Padded"},
       {"Plain.gz", [] { return Bytes(10, 'x'); }, [] { return Bytes(10, 'x'); }, nullptr, "Plain"},
       {"Ünï 日本.sms", [] { return cart; }, [] { return cart; }, "", "Ünï 日本"},
       {"Ünï 日本.zip",
@@ -252,7 +276,10 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
       {"cut.gz", [] { return cut(gzip_data(cart), 1000); }, "the gzip data are damaged (corrupt file)"},
       {"magic only.gz", [] { return cut(gzip_data(cart), 2); }, "the gzip data are damaged (corrupt file)"},
       {"header only.gz", [] { return cut(gzip_data(cart), 17); }, "the gzip data are damaged (corrupt file)"},
-      {"later damaged.gz", [] { return joined({gzip_data(small), damaged(gzip_data(cart))}); },
+      {"later damaged.gz",
+       [] {
+         return joined({gzip_data(small), damaged(gzip_data(cart))});
+       },
        "the gzip data are damaged (corrupt file)"},
       // About 2 MB, refused once the first bytes past the limit come out.
       {"zeros.sms.gz", [] { return gzip_zeros(std::uint64_t(2) << 30); },
@@ -288,15 +315,18 @@ TEST_F(RomFileTest, EachFailureGivesItsReasonAndNoData) {
          return bzip2_data(tar_image({{"a.sms", Bytes(max_bzip2_output)}}));
        },
        "the bzip2 data decompress to more than 8 MiB"},
-      {"bomb in streams.bz2",
-       [] {
-         return parallel_bzip2(Bytes(max_bzip2_output + 2));
-       },
+      {"bomb in streams.bz2", [] { return parallel_bzip2(Bytes(max_bzip2_output + 2)); },
        "the bzip2 data decompress to more than 8 MiB"},
       {"damaged.bz2", [] { return damaged(bzip2_data(cart)); }, "the bzip2 data are damaged"},
-      {"later damaged.bz2", [] { return joined({bzip2_data(small), damaged(bzip2_data(cart))}); },
+      {"later damaged.bz2",
+       [] {
+         return joined({bzip2_data(small), damaged(bzip2_data(cart))});
+       },
        "the bzip2 data are damaged"},
-      {"later cut.bz2", [] { return joined({bzip2_data(small), cut(bzip2_data(cart), 1000)}); },
+      {"later cut.bz2",
+       [] {
+         return joined({bzip2_data(small), cut(bzip2_data(cart), 1000)});
+       },
        "the bzip2 data are damaged"},
       {"cut.bz2", [] { return cut(bzip2_data(cart), 1000); }, "the bzip2 data are damaged"},
       {"text.bz2", [] { return Bytes(600, 'x'); }, "the bzip2 data are damaged"},

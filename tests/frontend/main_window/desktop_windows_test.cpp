@@ -12,10 +12,10 @@
 //   never leaves a window larger than its picture.
 // Screenshots go to test-output/desktop_windows/<screen>/.
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
-#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -214,7 +214,6 @@ class DesktopWindows : public DesktopProgram {
     main->relayout();
     idle_ticks(10);
   }
-
 };
 
 // First, while the configuration window has never been shown.
