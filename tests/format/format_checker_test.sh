@@ -32,7 +32,7 @@ case_() {
 }
 case_ formatted 0 "" core/fine.cpp 'int f() { return 1; }\n'
 case_ misformatted_line 1 core/bad.cpp:2: core/bad.cpp 'int f() { return 1; }\nint  g( ){return 2;}\n'
-case_ hpp_ending 1 tools/x/bad.hpp:1: tools/x/bad.hpp 'int  g( ) ;\n'
+case_ hpp_ending 1 platform/x/bad.hpp:1: platform/x/bad.hpp 'int  g( ) ;\n'
 case_ c_ending 1 devkit/x/bad.c:1: devkit/x/bad.c 'int g(void){return 0;}\n'
 case_ fixture_kept 0 "" tests/x/fixture/odd.cpp 'int  g( ){return 2;}\n' \
       tests/x/fixture/.clang-format 'DisableFormat: true\n'
