@@ -1,6 +1,7 @@
 # The scanner of road_calls_test.sh (which says what it checks). Run in the
 # source folder with the pages as arguments: prints a line for every step of
-# a road that the code no longer takes, and exits 1 when there is one.
+# a road that the code no longer takes, naming the page, the road (its
+# heading), the row and what is missing, and exits 1 when there is one.
 
 # ---- Files, as the compiler takes in their code
 
@@ -57,8 +58,12 @@ function clean(s,   out, i, n, c, j, k) {
 
 # Reads `path` once: its cleaned lines (code[path, 1..lines[path]]), with
 # preprocessor lines and the groups of `#if 0` left blank, and the files it
-# includes (includes[path]). False when there is no such file.
-function load(path,   raw, line, n, depth, skipping, skip_depth, continued, name) {
+# includes (includes[path]). Of a line inside any other preprocessor group
+# the innermost group's directive goes to group[path, line] and its line to
+# group_line[path, line]; an include guard (`#ifndef X` then `#define X`)
+# is no group. False when there is no such file.
+function load(path,   raw, line, n, depth, skipping, skip_depth, continued, name, open_text, open_line,
+              guard, d, directive, constant) {
   if (path in lines) return lines[path] >= 0
   if ((getline raw < path) < 0) {
     lines[path] = -1
@@ -68,19 +73,38 @@ function load(path,   raw, line, n, depth, skipping, skip_depth, continued, name
   in_comment = 0
   raw_end = ""
   n = depth = skipping = continued = 0
+  guard = ""
   includes[path] = ""
   while ((getline raw < path) > 0) {
     line = clean(raw)
     if (continued || line ~ /^[ \t]*#/) {
       continued = raw ~ /\\$/
+      directive = line
+      gsub(/^[ \t]+|[ \t]+$/, "", directive)
+      if (guard != "" && directive ~ "^#[ \t]*define[ \t]+" guard "([ \t]|$)") open_text[depth] = ""
+      guard = ""
       if (line ~ /^[ \t]*#[ \t]*if/) {
         depth++
-        if (!skipping && line ~ /^[ \t]*#[ \t]*if[ \t]+(0|false)[ \t]*$/) {
+        open_text[depth] = directive
+        open_line[depth] = n + 1
+        if (directive ~ /^#[ \t]*ifndef[ \t]+[A-Za-z_][A-Za-z0-9_]*$/) {
+          guard = directive
+          sub(/^#[ \t]*ifndef[ \t]+/, "", guard)
+        }
+        # The branch a constant condition takes is no group: it always runs.
+        if (line ~ /^[ \t]*#[ \t]*if[ \t]+(1|true)[ \t]*$/) open_text[depth] = ""
+        constant[depth] = line ~ /^[ \t]*#[ \t]*if[ \t]+(0|false)[ \t]*$/
+        if (!skipping && constant[depth]) {
           skipping = 1
           skip_depth = depth
         }
       } else if (line ~ /^[ \t]*#[ \t]*(else|elif)/) {
         if (skipping && depth == skip_depth) skipping = 0
+        if (depth > 0) {
+          open_text[depth] = constant[depth] && directive ~ /^#[ \t]*else/ ? "" : directive " (of " open_text[depth] ")"
+          open_line[depth] = n + 1
+          constant[depth] = 0
+        }
       } else if (line ~ /^[ \t]*#[ \t]*endif/) {
         if (skipping && depth == skip_depth) skipping = 0
         depth--
@@ -95,6 +119,11 @@ function load(path,   raw, line, n, depth, skipping, skip_depth, continued, name
       line = ""
     }
     code[path, ++n] = line
+    for (d = depth; d > 0 && open_text[d] == ""; d--) {}
+    if (d > 0 && line != "") {
+      group[path, n] = open_text[d]
+      group_line[path, n] = open_line[d]
+    }
   }
   close(path)
   lines[path] = n
@@ -240,41 +269,106 @@ function cut_after_return(s,   i, c, depth, last) {
   return s
 }
 
-# The body of function `name` (of class or namespace `cls`, or free) in
-# `path`, less what never runs; "" when there is no definition. The lines
-# of the definition go to caller_first and caller_last.
-function body_of(cls, name, path,   type, start, from, i, k, c, depth, body, text, first) {
+# The last line of the block whose "{" is at or after line `from` of `path`,
+# or 0 when a ";" comes first (a declaration).
+function block_end(path, from,   j, k, text, c, depth, started) {
+  depth = started = 0
+  for (j = from; j <= lines[path]; j++) {
+    text = code[path, j]
+    for (k = 1; k <= length(text); k++) {
+      c = substr(text, k, 1)
+      if (c == ";" && !started) return 0
+      if (c == "{") started = ++depth
+      else if (c == "}" && --depth == 0) return j
+    }
+  }
+  return 0
+}
+
+# The text of the parameters of the definition at line `start` of `path`
+# whose name matches `re`, without blanks: "(intn)".
+function parameters_at(path, start, re,   text, j, k, c, depth) {
+  text = code[path, start]
+  match(text, re)
+  text = substr(text, RSTART + RLENGTH - 1)
+  for (j = start + 1; j <= lines[path] && j < start + 10; j++) text = text " " code[path, j]
+  depth = 0
+  for (k = 1; k <= length(text); k++) {
+    c = substr(text, k, 1)
+    if (c == "(") depth++
+    else if (c == ")" && --depth == 0) break
+  }
+  text = substr(text, 1, k)
+  gsub(/[ \t]+/, "", text)
+  return text
+}
+
+# The definitions of function `name` (of class or namespace `cls`, or free)
+# in `path` whose parameters are `params` (any when ""), into def_line[],
+# def_brace_line[] and def_brace_col[]: spelt `cls::name(` anywhere, or, if
+# none is, bare inside the class, struct or namespace. Returns the count.
+function definitions_of(cls, name, params, path,   type, re, count, from, limit, start, i, end, pass) {
   type = "^[ \t]*([A-Za-z_][A-Za-z0-9_:<>,*&]*[ \t*&]+)*"
-  start = 0
-  if (cls != "") start = find(path, type cls "::" name "\\(", 1)
-  if (!start) {
+  count = 0
+  for (pass = cls != "" ? 1 : 2; pass <= 2 && !count; pass++) {
     from = 1
-    if (cls != "") {
+    limit = lines[path]
+    re = type (pass == 1 ? cls "::" : "") name "\\("
+    if (pass == 2 && cls != "") {
       from = 0
       for (i = 1; i <= lines[path] && !from; i++)
-        if (code[path, i] ~ "(class|struct|namespace)[ \t]+" cls "([^A-Za-z0-9_]|$)") from = i
+        if (code[path, i] ~ "(class|struct|namespace)[ \t]+" cls "([^A-Za-z0-9_;]|$)" && (end = block_end(path, i)))
+          from = i
+      if (!from) break
+      limit = end
     }
-    if (from) start = find(path, type name "\\(", from)
+    while ((start = find(path, re, from)) && start <= limit) {
+      end = block_end(path, brace_line)
+      if (params == "" || parameters_at(path, start, re) == params) {
+        def_line[++count] = start
+        def_brace_line[count] = brace_line
+        def_brace_col[count] = brace_col
+      }
+      if (!end) break
+      from = end + 1
+    }
   }
-  if (!start) return ""
-  caller_first = start
+  return count
+}
+
+# The body of the definition at def_line[d] of `path`, less what never runs,
+# and, into plain_body, the same less what stands inside a preprocessor
+# group. Its lines go to caller_first and caller_last.
+function body_of(d, path,   i, k, c, depth, body, plain, text, first, piece) {
+  caller_first = def_line[d]
   depth = 0
-  body = ""
-  for (i = brace_line; i <= lines[path]; i++) {
+  body = plain = ""
+  for (i = def_brace_line[d]; i <= lines[path]; i++) {
     text = code[path, i]
-    first = i == brace_line ? brace_col : 1
+    first = i == def_brace_line[d] ? def_brace_col[d] : 1
     for (k = first; k <= length(text); k++) {
       c = substr(text, k, 1)
       if (c == "{") {
         depth++
       } else if (c == "}" && --depth == 0) {
         caller_last = i
-        return cut_after_return(drop_false_branches(body substr(text, first, k - first + 1)))
+        piece = substr(text, first, k - first + 1)
+        plain_body = cut_after_return(drop_false_branches(plain ((path, i) in group ? "}" : piece)))
+        return cut_after_return(drop_false_branches(body piece))
       }
     }
     body = body substr(text, first) "\n"
+    plain = plain ((path, i) in group ? "" : substr(text, first)) "\n"
   }
   return ""
+}
+
+# The first line of the caller's body inside a preprocessor group that has
+# `name(` in it, or 0.
+function grouped_call_line(path, name,   i) {
+  for (i = caller_first; i <= caller_last; i++)
+    if (((path, i) in group) && code[path, i] ~ "(^|[^A-Za-z0-9_])" name "[ \t]*[(<]") return i
+  return 0
 }
 
 # ---- Calls
@@ -479,19 +573,58 @@ function trim(s) {
   return s
 }
 
+# Whether a row whose callee is `callee` leads to the caller `caller`: the
+# same name, and a class related to the caller's (a call through an
+# interface reaches the class that implements it) unless one is bare.
+function leads_to(callee, caller,   a, b, ca, cb) {
+  a = callee
+  b = caller
+  sub(/.*::/, "", a)
+  sub(/.*::/, "", b)
+  if (a != b) return 0
+  if (callee !~ /::/) return 1
+  if (caller !~ /::/) return 0
+  ca = callee
+  cb = caller
+  sub(/::[^:]*$/, "", ca)
+  sub(/.*::/, "", ca)
+  sub(/::[^:]*$/, "", cb)
+  sub(/.*::/, "", cb)
+  return is_related(cb, ca)
+}
+
+function report(text) {
+  print where ": " text
+  bad = 1
+}
+
 function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, caller, path, cls, name, body,
-                    list, callees, m, j, callee, last, callee_cls, count, k, counted, bad) {
+                    list, callees, m, j, callee, last, callee_cls, count, k, counted, heading, tables, road, named,
+                    road_of, row_in_road, road_first, mark, params, defs, lines_text, plain, at, r, reached, first) {
   if ((getline line < page) < 0) {
     print page ": missing"
     return 1
   }
   close(page)
-  n = in_table = 0
+  n = in_table = tables = 0
+  heading = page
   while ((getline line < page) > 0) {
+    if (line ~ /^#+ /) {
+      heading = line
+      sub(/^#+ +/, "", heading)
+      tables = 0
+    }
     if (line ~ /^\| *Caller *\| *In *\| *Calls *\|/) {
       in_table = 1
+      road = "road \"" heading "\"" (++tables > 1 ? " (its table " tables ")" : "")
+      first = n + 1
     } else if (in_table && line ~ /^\|/) {
-      if (line !~ /^\| *-/) row[++n] = line
+      if (line !~ /^\| *-/) {
+        row[++n] = line
+        road_of[n] = road
+        row_in_road[n] = n - first + 1
+        road_first[n] = first
+      }
     } else {
       in_table = 0
     }
@@ -514,8 +647,39 @@ function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, c
   bad = 0
   for (i = 1; i <= n; i++) {
     split(row[i], cells, "|")
-    caller = trim(cells[2])
+    # The caller, `Class::name` or `Class::name(parameters)`, and its mark.
+    caller = mark = cells[2]
+    sub(/^[^`]*`/, "", caller)
+    sub(/`.*/, "", caller)
+    sub(/^[^`]*`[^`]*`/, "", mark)
+    gsub(/^[ \t]+|[ \t]+$/, "", mark)
+    named = caller
+    params = ""
+    if (index(caller, "(")) {
+      params = substr(caller, index(caller, "("))
+      gsub(/[ \t]+/, "", params)
+      caller = substr(caller, 1, index(caller, "(") - 1)
+    }
     path = trim(cells[3])
+    where = page ": " road_of[i] ", row " row_in_road[i] " (" named ", " path ")"
+    if (mark != "" && mark != "(start)" && mark != "(callback)")
+      report("the mark " mark " is neither (start) nor (callback)")
+    # The road must reach the caller: a row above calls it, or it begins the
+    # road, or the page says where it is entered.
+    if (i != road_first[i] && mark == "") {
+      reached = 0
+      for (r = road_first[i]; r < i && !reached; r++) {
+        list = row[r]
+        sub(/^\|[^|]*\|[^|]*\|/, "", list)
+        while (!reached && match(list, /`[^`]*`/)) {
+          reached = leads_to(substr(list, RSTART + 1, RLENGTH - 2), caller)
+          list = substr(list, RSTART + RLENGTH)
+        }
+      }
+      if (!reached)
+        report("the road does not reach " caller ": no row above calls it (a row is missing, or mark it (start) " \
+               "or (callback) where the road is entered)")
+    }
     cls = name = caller
     if (caller ~ /::/) {
       sub(/::[^:]*$/, "", cls)
@@ -525,16 +689,23 @@ function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, c
       cls = ""
     }
     if (!load(path)) {
-      print page ": step " caller ": no file " path
-      bad = 1
+      report("no file " path)
       continue
     }
-    body = body_of(cls, name, path)
-    if (body == "") {
-      print page ": step " caller ": no definition of " name " in " path
-      bad = 1
+    defs = definitions_of(cls, name, params, path)
+    if (!defs) {
+      report("no definition of " name params " in " path)
       continue
     }
+    if (defs > 1) {
+      lines_text = def_line[1]
+      for (k = 2; k <= defs; k++) lines_text = lines_text ", " def_line[k]
+      report(defs " definitions of " name params " (lines " lines_text "): the page names which by its " \
+             "parameters, as `" caller "(int n)`, or one of them goes")
+      continue
+    }
+    body = body_of(1, path)
+    plain = plain_body
     list = cells[4]
     m = 0
     while (match(list, /`[^`]*`/)) {
@@ -545,22 +716,27 @@ function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, c
       callee = callees[j]
       last = callee
       sub(/.*::/, "", last)
-      count = calls_of(body, last)
-      if (!count) {
-        print page ": step " caller " (" path ") no longer calls " callee ": no \"" last "(\" in its body"
-        bad = 1
-        continue
-      }
-      if (callee !~ /::/) continue
       callee_cls = callee
       sub(/::[^:]*$/, "", callee_cls)
       sub(/.*::/, "", callee_cls)
       counted = 0
-      for (k = 1; k <= count && !counted; k++) counted = call_counts(callee_cls, made_on[k], cls, path)
+      count = calls_of(body, last)
+      if (!count) {
+        report("no longer calls " callee ": no \"" last "(\" in its body")
+        continue
+      }
+      for (k = 1; k <= count && !counted; k++) counted = callee !~ /::/ || call_counts(callee_cls, made_on[k], cls, path)
       if (!counted) {
-        print page ": step " caller " (" path ") no longer calls " callee ": no \"" last "(\" on " callee_cls \
-              " in its body"
-        bad = 1
+        report("no longer calls " callee ": no \"" last "(\" on " callee_cls " in its body")
+        continue
+      }
+      counted = 0
+      count = calls_of(plain, last)
+      for (k = 1; k <= count && !counted; k++) counted = callee !~ /::/ || call_counts(callee_cls, made_on[k], cls, path)
+      if (!counted) {
+        at = grouped_call_line(path, last)
+        report("calls " callee " only inside a preprocessor group (" group[path, at] ", line " group_line[path, at] \
+               "), which the build may leave out")
       }
     }
   }

@@ -1,23 +1,34 @@
 #!/bin/sh
 # Fails for every step of a road that the code no longer takes: a function
-# that a page says calls the next one, but whose body has no such call.
+# that a page says calls the next one, but whose body has no such call, and
+# a row the road does not reach.
 # Usage: road_calls_test.sh <source dir> <page>...
 #
 # A page gives a road's steps as the rows of a table headed
 #   | Caller | In | Calls |
 # one row a step: the caller (`Class::name`, `Namespace::name` or a free
 # `name`), the file that defines it, and the functions it calls, each in
-# backticks. The scanner reads only code that runs:
+# backticks. A table is one road, named by the heading above it, and its
+# rows are a chain: each row's caller is a callee of a row above it (the
+# same name, of a related class when both name one), unless it is the
+# first, or marked after its name as "(start)" (the road is entered there
+# too) or "(callback)" (called through a pointer, a co-thread or a thread
+# the road hands on). A caller defined twice in its file (overloads, or an
+# old definition kept beside the live one) is refused until the page names
+# it with its parameters: `Class::name(int n)`. The scanner reads text, and
+# only code that runs:
 # - comments, strings, character literals, preprocessor lines and `#if 0`
 #   blocks are taken out of every file first (so braces in them cannot throw
-#   the count off either);
+#   the count off either); a call that stands only inside another
+#   preprocessor group (`#ifdef`, `#if defined(...)`, `#else`: a build may
+#   leave it out; an include guard is no such group) is reported;
 # - the definition is the first line of the file that holds the caller's
 #   name followed by "(", at the line's start or after a return type, and
 #   whose next "{" comes before any ";" (a declaration or a call ends in ";"
 #   first). The name is looked for as `Class::name(` first; failing that,
-#   bare, from the line that opens `class Class`, `struct Class` or
-#   `namespace Class` on (members defined in their class, free functions of
-#   a namespace);
+#   bare, inside the block of `class Class`, `struct Class` or
+#   `namespace Class` (members defined in their class, free functions of a
+#   namespace);
 # - the body runs from that "{" to the brace that balances it, less the
 #   statement of an `if (false)` or `if (0)` and whatever follows a `return`
 #   that stands at the body's own level.

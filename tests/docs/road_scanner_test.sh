@@ -1,7 +1,8 @@
 #!/bin/sh
 # The road test's scanner on a fixture of its own: it must pass the steps
-# whose function calls the next and name exactly those that do not, so a
-# scanner that took every step for good could not hide a broken road.
+# whose function calls the next and the roads whose rows join up, and name
+# exactly those that do not, so a scanner that took every step for good
+# could not hide a broken road.
 # Usage: road_scanner_test.sh <this folder>
 set -u
 here=$1

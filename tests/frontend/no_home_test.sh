@@ -35,7 +35,7 @@ box=$(window "Vantrel Warning")
 [ -z "$(xdotool search --onlyvisible --name '^Vantrel Error$')" ] || fail "an error box"
 xdotool windowactivate --sync "$box"
 sleep 0.3
-"$build/tools/screenshot/vantrel_screenshot" "$shots/no_home.png"
+"$build/devkit/screenshot/vantrel_screenshot" "$shots/no_home.png"
 xdotool key Return
 play_first_recent haroldo_NanoWars
 xdotool key F5

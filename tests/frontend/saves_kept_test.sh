@@ -33,7 +33,7 @@ cp "$work/vantrel" "$second/" && cp -r "$work/language" "$second/" || exit 1
 cp "$build/fixtures/sram_game.bin" "$work/game.sms" && truncate -s 32768 "$work/game.sms" || exit 1
 chown -R 65534:65534 "$work" "$second" "$saves"
 chmod 755 "$work" "$second" "$saves"
-shot=$build/tools/screenshot/vantrel_screenshot
+shot=$build/devkit/screenshot/vantrel_screenshot
 
 start_window_manager
 

@@ -29,7 +29,7 @@ box=$(window "Vantrel Error")
 [ -n "$box" ] || { kill "$second"; fail "no box for the second copy"; }
 xdotool windowactivate --sync "$box"
 sleep 0.3
-"$build/tools/screenshot/vantrel_screenshot" "$shots/second_copy.png"
+"$build/devkit/screenshot/vantrel_screenshot" "$shots/second_copy.png"
 xdotool key Return
 wait "$second"
 code=$?

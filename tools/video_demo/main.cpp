@@ -12,9 +12,9 @@
 #include <ctime>
 #include <string>
 
+#include "devkit/screenshot/screenshot.h"
 #include "frontend/main_window/canvas.h"
 #include "host/dvideo.h"
-#include "tools/video_demo/screenshot.h"
 #include "tools/video_demo/test_card.h"
 
 namespace {

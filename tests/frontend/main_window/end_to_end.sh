@@ -14,7 +14,7 @@ program_copy "$build"
 # mode), and a Master System game shows no colours on Game Gear colour RAM:
 # the pair plays a small program of our own.
 cp "$build/fixtures/game_gear_bars.bin" "$work/bars.gg" || exit 1
-shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$1.png"; }
+shoot() { "$build/devkit/screenshot/vantrel_screenshot" "$shots/$1.png"; }
 # Fails unless the picture in window $1 (the whole screen when empty) fills
 # it along one side at least and is centred in it (within 2 %).
 centred_picture() {

@@ -19,7 +19,7 @@ main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || fail "no main window"
 sleep 1
 screen=$(xdotool getdisplaygeometry | tr ' ' x)
-"$build/tools/screenshot/vantrel_screenshot" "$shots/size-$index-on-$screen.png"
+"$build/devkit/screenshot/vantrel_screenshot" "$shots/size-$index-on-$screen.png"
 # Inside the work area, frame and all: left top right bottom against the area's.
 inside() {
   set -- $("$build/tests/frontend/main_window/frame_extent" "$main")

@@ -11,7 +11,7 @@ shift 4
 mkdir -p "$shots"
 . "$(dirname "$0")/../../../scripts/x_window.sh"
 program_copy "$build"
-shoot() { "$build/tools/screenshot/vantrel_screenshot" "$shots/$name-$1.png"; }
+shoot() { "$build/devkit/screenshot/vantrel_screenshot" "$shots/$name-$1.png"; }
 extent() { "$build/tests/frontend/main_window/picture_extent" "$@"; }
 # Below the menu bar the screen is drawn over the whole window.
 fills_window() {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/video_demo/screenshot.h"
+#include "devkit/screenshot/screenshot.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {

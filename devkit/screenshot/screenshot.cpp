@@ -1,4 +1,4 @@
-#include "tools/video_demo/screenshot.h"
+#include "devkit/screenshot/screenshot.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
