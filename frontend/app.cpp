@@ -13,6 +13,7 @@
 #include "frontend/support/exception.h"
 #include "frontend/support/msg_box.h"
 #include "frontend/support/user_file.h"
+#include "platform/input_x11.h"
 
 // Resources live in the front-end library, which keeps them only when asked.
 static void init_resources() { Q_INIT_RESOURCE(vantrel); }
@@ -148,12 +149,16 @@ App::~App() {
 // Qt ends the program with exit() from inside the event loop when the X
 // server goes away (its connection broke), and a library may on a fatal
 // error of its own: what the end saves is saved then too, with no box,
-// since none could be shown. Registered once the start is done, so that the
-// objects the saves use, made by then, are still there when it runs.
+// since none could be shown. Xlib's end of a connection runs the saves
+// before its exit(), when nothing is destroyed yet; any other exit() runs
+// them from its handler, registered once the start is done, after the
+// destructors of what was made later: what the saves reach is made by then,
+// or never destroyed.
 void App::save_at_any_exit() {
   CheatList::instance();  // made before the registration, so gone only after the saves
   static const bool registered = std::atexit(::save_at_exit) == 0;
   if (registered) exiting_app = this;
+  before_x_server_exit(::save_at_exit);
 }
 
 void App::save_at_exit() {

@@ -18,6 +18,7 @@ struct Trap {
   std::vector<Display*> own, lost;
   // The I/O error handler found in place (the toolkit's), for the others.
   XIOErrorHandler previous_io = nullptr;
+  void (*before_exit)() = nullptr;
 };
 
 bool has(const std::vector<Display*>& displays, Display* display) {
@@ -55,16 +56,27 @@ int on_error(Display* display, XErrorEvent* error) {
 }
 
 // Xlib's word that the server is gone: quiet for an own connection (its exit
-// handler follows), the toolkit's way for any other.
+// handler follows), the toolkit's way for any other, once the work to do
+// before it is done.
 int on_io_error(Display* display) {
   Trap& t = trap();
   XIOErrorHandler previous = nullptr;
+  void (*before_exit)() = nullptr;
   {
     std::lock_guard<std::mutex> hold(t.lock);
     if (has(t.own, display)) return 0;
     previous = t.previous_io;
+    before_exit = t.before_exit;
   }
+  if (before_exit) before_exit();
   return previous ? previous(display) : 0;
+}
+
+// On top of the handler in place, which is kept for the others.
+void put_io_handler_on_top(Trap& t) {
+  const XIOErrorHandler current = XSetIOErrorHandler(on_io_error);
+  std::lock_guard<std::mutex> hold(t.lock);
+  if (current != on_io_error) t.previous_io = current;
 }
 
 // In place of exit(): the connection is dead from now on, and the thread
@@ -100,12 +112,18 @@ _XDisplay* open_input_display() {
   if (!display) return nullptr;
   trap_x_errors(display);
   Trap& t = trap();
-  const XIOErrorHandler current = XSetIOErrorHandler(on_io_error);
+  put_io_handler_on_top(t);
   XSetIOErrorExitHandler(display, on_lost, nullptr);
   std::lock_guard<std::mutex> hold(t.lock);
-  if (current != on_io_error) t.previous_io = current;
   t.own.push_back(display);
   return display;
+}
+
+void before_x_server_exit(void (*work)()) {
+  Trap& t = trap();
+  put_io_handler_on_top(t);
+  std::lock_guard<std::mutex> hold(t.lock);
+  t.before_exit = work;
 }
 
 void close_input_display(_XDisplay* display) {

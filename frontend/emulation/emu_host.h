@@ -15,14 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "frontend/emulation/battery_save.h"
 #include "frontend/emulation/emu_drivers.h"
 #include "frontend/emulation/input_host.h"
 #include "frontend/emulation/input_manager.h"
 #include "frontend/emulation/port_devices.h"
-#include "frontend/emulation/sram_watch.h"
 #include "frontend/files/rom_file.h"
 #include "frontend/files/system_list.h"
-#include "frontend/support/save_lock.h"
 #include "host/color_tables.h"
 #include "host/frame_counter.h"
 #include "host/frame_present.h"
@@ -111,11 +110,8 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   void load_game_gear();
   void load_sg1000();
 
-  // Battery RAM in "<folder>/<base name>.srm", read at the start and written
-  // at the stop whenever the game changed it, and while it runs once the
-  // change has settled (the main loop asks at every turn).
-  QString sram_path(const QString& base_name) const;
-  void save_sram();
+  // The battery save (BatterySave) of the game that starts, and while it
+  // runs (the main loop asks at every turn).
   void load_sram();
   void save_sram_when_due();
   // An end that runs no stop (the process ends from inside the event loop):
@@ -172,14 +168,6 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   InputManager::Binding* binding_at(unsigned device, unsigned binding) const;
   void create_sound_pair();
   bool sound_output_ready() const;
-  // The file at `path` into the RAM (when given), as far as it goes, and its
-  // bytes beyond it into `tail`; false when it is there but could not be
-  // read, which is told when `tell`.
-  bool read_sram(const QString& path, std::uint8_t* ram, std::uint32_t ram_size, std::vector<std::uint8_t>& tail,
-                 bool tell);
-  bool move_sram(const QString& path);
-  // False when the write failed (and was told).
-  bool write_sram();
 
   HostWindows* windows;
   ColorTables colors;
@@ -197,22 +185,5 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   SystemInfo current_system;
   RomFile rom_file;
   RomFile bios_file;
-  // Battery RAM as its file holds it, and where it was read from: unchanged
-  // RAM is not written back, so a file the RAM does not cover stays whole.
-  SramWatch sram_watch;
-  QString sram_read_path;
-  // A new place for the save that was refused and told (another copy holds
-  // it, or its file could not be read): not told again.
-  QString sram_refused_path;
-  // A write while the game runs failed and was told: not told again until
-  // one succeeds.
-  bool sram_warned = false;
-  // The file at sram_read_path exists but could not be read, or another
-  // copy plays its game: the player's save may be in it, so it is never
-  // written over.
-  bool sram_kept = false;
-  // The bytes of the file beyond the RAM, written back after it.
-  std::vector<std::uint8_t> sram_tail;
-  // Held from the start of a cartridge with battery RAM to its stop.
-  SaveLock sram_lock;
+  BatterySave battery_save;
 };

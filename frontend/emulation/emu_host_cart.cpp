@@ -1,5 +1,5 @@
 // Starting and stopping a cartridge: the ROM file, each system's load into
-// the core, its BIOS image, and the recent list.
+// the core, its BIOS image, its battery save, and the recent list.
 #include "frontend/emulation/emu_host.h"
 
 #include "core/codes.h"
@@ -106,14 +106,10 @@ void EmuHost::load_sg1000() {
 // finds the files written already.
 void EmuHost::unload() {
   running = false;
-  save_sram();
-  sram_lock.release();
+  battery_save.stop();
   save_cheats();
   rom_file.clear();
   bios_file.clear();
-  sram_watch.forget();
-  sram_tail.clear();
-  sram_read_path.clear();
   Emulator::unload();
   Emulator::clear_cheats();
 }
@@ -121,7 +117,15 @@ void EmuHost::unload() {
 void EmuHost::save_at_exit() {
   if (!running) return;
   running = false;
-  save_sram();
-  sram_lock.release();
+  battery_save.stop();
   CheatList::instance().save(rom_file.base_name(), current_system.key);
+}
+
+void EmuHost::load_sram() {
+  battery_save.start(current_system.key, rom_file.base_name(), Emulator::memory_data(MemoryKind::CartRam),
+                     Emulator::memory_size(MemoryKind::CartRam));
+}
+
+void EmuHost::save_sram_when_due() {
+  if (running) battery_save.write_when_due(drivers.clock());
 }

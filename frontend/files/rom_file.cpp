@@ -1,6 +1,7 @@
 #include "frontend/files/rom_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "frontend/files/tar_reader.h"
 #include "frontend/support/user_file.h"
 #include "lib/arc/arc.h"
+#include "lib/files/own_links.h"
+#include "lib/files/regular_file.h"
 
 namespace {
 
@@ -79,17 +82,20 @@ void RomFile::clear() {
   status_ = Ok;
 }
 
-void RomFile::set_path(const QString& path) {
+void RomFile::set_path(const QString& path, Links links) {
   path_ = path;
+  links_ = links;
   type_ = type_from_name(path);
 }
 
 int RomFile::type_from_name(const QString& path) {
-  static const std::vector<QRegularExpression> patterns = [] {
-    std::vector<QRegularExpression> compiled;
+  // Never destroyed: the saves at an exit() read files after the
+  // destructors of what was made late have run.
+  static const std::vector<QRegularExpression>& patterns = *[] {
+    auto* compiled = new std::vector<QRegularExpression>;
     for (const TypePattern& p : type_patterns) {
-      compiled.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p.pattern)),
-                            QRegularExpression::DotMatchesEverythingOption);
+      compiled->emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p.pattern)),
+                             QRegularExpression::DotMatchesEverythingOption);
     }
     return compiled;
   }();
@@ -142,10 +148,17 @@ bool RomFile::fail(const QString& reason) {
 
 // Checked before any road opens the path: opening a pipe would wait for a writer.
 bool RomFile::check_path() {
+  read_path_ = path_;
+  if (links_ == Links::PlayersOnly) {
+    std::string refused;
+    const std::string end = own_link_target(QFile::encodeName(path_).toStdString(), refused);
+    if (end.empty()) return fail(QString::fromLocal8Bit(refused.c_str()));
+    read_path_ = QFile::decodeName(QByteArray::fromStdString(end));
+  }
   struct stat there;
   // A link that loops or a folder that may not be entered is there, and
   // said as what it is.
-  if (stat(QFile::encodeName(path_).constData(), &there) != 0)
+  if (stat(QFile::encodeName(read_path_).constData(), &there) != 0)
     return fail(errno == ENOENT ? QStringLiteral("the file does not exist")
                                 : QString::fromLocal8Bit(std::strerror(errno)));
   if (S_ISDIR(there.st_mode)) return fail(QStringLiteral("the path is a folder"));
@@ -190,8 +203,16 @@ bool RomFile::begins_as_named() const {
 
 bool RomFile::read_plain() {
   inner_name_ = path_;
-  QFile file(path_);
-  if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open the file: ") + file.errorString());
+  std::string error;
+  // The end of the player's links was found: a link put there since is
+  // not followed.
+  const int fd = open_regular_file(QFile::encodeName(read_path_).constData(), error, links_ != Links::PlayersOnly);
+  QFile file;
+  if (fd < 0) return fail(QStringLiteral("cannot open the file: ") + QString::fromLocal8Bit(error.c_str()));
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return fail(QStringLiteral("cannot open the file: ") + file.errorString());
+  }
   const qint64 length = file.size();
   if (length <= 0) return fail(QStringLiteral("the file is empty"));
   if (length > max_file_size) return fail(QStringLiteral("the file is larger than 8,389,120 bytes"));

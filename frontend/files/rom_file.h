@@ -36,8 +36,12 @@ class RomFile {
 
   // Frees the data and forgets the path; status 1.
   void clear();
+  // Which symbolic links a load follows: a save's folder may be one others
+  // can write, where only a link the player made is to be followed
+  // (own_link_target); a game's image is read through any.
+  enum class Links { Any, PlayersOnly };
   // Stores the path ("/" separates folders) and its type; data and status stay.
-  void set_path(const QString& path);
+  void set_path(const QString& path, Links links = Links::Any);
   static int type_from_name(const QString& path);
 
   // The loaded bytes, or null. With data already present it returns that data
@@ -84,6 +88,8 @@ class RomFile {
   bool begins_as_named() const;
 
   QString path_;
+  Links links_ = Links::Any;
+  QString read_path_;  // the path, or the end of the player's links at it
   QString inner_name_;
   std::uint32_t size_ = 0;
   int type_ = Plain;

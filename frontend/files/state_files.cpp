@@ -22,7 +22,7 @@ bool StateFiles::save(const QString& base_name, const QString& system_key, int s
 
 const std::uint8_t* StateFiles::load(const QString& base_name, const QString& system_key, int slot) {
   clear();
-  set_path(slot_path(base_name, system_key, slot));
+  set_path(slot_path(base_name, system_key, slot), Links::PlayersOnly);
   return RomFile::load();
 }
 

@@ -6,8 +6,10 @@
 
 namespace {
 
+// Never destroyed: the saves at an exit() may tell a failure after the
+// destructors of what was made late have run.
 MsgBox::Sink& sink() {
-  static MsgBox::Sink s;
+  static MsgBox::Sink& s = *new MsgBox::Sink;
   return s;
 }
 

@@ -12,17 +12,11 @@
 #include <cstring>
 #include <ctime>
 
+#include "lib/files/own_links.h"
+
 namespace {
 
 std::string reason(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
-
-// The file to replace: a link's target, so the link itself survives.
-std::string target_of(const std::string& path) {
-  struct stat info;
-  if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
 
 std::string folder_of(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -138,12 +132,18 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
 
 std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size, int* held) {
   if (held) *held = -1;
-  const std::string target = target_of(path);
+  // A link the user made is followed, so it stays a link, even one that
+  // names no file yet.
+  std::string refused;
+  const std::string target = own_link_target(path, refused);
+  if (target.empty()) return refused;
   struct stat old;
-  const bool replacing = stat(target.c_str(), &old) == 0;
+  const bool replacing = lstat(target.c_str(), &old) == 0;
   if (replacing && !S_ISREG(old.st_mode))
     return std::string("cannot create the file: ") +
            (S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+  // Renaming over it would take another user's file away from them.
+  if (replacing && old.st_uid != geteuid()) return "the file belongs to another user";
 
   // Said before any temporary is made: the rename would say it only after.
   if (file_name_of(target).size() > longest_name(folder_of(target))) {

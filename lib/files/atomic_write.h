@@ -10,8 +10,10 @@
 
 // Empty on success, else why the file was not replaced. An existing file
 // keeps its permissions, except that one its owner could not read is made
-// the owner's to read and write again; a symbolic link is followed, so its
-// target is replaced and the link stays. Temporaries of the same file that a
+// the owner's to read and write again; a new file gets the user's umask.
+// A symbolic link the user owns is followed, so its target is replaced (or
+// made, for a dangling one) and the link stays; one another user made is
+// refused, and so is a file that belongs to another user. Temporaries of the same file that a
 // writer killed midway left behind are removed first; a live writer's are
 // not. The temporary's name fits wherever the file's own name does.
 //

@@ -18,9 +18,9 @@ const char* kind_of(mode_t mode) {
 
 }  // namespace
 
-int open_regular_file(const char* path, std::string& error) {
+int open_regular_file(const char* path, std::string& error, bool follow_link) {
   // O_NONBLOCK makes the open of a FIFO without writer return at once.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     error = std::strerror(errno);
     return -1;

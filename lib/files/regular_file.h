@@ -8,5 +8,6 @@
 #include <string>
 
 // A descriptor open for reading on the regular file at `path` (blocking
-// reads, close-on-exec), or -1 with the reason in `error`.
-int open_regular_file(const char* path, std::string& error);
+// reads, close-on-exec), or -1 with the reason in `error`. Without
+// `follow_link`, a link at `path` is refused as the system refuses it.
+int open_regular_file(const char* path, std::string& error, bool follow_link = true);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -204,6 +205,97 @@ TEST_F(AtomicWrite, ADeadWritersTemporariesGoAndALiveOnesStay) {
   for (const fs::path& other : others) EXPECT_TRUE(fs::exists(other)) << other;
   EXPECT_EQ(contents(path), "new");
   ::close(live_fd);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uid_t other_user = 65534;  // nobody
+
+// Whether what is at `path` (a link itself, not its target) could be made
+// another user's: only root may give a file away.
+bool give_away(const fs::path& path) { return geteuid() == 0 && lchown(path.c_str(), other_user, other_user) == 0; }
+
+uid_t owner_of(const fs::path& path) {
+  struct stat info;
+  return lstat(path.c_str(), &info) == 0 ? info.st_uid : uid_t(-1);
+}
+
+// A save folder others may write: one who plants a link there in a save's
+// name must not have the player's file read or replaced through it, nor
+// a third user's file taken from them. Only a link the player made is
+// followed (a dangling one too, which stays a link), and another user's
+// file is never replaced. The cases another user plants need root to plant
+// them; for anyone else they are passed over.
+TEST_F(AtomicWrite, OnlyALinkTheUserMadeIsFollowedAndNoOtherUsersFileIsReplaced) {
+  struct Case {
+    const char* what;
+    std::function<void()> plant;  // the save's name at `save`
+    const char* error;            // empty: written, at `end`
+    bool needs_root;
+  };
+  const fs::path save = folder / "planted.srm";
+  const fs::path secret = folder / "secret";  // the player's private file
+  const fs::path third = folder / "third";    // another user's file
+  const fs::path end = folder / "end.srm";
+  const fs::path link = folder / "link";
+  const Case cases[] = {
+      {"another user's link to the player's private file",
+       [&] {
+         fs::create_symlink(secret, save);
+         give_away(save);
+       },
+       "the file is a link another user made", true},
+      {"another user's link to a third user's file",
+       [&] {
+         fs::create_symlink(third, save);
+         give_away(save);
+       },
+       "the file is a link another user made", true},
+      {"the player's link to another user's link",
+       [&] {
+         fs::create_symlink(secret, link);
+         give_away(link);
+         fs::create_symlink(link, save);
+       },
+       "the file is a link another user made", true},
+      {"another user's file",
+       [&] {
+         fs::copy_file(third, save);
+         give_away(save);
+       },
+       "the file belongs to another user", true},
+      {"the player's link that names no file yet", [&] { fs::create_symlink("end.srm", save); }, "", false},
+      {"the player's links to the player's file",
+       [&] {
+         std::ofstream(end) << "old";
+         fs::create_symlink(end, link);
+         fs::create_symlink("link", save);
+       },
+       "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const fs::path& p : {save, end, link, secret, third}) fs::remove(p);
+    std::ofstream(secret) << "private";
+    fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+    std::ofstream(third) << "the third user's";
+    give_away(third);
+    if (c.needs_root && geteuid() != 0) continue;  // nobody else's file can be made here
+    c.plant();
+    const std::string before = fs::is_symlink(save) ? fs::read_symlink(save).string() : contents(save);
+    EXPECT_EQ(write_file_atomically(save.string(), "new", 3), c.error);
+    EXPECT_EQ(contents(secret), "private");
+    EXPECT_EQ(contents(third), "the third user's");
+    if (*c.error) {
+      EXPECT_EQ(fs::is_symlink(save) ? fs::read_symlink(save).string() : contents(save), before) << "changed";
+    } else {
+      EXPECT_TRUE(fs::is_symlink(save)) << "the player's link is gone";
+      EXPECT_EQ(contents(end), "new");
+    }
+  }
+  EXPECT_FALSE(geteuid() == 0 && owner_of(third) != other_user) << "the third user's file was taken";
 }
 
 }  // namespace

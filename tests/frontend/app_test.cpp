@@ -377,34 +377,42 @@ TEST_F(AppTest, AStoppedProgramWaitsOnNoBoxAtTheEnd) {
 
 // Qt ends the program with exit() from inside the event loop when the X
 // server goes away: the battery RAM of the game that runs and config.ini
-// are written all the same. In a process of its own, which the exit ends.
+// are written all the same, also to a battery folder changed while the
+// game ran, whose road reads files with what the start had not made yet.
+// In a process of its own, which the exit ends.
 TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
   const QByteArray game = [] {
     const std::vector<std::uint8_t> image = harness::fixture("sram_game", 32 * 1024);
     return QByteArray(reinterpret_cast<const char*>(image.data()), int(image.size()));
   }();
   const QString rom = base.write("roms/game.sms", game);
-  base.write("config.ini", "audio_volume = 80\n");
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) {
-    App& a = make_app();
-    a.init();
-    if (!EmuHost::instance->load_cart(rom, find_system("sms"))) _exit(3);
-    EmuHost::instance->run_frame();  // the game writes its battery RAM
-    Settings::set_int(setting::audio_volume, 20);
-    QTimer::singleShot(20, [] { std::exit(1); });
-    a.run();
-    _exit(4);
+  for (const char* folder : {"sram", "moved saves"}) {
+    SCOPED_TRACE(folder);
+    base.write("config.ini", "audio_volume = 80\n");
+    QDir(base.path() + "sram").removeRecursively();
+    const QString moved = folder == std::string("sram") ? QString() : base.path() + folder;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+      App& a = make_app();
+      a.init();
+      if (!EmuHost::instance->load_cart(rom, find_system("sms"))) _exit(3);
+      EmuHost::instance->run_frame();  // the game writes its battery RAM
+      Settings::set_int(setting::audio_volume, 20);
+      Settings::set_string(setting::sms_path_sram, moved);
+      QTimer::singleShot(20, [] { std::exit(1); });
+      a.run();
+      _exit(4);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 20\n"));
+    const QByteArray srm = shell_test::read_file(base.path() + folder + "/game.srm");
+    ASSERT_EQ(srm.size(), 8192);
+    EXPECT_EQ(srm.mid(0, 5), QByteArray("\001SAVE"));
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 20\n"));
-  const QByteArray srm = shell_test::read_file(base.path() + "sram/game.srm");
-  ASSERT_EQ(srm.size(), 8192);
-  EXPECT_EQ(srm.mid(0, 5), QByteArray("\001SAVE"));
 }
 
 // Another process holding the base folder as a running copy does.

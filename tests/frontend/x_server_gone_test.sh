@@ -7,7 +7,10 @@
 #   ends on its own, without a crash, and both the battery save and
 #   config.ini are written;
 # - the program is killed (kill -9, as the power going away ends it): the
-#   battery save it wrote while the game ran is there.
+#   battery save it wrote while the game ran is there;
+# - the battery folder is changed while the game runs (Configuration >
+#   Paths, Battery RAM's Default), then the X server is killed: the save
+#   is written to the new folder.
 # The program runs in a folder of its own, never in the build folder.
 # Run as: x_server_gone_test.sh <build folder>
 set -u
@@ -39,15 +42,35 @@ saved() {
   [ "$(stat -c %s "$srm" 2>/dev/null)" = 8192 ] && [ "$(head -c 5 "$srm" | od -An -tx1 | tr -d ' ')" = 0153415645 ]
 }
 
-for end in x_killed x_ended log_out program_killed; do
-  rm -rf "$work/sram"
+# battery_folder_to_default: Configuration > Paths, then Battery RAM's
+# Default (where the page puts it on this screen).
+battery_folder_to_default() {
+  xdotool windowactivate --sync "$main"
+  xdotool mousemove --window "$main" 140 10 click 1
+  sleep 0.4
+  xdotool key Down Down Return
+  config=$(window Configuration)
+  [ -n "$config" ] || fail "no configuration window"
+  xdotool windowactivate --sync "$config"
+  sleep 0.3
+  xdotool mousemove --window "$config" 491 112 click 1
+  sleep 0.3
+}
+
+for end in x_killed x_ended log_out program_killed folder_changed; do
+  rm -rf "$work/sram" "$work/first saves"
   printf 'audio_volume = 80\nrecent0 = sms | %s\n' "$work/game.sms" > "$work/config.ini"
+  [ "$end" = folder_changed ] && printf 'sms_path_sram = %s\n' "$work/first saves" >> "$work/config.ini"
   start_x
   "$work/vantrel" 2>"$work/stderr" &
   program=$!
   play_first_recent game
   case $end in
     x_killed) kill -9 "$x" ;;
+    folder_changed)
+      battery_folder_to_default
+      kill -9 "$x"
+      ;;
     x_ended) kill "$x" ;;
     log_out) kill "$program"; kill -9 "$x" ;;
     program_killed)
@@ -68,4 +91,4 @@ for end in x_killed x_ended log_out program_killed; do
   [ "$(grep -c '^; default = ' "$work/config.ini")" -eq 111 ] || fail "$end: config.ini was not written"
   grep -q '^audio_volume = 80$' "$work/config.ini" || fail "$end: config.ini lost the settings"
 done
-echo "battery save and config.ini kept through the X server killed, ended, a log-out; the save through kill -9"
+echo "battery save and config.ini kept through the X server killed, ended, a log-out, and with the battery folder changed; the save through kill -9"

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontend/support/save_lock.h"
 #include "tests/frontend/emulation/host_fixture.h"
+#include "tests/support/other_holder.h"
 
 // The battery-RAM game: counts its starts in the first RAM byte and writes
 // "SAVE" after it, or, when `erase`, zeroes its RAM.
@@ -39,3 +41,11 @@ class CartTest : public HostTest {
 // The bytes of a file, empty when it cannot be read.
 std::vector<std::uint8_t> file_bytes(const QString& path);
 bool file_exists(const QString& path);
+
+// Another copy of the program, playing the game whose battery save is `save`
+// from the same save folder.
+class OtherSaveCopy : public OtherHolder {
+ public:
+  explicit OtherSaveCopy(const QString& save)
+      : OtherHolder([save] { return (new SaveLock)->take(save).hold == SaveLock::Hold::Held; }) {}
+};

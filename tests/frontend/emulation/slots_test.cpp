@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 
 #include <sys/stat.h>
@@ -206,6 +207,28 @@ TEST_F(SlotsTest, AStateThatCouldNotBeSavedSaysWhy) {
     EXPECT_EQ(windows.slot_stamps[0] != 0, c.expected[0] != 'N');
     chmod(in_base(QStringLiteral("savestate")).toLocal8Bit().constData(), 0755);
   }
+}
+
+// A link another user planted in a slot's name, in a state folder others
+// may write: F5 does not replace the file it names, F8 does not read it,
+// and each says why.
+TEST_F(SlotsTest, ALinkAnotherUserPlantedInASlotsNameIsNeitherWrittenNorRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can plant a link as another user";
+  const std::vector<std::uint8_t> secret_bytes = {'P', 'R', 'I', 'V', 'A', 'T', 'E'};
+  const QString secret = put(QStringLiteral("private/secret"), secret_bytes);
+  chmod(QFile::encodeName(secret).constData(), 0600);
+  ASSERT_TRUE(start(rom(), "sms"));
+  Settings::set_int(setting::save_slot, 0);
+  QDir().mkpath(in_base(QStringLiteral("savestate")));
+  const QByteArray link = QFile::encodeName(slot_file(0));
+  ASSERT_EQ(symlink(QFile::encodeName(secret).constData(), link.constData()), 0);
+  ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
+  host->save_state();
+  EXPECT_EQ(message(), "Not saved in 1: the file is a link another user made");
+  host->load_state();
+  EXPECT_EQ(message(), "state_unreadable1: the file is a link another user made");
+  EXPECT_EQ(file_bytes(secret), secret_bytes);
+  EXPECT_TRUE(QFileInfo(slot_file(0)).isSymLink());
 }
 
 // The slot menu tells a slot that holds something it cannot read from an

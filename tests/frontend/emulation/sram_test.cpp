@@ -15,9 +15,7 @@
 #include "core/system.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/msg_box.h"
-#include "frontend/support/save_lock.h"
 #include "tests/frontend/emulation/cart_fixture.h"
-#include "tests/support/other_holder.h"
 #include "tests/support/short_reads.h"
 
 namespace {
@@ -141,12 +139,6 @@ TEST_F(SramTest, TheBytesOfALongerFileBeyondTheRamAreKept) {
   EXPECT_TRUE(std::equal(written.begin() + default_sram_size, written.end(), long_save.begin() + default_sram_size));
 }
 
-// Another copy of the program plays the same game from the same save folder.
-class OtherCopy : public OtherHolder {
- public:
-  explicit OtherCopy(const QString& save) : OtherHolder([save] { return (new SaveLock)->take(save).isEmpty(); }) {}
-};
-
 // A second copy starting a game whose save another copy holds is told, and
 // neither reads nor writes the save; once the other copy has gone, crashed
 // or not, the save is read and written again. A save not there yet is held
@@ -160,7 +152,7 @@ TEST_F(SramTest, ASaveAnotherCopyHoldsIsLeftToIt) {
     if (there) put(QStringLiteral("sram/game.srm"), save);
     boxes.boxes.clear();
     {
-      OtherCopy other(srm);
+      OtherSaveCopy other(srm);
       ASSERT_TRUE(other.held());
       ASSERT_TRUE(start(game_path(), "sms"));
       const std::vector<QString> told = box_texts();
@@ -181,7 +173,7 @@ TEST_F(SramTest, ASaveAnotherCopyHoldsIsLeftToIt) {
     ASSERT_TRUE(start(game_path(), "sms"));
     EXPECT_TRUE(box_texts().empty());
     {
-      OtherCopy second(srm);
+      OtherSaveCopy second(srm);
       EXPECT_FALSE(second.held()) << "a running game holds its save";
     }
     frames(2);
@@ -356,7 +348,7 @@ TEST_F(SramTest, AFolderChangedOntoASaveIsWrittenOnlyUnderItsHold) {
   const QString free = put(QStringLiteral("free/game.srm"), long_save);
   const QString first = in_base(QStringLiteral("sram/game.srm"));
   {
-    OtherCopy other(held);
+    OtherSaveCopy other(held);
     ASSERT_TRUE(other.held());
     ASSERT_TRUE(start(game_path(), "sms"));
     frames(2);
@@ -387,7 +379,7 @@ TEST_F(SramTest, AFolderChangedOntoASaveIsWrittenOnlyUnderItsHold) {
 TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
   const QString srm = in_base(QStringLiteral("sram/game.srm"));
   {
-    OtherCopy killed(srm);
+    OtherSaveCopy killed(srm);
     ASSERT_TRUE(killed.held());
   }
   ASSERT_TRUE(file_exists(srm));
