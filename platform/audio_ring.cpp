@@ -6,8 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio_reopen.h"
-#include "platform/audio_system.h"
+#include "platform/audio_backend.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   playing_ = false;
   state_ = State::Playing;
   device_delay_ = 0;
-  AudioReopener::instance().open(this);
+  registration_.emplace(*this);
   open_ = true;
   start_device();
   return true;
@@ -52,7 +51,7 @@ bool AudioRing::open_device() {
   want.format = AUDIO_S16LSB;
   want.channels = 2;
   const char* driver = SDL_GetCurrentAudioDriver();
-  const StreamShape shape = AudioSystem::stream_shape(driver != nullptr ? driver : "", rate_);
+  const StreamShape shape = audio_backend::stream_shape(driver != nullptr ? driver : "", rate_);
   want.samples = static_cast<std::uint16_t>(shape.period);
   want.callback = &AudioRing::feed;
   want.userdata = this;
@@ -73,7 +72,7 @@ bool AudioRing::open_device() {
 }
 
 void AudioRing::close() {
-  if (open_) AudioReopener::instance().close(this);
+  registration_.reset();
   open_ = false;
   playing_ = false;
 }
@@ -200,7 +199,7 @@ void AudioRing::close_device() {
 }
 
 bool AudioRing::reopen_lost_device() {
-  if (device_ == 0 && !open_device()) return false;
+  if (!open_device()) return false;
   std::lock_guard lock(device_mutex_);
   state_ = State::Reopened;
   return true;
@@ -224,14 +223,11 @@ void AudioRing::fill_stream(std::uint8_t* stream, unsigned len) {
   {
     std::lock_guard ring_lock(ring_mutex_);
     const std::uint64_t start = ring_.taken() / kFrameBytes;
-    if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed))) {
-      short_periods_.fetch_add(1, std::memory_order_release);
+    if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed)))
       short_periods_of_all.fetch_add(1, std::memory_order_release);
-    }
     std::lock_guard lock(clock_mutex_);
     clock_.period(now_ns(), start, len / kFrameBytes);
   }
-  periods_.fetch_add(1, std::memory_order_release);
   periods_of_all.fetch_add(1, std::memory_order_release);
   {
     std::lock_guard lock(progress_mutex_);

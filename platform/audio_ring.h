@@ -39,12 +39,16 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "platform/audio_buffer.h"
+#include "platform/audio_reopen.h"
 #include "platform/device_clock.h"
 #include "platform/play_ring.h"
 
-class AudioRing final : public AudioBuffer {
+// The reopener reaches the ring's device only through the ReopenedDevice it
+// registers.
+class AudioRing final : public AudioBuffer, public ReopenedDevice {
  public:
   AudioRing() = default;
   AudioRing(const AudioRing&) = delete;
@@ -78,34 +82,29 @@ class AudioRing final : public AudioBuffer {
   bool take_new_device() override;
   unsigned device_delay() const override { return device_delay_.load(std::memory_order_acquire); }
 
-  // Periods that found frames missing after the ring had begun to play: the
-  // writer was late and the device played silence there.
-  std::uint64_t short_periods() const { return short_periods_.load(std::memory_order_acquire); }
-  // Periods taken since the device opened.
-  std::uint64_t periods() const { return periods_.load(std::memory_order_acquire); }
-  // The same two counts over every ring the process has had, for tools that
-  // reach the rings only through the drivers.
+  // Over every ring the process has had, for tools that reach the rings
+  // only through the drivers: the periods taken, and those that found
+  // frames missing after the ring had begun to play (the writer was late
+  // and the device played silence there).
   static std::uint64_t all_short_periods();
   static std::uint64_t all_periods();
 
  private:
-  friend class AudioReopener;
   enum class State { Playing, Lost, Reopened };
 
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
   // Unpauses the device of a Playing ring.
   void start_device();
-  // For the reopener, under its lock. Opens a paused device at the ring's
-  // rate (false when none opens), closes it, marks the ring lost (once its
-  // device reports itself stopped), takes a new device on.
-  bool open_device();
-  void close_device();
-  void mark_lost();
-  bool mark_lost_if_dead();
-  bool reopen_lost_device();
 
-  bool open_ = false;  // the owner's alone
+  bool open_device() override;
+  void close_device() override;
+  void mark_lost() override;
+  bool mark_lost_if_dead() override;
+  bool reopen_lost_device() override;
+
+  bool open_ = false;                                        // the owner's alone
+  std::optional<AudioReopener::Registration> registration_;  // while open
   // Set by the owner before the reopener has the ring, fixed while it does.
   unsigned rate_ = 0;
   std::atomic<unsigned> device_delay_{0};
@@ -120,8 +119,6 @@ class AudioRing final : public AudioBuffer {
   DeviceClock clock_;
   std::atomic<bool> playing_{false};
   std::atomic<std::int32_t> gain_{1 << 16};  // 16.16 fixed point
-  std::atomic<std::uint64_t> short_periods_{0};
-  std::atomic<std::uint64_t> periods_{0};
   // The device thread signals every period, so a waiting writer wakes at the
   // latest then; between periods it sleeps until its frame is due.
   std::mutex progress_mutex_;
