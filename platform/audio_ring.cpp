@@ -30,19 +30,21 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   clock_.restart(0);
   rate_ = rate;
   playing_ = false;
-  state_ = State::Playing;
   device_delay_ = 0;
+  {
+    std::lock_guard lock(device_mutex_);
+    state_ = State::Playing;
+  }
   registration_.emplace(*this);
   open_ = true;
-  start_device();
+  start_device(std::unique_lock(device_mutex_));
   return true;
 }
 
-void AudioRing::start_device() {
-  std::unique_lock lock(device_mutex_);
-  const SDL_AudioDeviceID device = state_ == State::Playing ? device_ : 0;
-  lock.unlock();
-  if (device != 0) SDL_PauseAudioDevice(device, 0);
+// Under the lock, so the reopener cannot take the device in between: the one
+// unpaused is the ring's own, never a new one it opened in its place.
+void AudioRing::start_device(const std::unique_lock<std::mutex>&) {
+  if (state_ == State::Playing && device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 bool AudioRing::open_device() {
@@ -163,9 +165,9 @@ void AudioRing::drop_device() {
 
 bool AudioRing::take_new_device() {
   if (!open_) return false;
+  std::unique_lock lock(device_mutex_);
+  if (state_ != State::Reopened) return false;
   {
-    std::lock_guard lock(device_mutex_);
-    if (state_ != State::Reopened) return false;
     // The new device is paused: it takes nothing from the ring until it is
     // started below.
     std::lock_guard ring_lock(ring_mutex_);
@@ -173,9 +175,9 @@ bool AudioRing::take_new_device() {
     ring_.set_read_position(0);
     std::lock_guard clock_lock(clock_mutex_);
     clock_.restart(0);
-    state_ = State::Playing;
   }
-  start_device();
+  state_ = State::Playing;
+  start_device(lock);
   return true;
 }
 

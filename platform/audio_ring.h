@@ -11,8 +11,10 @@
 // The state, read and written under `device_mutex_` only, says whose the
 // device is:
 // - Playing: the owner's (the thread that writes, DSound's). Only it writes
-//   the ring, moves the cursor, pauses and unpauses the device. The reopener
-//   only looks, and marks the ring Lost once SDL reports the device stopped.
+//   the ring, moves the cursor, pauses and unpauses the device, the last
+//   with `device_mutex_` held, so the device it unpauses is still its own.
+//   The reopener only looks, and marks the ring Lost once SDL reports the
+//   device stopped.
 // - Lost: the reopener's. The owner no longer touches the device or the
 //   ring: only the reopener closes the device and opens a new one, paused,
 //   and then marks the ring Reopened. The owner marks a Playing ring Lost
@@ -28,10 +30,13 @@
 //    while its ring opens or closes, and while the service starts or stops.
 // 2. `device_mutex_`: the state and the device id.
 // 3. `ring_mutex_`: the ring's memory and read position, between the owner
-//    and the device thread (which SDL runs holding its own device lock: ours
-//    come after SDL's, and no SDL call that takes it is made under 2 or 3).
+//    and the device thread.
 // 4. `clock_mutex_`: the device clock.
 // 5. `progress_mutex_`: the count of periods that wakes a waiting writer.
+// SDL runs the device thread holding its own device lock, and the device
+// thread takes 3 to 5 under it; so SDL's lock comes between 2 and 3: the
+// owner's unpause takes it under 2, and no SDL call that takes it is made
+// under 3 or later.
 #pragma once
 
 #include <atomic>
@@ -94,8 +99,8 @@ class AudioRing final : public AudioBuffer, public ReopenedDevice {
 
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
-  // Unpauses the device of a Playing ring.
-  void start_device();
+  // Unpauses the device of a Playing ring; `lock` holds `device_mutex_`.
+  void start_device(const std::unique_lock<std::mutex>& lock);
 
   bool open_device() override;
   void close_device() override;
