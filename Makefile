@@ -12,7 +12,7 @@ WERROR ?= OFF
 
 # The tests of the sound driver's threads (the writer, SDL's callback, the
 # reopener): built again with ThreadSanitizer, whose report fails a test.
-TSAN_TESTS = audio_driver_test audio_model_test
+TSAN_TESTS = audio_driver_test audio_model_test audio_unpause_test
 
 .PHONY: all deps build run check test fuzz-check tsan-check clean
 

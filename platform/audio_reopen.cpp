@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/audio_ring.h"
-#include "platform/audio_system.h"
+#include "platform/audio_backend.h"
 
 namespace {
 
@@ -30,9 +29,9 @@ AudioReopener& AudioReopener::instance() {
 
 bool AudioReopener::start_service() {
   std::lock_guard lock(mutex_);
-  AudioSystem::prepare_environment();
+  audio_backend::prepare_environment();
   // A service already running is only counted: no back end starts.
-  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !AudioSystem::can_start(nullptr)) return false;
+  if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && !audio_backend::can_start(nullptr)) return false;
   return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
@@ -41,26 +40,32 @@ void AudioReopener::stop_service() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioReopener::open(AudioRing* ring) {
+AudioReopener::Registration::Registration(ReopenedDevice& device) : device_(device) {
+  AudioReopener::instance().add(device);
+}
+
+AudioReopener::Registration::~Registration() { AudioReopener::instance().remove(device_); }
+
+void AudioReopener::add(ReopenedDevice& device) {
   {
     std::lock_guard lock(mutex_);
-    rings_.push_back(ring);
-    if (ring->open_device()) {
+    devices_.push_back(&device);
+    if (device.open_device()) {
       if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
       return;
     }
     // No server yet, or it went away and is not back: the ring is lost with
     // the others and opens with them.
-    ring->mark_lost();
+    device.mark_lost();
   }
   lost();
 }
 
-void AudioReopener::close(AudioRing* ring) {
+void AudioReopener::remove(ReopenedDevice& device) {
   std::unique_lock lock(mutex_);
-  rings_.erase(std::remove(rings_.begin(), rings_.end(), ring), rings_.end());
-  ring->close_device();
-  if (!rings_.empty()) return;
+  devices_.erase(std::remove(devices_.begin(), devices_.end(), &device), devices_.end());
+  device.close_device();
+  if (!devices_.empty()) return;
   end_thread(lock);
   if (holds_service_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   holds_service_ = false;
@@ -112,9 +117,9 @@ void AudioReopener::run() {
 }
 
 bool AudioReopener::try_reopen() {
-  std::vector<AudioRing*> lost;
-  for (AudioRing* ring : rings_)
-    if (ring->mark_lost_if_dead()) lost.push_back(ring);
+  std::vector<ReopenedDevice*> lost;
+  for (ReopenedDevice* device : devices_)
+    if (device->mark_lost_if_dead()) lost.push_back(device);
   if (lost.empty()) return true;
   if (!reported_)
     std::fprintf(stderr,
@@ -123,11 +128,11 @@ bool AudioReopener::try_reopen() {
                        "again.\n"
                      : "Sound: the sound device was lost; the game goes on silently while it is tried again.\n");
   reported_ = true;
-  for (AudioRing* ring : lost) ring->close_device();
+  for (ReopenedDevice* device : lost) device->close_device();
   // Restarting the back end closes every device: only when none plays.
-  if (lost.size() == rings_.size() && !restart_service()) return false;
+  if (lost.size() == devices_.size() && !restart_service()) return false;
   bool all = true;
-  for (AudioRing* ring : lost) all &= ring->reopen_lost_device();
+  for (ReopenedDevice* device : lost) all &= device->reopen_lost_device();
   if (!all) return false;
   if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
   std::fprintf(stderr, "Sound: the sound device is back.\n");
@@ -140,7 +145,7 @@ bool AudioReopener::try_reopen() {
 // starts it and holds it itself.
 bool AudioReopener::restart_service() {
   const char* driver = driver_.empty() ? nullptr : driver_.c_str();
-  if (!AudioSystem::can_start(driver)) return false;
+  if (!audio_backend::can_start(driver)) return false;
   if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return SDL_AudioInit(driver) == 0;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   holds_service_ = true;

@@ -20,26 +20,55 @@
 #include <thread>
 #include <vector>
 
-class AudioRing;
+// The side of a ring's device that the reopener works, always under its own
+// lock: what a ring gives it when it registers. Reached only through this
+// interface, by the reopener (and by a test standing in for it).
+class ReopenedDevice {
+ public:
+  // Opens a paused device at the ring's rate; false when none opens.
+  virtual bool open_device() = 0;
+  virtual void close_device() = 0;
+  // The device did not open: the ring is lost with the others.
+  virtual void mark_lost() = 0;
+  // Marks a playing ring lost once SDL reports its device stopped; true
+  // while the ring is lost.
+  virtual bool mark_lost_if_dead() = 0;
+  // Opens a new device for a lost ring, whose old one is closed, and hands
+  // it to the owner; false when none opens.
+  virtual bool reopen_lost_device() = 0;
+
+ protected:
+  ~ReopenedDevice() = default;
+};
 
 class AudioReopener {
  public:
-  // Lives as long as the process: rings are closed from static objects too.
+  // Lives as long as the process: rings are closed from static objects too,
+  // after any object of this file would be gone.
   static AudioReopener& instance();
+
+  // A ring's device looked after while this lives. Made, it opens the
+  // device (for the ring's owner); a ring whose device does not open is
+  // taken on as lost, to be opened with the others. It waits for a try
+  // under way, since a restart of the back end closes every device. Ended,
+  // it closes the device and lets go of it; the thread ends with the last
+  // ring.
+  class Registration {
+   public:
+    explicit Registration(ReopenedDevice& device);
+    ~Registration();
+    Registration(const Registration&) = delete;
+    Registration& operator=(const Registration&) = delete;
+
+   private:
+    ReopenedDevice& device_;
+  };
 
   // SDL's audio subsystem for a holder (AudioSystem): started, or counted
   // once more; false, counting nothing, when no back end can start now.
   bool start_service();
   void stop_service();
 
-  // Opens a ring's device (for the ring's owner) and looks after it from
-  // then on. A ring whose device does not open is taken on as lost, to be
-  // opened with the others. Waits for a try under way, since a restart of
-  // the back end closes every device.
-  void open(AudioRing* ring);
-  // Closes the ring's device and lets go of it; the thread ends with the
-  // last ring.
-  void close(AudioRing* ring);
   // A ring found its device lost: tries start, never waiting.
   void lost();
   // The process ends with rings still open: the thread is ended and joined,
@@ -48,6 +77,8 @@ class AudioReopener {
 
  private:
   AudioReopener() = default;
+  void add(ReopenedDevice& device);
+  void remove(ReopenedDevice& device);
   void run();
   // One try for every lost ring; false when some are still lost.
   bool try_reopen();
@@ -61,7 +92,8 @@ class AudioReopener {
   // and while the service starts or stops.
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::vector<AudioRing*> rings_;
+  // Each added and removed by its ring's Registration.
+  std::vector<ReopenedDevice*> devices_;
   std::string driver_;  // the back end a ring last played on
   // The thread started the service itself, none of its holders having been
   // able to, and holds it while it has rings.

@@ -6,8 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/audio_reopen.h"
-#include "platform/audio_system.h"
+#include "platform/audio_backend.h"
 
 namespace {
 
@@ -31,19 +30,21 @@ bool AudioRing::open(unsigned rate, unsigned bytes) {
   clock_.restart(0);
   rate_ = rate;
   playing_ = false;
-  state_ = State::Playing;
   device_delay_ = 0;
-  AudioReopener::instance().open(this);
+  {
+    std::lock_guard lock(device_mutex_);
+    state_ = State::Playing;
+  }
+  registration_.emplace(*this);
   open_ = true;
-  start_device();
+  start_device(std::unique_lock(device_mutex_));
   return true;
 }
 
-void AudioRing::start_device() {
-  std::unique_lock lock(device_mutex_);
-  const SDL_AudioDeviceID device = state_ == State::Playing ? device_ : 0;
-  lock.unlock();
-  if (device != 0) SDL_PauseAudioDevice(device, 0);
+// Under the lock, so the reopener cannot take the device in between: the one
+// unpaused is the ring's own, never a new one it opened in its place.
+void AudioRing::start_device(const std::unique_lock<std::mutex>&) {
+  if (state_ == State::Playing && device_ != 0) SDL_PauseAudioDevice(device_, 0);
 }
 
 bool AudioRing::open_device() {
@@ -52,7 +53,7 @@ bool AudioRing::open_device() {
   want.format = AUDIO_S16LSB;
   want.channels = 2;
   const char* driver = SDL_GetCurrentAudioDriver();
-  const StreamShape shape = AudioSystem::stream_shape(driver != nullptr ? driver : "", rate_);
+  const StreamShape shape = audio_backend::stream_shape(driver != nullptr ? driver : "", rate_);
   want.samples = static_cast<std::uint16_t>(shape.period);
   want.callback = &AudioRing::feed;
   want.userdata = this;
@@ -73,7 +74,7 @@ bool AudioRing::open_device() {
 }
 
 void AudioRing::close() {
-  if (open_) AudioReopener::instance().close(this);
+  registration_.reset();
   open_ = false;
   playing_ = false;
 }
@@ -164,9 +165,9 @@ void AudioRing::drop_device() {
 
 bool AudioRing::take_new_device() {
   if (!open_) return false;
+  std::unique_lock lock(device_mutex_);
+  if (state_ != State::Reopened) return false;
   {
-    std::lock_guard lock(device_mutex_);
-    if (state_ != State::Reopened) return false;
     // The new device is paused: it takes nothing from the ring until it is
     // started below.
     std::lock_guard ring_lock(ring_mutex_);
@@ -174,9 +175,9 @@ bool AudioRing::take_new_device() {
     ring_.set_read_position(0);
     std::lock_guard clock_lock(clock_mutex_);
     clock_.restart(0);
-    state_ = State::Playing;
   }
-  start_device();
+  state_ = State::Playing;
+  start_device(lock);
   return true;
 }
 
@@ -200,7 +201,7 @@ void AudioRing::close_device() {
 }
 
 bool AudioRing::reopen_lost_device() {
-  if (device_ == 0 && !open_device()) return false;
+  if (!open_device()) return false;
   std::lock_guard lock(device_mutex_);
   state_ = State::Reopened;
   return true;
@@ -224,14 +225,11 @@ void AudioRing::fill_stream(std::uint8_t* stream, unsigned len) {
   {
     std::lock_guard ring_lock(ring_mutex_);
     const std::uint64_t start = ring_.taken() / kFrameBytes;
-    if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed))) {
-      short_periods_.fetch_add(1, std::memory_order_release);
+    if (ring_.take(stream, len, gain_.load(std::memory_order_relaxed)))
       short_periods_of_all.fetch_add(1, std::memory_order_release);
-    }
     std::lock_guard lock(clock_mutex_);
     clock_.period(now_ns(), start, len / kFrameBytes);
   }
-  periods_.fetch_add(1, std::memory_order_release);
   periods_of_all.fetch_add(1, std::memory_order_release);
   {
     std::lock_guard lock(progress_mutex_);

@@ -11,8 +11,10 @@
 // The state, read and written under `device_mutex_` only, says whose the
 // device is:
 // - Playing: the owner's (the thread that writes, DSound's). Only it writes
-//   the ring, moves the cursor, pauses and unpauses the device. The reopener
-//   only looks, and marks the ring Lost once SDL reports the device stopped.
+//   the ring, moves the cursor, pauses and unpauses the device, the last
+//   with `device_mutex_` held, so the device it unpauses is still its own.
+//   The reopener only looks, and marks the ring Lost once SDL reports the
+//   device stopped.
 // - Lost: the reopener's. The owner no longer touches the device or the
 //   ring: only the reopener closes the device and opens a new one, paused,
 //   and then marks the ring Reopened. The owner marks a Playing ring Lost
@@ -28,10 +30,13 @@
 //    while its ring opens or closes, and while the service starts or stops.
 // 2. `device_mutex_`: the state and the device id.
 // 3. `ring_mutex_`: the ring's memory and read position, between the owner
-//    and the device thread (which SDL runs holding its own device lock: ours
-//    come after SDL's, and no SDL call that takes it is made under 2 or 3).
+//    and the device thread.
 // 4. `clock_mutex_`: the device clock.
 // 5. `progress_mutex_`: the count of periods that wakes a waiting writer.
+// SDL runs the device thread holding its own device lock, and the device
+// thread takes 3 to 5 under it; so SDL's lock comes between 2 and 3: the
+// owner's unpause takes it under 2, and no SDL call that takes it is made
+// under 3 or later.
 #pragma once
 
 #include <atomic>
@@ -39,12 +44,16 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "platform/audio_buffer.h"
+#include "platform/audio_reopen.h"
 #include "platform/device_clock.h"
 #include "platform/play_ring.h"
 
-class AudioRing final : public AudioBuffer {
+// The reopener reaches the ring's device only through the ReopenedDevice it
+// registers.
+class AudioRing final : public AudioBuffer, public ReopenedDevice {
  public:
   AudioRing() = default;
   AudioRing(const AudioRing&) = delete;
@@ -78,34 +87,29 @@ class AudioRing final : public AudioBuffer {
   bool take_new_device() override;
   unsigned device_delay() const override { return device_delay_.load(std::memory_order_acquire); }
 
-  // Periods that found frames missing after the ring had begun to play: the
-  // writer was late and the device played silence there.
-  std::uint64_t short_periods() const { return short_periods_.load(std::memory_order_acquire); }
-  // Periods taken since the device opened.
-  std::uint64_t periods() const { return periods_.load(std::memory_order_acquire); }
-  // The same two counts over every ring the process has had, for tools that
-  // reach the rings only through the drivers.
+  // Over every ring the process has had, for tools that reach the rings
+  // only through the drivers: the periods taken, and those that found
+  // frames missing after the ring had begun to play (the writer was late
+  // and the device played silence there).
   static std::uint64_t all_short_periods();
   static std::uint64_t all_periods();
 
  private:
-  friend class AudioReopener;
   enum class State { Playing, Lost, Reopened };
 
   static void feed(void* self, std::uint8_t* stream, int len);
   void fill_stream(std::uint8_t* stream, unsigned len);
-  // Unpauses the device of a Playing ring.
-  void start_device();
-  // For the reopener, under its lock. Opens a paused device at the ring's
-  // rate (false when none opens), closes it, marks the ring lost (once its
-  // device reports itself stopped), takes a new device on.
-  bool open_device();
-  void close_device();
-  void mark_lost();
-  bool mark_lost_if_dead();
-  bool reopen_lost_device();
+  // Unpauses the device of a Playing ring; `lock` holds `device_mutex_`.
+  void start_device(const std::unique_lock<std::mutex>& lock);
 
-  bool open_ = false;  // the owner's alone
+  bool open_device() override;
+  void close_device() override;
+  void mark_lost() override;
+  bool mark_lost_if_dead() override;
+  bool reopen_lost_device() override;
+
+  bool open_ = false;                                        // the owner's alone
+  std::optional<AudioReopener::Registration> registration_;  // while open
   // Set by the owner before the reopener has the ring, fixed while it does.
   unsigned rate_ = 0;
   std::atomic<unsigned> device_delay_{0};
@@ -120,8 +124,6 @@ class AudioRing final : public AudioBuffer {
   DeviceClock clock_;
   std::atomic<bool> playing_{false};
   std::atomic<std::int32_t> gain_{1 << 16};  // 16.16 fixed point
-  std::atomic<std::uint64_t> short_periods_{0};
-  std::atomic<std::uint64_t> periods_{0};
   // The device thread signals every period, so a waiting writer wakes at the
   // latest then; between periods it sleeps until its frame is due.
   std::mutex progress_mutex_;

@@ -19,6 +19,7 @@
 #endif
 #endif
 #ifdef VANTREL_ASAN
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
 #endif
 #if __has_include(<valgrind/valgrind.h>)
@@ -137,6 +138,12 @@ void cothread_delete(cothread_t thread) {
   if (!record || record == current() || record == &host_record) return;
 #ifdef VALGRIND_STACK_DEREGISTER
   VALGRIND_STACK_DEREGISTER(record->valgrind_id);
+#endif
+#ifdef VANTREL_ASAN
+  // A co-thread deleted while suspended never returns from its frames, so the
+  // sanitizer's guards around their locals would outlive the mapping and be
+  // taken for overflows on whatever stack is mapped there next.
+  __asan_unpoison_memory_region(record->stack_low, record->stack_size);
 #endif
   munmap(record->map, record->map_size);
   delete record;

@@ -6,6 +6,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -119,6 +121,57 @@ double rms(const Frames& f, Span s, int channel) {
   for (std::size_t i = s.first; i < s.first + s.count; ++i)
     sum += static_cast<double>(f.at(i, channel)) * f.at(i, channel);
   return std::sqrt(sum / static_cast<double>(s.count));
+}
+
+// The driver's clock in the tests of a device that goes away: real time, but
+// while the test says so a sleep is skipped and the clock moved on by it
+// instead. The time the driver keeps by the clock while its device is away
+// is then exact, and costs the test no real time, on a machine however busy.
+class SkippingClock final : public MonotonicClock {
+ public:
+  std::int64_t now() override { return real() + slept_.load(); }
+  void sleep_until(std::int64_t time) override {
+    const std::int64_t ahead = time - now();
+    if (ahead <= 0) return;
+    if (skipping_)
+      slept_ += ahead;
+    else
+      std::this_thread::sleep_for(std::chrono::nanoseconds(ahead));
+  }
+  void skip(bool skipping) { skipping_ = skipping; }
+  // What the driver skipped of its sleeps, in nanoseconds.
+  std::int64_t slept() const { return slept_.load(); }
+
+ private:
+  static std::int64_t real() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  std::atomic<bool> skipping_{true};
+  std::atomic<std::int64_t> slept_{0};
+};
+
+// Writes a block at a time, as the emulation would, the clock keeping real
+// time, until a device takes the sound again (the reopener tries about once a
+// second); false after ten seconds without one.
+bool plays_again(DSound& sound, SkippingClock& clock) {
+  clock.skip(false);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < until) {
+    write_tone(sound, 441, 4000, 4000);
+    if (sound.has_device()) return true;
+  }
+  return false;
+}
+
+// Three seconds of sound take at least about that long: the writer waits for
+// the device (SDL's disk device sleeps whole milliseconds, so it runs up to a
+// sixth fast), or for the clock where the new device is slow to start. How
+// much longer a busy machine lets them take is the device's affair.
+void expect_paced_again(DSound& sound, SkippingClock& clock, unsigned rate) {
+  const std::int64_t start = clock.now();
+  write_tone(sound, 3 * rate, 8000, 8000);
+  EXPECT_GT(std::chrono::nanoseconds(clock.now() - start), std::chrono::milliseconds(2400));
 }
 
 class DSoundTest : public ::testing::Test {
@@ -325,32 +378,34 @@ TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
 }
 
 // A device whose thread stops taking frames while SDL still counts it as
-// playing: the writer neither hangs nor races, it keeps time by the
-// monotonic clock. Once the cursor moves again the device paces again; one
-// that stood still for longer than the bound is given up and a new one
-// opened in its place (the old one's sound file is then written anew, so
-// the first tone is no longer in it).
+// playing: the writer neither hangs nor races, it keeps time by its clock.
+// Once the cursor moves again the device paces again; one that stood still
+// for longer than the bound is given up and a new one opened in its place
+// (the old one's sound file is then written anew, so the first tone is no
+// longer in it).
 TEST_F(DSoundTest, StuckDeviceKeepsRealTimeAndIsGivenUpPastTheBound) {
   struct Case {
     std::chrono::milliseconds hold;
     bool kept;
   };
   for (const Case c : {Case{std::chrono::milliseconds(2000), true}, {std::chrono::milliseconds(5000), false}}) {
-    DSound sound;
+    SkippingClock clock;
+    DSound sound(nullptr, clock);
     sound.set_volume(100);
     sound.create(0, 100, 0);
     write_tone(sound, kRate / 4, 8000, 8000);
     const SDL_AudioDeviceID device = open_device();
     ASSERT_EQ(SDL_GetAudioDeviceStatus(device), SDL_AUDIO_PLAYING);
-    std::chrono::steady_clock::duration took{};
+    std::chrono::nanoseconds took{};
     {
       const HeldDevice held(device);
-      const auto start = std::chrono::steady_clock::now();
+      const std::int64_t start = clock.now();
       write_tone(sound, static_cast<unsigned>(c.hold.count() * kRate / 1000), 8000, 8000);
-      took = std::chrono::steady_clock::now() - start;
+      took = std::chrono::nanoseconds(clock.now() - start);
     }
     EXPECT_GT(took, c.hold * 3 / 4) << c.hold.count();
     EXPECT_LT(took, c.hold * 5 / 4) << c.hold.count();
+    ASSERT_TRUE(plays_again(sound, clock)) << c.hold.count();
     write_tone(sound, kRate / 2, 4000, 4000);
     flush(sound, block_frames(100));
     const Frames f = played(sound);
@@ -363,27 +418,31 @@ TEST_F(DSoundTest, StuckDeviceKeepsRealTimeAndIsGivenUpPastTheBound) {
 
 // A device that stops taking frames behind the driver's back, before or
 // during a wait, counts as lost: the writer neither hangs nor races, it keeps
-// real time by the clock until the device is opened again.
+// time by its clock while no device opens, and plays again once one does.
 TEST_F(DSoundTest, LostDeviceKeepsRealTime) {
   for (const bool during_a_wait : {false, true}) {
-    DSound sound;
+    SkippingClock clock;
+    DSound sound(nullptr, clock);
     sound.create(0, 100, 0);
     const SDL_AudioDeviceID device = open_device();
     ASSERT_NE(device, 0u);
+    // The server goes: no new device opens either.
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
     if (!during_a_wait) SDL_PauseAudioDevice(device, 1);
-    const auto start = std::chrono::steady_clock::now();
+    const std::int64_t start = clock.now();
     std::thread writer([&sound] { write_tone(sound, 3 * kRate, 8000, 8000); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The writer is asleep waiting for room; no wake-up will come from the
     // device any more.
     if (during_a_wait) SDL_PauseAudioDevice(device, 1);
     writer.join();
-    // Three seconds of sound, the part after the device came back paced by
-    // the disk driver, which sleeps whole milliseconds and so runs up to a
-    // sixth fast; unpaced, the writer was done in a tenth of that.
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_GT(took, std::chrono::milliseconds(2400)) << during_a_wait;
+    // Three seconds of sound, the time it took to notice the loss during a
+    // wait (a look at the device every 25 ms) included.
+    const std::chrono::nanoseconds took(clock.now() - start);
+    EXPECT_GT(took, std::chrono::milliseconds(2900)) << during_a_wait;
     EXPECT_LT(took, std::chrono::milliseconds(3600)) << during_a_wait;
+    setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
+    EXPECT_TRUE(plays_again(sound, clock)) << during_a_wait;
   }
 }
 
@@ -391,7 +450,8 @@ TEST_F(DSoundTest, LostDeviceKeepsRealTime) {
 // changed while the sound server was gone) opens as lost: the clock paces the
 // writer at the new rate, and the device opens again once the server is back.
 TEST_F(DSoundTest, BufferRecreatedWhileTheDeviceIsLostOpensWhenItReturns) {
-  DSound sound;
+  SkippingClock clock;
+  DSound sound(nullptr, clock);
   sound.set_volume(100);
   sound.create(0, 100, 0);
   write_tone(sound, kRate / 4, 8000, 8000);
@@ -402,19 +462,16 @@ TEST_F(DSoundTest, BufferRecreatedWhileTheDeviceIsLostOpensWhenItReturns) {
   sound.create(0, 150, 0);
   ASSERT_TRUE(sound.has_buffer());
   const unsigned rate = sound_geometry(44100, 150, 120).rate;
-  auto start = std::chrono::steady_clock::now();
+  const std::int64_t start = clock.now();
   write_tone(sound, rate, 8000, 8000);
-  auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GT(took, std::chrono::milliseconds(800));
-  EXPECT_LT(took, std::chrono::milliseconds(1300));
-  // The server is back: within the reopener's second the device plays, the
-  // part after it paced by the disk driver (up to a sixth fast).
+  const std::chrono::nanoseconds took(clock.now() - start);
+  EXPECT_GT(took, std::chrono::milliseconds(900));
+  EXPECT_LT(took, std::chrono::milliseconds(1100));
+  // The server is back: within the reopener's second the device plays, and
+  // paces the writer.
   setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
-  start = std::chrono::steady_clock::now();
-  write_tone(sound, 3 * rate, 8000, 8000);
-  took = std::chrono::steady_clock::now() - start;
-  EXPECT_GT(took, std::chrono::milliseconds(2400));
-  EXPECT_LT(took, std::chrono::milliseconds(3600));
+  ASSERT_TRUE(plays_again(sound, clock));
+  expect_paced_again(sound, clock, rate);
   EXPECT_GT(sounding_span(played(sound)).count, rate);
 }
 
@@ -423,15 +480,17 @@ TEST_F(DSoundTest, BufferRecreatedWhileTheDeviceIsLostOpensWhenItReturns) {
 // nothing.
 TEST_F(DSoundTest, DeviceThatCannotBeOpenedKeepsRealTime) {
   setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
-  DSound sound;
+  SkippingClock clock;
+  DSound sound(nullptr, clock);
   sound.create(0, 100, 0);
-  auto start = std::chrono::steady_clock::now();
+  std::int64_t start = clock.now();
   write_tone(sound, kRate / 2, 8000, 8000);
-  EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
+  EXPECT_GT(std::chrono::nanoseconds(clock.now() - start), std::chrono::milliseconds(400));
+  EXPECT_LT(std::chrono::nanoseconds(clock.now() - start), std::chrono::milliseconds(600));
   sound.stop();
-  start = std::chrono::steady_clock::now();
+  start = clock.slept();
   write_tone(sound, 20 * kRate, 8000, 8000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_EQ(clock.slept(), start);
   sound.play();
   sound.clear();
   sound.set_volume(40);
@@ -449,23 +508,19 @@ TEST_F(DSoundTest, SamplesBeforeCreationAreDropped) {
 // opens once the service can start, within the reopener's second.
 TEST_F(DSoundTest, NoSoundServiceAtTheStartKeepsRealTimeUntilOneStarts) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  DSound sound;
+  SkippingClock clock;
+  DSound sound(nullptr, clock);
   sound.set_volume(100);
   sound.create(0, 100, 0);
   ASSERT_TRUE(sound.has_buffer());
-  auto start = std::chrono::steady_clock::now();
+  const std::int64_t start = clock.now();
   write_tone(sound, kRate, 8000, 8000);
-  auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GT(took, std::chrono::milliseconds(800));
-  EXPECT_LT(took, std::chrono::milliseconds(1300));
+  const std::chrono::nanoseconds took(clock.now() - start);
+  EXPECT_GT(took, std::chrono::milliseconds(900));
+  EXPECT_LT(took, std::chrono::milliseconds(1100));
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  start = std::chrono::steady_clock::now();
-  write_tone(sound, 3 * kRate, 8000, 8000);
-  took = std::chrono::steady_clock::now() - start;
-  // The part after the device opened is paced by the disk driver, which
-  // runs up to a sixth fast.
-  EXPECT_GT(took, std::chrono::milliseconds(2400));
-  EXPECT_LT(took, std::chrono::milliseconds(3600));
+  ASSERT_TRUE(plays_again(sound, clock));
+  expect_paced_again(sound, clock, kRate);
   EXPECT_GT(sounding_span(played(sound)).count, kRate);
 }
 

@@ -5,7 +5,11 @@
  *   input-then-return      initInput, then main returns at once
  *   input-then-unload      initInput, then the library is unloaded
  *   window-gone-then-enter frames, the host destroys its window, more frames
- *   display-closed-at-exit frames, the host closes its display, main returns */
+ *   display-closed-at-exit frames, the host closes its display, main returns
+ *   power-again            frames, power again (the chips' co-threads are made
+ *                          anew where the old ones lay), more frames
+ *   reload-then-enter      frames, the library unloaded and loaded again with
+ *                          its drivers, more frames */
 #include <X11/Xlib.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -18,6 +22,19 @@
 static void frames(OmbrelApi* api, int count) {
   int i;
   for (i = 0; i < count; ++i) api->enter();
+}
+
+static int start_running(OmbrelApi* api, const HostStart* start) {
+  api->setHwnd(start->handle);
+  if (!api->initVideo(start->handle, 256, 192, 0, 0) || !api->initInput()) {
+    fprintf(stderr, "a driver could not be created\n");
+    return 0;
+  }
+  api->setCartMemory(start->rom, (int)start->rom_size, NULL, 0, NULL, 0);
+  api->map(11, 0, 1);
+  api->power();
+  frames(api, 3);
+  return 1;
 }
 
 int main(int argc, char** argv) {
@@ -45,19 +62,31 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  if (!api.initVideo(handle, 256, 192, 0, 0) || !api.initInput()) {
-    fprintf(stderr, "a driver could not be created\n");
-    return 1;
-  }
-  api.setCartMemory(start.rom, (int)start.rom_size, NULL, 0, NULL, 0);
-  api.map(11, 0, 1);
-  api.power();
-  frames(&api, 3);
+  if (!start_running(&api, &start)) return 1;
   if (strcmp(which, "window-gone-then-enter") == 0) {
     XDestroyWindow(display, window);
     XSync(display, False);
     frames(&api, 3);
     api.clearVideo();
+    return 0;
+  }
+  if (strcmp(which, "power-again") == 0) {
+    int i;
+    for (i = 0; i < 5; ++i) {
+      api.power();
+      frames(&api, 3);
+    }
+    return 0;
+  }
+  if (strcmp(which, "reload-then-enter") == 0) {
+    char error[256];
+    ombrel_close(&api);
+    if (!ombrel_open(&api, argv[1], error, sizeof error)) {
+      fprintf(stderr, "%s\n", error);
+      return 1;
+    }
+    if (!start_running(&api, &start)) return 1;
+    frames(&api, 3);
     return 0;
   }
   if (strcmp(which, "display-closed-at-exit") == 0) {
