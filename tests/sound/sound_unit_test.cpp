@@ -155,6 +155,26 @@ TEST(SoundUnit, NoiseIsAsLoudAsAToneOfTheSameAttenuation) {
   }
 }
 
+// The SG-1000 tells its chips apart by address lines 7 and 6 alone: every
+// port of 0x40-0x7F reaches the sound chip, and 0x00-0x3F reaches nothing.
+TEST(SoundUnit, Sg1000SoundChipAnswersEveryPortOfItsRange) {
+  const long clock = SN76489::ntsc_clock;
+  const struct {
+    uint8_t port;
+    bool heard;
+  } cases[] = {{0x40, true}, {0x41, true}, {0x65, true}, {0x7E, true}, {0x7F, true}, {0x3F, false}, {0x20, false}};
+  for (const auto& c : cases) {
+    start("tone_or_noise", SystemType::Sg1000, Region::Usa, {0, c.port});
+    harness::run_frames(30);
+    const double a = tone_amplitude(tail(captured.left, 2000), tone_freq(clock, 0x040), psg_sample_rate(clock));
+    if (c.heard) {
+      EXPECT_GT(a, 1000) << "port " << std::hex << int(c.port);
+    } else {
+      EXPECT_TRUE(silent(captured.left)) << "port " << std::hex << int(c.port);
+    }
+  }
+}
+
 // Where the step of a write shows in the samples, in samples from the first
 // one, with linear interpolation at half its height.
 double step_position(const std::vector<int16_t>& s) {
