@@ -40,16 +40,17 @@ unsigned Bus::decode_port_gg(std::uint8_t port) const {
   }
 }
 
+// The SG-1000 picks a chip by address lines 7 and 6 alone, and within the
+// video chip's and the pads' ranges a register by line 0: each chip answers
+// every port of its range. The sound chip takes both halves of its range;
+// their reads keep the counters the Master System answers there.
 unsigned Bus::decode_port_sg(std::uint8_t port) const {
-  switch (port) {
-    case 0x7E: return VCounter;
-    case 0x7F: return HCounter;
-    case 0xBE: return VideoData;
-    case 0xBF: return VideoControl;
-    case 0xC0:
-    case 0xDC: return PortA;
-    case 0xC1:
-    case 0xDD: return PortB;
+  constexpr std::uint8_t chip_lines = 0xC0;
+  const bool line0 = port & 0x01;
+  switch (port & chip_lines) {
+    case 0x40: return line0 ? HCounter : VCounter;
+    case 0x80: return line0 ? VideoControl : VideoData;
+    case 0xC0: return line0 ? PortB : PortA;
     default: return NoDevice;
   }
 }

@@ -12,9 +12,84 @@ struct Vote {
   std::uint32_t votes;
 };
 
-constexpr std::uint8_t kLdNnA = 0x32;
+// The Z80 instructions the scans look for.
+namespace Op {
+constexpr std::uint8_t LdNnA = 0x32;   // LD (nn),A
+constexpr std::uint8_t LdNnHl = 0x22;  // LD (nn),HL; behind 0xDD / 0xFD: IX / IY
+constexpr std::uint8_t LdBcNn = 0x01, LdDeNn = 0x11, LdHlNn = 0x21;
+constexpr std::uint8_t LdBcA = 0x02, LdDeA = 0x12;                   // LD (BC),A; LD (DE),A
+constexpr std::uint8_t LdHlN = 0x36;                                 // LD (HL),n; behind 0xDD / 0xFD: LD (IX+d),n
+constexpr std::uint8_t LdHlR = 0x70, LdHlRMask = 0xF8, Halt = 0x76;  // LD (HL),r: 0x70-0x77 but 0x76
+constexpr std::uint8_t Ed = 0xED, Ix = 0xDD, Iy = 0xFD;
+constexpr std::uint8_t EdLdNnRr = 0x43, EdLdNnRrMask = 0xCF;  // behind 0xED: LD (nn),BC / DE / HL / SP
+constexpr std::uint8_t XorA = 0xAF, LdAN = 0x3E, LdANn = 0x3A;
+}  // namespace Op
+
 constexpr std::size_t kScanLimit = 32768;
 constexpr std::size_t kSg1000MaxSize = 49152;
+// The Sega mapper's cartridge-RAM control register, which the SG-1000's lacks.
+constexpr unsigned kRamControl = 0xFFFC;
+
+unsigned operand_at(const std::uint8_t* p) { return p[0] | p[1] << 8; }
+
+// The length of the load of a value to store that a program may put between
+// pointing a pair at the register and the store: XOR A, LD A,n or LD A,(nn).
+// 0 for anything else.
+std::size_t value_load_length(const std::uint8_t* p, const std::uint8_t* end) {
+  if (end - p >= 1 && p[0] == Op::XorA) return 1;
+  if (end - p >= 2 && p[0] == Op::LdAN) return 2;
+  if (end - p >= 3 && p[0] == Op::LdANn) return 3;
+  return 0;
+}
+
+// The store at `p`, or the one after a value load there, is one that
+// `is_store` knows.
+template <typename IsStore>
+bool store_follows(const std::uint8_t* p, const std::uint8_t* end, IsStore is_store) {
+  if (is_store(p)) return true;
+  const std::size_t skip = value_load_length(p, end);
+  return skip != 0 && is_store(p + skip);
+}
+
+bool is_store_to_hl(std::uint8_t op) {
+  return op == Op::LdHlN || ((op & Op::LdHlRMask) == Op::LdHlR && op != Op::Halt);
+}
+
+// Whether the program stores to the cartridge-RAM control register in one of
+// the ways assemblers and compilers write it: to the address itself (LD
+// (nn),A; LD (nn),HL and the other pairs), or through a pair just pointed
+// at it (LD (HL),r or n; LD (BC),A; LD (DE),A; LD (IX+d),r or n).
+bool writes_ram_control(const std::uint8_t* image, std::size_t size) {
+  const std::uint8_t* end = image + size;
+  const std::size_t scan = std::min(size, kScanLimit);
+  for (std::size_t i = 0; i < scan && size - i >= 3; i++) {
+    const std::uint8_t* p = image + i;
+    const std::uint8_t op = p[0];
+    if (operand_at(p + 1) == kRamControl) {
+      if (op == Op::LdNnA || op == Op::LdNnHl) return true;
+      auto through = [&](std::uint8_t store) {
+        return store_follows(p + 3, end, [&](const std::uint8_t* q) {
+          return end - q >= 1 && (store == Op::LdHlR ? is_store_to_hl(q[0]) : q[0] == store);
+        });
+      };
+      if (op == Op::LdHlNn && through(Op::LdHlR)) return true;
+      if (op == Op::LdBcNn && through(Op::LdBcA)) return true;
+      if (op == Op::LdDeNn && through(Op::LdDeA)) return true;
+    }
+    if (size - i < 4) continue;
+    if (op == Op::Ed && (p[1] & Op::EdLdNnRrMask) == Op::EdLdNnRr && operand_at(p + 2) == kRamControl) return true;
+    // LD IX,nn or LD IY,nn, then a store at a displacement that reaches the register.
+    if ((op == Op::Ix || op == Op::Iy) && p[1] == Op::LdHlNn) {
+      const unsigned base = operand_at(p + 2);
+      const auto indexed = [&](const std::uint8_t* q) {
+        return end - q >= 3 && q[0] == op && is_store_to_hl(q[1]) &&
+               ((base + unsigned(std::int8_t(q[2]))) & 0xFFFF) == kRamControl;
+      };
+      if (store_follows(p + 4, end, indexed)) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -30,7 +105,7 @@ int detect_mapper(const std::uint8_t* image, std::size_t size) {
   const std::size_t end = std::min(size, kScanLimit);
   for (std::size_t i = 0; i < end; i++) {
     // An operand that would lie past the image's end does not vote.
-    if (image[i] != kLdNnA || i + 2 >= size) continue;
+    if (image[i] != Op::LdNnA || i + 2 >= size) continue;
     const unsigned nn = image[i + 1] | image[i + 2] << 8;
     if (nn == 0xFFFF) {
       vote(MapperKind::Sega, 1);
@@ -47,7 +122,11 @@ int detect_mapper(const std::uint8_t* image, std::size_t size) {
   }
 
   const bool any_strong = std::any_of(table.begin(), table.end(), [](const Vote& v) { return v.votes > 2; });
-  if (!any_strong && size <= kSg1000MaxSize) vote(MapperKind::Sg1000, 4);
+  if (!any_strong && size <= kSg1000MaxSize) {
+    // A small program that switches cartridge RAM in needs the mapper that has it.
+    if (writes_ram_control(image, size)) return MapperKind::Sega;
+    vote(MapperKind::Sg1000, 4);
+  }
 
   const std::uint32_t sega = table[0].votes;
   std::stable_sort(table.begin(), table.end(), [](const Vote& a, const Vote& b) { return a.votes > b.votes; });

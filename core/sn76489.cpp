@@ -126,6 +126,10 @@ long SN76489::run(long steps, int16_t* left, int16_t* right) {
   return made;
 }
 
+// The noise flips between the same two levels as a tone, by the shift
+// register's bit 0, so that it swings as far at the same attenuation.
+inline int32_t SN76489::noise_level(int32_t amp) const { return (lfsr & 1) ? amp : -amp; }
+
 // The noise counts down on its own or, at rate 3, along with tone 2, whose
 // counter it takes over at every step. Its level is looked at in the first
 // step, which may follow a register write, and then only where the shift
@@ -137,13 +141,13 @@ void SN76489::run_noise(long steps) {
   counter[3] = count;
   const int32_t amp = int32_t(amplitude(3));
   const bool shifts_first = !flip_flop[3];
-  if (!e.count || e.first > 1 || !shifts_first) send_level(3, 1, int32_t(lfsr & 1) * amp);
+  if (!e.count || e.first > 1 || !shifts_first) send_level(3, 1, noise_level(amp));
   const long first_shift = shifts_first ? e.first : e.first + e.interval;
   const long last = e.first + (e.count - 1) * e.interval;
   for (long s = first_shift; s <= last; s += 2 * e.interval) {
     const uint32_t feedback = (regs[3] & noise_white) ? (lfsr ^ (lfsr >> 3)) & 1 : lfsr & 1;
     lfsr = (lfsr >> 1) | (feedback << 15);
-    send_level(3, s, int32_t(lfsr & 1) * amp);
+    send_level(3, s, noise_level(amp));
   }
   if (e.count & 1) flip_flop[3] = !flip_flop[3];
 }

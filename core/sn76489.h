@@ -66,6 +66,7 @@ class SN76489 : public Processor {
   uint32_t& period(int channel) { return regs[channel]; }
   uint32_t& amplitude(int channel) { return regs[4 + channel]; }
   void settle_loaded_state();
+  int32_t noise_level(int32_t amp) const;
   void run_noise(long steps);
   void run_tone(int channel, long steps);
   void add_delta(int channel, uint32_t time, int delta);

@@ -104,6 +104,7 @@ void Vdp::install(const Renderer& set) {
   renderer = set;
   mode4_installed_ = &set == &mode4_renderer;
   graphics2_installed_ = &set == &graphics2_renderer;
+  text_installed_ = &set == &text_renderer;
   const int format = color_format();
   if (format != installed_format_) pixels_suspect_ = true;
   installed_format_ = format;
@@ -272,7 +273,8 @@ void Vdp::update_mode() {
   switch (m) {
     case 0: mode = VdpMode::Graphics1; install(graphics1_renderer); break;
     case 2: mode = VdpMode::Graphics2; install(graphics2_renderer); break;
-    case 1: case 9: case 13: mode = VdpMode::Text; break;
+    case 1: mode = VdpMode::Text; install(text_renderer); break;
+    case 9: case 13: mode = VdpMode::Text; break;
     case 3: case 4: case 5: case 6: case 7: mode = std::uint8_t(m); break;
     case 11: mode = VdpMode::Mode4Tall224; install(mode4_renderer); if (tall) height = 224; break;
     case 14: mode = VdpMode::Mode4Tall240; install(mode4_renderer); if (tall) height = 240; break;

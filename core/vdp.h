@@ -57,6 +57,7 @@ class Vdp final : public Mmio, public Processor {
   static const Renderer mode4_renderer;
   static const Renderer graphics1_renderer;
   static const Renderer graphics2_renderer;
+  static const Renderer text_renderer;
 
   // One entry a pixel, kept as three arrays so that the eight entries of a
   // column are one word of each; a column of slack past the line takes the
@@ -318,6 +319,18 @@ class Vdp final : public Mmio, public Processor {
   std::uint16_t tms_backdrop() const;
   int tms_format() const;
 
+  // TMS9918 Text mode (vdp_text.cpp).
+  void text_columns(unsigned first, unsigned count);
+  void text_column(unsigned column_number);
+  void text_name_address(unsigned column_number);
+  unsigned text_pattern_address(unsigned name_byte) const;
+  void text_pattern_fetch();
+  void text_second_cell();
+  void text_pattern_bits(unsigned column_number);
+  void text_output(unsigned column_number);
+  void text_no_sprites();
+  void text_draw_sprites(unsigned step);
+
   System& unit_;
   Cpu& cpu_;
   std::uint8_t* vram_;
@@ -368,7 +381,8 @@ class Vdp final : public Mmio, public Processor {
   int installed_format_ = -1;
   bool mode4_installed_ = true;
   bool graphics2_installed_ = false;
-  bool pixels_suspect_ = true;  // the frame may hold pixels of another format
+  bool text_installed_ = false;  // no sprites are evaluated
+  bool pixels_suspect_ = true;   // the frame may hold pixels of another format
 
   friend class System;
 };

@@ -431,7 +431,7 @@ void Vdp::settle_evaluation() {
   owed_steps_ = 0;
   if (mode4_installed_) {
     m4_evaluate_steps(steps);
-  } else {
+  } else if (!text_installed_) {
     tms_evaluate_steps(steps);
   }
 }

@@ -78,6 +78,8 @@ void Vdp::draw_columns(unsigned first, unsigned count) {
     }
   } else if (graphics2_installed_)
     tms_columns<true>(first, count);
+  else if (text_installed_)
+    text_columns(first, count);
   else
     tms_columns<false>(first, count);
 }

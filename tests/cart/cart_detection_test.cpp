@@ -51,6 +51,47 @@ TEST(MapperDetection, VotesDecideTheMapper) {
   }
 }
 
+// A small image whose program stores to the cartridge-RAM control register
+// 0xFFFC gets the Sega mapper, whichever way the store is written; the
+// same constant in other work, or the store beyond the first 32 KiB, keeps
+// the votes' choice.
+TEST(MapperDetection, StoreToTheRamControlRegisterGivesTheSegaMapper) {
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> code;
+    std::size_t size, at;
+    int expected;
+  } cases[] = {
+      {"LD (0xFFFC),A", {0x32, 0xFC, 0xFF}, 32768, 0x100, MapperKind::Sega},
+      {"LD (0xFFFC),HL", {0x22, 0xFC, 0xFF}, 32768, 0x100, MapperKind::Sega},
+      {"LD (0xFFFC),DE", {0xED, 0x53, 0xFC, 0xFF}, 32768, 0x100, MapperKind::Sega},
+      {"LD (0xFFFC),IY", {0xFD, 0x22, 0xFC, 0xFF}, 32768, 0x100, MapperKind::Sega},
+      {"LD HL,0xFFFC; LD (HL),8", {0x21, 0xFC, 0xFF, 0x36, 0x08}, 32768, 0x100, MapperKind::Sega},
+      {"LD HL,0xFFFC; LD A,8; LD (HL),A", {0x21, 0xFC, 0xFF, 0x3E, 0x08, 0x77}, 32768, 0x100, MapperKind::Sega},
+      {"LD HL,0xFFFC; LD (HL),C", {0x21, 0xFC, 0xFF, 0x71}, 49152, 0x7FF0, MapperKind::Sega},
+      {"LD DE,0xFFFC; LD (DE),A", {0x11, 0xFC, 0xFF, 0x12}, 32768, 0x100, MapperKind::Sega},
+      {"LD BC,0xFFFC; XOR A; LD (BC),A", {0x01, 0xFC, 0xFF, 0xAF, 0x02}, 32768, 0x100, MapperKind::Sega},
+      {"LD IY,0xFFFC; LD (IY+0),8", {0xFD, 0x21, 0xFC, 0xFF, 0xFD, 0x36, 0x00, 0x08}, 32768, 0x100, MapperKind::Sega},
+      {"LD IX,0xFFF0; LD (IX+12),A", {0xDD, 0x21, 0xF0, 0xFF, 0xDD, 0x77, 0x0C}, 32768, 0x100, MapperKind::Sega},
+      {"LD IX,0xFFFE; LD (IX-2),B", {0xDD, 0x21, 0xFE, 0xFF, 0xDD, 0x70, 0xFE}, 32768, 0x100, MapperKind::Sega},
+      {"LD HL,-4; ADD HL,BC", {0x21, 0xFC, 0xFF, 0x09}, 32768, 0x100, MapperKind::Sg1000},
+      {"LD BC,-4; LD (HL),A", {0x01, 0xFC, 0xFF, 0x77}, 32768, 0x100, MapperKind::Sg1000},
+      {"LD HL,0xFFFC; LD H,0xC0; LD (HL),A", {0x21, 0xFC, 0xFF, 0x26, 0xC0, 0x77}, 32768, 0x100, MapperKind::Sg1000},
+      {"LD IX,0xFFFC; LD (IX+1),A", {0xDD, 0x21, 0xFC, 0xFF, 0xDD, 0x77, 0x01}, 32768, 0x100, MapperKind::Sg1000},
+      {"LD (0xFFFD),A: a bank register", {0x32, 0xFD, 0xFF}, 32768, 0x100, MapperKind::Sg1000},
+      {"the store past the first 32 KiB", {0x32, 0xFC, 0xFF}, 49152, 0x8100, MapperKind::Sg1000},
+      {"cut off by the image's end", {0x21, 0xFC, 0xFF}, 259, 0x100, MapperKind::Sg1000},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> image(c.size, 0);
+    std::copy(c.code.begin(), c.code.end(), image.begin() + std::ptrdiff_t(c.at));
+    EXPECT_EQ(detect_mapper(image.data(), image.size()), c.expected) << c.what;
+  }
+  // Three writes to 0x8000 outvote it: the image stays a Codemasters one.
+  auto codemasters = image_with_writes(32768, {0x8000, 0x8000, 0x8000, 0xFFFC});
+  EXPECT_EQ(detect_mapper(codemasters.data(), codemasters.size()), MapperKind::Codemasters);
+}
+
 TEST(MapperDetection, OneDetectionDoesNotSwayTheNext) {
   const auto codemasters = image_with_writes(65536, {0x8000, 0x8000, 0x8000});
   const auto plain = image_with_writes(65536, {});

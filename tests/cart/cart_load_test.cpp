@@ -168,6 +168,37 @@ TEST_F(CartLoad, DetectionThroughTheCartridge) {
   EXPECT_EQ(Emulator::region(), Region::Japan);
 }
 
+// A 32 KiB program that switches cartridge RAM in through 0xFFFC needs the
+// Sega mapper, which has that register, to keep its bytes there; the
+// SG-1000 has no such register and no battery RAM.
+TEST_F(CartLoad, SmallImageThatSwitchesCartridgeRamInKeepsItsBytes) {
+  const struct {
+    const char* what;
+    Load how;
+    int mapper;
+    unsigned kept;
+  } cases[] = {
+      {"Master System", Load::Sms, MapperKind::Sega, 256},
+      {"Game Gear", Load::GameGear, MapperKind::Sega, 256},
+      {"SG-1000", Load::Sg1000, MapperKind::Sg1000, 0},
+  };
+  for (const auto& c : cases) {
+    auto image = harness::fixture("cart_ram_keeper", k32k);
+    load(image, c.how);
+    Emulator::power();
+    harness::run_frames(5);
+    EXPECT_EQ(unit().cart.mapper, c.mapper) << c.what;
+    unsigned kept = 0;
+    const std::uint8_t* ram = Emulator::memory_data(MemoryKind::CartRam);
+    for (unsigned i = 0; ram && i < 256 && i < Emulator::memory_size(MemoryKind::CartRam); ++i)
+      kept += ram[i] == (i ^ 0x5A);
+    EXPECT_EQ(kept, c.kept) << c.what << ": bytes kept in cartridge RAM";
+    if (c.kept) {
+      EXPECT_EQ(harness::ram(0xC000) | harness::ram(0xC001) << 8, 256) << c.what << ": bytes read back";
+    }
+  }
+}
+
 // 256 KiB + 512: a copier's header in front of the program.
 std::vector<std::uint8_t> headered(std::uint8_t variant) {
   std::vector<std::uint8_t> image(512, 0x00);

@@ -56,7 +56,10 @@ TEST(BusPorts, DecodeTableOfEachSystem) {
       {SystemType::Sg1000, false, 0xBF, 5},    {SystemType::Sg1000, false, 0xC0, 6},
       {SystemType::Sg1000, false, 0xDC, 6},    {SystemType::Sg1000, false, 0xC1, 7},
       {SystemType::Sg1000, false, 0xDD, 7},    {SystemType::Sg1000, false, 0x3E, 15},
-      {SystemType::Sg1000, false, 0xFE, 15},
+      {SystemType::Sg1000, false, 0x00, 15},   {SystemType::Sg1000, false, 0x40, 2},
+      {SystemType::Sg1000, false, 0x5B, 3},    {SystemType::Sg1000, false, 0x80, 4},
+      {SystemType::Sg1000, false, 0xA1, 5},    {SystemType::Sg1000, false, 0xFE, 6},
+      {SystemType::Sg1000, false, 0xFF, 7},    {SystemType::Sg1000, false, 0xF0, 6},
   };
   for (const Row& row : rows) {
     System& u = unit();

@@ -98,13 +98,13 @@ INSTANTIATE_TEST_SUITE_P(Table, ProgramHashes,
                                            Program{"sms/HelloWorld.sms", S::GameGear, R::Usa, M::Normal,
                                                    0x614c7c10ebe57849ull, 0x2e43b95a0dca6465ull, 0x6648d64ae51a774bull},
                                            Program{"sg1000/mojon_che_man_ntsc.sg", S::Sg1000, R::Usa, M::Normal,
-                                                   0x0a57bae4b5e6eda3ull, 0xda5b08606c481685ull, 0xc52d0e5f0cf5c1efull},
+                                                   0x0a57bae4b5e6eda3ull, 0xc8bbdc2724cce7edull, 0xc52d0e5f0cf5c1efull},
                                            Program{"sg1000/mojon_jet_paco_ntsc.sg", S::Sg1000, R::Japan, M::Normal,
-                                                   0xdaf1d30a7541d640ull, 0xa3d40fb191849c25ull, 0xd668a9b92634c3b0ull},
+                                                   0xdaf1d30a7541d640ull, 0xad0dac9fb5a61efdull, 0xd668a9b92634c3b0ull},
                                            Program{"sg1000/mojon_che_man_ntsc.sg", S::Sms, R::Usa, M::Normal,
-                                                   0xaf256b42ec765a6cull, 0xda5b08606c481685ull, 0x2aa4e46ba1ec5d16ull},
+                                                   0xaf256b42ec765a6cull, 0xc8bbdc2724cce7edull, 0x2aa4e46ba1ec5d16ull},
                                            Program{"sg1000/mojon_jet_paco_ntsc.sg", S::Sms, R::Europe, M::Normal,
-                                                   0xa9bca7c4ce91b974ull, 0x02ec0512230abca1ull,
+                                                   0xa9bca7c4ce91b974ull, 0x889fa56bbc5b0391ull,
                                                    0xe3fdc7510d586035ull}));
 
 }  // namespace

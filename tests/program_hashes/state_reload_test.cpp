@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
              0x90a044fe4e002325ull},
         Case{"banjo_fm_fitted", testrom("sms/banjo_dktest_fm_psg.sms"), with_fm(R::Japan), 0x6117c21514ba2f49ull},
         Case{"hello_world_game_gear", testrom("sms/HelloWorld.sms"), on(S::GameGear), 0x0f0a52f5913f9745ull},
-        Case{"che_man_sg1000", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), 0x50f5a3b336a417a5ull},
+        Case{"che_man_sg1000", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), 0x78a94979b1e7945dull},
         Case{"busy", fixture("hash_busy"), on(S::Sms), 0x3141843a79355719ull},
         Case{"phaser_and_paddle", fixture("hash_port_colours"), with_devices(D::Lightgun, D::Paddle, R::Japan),
              0x0f0a52f5913f9745ull}),

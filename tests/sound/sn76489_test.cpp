@@ -184,6 +184,29 @@ TEST(SN76489, WhiteNoiseHasANullAtItsShiftRate) {
   }
 }
 
+// At the same attenuation the noise swings between the levels a tone
+// swings between, whichever bit the shift register shows.
+TEST(SN76489, NoiseSwingsAsFarAsATone) {
+  for (int att : {0, 5}) {
+    Chip chip;
+    chip.tone(0, 100);
+    chip.write({attenuation(0, att), 0xE4, 0xF0 | att});
+    int32_t tone_low = 0, tone_high = 0, noise_low = 0, noise_high = 0;
+    for (int i = 0; i < 5000; ++i) {
+      chip.run(1);
+      tone_low = std::min(tone_low, chip.psg.level[0]);
+      tone_high = std::max(tone_high, chip.psg.level[0]);
+      noise_low = std::min(noise_low, chip.psg.level[3]);
+      noise_high = std::max(noise_high, chip.psg.level[3]);
+    }
+    const int32_t amp = int32_t(SN76489::volume_table[att]);
+    EXPECT_EQ(tone_low, -amp) << att;
+    EXPECT_EQ(tone_high, amp) << att;
+    EXPECT_EQ(noise_low, tone_low) << att;
+    EXPECT_EQ(noise_high, tone_high) << att;
+  }
+}
+
 TEST(SN76489, WhiteShiftRegisterPeriod) {
   Chip chip;
   chip.write({0xE4, 0xFF});

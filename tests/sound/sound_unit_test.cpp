@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "core/sn76489.h"
@@ -38,18 +39,28 @@ bool silent(const std::vector<int16_t>& s, int limit = 0) {
 
 std::vector<uint8_t> image;
 
-void start(const char* fixture, int system, int region, uint8_t byte_100, int mode = LoadMode::Normal) {
+// The program's parameters are the bytes from 0x100 on.
+void start(const char* fixture, int system, int region, std::initializer_list<uint8_t> parameters,
+           int mode = LoadMode::Normal) {
   harness::install_callbacks();
   Emulator::set_audio_callback(on_audio);
   captured.clear();
   image = harness::fixture(fixture, 32768);
-  image[0x100] = byte_100;
+  std::copy(parameters.begin(), parameters.end(), image.begin() + 0x100);
   Emulator::set_region(region);
   if (system == SystemType::GameGear)
     Emulator::load_gg(image.data(), uint32_t(image.size()), mode);
+  else if (system == SystemType::Sg1000)
+    Emulator::load_sg1000(image.data(), uint32_t(image.size()));
   else
     Emulator::load_sms(image.data(), uint32_t(image.size()));
   Emulator::power();
+}
+
+double rms(const std::vector<int16_t>& s) {
+  double sum = 0;
+  for (int16_t v : s) sum += double(v) * v;
+  return std::sqrt(sum / double(s.size()));
 }
 
 TEST(SoundUnit, SamplesPerFrameAndPitchOnNtscAndPal) {
@@ -60,7 +71,7 @@ TEST(SoundUnit, SamplesPerFrameAndPitchOnNtscAndPal) {
     double per_frame;
   } cases[] = {{Region::Usa, SN76489::ntsc_clock, 60, 735.56}, {Region::Europe, SN76489::pal_clock, 50, 887.46}};
   for (const auto& c : cases) {
-    start("two_tones", SystemType::Sms, c.region, 0);
+    start("two_tones", SystemType::Sms, c.region, {0});
     std::vector<size_t> per_frame;
     for (int f = 0; f < c.frames; ++f) {
       const size_t before = captured.left.size();
@@ -88,7 +99,7 @@ TEST(SoundUnit, GameGearStereoPort) {
   const long clock = SN76489::ntsc_clock;
   const double low = tone_freq(clock, 254), high = tone_freq(clock, 100);
   // Tone 0 to the left (bit 4), tone 1 to the right (bit 1).
-  start("two_tones", SystemType::GameGear, Region::Usa, 0x12);
+  start("two_tones", SystemType::GameGear, Region::Usa, {0x12});
   harness::run_frames(30);
   const double rate = psg_sample_rate(clock);
   const std::vector<int16_t> left = tail(captured.left, 500), right = tail(captured.right, 500);
@@ -98,7 +109,7 @@ TEST(SoundUnit, GameGearStereoPort) {
   EXPECT_LT(tone_amplitude(right, low, rate), 50);
 
   // Running a Master System cartridge the Game Gear has no stereo port.
-  start("two_tones", SystemType::GameGear, Region::Usa, 0x12, LoadMode::SmsMode);
+  start("two_tones", SystemType::GameGear, Region::Usa, {0x12}, LoadMode::SmsMode);
   harness::run_frames(30);
   EXPECT_EQ(captured.left, captured.right);
   EXPECT_GT(tone_amplitude(tail(captured.left, 500), low, rate), 1000);
@@ -107,7 +118,7 @@ TEST(SoundUnit, GameGearStereoPort) {
 TEST(SoundUnit, LinkedGameGearsSendSourcesZeroAndTwo) {
   const long clock = SN76489::ntsc_clock;
   const double rate = psg_sample_rate(clock);
-  start("two_tones", SystemType::GameGear, Region::Usa, 0x12, LoadMode::Link);
+  start("two_tones", SystemType::GameGear, Region::Usa, {0x12}, LoadMode::Link);
   harness::run_frames(60);
   EXPECT_EQ(captured.other_sources, 0);
   ASSERT_GT(captured.second_left.size(), 40000u);
@@ -121,6 +132,47 @@ TEST(SoundUnit, LinkedGameGearsSendSourcesZeroAndTwo) {
   EXPECT_GT(tone_amplitude(right, tone_freq(clock, 100), rate), 1000);
   EXPECT_LT(tone_amplitude(right, tone_freq(clock, 254), rate), 50);
   Emulator::unload();
+}
+
+// The noise flips between the same two levels as a tone, so at the same
+// attenuation it is as loud: its RMS over the tone's, on every system and
+// on both sides of the Game Gear's stereo output. The bass cut and the band
+// limit take about 5% of the noise's RMS, spread as it is from 0 Hz to past
+// 22 kHz, and next to none of a 1.75 kHz tone's.
+TEST(SoundUnit, NoiseIsAsLoudAsAToneOfTheSameAttenuation) {
+  for (int system : {SystemType::Sms, SystemType::GameGear, SystemType::Sg1000}) {
+    auto play = [&](uint8_t noise) {
+      start("tone_or_noise", system, Region::Usa, {noise});
+      harness::run_frames(30);
+      return captured;
+    };
+    const Capture tone = play(0), noise = play(1);
+    const double left = rms(tail(noise.left, 2000)) / rms(tail(tone.left, 2000));
+    const double right = rms(tail(noise.right, 2000)) / rms(tail(tone.right, 2000));
+    EXPECT_NEAR(left, 0.95, 0.02) << "system " << system;
+    EXPECT_NEAR(right, 0.95, 0.02) << "system " << system;
+    EXPECT_GT(rms(tail(tone.left, 2000)), 2000) << "system " << system;
+  }
+}
+
+// The SG-1000 tells its chips apart by address lines 7 and 6 alone: every
+// port of 0x40-0x7F reaches the sound chip, and 0x00-0x3F reaches nothing.
+TEST(SoundUnit, Sg1000SoundChipAnswersEveryPortOfItsRange) {
+  const long clock = SN76489::ntsc_clock;
+  const struct {
+    uint8_t port;
+    bool heard;
+  } cases[] = {{0x40, true}, {0x41, true}, {0x65, true}, {0x7E, true}, {0x7F, true}, {0x3F, false}, {0x20, false}};
+  for (const auto& c : cases) {
+    start("tone_or_noise", SystemType::Sg1000, Region::Usa, {0, c.port});
+    harness::run_frames(30);
+    const double a = tone_amplitude(tail(captured.left, 2000), tone_freq(clock, 0x040), psg_sample_rate(clock));
+    if (c.heard) {
+      EXPECT_GT(a, 1000) << "port " << std::hex << int(c.port);
+    } else {
+      EXPECT_TRUE(silent(captured.left)) << "port " << std::hex << int(c.port);
+    }
+  }
 }
 
 // Where the step of a write shows in the samples, in samples from the first
@@ -139,7 +191,7 @@ TEST(SoundUnit, AWriteIsHeardAtItsOwnCycle) {
   const double samples_per_cycle = psg_sample_rate(SN76489::ntsc_clock) / SN76489::ntsc_clock;
   std::vector<double> offsets;
   for (int count = 1; count <= 52; count += 3) {
-    start("timed_write", SystemType::Sms, Region::Usa, uint8_t(count));
+    start("timed_write", SystemType::Sms, Region::Usa, {uint8_t(count)});
     harness::run_frames(1);
     ASSERT_GT(captured.left.size(), 100u);
     const double write_cycle = 13.0 * (count - 1);

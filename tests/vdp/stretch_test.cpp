@@ -88,6 +88,29 @@ std::vector<std::uint8_t> sprite_y_stream_in_border() {
   return s.image();
 }
 
+// Text mode with names, patterns and colours streamed from a line that
+// moves each frame, sprites in the table it does not show, and now and then
+// a frame of Graphics I, whose sprites do show.
+std::vector<std::uint8_t> text_stream() {
+  vdp_test::Script s;
+  s.reg(0, 0).reg(1, VdpReg1::M1).reg(2, 0x02).reg(3, 0x00).reg(4, 0x00).reg(5, 0x36).reg(6, 0x07).reg(7, 0xF4);
+  std::vector<std::uint8_t> patterns(2048), names(960);
+  for (std::size_t k = 0; k < patterns.size(); ++k) patterns[k] = std::uint8_t(k * 37 + (k >> 5));
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = std::uint8_t(i * 7);
+  s.vram(0x0000, patterns).vram(0x0800, names).fill(0x2000, 0x71, 32).fill(0x1B00, 49, 24).fill(0x1B18, 0xD0, 1);
+  s.fill(0x3800, 0xFF, 8);
+  for (unsigned frame = 0; frame < 100; ++frame) {
+    const unsigned at = 10 + frame % 170;
+    const std::uint8_t mode = frame % 8 == 7 ? 0 : VdpReg1::M1;
+    std::vector<std::uint8_t> stream(12);
+    for (std::size_t i = 0; i < stream.size(); ++i) stream[i] = std::uint8_t(frame * 5 + i);
+    s.wait_frame().wait_vcount(std::uint8_t(at)).reg(1, mode | VdpReg1::DisplayEnable);
+    s.vram(std::uint16_t(0x0800 + (at / 8 + 1) % 24 * 40 + frame % 28), stream);
+    s.vram(std::uint16_t((frame * 8) % 2048), stream).reg(7, std::uint8_t(frame * 0x13));
+  }
+  return s.image();
+}
+
 struct Recording {
   std::vector<std::uint64_t> frames;
   std::vector<std::uint64_t> states;
@@ -159,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"sprite_y_stream_in_border", sprite_y_stream_in_border, on(S::Sms), {}},
         Case{"name_stream_over_line_ends_europe", name_stream_over_line_ends, on(S::Sms, R::Europe), {}},
         Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}},
+        Case{"text_stream_sg1000", text_stream, on(S::Sg1000, R::Japan), {}},
+        Case{"text_stream_sms", text_stream, on(S::Sms), {}},
         // A linked pair: the link port's quiet stretches counted without its
         // co-thread, against the port run at every catch-up.
         Case{"linked_stream", fixture("hash_link_stream", 32 * 1024), linked(), {}},
