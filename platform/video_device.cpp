@@ -62,8 +62,9 @@ bool VideoDevice::make_renderer() {
   if (!renderer_) return false;
   // SDL's own framebuffer on X ends each present with a sync of its own.
   SDL_RendererInfo info;
-  synced_by_sdl_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-                   !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+  keeps_target_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  target_known_ = false;
+  synced_by_sdl_ = keeps_target_ && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
   if (!params_.windowed) SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);
   return true;
 }
@@ -75,6 +76,9 @@ bool VideoDevice::make_renderer() {
 void VideoDevice::follow_window_size() {
   int width = 0, height = 0;
   if (!system_.take_new_size(window_id_, width, height) || !window_) return;
+  // SDL may have heard of the change first and given its renderer a new
+  // window surface, whatever it holds.
+  target_known_ = false;
   int known_width = 0, known_height = 0;
   SDL_GetWindowSize(window_, &known_width, &known_height);
   if (width == known_width && height == known_height) return;
@@ -181,15 +185,51 @@ void VideoDevice::stretch_rect(VideoSurface& surface, const VideoRect& from, con
   SDL_RenderCopy(renderer_, surface.texture(), &source, &target);
 }
 
-void VideoDevice::begin_scene() {
-  follow_window_size();
-  clear(0xFF000000);
-}
+void VideoDevice::begin_scene() { follow_window_size(); }
 
 void VideoDevice::clear(uint32_t argb) {
   if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
   SDL_RenderClear(renderer_);
+  target_known_ = keeps_target_;
+}
+
+// Clearing a whole large target costs as much as scaling the picture onto
+// it, and the picture mostly covers all of it.
+void VideoDevice::clear_around(const VideoRect& covered, uint32_t argb) {
+  if (!renderer_) return;
+  if (video_injected_whole_clears()) {
+    clear(argb);
+    return;
+  }
+  int width = params_.back_buffer_width, height = params_.back_buffer_height;
+  if (params_.windowed) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const VideoRect inside{std::max(covered.left, 0), std::max(covered.top, 0), std::min(covered.right, width),
+                         std::min(covered.bottom, height)};
+  if (inside.left >= inside.right || inside.top >= inside.bottom) {
+    clear(argb);
+    return;
+  }
+  if (!params_.windowed) {
+    // Scaled onto the window, the back buffer leaves bands outside it that
+    // only a whole clear reaches, and rectangles inside it land on whole
+    // pixels by SDL's own rounding: only a picture over all of it is safe,
+    // on a target that keeps the cleared bands.
+    const bool covers_all = inside.left == 0 && inside.top == 0 && inside.right == width && inside.bottom == height;
+    if (!covers_all || !target_known_) clear(argb);
+    return;
+  }
+  SDL_Rect bands[4];
+  int count = 0;
+  if (inside.top > 0) bands[count++] = SDL_Rect{0, 0, width, inside.top};
+  if (inside.bottom < height) bands[count++] = SDL_Rect{0, inside.bottom, width, height - inside.bottom};
+  const int band_height = inside.bottom - inside.top;
+  if (inside.left > 0) bands[count++] = SDL_Rect{0, inside.top, inside.left, band_height};
+  if (inside.right < width) bands[count++] = SDL_Rect{inside.right, inside.top, width - inside.right, band_height};
+  if (count == 0) return;
+  SDL_SetRenderDrawColor(renderer_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRects(renderer_, bands, count);
 }
 
 VideoResult VideoDevice::present() {
