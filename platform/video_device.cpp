@@ -181,8 +181,47 @@ void VideoDevice::stretch_rect(VideoSurface& surface, const VideoRect& from, con
   SDL_Rect source{from.left, from.top, from.right - from.left, from.bottom - from.top};
   SDL_Rect target{to.left, to.top, to.right - to.left, to.bottom - to.top};
   if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) return;
+  if (stretch_into_target(surface, source, target, filter)) return;
   apply_filter_and_blend(surface.texture(), filter, false);
   SDL_RenderCopy(renderer_, surface.texture(), &source, &target);
+}
+
+// A fullscreen back buffer of the window's own size lands on it unmoved.
+bool VideoDevice::drawn_unscaled() const {
+  if (params_.windowed) return true;
+  float scale_x = 0, scale_y = 0;
+  SDL_RenderGetScale(renderer_, &scale_x, &scale_y);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return scale_x == 1.0f && scale_y == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == width &&
+         viewport.h == height;
+}
+
+// SDL's software renderer scales every pixel of every row on its own, which
+// at a large window costs several times the emulation. Where it would draw
+// into the window's surface unscaled by a logical size, the same pixels are
+// written there straight from the surface's own copy, repeated rows copied.
+// Linear scaling stays SDL's.
+bool VideoDevice::stretch_into_target(const VideoSurface& surface, const SDL_Rect& from, const SDL_Rect& to,
+                                      VideoFilter filter) {
+  if (!keeps_target_ || filter != VideoFilter::Point || surface.format() != VideoFormat::X8R8G8B8 ||
+      video_injected_reference_path() || !drawn_unscaled())
+    return false;
+  if (from.x < 0 || from.y < 0 || from.x + from.w > surface.width() || from.y + from.h > surface.height()) return false;
+  SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
+  if (!window_surface || window_surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(window_surface) ||
+      to.x < 0 || to.y < 0 || to.x + to.w > window_surface->w || to.y + to.h > window_surface->h)
+    return false;
+  // What the renderer still has queued goes under the picture.
+  SDL_RenderFlush(renderer_);
+  const size_t source_pitch = size_t(surface.width());
+  const size_t target_pitch = size_t(window_surface->pitch) / sizeof(uint32_t);
+  nearest_stretch_.run(surface.pixels() + size_t(from.y) * source_pitch + size_t(from.x), source_pitch, from.w, from.h,
+                       static_cast<uint32_t*>(window_surface->pixels) + size_t(to.y) * target_pitch + size_t(to.x),
+                       target_pitch, to.w, to.h);
+  return true;
 }
 
 void VideoDevice::begin_scene() { follow_window_size(); }
@@ -198,7 +237,7 @@ void VideoDevice::clear(uint32_t argb) {
 // it, and the picture mostly covers all of it.
 void VideoDevice::clear_around(const VideoRect& covered, uint32_t argb) {
   if (!renderer_) return;
-  if (video_injected_whole_clears()) {
+  if (video_injected_reference_path()) {
     clear(argb);
     return;
   }

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/video_font.h"
+#include "platform/video_nearest_stretch.h"
 #include "platform/video_surface.h"
 #include "platform/video_types.h"
 #include "platform/video_vertex_buffer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 struct _XDisplay;
 class VideoSystem;
 
@@ -68,6 +70,8 @@ class VideoDevice {
   VideoDevice(VideoSystem& system, const VideoPresentParams& params);
   bool make_renderer();
   void follow_window_size();
+  bool drawn_unscaled() const;
+  bool stretch_into_target(const VideoSurface& surface, const SDL_Rect& from, const SDL_Rect& to, VideoFilter filter);
   void attach(VideoResource* resource);
   void detach(VideoResource* resource);
 
@@ -92,4 +96,5 @@ class VideoDevice {
   unsigned loss_seen_;
   bool lost_ = false;
   int failed_resets_left_ = 0;
+  NearestStretch nearest_stretch_;
 };

@@ -1,7 +1,9 @@
-// Each present clears only what its picture leaves uncovered; the window
-// must show, pixel for pixel, what it showed when every present cleared the
-// whole target first, at every size and on each filter, with scanlines, the
-// counter and messages over the picture, in fullscreen and after a resize.
+// A present clears only what its picture leaves uncovered and, on SDL's
+// software renderer, scales a point-filtered picture itself. The window must
+// show, pixel for pixel, what it showed when every present cleared the whole
+// target and SDL scaled every picture: at every size, on each filter, with
+// scanlines, the counter and messages over the picture, in fullscreen and
+// after a resize.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -35,8 +37,8 @@ constexpr int frames = 5;
 
 // What the window shows after each present of the same frames, the messages
 // and the counter among them.
-std::vector<WindowPixels> shown(const Case& c, bool whole_clears) {
-  video_inject_whole_clears(whole_clears);
+std::vector<WindowPixels> shown(const Case& c, bool reference) {
+  video_inject_reference_path(reference);
   TestWindow window(0, 0, c.window_width, c.window_height);
   DVideo video;
   video.create(window.id(), c.width, c.height, false, c.fullscreen);
@@ -53,7 +55,7 @@ std::vector<WindowPixels> shown(const Case& c, bool whole_clears) {
     EXPECT_TRUE(show_frame(video, source_width, c.source_height, frame_picture(frame))) << frame;
     result.push_back(read_window(window.id(), c.window_width, c.window_height));
   }
-  video_inject_whole_clears(false);
+  video_inject_reference_path(false);
   return result;
 }
 
@@ -63,9 +65,9 @@ int differing_pixels(const WindowPixels& a, const WindowPixels& b) {
   return count;
 }
 
-class DVideoClear : public ::testing::TestWithParam<Case> {};
+class DVideoReference : public ::testing::TestWithParam<Case> {};
 
-TEST_P(DVideoClear, WindowShowsWhatAWholeClearShowed) {
+TEST_P(DVideoReference, WindowShowsWhatTheReferenceRoadShowed) {
   const Case& c = GetParam();
   std::vector<WindowPixels> reference = shown(c, true);
   std::vector<WindowPixels> partial = shown(c, false);
@@ -79,29 +81,36 @@ TEST_P(DVideoClear, WindowShowsWhatAWholeClearShowed) {
 // fullscreen as the back buffer scaled onto the whole window (letterboxed),
 // and with aspect correction narrower and wider than the window.
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, DVideoClear,
-    ::testing::Values(Case{"w320x240_direct_point", 320, 240, 320, 240, false, false, 256, 192, 0, false},
-                      Case{"w320x240_ntsc_linear_scanlines", 320, 240, 320, 240, false, false, 602, 192, 1, true},
-                      Case{"w640x480_direct_point_scanlines", 640, 480, 640, 480, false, false, 256, 192, 0, true},
-                      Case{"w640x480_ntsc_point", 640, 480, 640, 480, false, false, 602, 192, 0, false},
-                      Case{"w1280x960_direct_point", 1280, 960, 1280, 960, false, false, 256, 192, 0, false},
-                      Case{"w1280x960_direct_linear_scanlines", 1280, 960, 1280, 960, false, false, 256, 192, 1, true},
-                      Case{"w1280x960_ntsc_linear", 1280, 960, 1280, 960, false, false, 602, 192, 1, false},
-                      Case{"w1280x960_ntsc_point_scanlines", 1280, 960, 1280, 960, false, false, 602, 192, 0, true},
-                      Case{"w768x576_gamegear_point", 768, 576, 768, 576, false, true, 160, 144, 0, false},
-                      Case{"f800x600_on_1280x1024_point", 1280, 1024, 800, 600, true, false, 256, 192, 0, false},
-                      Case{"f800x600_on_1280x1024_ntsc_scanlines", 1280, 1024, 800, 600, true, false, 602, 192, 1,
-                           true},
-                      Case{"f1280x1024_direct_point_scanlines", 1280, 1024, 1280, 1024, true, false, 256, 192, 0, true},
-                      Case{"f1280x1024_ntsc_linear", 1280, 1024, 1280, 1024, true, false, 602, 192, 1, false},
-                      Case{"f1280x1024_aspect_wider", 1280, 1024, 1280, 1024, true, true, 256, 192, 0, true},
-                      Case{"f1280x720_aspect_narrower", 1280, 720, 1280, 720, true, true, 602, 192, 1, true},
-                      Case{"f1280x800_on_1280x1024_aspect", 1280, 1024, 1280, 800, true, true, 256, 192, 0, false}),
+    Sizes, DVideoReference,
+    ::testing::Values(
+        Case{"w320x240_direct_point", 320, 240, 320, 240, false, false, 256, 192, 0, false},
+        Case{"w320x240_ntsc_linear_scanlines", 320, 240, 320, 240, false, false, 602, 192, 1, true},
+        Case{"w640x480_direct_point_scanlines", 640, 480, 640, 480, false, false, 256, 192, 0, true},
+        Case{"w640x480_ntsc_point", 640, 480, 640, 480, false, false, 602, 192, 0, false},
+        Case{"w1280x960_direct_point", 1280, 960, 1280, 960, false, false, 256, 192, 0, false},
+        Case{"w1280x960_direct_linear_scanlines", 1280, 960, 1280, 960, false, false, 256, 192, 1, true},
+        Case{"w1280x960_ntsc_linear", 1280, 960, 1280, 960, false, false, 602, 192, 1, false},
+        Case{"w1280x960_ntsc_point_scanlines", 1280, 960, 1280, 960, false, false, 602, 192, 0, true},
+        Case{"w768x576_gamegear_point", 768, 576, 768, 576, false, true, 160, 144, 0, false},
+        Case{"w480x360_direct_point", 480, 360, 480, 360, false, false, 256, 192, 0, true},
+        Case{"w1120x840_ntsc_point", 1120, 840, 1120, 840, false, false, 602, 192, 0, false},
+        Case{"w1600x1200_direct_point_scanlines", 1600, 1200, 1600, 1200, false, false, 256, 192, 0, true},
+        Case{"w1600x1200_ntsc_point", 1600, 1200, 1600, 1200, false, false, 602, 192, 0, false},
+        Case{"w1440x1080_gamegear_point", 1440, 1080, 1440, 1080, false, false, 160, 144, 0, false},
+        Case{"f800x600_on_1280x1024_point", 1280, 1024, 800, 600, true, false, 256, 192, 0, false},
+        Case{"f800x600_on_1280x1024_ntsc_scanlines", 1280, 1024, 800, 600, true, false, 602, 192, 1, true},
+        Case{"f1280x1024_direct_point_scanlines", 1280, 1024, 1280, 1024, true, false, 256, 192, 0, true},
+        Case{"f1280x1024_ntsc_linear", 1280, 1024, 1280, 1024, true, false, 602, 192, 1, false},
+        Case{"f1280x1024_aspect_wider", 1280, 1024, 1280, 1024, true, true, 256, 192, 0, true},
+        Case{"f1280x720_aspect_narrower", 1280, 720, 1280, 720, true, true, 602, 192, 1, true},
+        Case{"f1280x800_on_1280x1024_aspect", 1280, 1024, 1280, 800, true, true, 256, 192, 0, false},
+        Case{"f1920x1080_direct_point", 1920, 1080, 1920, 1080, true, false, 256, 192, 0, true},
+        Case{"f1920x1200_ntsc_point", 1920, 1200, 1920, 1200, true, false, 602, 192, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window made larger elsewhere shows black beside the picture at once and
 // keeps showing it, whatever the larger window held before.
-TEST(DVideoClearResize, WindowMadeLargerShowsBlackBesideThePicture) {
+TEST(DVideoReferenceResize, WindowMadeLargerShowsBlackBesideThePicture) {
   TestWindow window(0, 0, 320, 240);
   DVideo video;
   video.create(window.id(), 320, 240, false, false);
