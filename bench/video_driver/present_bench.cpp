@@ -1,6 +1,6 @@
-// What one frame costs the driver at 1024 x 768: lock, the filter's write of a
-// 256 x 192 picture, unlock and present (vsync off). SDL_RENDER_DRIVER picks
-// the renderer (default: GL).
+// What one frame costs the driver: lock, the filter's write of the picture,
+// unlock and present (vsync off). SDL_RENDER_DRIVER picks the renderer (the
+// program's own choice when unset: SDL's software renderer under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -60,6 +60,51 @@ BENCHMARK(BM_Frame1024x768)
     ->Args({1, 0, 0, 1})
     ->Args({1, 1, 0, 1})
     ->Args({1, 1, 1, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// One frame at the program's window sizes and fullscreen, the direct
+// filter's 256 x 192 picture or the NTSC filter's 602 x 192, point scaling,
+// with the frame counter: the road the driver takes now, and the former one
+// (every target cleared whole, every picture scaled by SDL) beside it.
+// Arguments: window width and height, fullscreen, picture width, former road.
+void BM_PresentAtSize(benchmark::State& state) {
+  if (!server.running()) {
+    state.SkipWithError("Xvfb did not start");
+    return;
+  }
+  const int width = int(state.range(0)), height = int(state.range(1)), picture_width = int(state.range(3));
+  TestWindow window(0, 0, width, height);
+  DVideo video;
+  video.create(window.id(), width, height, false, state.range(2) != 0);
+  video.set_aspect(false);
+  video.set_filter(0);
+  video.set_show_counter(true);
+  video.set_counter(60);
+  video_inject_reference_path(state.range(4) != 0);
+
+  std::vector<uint32_t> picture(size_t(picture_width + 1) * (source_height + 1));
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+  for (auto _ : state) {
+    uint32_t* pixels;
+    int pitch;
+    if (!video.lock(pixels, pitch, picture_width, source_height)) {
+      state.SkipWithError("lock failed");
+      break;
+    }
+    for (int y = 0; y <= source_height; ++y)
+      std::memcpy(pixels + size_t(y) * size_t(pitch / 4), &picture[size_t(y) * size_t(picture_width + 1)],
+                  size_t(picture_width + 1) * sizeof(uint32_t));
+    video.unlock();
+    benchmark::DoNotOptimize(video.present());
+  }
+  video_inject_reference_path(false);
+}
+BENCHMARK(BM_PresentAtSize)
+    ->ArgNames({"w", "h", "fullscreen", "picture", "former"})
+    ->ArgsProduct({{320}, {240}, {0}, {256, 602}, {0, 1}})
+    ->ArgsProduct({{640}, {480}, {0}, {256, 602}, {0, 1}})
+    ->ArgsProduct({{1280}, {960}, {0}, {256, 602}, {0, 1}})
+    ->ArgsProduct({{1920}, {1200}, {1}, {256, 602}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
