@@ -63,7 +63,8 @@ BENCHMARK(BM_Frame1024x768)
     ->Unit(benchmark::kMicrosecond);
 
 // One frame at the program's window sizes and fullscreen, the direct
-// filter's 256 x 192 picture or the NTSC filter's 602 x 192, point scaling,
+// filter's 284 x 242 picture (the frame with its border) or the NTSC
+// filter's 665 x 242, point scaling,
 // with the frame counter: the road the driver takes now, and the former one
 // (every target cleared whole, every picture scaled by SDL) beside it.
 // Arguments: window width and height, fullscreen, picture width, former road.
@@ -73,6 +74,7 @@ void BM_PresentAtSize(benchmark::State& state) {
     return;
   }
   const int width = int(state.range(0)), height = int(state.range(1)), picture_width = int(state.range(3));
+  constexpr int picture_height = 242;
   TestWindow window(0, 0, width, height);
   DVideo video;
   video.create(window.id(), width, height, false, state.range(2) != 0);
@@ -82,16 +84,16 @@ void BM_PresentAtSize(benchmark::State& state) {
   video.set_counter(60);
   video_inject_reference_path(state.range(4) != 0);
 
-  std::vector<uint32_t> picture(size_t(picture_width + 1) * (source_height + 1));
+  std::vector<uint32_t> picture(size_t(picture_width + 1) * (picture_height + 1));
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
   for (auto _ : state) {
     uint32_t* pixels;
     int pitch;
-    if (!video.lock(pixels, pitch, picture_width, source_height)) {
+    if (!video.lock(pixels, pitch, picture_width, picture_height)) {
       state.SkipWithError("lock failed");
       break;
     }
-    for (int y = 0; y <= source_height; ++y)
+    for (int y = 0; y <= picture_height; ++y)
       std::memcpy(pixels + size_t(y) * size_t(pitch / 4), &picture[size_t(y) * size_t(picture_width + 1)],
                   size_t(picture_width + 1) * sizeof(uint32_t));
     video.unlock();
@@ -101,10 +103,10 @@ void BM_PresentAtSize(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentAtSize)
     ->ArgNames({"w", "h", "fullscreen", "picture", "former"})
-    ->ArgsProduct({{320}, {240}, {0}, {256, 602}, {0, 1}})
-    ->ArgsProduct({{640}, {480}, {0}, {256, 602}, {0, 1}})
-    ->ArgsProduct({{1280}, {960}, {0}, {256, 602}, {0, 1}})
-    ->ArgsProduct({{1920}, {1200}, {1}, {256, 602}, {0, 1}})
+    ->ArgsProduct({{320}, {240}, {0}, {284, 665}, {0, 1}})
+    ->ArgsProduct({{640}, {480}, {0}, {284, 665}, {0, 1}})
+    ->ArgsProduct({{1280}, {960}, {0}, {284, 665}, {0, 1}})
+    ->ArgsProduct({{1920}, {1200}, {1}, {284, 665}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
