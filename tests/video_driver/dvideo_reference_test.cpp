@@ -77,9 +77,10 @@ TEST_P(DVideoReference, WindowShowsWhatTheReferenceRoadShowed) {
 }
 
 // Window and fullscreen sizes by filter: the direct filter's 256 x 192 and
-// 284 x 242 (the frame with its border), the NTSC filter's 602 and 665 wide, point and linear, with and without
-// scanlines; fullscreen as the back buffer scaled onto the whole window (letterboxed), and with aspect correction
-// narrower and wider than the window.
+// 284 x 242 (the frame with its border), the NTSC filter's 602 and 665
+// wide, point and linear, with and without scanlines; fullscreen as the back
+// buffer of the window's size, scaled onto a larger window (letterboxed),
+// and with aspect correction narrower and wider than the window.
 INSTANTIATE_TEST_SUITE_P(
     Sizes, DVideoReference,
     ::testing::Values(
