@@ -17,6 +17,25 @@ PrivateXServer server;
 
 constexpr int source_width = 256, source_height = 192;
 
+// A picture with the filters' extra column and row, every pixel its own.
+std::vector<uint32_t> noise(int width, int height) {
+  std::vector<uint32_t> picture(size_t(width + 1) * size_t(height + 1));
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+  return picture;
+}
+
+// What a filter does to the locked surface.
+bool write_frame(DVideo& video, const std::vector<uint32_t>& picture, int width, int height) {
+  uint32_t* pixels;
+  int pitch;
+  if (!video.lock(pixels, pitch, width, height)) return false;
+  for (int y = 0; y <= height; ++y)
+    std::memcpy(pixels + size_t(y) * size_t(pitch / 4), &picture[size_t(y) * size_t(width + 1)],
+                size_t(width + 1) * sizeof(uint32_t));
+  video.unlock();
+  return true;
+}
+
 // Arguments: linear filter, scanlines, textured quad instead of the scaled
 // copy, present (0: only lock, write and unlock).
 void BM_Frame1024x768(benchmark::State& state) {
@@ -37,19 +56,12 @@ void BM_Frame1024x768(benchmark::State& state) {
   video.set_counter(60);
   video_inject_caps(nullptr);
 
-  std::vector<uint32_t> picture(size_t(source_width + 1) * (source_height + 1));
-  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+  const std::vector<uint32_t> picture = noise(source_width, source_height);
   for (auto _ : state) {
-    uint32_t* pixels;
-    int pitch;
-    if (!video.lock(pixels, pitch, source_width, source_height)) {
+    if (!write_frame(video, picture, source_width, source_height)) {
       state.SkipWithError("lock failed");
       return;
     }
-    for (int y = 0; y <= source_height; ++y)
-      std::memcpy(pixels + size_t(y) * size_t(pitch / 4), &picture[size_t(y) * (source_width + 1)],
-                  (source_width + 1) * sizeof(uint32_t));
-    video.unlock();
     if (state.range(3)) benchmark::DoNotOptimize(video.present());
   }
 }
@@ -64,8 +76,7 @@ BENCHMARK(BM_Frame1024x768)
 
 // One frame at the program's window sizes and fullscreen, the direct
 // filter's 284 x 242 picture (the frame with its border) or the NTSC
-// filter's 665 x 242, point scaling,
-// with the frame counter: the road the driver takes now, and the former one
+// filter's 665 x 242, point scaling, with the frame counter: the road the driver takes now, and the former one
 // (every target cleared whole, every picture scaled by SDL) beside it.
 // Arguments: window width and height, fullscreen, picture width, former road.
 void BM_PresentAtSize(benchmark::State& state) {
@@ -84,19 +95,12 @@ void BM_PresentAtSize(benchmark::State& state) {
   video.set_counter(60);
   video_inject_reference_path(state.range(4) != 0);
 
-  std::vector<uint32_t> picture(size_t(picture_width + 1) * (picture_height + 1));
-  for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
+  const std::vector<uint32_t> picture = noise(picture_width, picture_height);
   for (auto _ : state) {
-    uint32_t* pixels;
-    int pitch;
-    if (!video.lock(pixels, pitch, picture_width, picture_height)) {
+    if (!write_frame(video, picture, picture_width, picture_height)) {
       state.SkipWithError("lock failed");
       break;
     }
-    for (int y = 0; y <= picture_height; ++y)
-      std::memcpy(pixels + size_t(y) * size_t(pitch / 4), &picture[size_t(y) * size_t(picture_width + 1)],
-                  size_t(picture_width + 1) * sizeof(uint32_t));
-    video.unlock();
     benchmark::DoNotOptimize(video.present());
   }
   video_inject_reference_path(false);
