@@ -65,6 +65,14 @@ bool DVideo::setup_device() {
   return true;
 }
 
+// Where this present's picture will be drawn, opaque; empty when none will be.
+VideoRect DVideo::picture_area() const {
+  VideoSurface* target = frame_target();
+  if (!target || !target->texture() || (!stretch_path_ && !vertex_buffer_) || source_width_ <= 0 || source_height_ <= 0)
+    return VideoRect{};
+  return VideoRect{destination_x_, 0, destination_x_ + destination_width_, height_};
+}
+
 VideoSurface* DVideo::frame_target() const { return stretch_path_ ? frame_surface_.get() : frame_texture_.get(); }
 
 bool DVideo::lock(uint32_t*& pixels, int& pitch, int source_width, int source_height) {
@@ -155,6 +163,7 @@ VideoResult DVideo::present() {
   if (!device_) return VideoResult::Ok;
   if (reset_needed_ && !setup_device()) return VideoResult::DeviceLost;
   device_->begin_scene();
+  device_->clear_around(picture_area(), opaque_black);
 
   if (stretch_path_) {
     if (frame_surface_)

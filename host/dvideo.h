@@ -37,6 +37,7 @@ class DVideo final : public DrvVideo {
   void set_quad(int source_width, int source_height, int texture_width, int texture_height, int x, int y, int w, int h);
   void draw_text();
   VideoSurface* frame_target() const;
+  VideoRect picture_area() const;
   void release_resources();
   void release_device();
 

@@ -62,8 +62,9 @@ bool VideoDevice::make_renderer() {
   if (!renderer_) return false;
   // SDL's own framebuffer on X ends each present with a sync of its own.
   SDL_RendererInfo info;
-  synced_by_sdl_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
-                   !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
+  keeps_target_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  target_known_ = false;
+  synced_by_sdl_ = keeps_target_ && !SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE);
   if (!params_.windowed) SDL_RenderSetLogicalSize(renderer_, params_.back_buffer_width, params_.back_buffer_height);
   return true;
 }
@@ -75,6 +76,9 @@ bool VideoDevice::make_renderer() {
 void VideoDevice::follow_window_size() {
   int width = 0, height = 0;
   if (!system_.take_new_size(window_id_, width, height) || !window_) return;
+  // SDL may have heard of the change first and given its renderer a new
+  // window surface, whatever it holds.
+  target_known_ = false;
   int known_width = 0, known_height = 0;
   SDL_GetWindowSize(window_, &known_width, &known_height);
   if (width == known_width && height == known_height) return;
@@ -177,19 +181,94 @@ void VideoDevice::stretch_rect(VideoSurface& surface, const VideoRect& from, con
   SDL_Rect source{from.left, from.top, from.right - from.left, from.bottom - from.top};
   SDL_Rect target{to.left, to.top, to.right - to.left, to.bottom - to.top};
   if (source.w <= 0 || source.h <= 0 || target.w <= 0 || target.h <= 0) return;
+  if (stretch_into_target(surface, source, target, filter)) return;
   apply_filter_and_blend(surface.texture(), filter, false);
   SDL_RenderCopy(renderer_, surface.texture(), &source, &target);
 }
 
-void VideoDevice::begin_scene() {
-  follow_window_size();
-  clear(0xFF000000);
+// A fullscreen back buffer of the window's own size lands on it unmoved.
+bool VideoDevice::drawn_unscaled() const {
+  if (params_.windowed) return true;
+  float scale_x = 0, scale_y = 0;
+  SDL_RenderGetScale(renderer_, &scale_x, &scale_y);
+  SDL_Rect viewport;
+  SDL_RenderGetViewport(renderer_, &viewport);
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return scale_x == 1.0f && scale_y == 1.0f && viewport.x == 0 && viewport.y == 0 && viewport.w == width &&
+         viewport.h == height;
 }
+
+// SDL's software renderer scales every pixel of every row on its own, which
+// at a large window costs several times the emulation. Where it would draw
+// into the window's surface unscaled by a logical size, the same pixels are
+// written there straight from the surface's own copy, repeated rows copied.
+// Linear scaling stays SDL's.
+bool VideoDevice::stretch_into_target(const VideoSurface& surface, const SDL_Rect& from, const SDL_Rect& to,
+                                      VideoFilter filter) {
+  if (!keeps_target_ || filter != VideoFilter::Point || surface.format() != VideoFormat::X8R8G8B8 ||
+      video_injected_reference_path() || !drawn_unscaled())
+    return false;
+  if (from.x < 0 || from.y < 0 || from.x + from.w > surface.width() || from.y + from.h > surface.height()) return false;
+  SDL_Surface* window_surface = SDL_GetWindowSurface(window_);
+  if (!window_surface || window_surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(window_surface) ||
+      to.x < 0 || to.y < 0 || to.x + to.w > window_surface->w || to.y + to.h > window_surface->h)
+    return false;
+  // What the renderer still has queued goes under the picture.
+  SDL_RenderFlush(renderer_);
+  const size_t source_pitch = size_t(surface.width());
+  const size_t target_pitch = size_t(window_surface->pitch) / sizeof(uint32_t);
+  nearest_stretch_.run(surface.pixels() + size_t(from.y) * source_pitch + size_t(from.x), source_pitch, from.w, from.h,
+                       static_cast<uint32_t*>(window_surface->pixels) + size_t(to.y) * target_pitch + size_t(to.x),
+                       target_pitch, to.w, to.h);
+  return true;
+}
+
+void VideoDevice::begin_scene() { follow_window_size(); }
 
 void VideoDevice::clear(uint32_t argb) {
   if (!renderer_) return;
   SDL_SetRenderDrawColor(renderer_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
   SDL_RenderClear(renderer_);
+  target_known_ = keeps_target_;
+}
+
+// Clearing a whole large target costs as much as scaling the picture onto
+// it, and the picture mostly covers all of it.
+void VideoDevice::clear_around(const VideoRect& covered, uint32_t argb) {
+  if (!renderer_) return;
+  if (video_injected_reference_path()) {
+    clear(argb);
+    return;
+  }
+  int width = params_.back_buffer_width, height = params_.back_buffer_height;
+  if (params_.windowed) SDL_GetRendererOutputSize(renderer_, &width, &height);
+  const VideoRect inside{std::max(covered.left, 0), std::max(covered.top, 0), std::min(covered.right, width),
+                         std::min(covered.bottom, height)};
+  if (inside.left >= inside.right || inside.top >= inside.bottom) {
+    clear(argb);
+    return;
+  }
+  if (!params_.windowed) {
+    // Scaled onto the window, the back buffer leaves bands outside it that
+    // only a whole clear reaches, and rectangles inside it land on whole
+    // pixels by SDL's own rounding: only a picture over all of it is safe,
+    // on a target that keeps the cleared bands.
+    const bool covers_all = inside.left == 0 && inside.top == 0 && inside.right == width && inside.bottom == height;
+    if (!covers_all || !target_known_) clear(argb);
+    return;
+  }
+  SDL_Rect bands[4];
+  int count = 0;
+  if (inside.top > 0) bands[count++] = SDL_Rect{0, 0, width, inside.top};
+  if (inside.bottom < height) bands[count++] = SDL_Rect{0, inside.bottom, width, height - inside.bottom};
+  const int band_height = inside.bottom - inside.top;
+  if (inside.left > 0) bands[count++] = SDL_Rect{0, inside.top, inside.left, band_height};
+  if (inside.right < width) bands[count++] = SDL_Rect{inside.right, inside.top, width - inside.right, band_height};
+  if (count == 0) return;
+  SDL_SetRenderDrawColor(renderer_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb), Uint8(argb >> 24));
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRects(renderer_, bands, count);
 }
 
 VideoResult VideoDevice::present() {

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/video_font.h"
+#include "platform/video_nearest_stretch.h"
 #include "platform/video_surface.h"
 #include "platform/video_types.h"
 #include "platform/video_vertex_buffer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Rect;
 struct _XDisplay;
 class VideoSystem;
 
@@ -49,11 +51,15 @@ class VideoDevice {
   // outside the back buffer are clipped.
   void stretch_rect(VideoSurface& surface, const VideoRect& from, const VideoRect& to, VideoFilter filter);
 
-  // The renderer keeps no back-buffer contents across presents, so every
-  // scene starts from opaque black. A scene fills the window's size as it is
-  // now, whoever changed it since the last one.
+  // A scene fills the window's size as it is now, whoever changed it since
+  // the last one. It starts from what the target held: `clear_around` or
+  // `clear` first.
   void begin_scene();
   void clear(uint32_t argb);
+  // Clears all but `covered`, a back-buffer rectangle the caller is about to
+  // draw over with opaque pixels (an empty one clears all): what the target
+  // still holds from earlier scenes shows nowhere.
+  void clear_around(const VideoRect& covered, uint32_t argb);
   VideoResult present();
 
   SDL_Renderer* renderer() const { return renderer_; }
@@ -64,6 +70,8 @@ class VideoDevice {
   VideoDevice(VideoSystem& system, const VideoPresentParams& params);
   bool make_renderer();
   void follow_window_size();
+  bool drawn_unscaled() const;
+  bool stretch_into_target(const VideoSurface& surface, const SDL_Rect& from, const SDL_Rect& to, VideoFilter filter);
   void attach(VideoResource* resource);
   void detach(VideoResource* resource);
 
@@ -72,6 +80,10 @@ class VideoDevice {
   SDL_Window* window_ = nullptr;  // adopted again when the window's size changes
   _XDisplay* display_ = nullptr;  // SDL's own connection, synced after each present
   bool synced_by_sdl_ = false;    // then SDL syncs it itself
+  // SDL's software renderer draws into the window's own surface, which keeps
+  // its pixels from scene to scene; GL's back buffers may hold anything.
+  bool keeps_target_ = false;
+  bool target_known_ = false;  // kept, and cleared whole since it was made
   VideoPresentParams params_;
   VideoCaps caps_;
   SDL_Renderer* renderer_ = nullptr;
@@ -84,4 +96,5 @@ class VideoDevice {
   unsigned loss_seen_;
   bool lost_ = false;
   int failed_resets_left_ = 0;
+  NearestStretch nearest_stretch_;
 };

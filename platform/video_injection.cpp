@@ -6,6 +6,7 @@ namespace {
 unsigned loss_count = 0;
 int failed_resets = 0;
 std::optional<VideoCaps> caps;
+bool reference_path = false;
 }  // namespace
 
 void video_inject_device_loss(int resets) {
@@ -20,6 +21,9 @@ void video_inject_caps(const VideoCaps* injected) {
     caps.reset();
 }
 
+void video_inject_reference_path(bool on) { reference_path = on; }
+
 unsigned video_injected_loss_count() { return loss_count; }
 int video_injected_failed_resets() { return failed_resets; }
 const VideoCaps* video_injected_caps() { return caps ? &*caps : nullptr; }
+bool video_injected_reference_path() { return reference_path; }

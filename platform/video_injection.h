@@ -10,7 +10,12 @@ void video_inject_device_loss(int failed_resets);
 // null gives them their own again.
 void video_inject_caps(const VideoCaps* caps);
 
+// Devices draw as they once did, clearing their whole target at every scene
+// and leaving all scaling to SDL: the reference their cheaper road is held to.
+void video_inject_reference_path(bool on);
+
 // For the device.
 unsigned video_injected_loss_count();
 int video_injected_failed_resets();
 const VideoCaps* video_injected_caps();
+bool video_injected_reference_path();

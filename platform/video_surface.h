@@ -17,6 +17,9 @@ class VideoSurface : public VideoResource {
   int height() const { return height_; }
   // Null when the renderer could not make (or has dropped) its copy.
   SDL_Texture* texture() const { return texture_; }
+  VideoFormat format() const { return format_; }
+  // What the renderer's copy holds, a row every width pixels.
+  const uint32_t* pixels() const { return pixels_.data(); }
 
   // The caller writes only into the top-left width x height pixels, which
   // reach the renderer at unlock; bits point at the surface's origin.

@@ -94,6 +94,50 @@ TEST_F(VideoDeviceReset, WindowMadeLargerElsewhereGetsTheWholeBackBuffer) {
   EXPECT_TRUE(covered);
 }
 
+// What a scene cleared around a rectangle shows once a picture covers the
+// rectangle, after a scene that lit every pixel: the picture there and black
+// everywhere else, in a window and on a back buffer scaled onto the window.
+TEST_F(VideoDeviceReset, ClearAroundLeavesBlackOutsideThePicture) {
+  struct Case {
+    const char* name;
+    bool fullscreen;
+    VideoRect covered;
+  };
+  for (Case c : {Case{"all", false, {0, 0, 160, 120}}, Case{"inner", false, {20, 10, 100, 90}},
+                 Case{"left band", false, {0, 0, 40, 120}}, Case{"beyond the edges", false, {-30, -20, 200, 60}},
+                 Case{"nothing", false, {50, 50, 50, 80}}, Case{"fullscreen all", true, {0, 0, 80, 60}},
+                 Case{"fullscreen inner", true, {10, 0, 70, 60}}}) {
+    SCOPED_TRACE(c.name);
+    params_.windowed = !c.fullscreen;
+    params_.back_buffer_width = c.fullscreen ? 80 : 0;
+    params_.back_buffer_height = c.fullscreen ? 60 : 0;
+    ASSERT_TRUE(device_->reset(params_));
+    auto lit = device_->create_offscreen_surface(4, 4, VideoFormat::X8R8G8B8);
+    auto picture = device_->create_offscreen_surface(4, 4, VideoFormat::X8R8G8B8);
+    ASSERT_NE(lit, nullptr);
+    ASSERT_NE(picture, nullptr);
+    lit->fill(0xFF00FF00);
+    picture->fill(0xFF0000FF);
+    device_->begin_scene();
+    device_->stretch_rect(*lit, VideoRect{0, 0, 4, 4}, VideoRect{0, 0, 160, 120}, VideoFilter::Point);
+    ASSERT_EQ(device_->present(), VideoResult::Ok);
+    device_->begin_scene();
+    device_->clear_around(c.covered, 0xFF000000);
+    device_->stretch_rect(*picture, VideoRect{0, 0, 4, 4}, c.covered, VideoFilter::Point);
+    ASSERT_EQ(device_->present(), VideoResult::Ok);
+    WindowPixels pixels = read_window(window_.id(), 160, 120);
+    const int scale = c.fullscreen ? 2 : 1;
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+      for (int x = 0; x < 160; ++x) {
+        bool inside = x >= c.covered.left * scale && x < c.covered.right * scale && y >= c.covered.top * scale &&
+                      y < c.covered.bottom * scale;
+        wrong += pixels.at(x, y) != (inside ? 0x0000FFu : 0x000000u);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // Xvfb's GL is always one of Mesa's software rasterisers.
 TEST(VideoRendererChoice, SoftwareGlGivesWayToSdlsOwnRendererUnlessOneIsNamed) {
   TestWindow window(0, 0, 64, 48);
