@@ -42,6 +42,7 @@ struct Program {
   const char* name;
   const char* file;
   int system;
+  bool fm = false;  // the FM sound unit fitted
 };
 
 constexpr Program kPrograms[] = {
@@ -55,6 +56,9 @@ constexpr Program kPrograms[] = {
     {"BanjoFmPsg", "sms/banjo_dktest_fm_psg.sms", SystemType::Sms},
     {"CheMan", "sg1000/mojon_che_man_ntsc.sg", SystemType::Sg1000},
     {"JetPaco", "sg1000/mojon_jet_paco_ntsc.sg", SystemType::Sg1000},
+    // With the FM unit fitted: a program that plays on it, one that never writes it.
+    {"BanjoFmPsgWithFm", "sms/banjo_dktest_fm_psg.sms", SystemType::Sms, true},
+    {"NanoWarsWithFm", "sms/haroldo_NanoWars.sms", SystemType::Sms, true},
 };
 
 const headless::InputScript kPresses = *headless::InputScript::parse(
@@ -76,6 +80,7 @@ void run_program(benchmark::State& state, const Program& program) {
   Emulator::set_region(Region::Usa);
   Emulator::set_port_device(0, DeviceKind::Joypad);
   Emulator::set_input_callback(joypad);
+  Emulator::set_fm(program.fm);
   if (program.system == SystemType::Sg1000)
     Emulator::load_sg1000(image.data(), std::uint32_t(image.size()));
   else
@@ -89,6 +94,7 @@ void run_program(benchmark::State& state, const Program& program) {
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   Emulator::unload();
   Emulator::set_input_callback(nullptr);
+  Emulator::set_fm(false);
 }
 
 const bool registered = [] {
