@@ -17,7 +17,7 @@ class YM2413;
 class Controllers;
 class Serializer;
 
-class Cpu final : public Core_z80, public Mmio, public Processor {
+class Cpu final : public Z80Engine<Cpu>, public Mmio, public Processor {
   // Clock units counted since the last settle, and the count at which the
   // next one is due; first, so that the clock operation finds them at once.
   std::uint32_t owed_units_ = 0;
@@ -46,18 +46,18 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   // line events follow in one go once the count reaches the next event (a
   // line position, or every dot while a peripheral is stepped per dot), and
   // before anything looks at them.
-  void add_clocks(std::uint8_t cycles) override {
+  void add_clocks(std::uint8_t cycles) {
     owed_units_ += cycles * 3u;
     if (owed_units_ >= event_horizon_) [[unlikely]]
       settle();
   }
 
-  std::uint8_t mem_read(std::uint16_t address) override;
-  void mem_write(std::uint16_t address, std::uint8_t value) override;
-  std::uint8_t port_in(std::uint8_t port) override;
-  void port_out(std::uint8_t port, std::uint8_t value) override;
-  bool irq_line() override;
-  bool nmi_line() override;
+  std::uint8_t mem_read(std::uint16_t address);
+  void mem_write(std::uint16_t address, std::uint8_t value);
+  std::uint8_t port_in(std::uint8_t port);
+  void port_out(std::uint8_t port, std::uint8_t value);
+  bool irq_line();
+  bool nmi_line();
 
   std::uint8_t read(unsigned device) override;
   void write(unsigned device, std::uint8_t value) override;
