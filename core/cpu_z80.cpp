@@ -32,6 +32,20 @@ bool Cpu::irq_line() {
   return frame_irq.asserted | line_irq.asserted;
 }
 
+// The event just past may have raised a line after the last poll: then the
+// next poll must see it. Otherwise a line changes only at an event or in a
+// catch-up a poll makes (a register write waiting in the video chip, a link
+// port sending).
+bool Cpu::lines_wait_for_event() const {
+  if (vdp_.register_write_waiting() || (iff1 && (frame_irq.asserted | line_irq.asserted))) return false;
+  switch (nmi_source_) {
+    case NmiSource::PauseButton: return !nmi.pending;
+    case NmiSource::Link: return !unit_.link.sending() && !unit_.link.interrupt_request;
+    case NmiSource::None: break;
+  }
+  return true;
+}
+
 bool Cpu::irq_line_after_catch_up() {
   synchronize_vdp();
   return frame_irq.asserted | line_irq.asserted;

@@ -83,7 +83,7 @@ class Z80State {
     }
   }
   // R counts in its low seven bits only.
-  void count_r() { r = uint8_t((r & 0x80) | ((r + 1) & 0x7F)); }
+  void count_r(unsigned n = 1) { r = uint8_t((r & 0x80) | ((r + n) & 0x7F)); }
 
   // ---- Registers by operand kind, resolved at compile time ----
   template <Reg8 x>

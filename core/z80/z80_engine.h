@@ -71,6 +71,11 @@ void Z80Engine<Host>::op_halt() {
   for (;;) {
     service_interrupts();
     if (!halted) break;
+    // A host that knows when its lines can next change lets the steps
+    // before that pass at once, each counted as it would have been; not
+    // while a request collected under a hold-off waits for the next service.
+    if constexpr (requires(Host & h) { h.pass_halted_steps(uint8_t{}); })
+      if (!(nmi_pending | irq_pending)) count_r(host().pass_halted_steps(4));
     count_r();
     spend(3);
     sampling_cycle();
