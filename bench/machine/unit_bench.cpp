@@ -22,8 +22,9 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void BM_BusyProgram(benchmark::State& state) {
-  std::vector<std::uint8_t> image = read_file(VANTREL_FIXTURES "/busy_bench.bin");
+// A program of ours, assembled with the benchmark.
+void run_fixture(benchmark::State& state, const char* file) {
+  std::vector<std::uint8_t> image = read_file(std::string(VANTREL_FIXTURES "/") + file);
   if (image.empty()) {
     state.SkipWithError("image missing");
     return;
@@ -35,8 +36,12 @@ void BM_BusyProgram(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   Emulator::unload();
 }
+void BM_BusyProgram(benchmark::State& state) { run_fixture(state, "busy_bench.bin"); }
+// Most of its time halted, waiting for the frame interrupt.
+void BM_HaltingProgram(benchmark::State& state) { run_fixture(state, "frame_wait_bench.bin"); }
 constexpr long kFrames = 600;
 BENCHMARK(BM_BusyProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_HaltingProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 struct Program {
   const char* name;
