@@ -56,20 +56,6 @@ bool Cpu::power() {
   return made;
 }
 
-void Cpu::main() {
-  // The peripherals may have changed since the last settle (a new power or load).
-  refresh_event_horizon();
-  for (;;) {
-    // A parked CPU leaves the chips' clocks and its position up to date.
-    if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) [[unlikely]] {
-      settle();
-      catch_up_everything_put_off();
-      unit_.schedule.cpu_boundary();
-    }
-    run_instruction();
-  }
-}
-
 // A catch-up to the CPU's time also takes the chip past any put off.
 void Cpu::synchronize_vdp() {
   settle();

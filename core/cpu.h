@@ -46,7 +46,7 @@ class Cpu final : public Z80Engine<Cpu>, public Mmio, public Processor {
   // line events follow in one go once the count reaches the next event (a
   // line position, or every dot while a peripheral is stepped per dot), and
   // before anything looks at them.
-  void add_clocks(std::uint8_t cycles) {
+  [[gnu::always_inline]] void add_clocks(std::uint8_t cycles) {
     owed_units_ += cycles * 3u;
     if (owed_units_ >= event_horizon_) [[unlikely]]
       settle();

@@ -1,7 +1,7 @@
 // The unit's processor: the instruction set bound to the Cpu as its host,
-// with the operations it reaches in every instruction (memory, ports, the
-// interrupt lines), in one place so that the handlers call them directly
-// and inline them.
+// its instruction loop and the operations it reaches in every instruction
+// (memory, ports, the interrupt lines), in one place so that the handlers
+// and the loop inline them (they are used nowhere else).
 #include "core/cpu.h"
 
 #include "core/bus.h"
@@ -10,8 +10,24 @@
 #include "core/vdp.h"
 #include "core/z80/z80_engine.h"
 
-std::uint8_t Cpu::mem_read(std::uint16_t address) { return bus_.read(address); }
-void Cpu::mem_write(std::uint16_t address, std::uint8_t value) { bus_.write(address, value); }
+void Cpu::main() {
+  // The peripherals may have changed since the last settle (a new power or load).
+  refresh_event_horizon();
+  for (;;) {
+    // A parked CPU leaves the chips' clocks and its position up to date.
+    if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) [[unlikely]] {
+      settle();
+      catch_up_everything_put_off();
+      unit_.schedule.cpu_boundary();
+    }
+    run_instruction();
+  }
+}
+
+[[gnu::always_inline]] inline std::uint8_t Cpu::mem_read(std::uint16_t address) { return bus_.read(address); }
+[[gnu::always_inline]] inline void Cpu::mem_write(std::uint16_t address, std::uint8_t value) {
+  bus_.write(address, value);
+}
 // A port device may look at the time (the counters, the chips it catches up).
 std::uint8_t Cpu::port_in(std::uint8_t port) {
   settle();
@@ -24,7 +40,7 @@ void Cpu::port_out(std::uint8_t port, std::uint8_t value) {
 
 // Both lines are asked every instruction: the usual answer takes no call
 // and no saved register, the rest is a function of its own.
-bool Cpu::irq_line() {
+[[gnu::always_inline]] inline bool Cpu::irq_line() {
   // Only a register write waiting in the video chip's pipeline can change
   // the line before the next catch-up: otherwise the chip runs on later.
   if (vdp_.register_write_waiting()) [[unlikely]]
@@ -51,7 +67,7 @@ bool Cpu::irq_line_after_catch_up() {
   return frame_irq.asserted | line_irq.asserted;
 }
 
-bool Cpu::nmi_line() {
+[[gnu::always_inline]] inline bool Cpu::nmi_line() {
   if (nmi_source_ != NmiSource::PauseButton) [[unlikely]]
     return nmi_line_without_button();
   const bool request = nmi.pending;

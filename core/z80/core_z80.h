@@ -173,8 +173,8 @@ class Z80Engine : public Z80State {
 
   // ---- Timed access, through the host ----
   Host& host() { return static_cast<Host&>(*this); }
-  void spend(uint8_t n) { host().add_clocks(n); }
-  void poll_interrupt_lines() {
+  [[gnu::always_inline]] void spend(uint8_t n) { host().add_clocks(n); }
+  [[gnu::always_inline]] void poll_interrupt_lines() {
     // Both lines are always asked: the NMI answer is consumed by asking.
     const bool nmi = host().nmi_line();
     const bool irq = host().irq_line();
@@ -185,13 +185,13 @@ class Z80Engine : public Z80State {
   // Handlers do their register work first and end on it: the clock call is
   // then their last act, a jump rather than a call. Nothing outside the
   // processor sees its registers before the instruction ends.
-  void sampling_cycle() {
+  [[gnu::always_inline]] void sampling_cycle() {
     poll_interrupt_lines();
     spend(1);
   }
-  uint8_t read(uint16_t address) { return bus_latch = host().mem_read(address); }
-  void write(uint16_t address, uint8_t value) { host().mem_write(address, value); }
-  uint8_t read_pc() { return read(regs.pc++); }
+  [[gnu::always_inline]] uint8_t read(uint16_t address) { return bus_latch = host().mem_read(address); }
+  [[gnu::always_inline]] void write(uint16_t address, uint8_t value) { host().mem_write(address, value); }
+  [[gnu::always_inline]] uint8_t read_pc() { return read(regs.pc++); }
   // The timed reads hand their byte to `use` before the poll and the last
   // clock step: an instruction that ends with the read ends on that step.
   struct NoUse {
@@ -255,7 +255,7 @@ class Z80Engine : public Z80State {
     sampling_cycle();
   }
   // The two operand bytes of an absolute address, low first: 3 rd PC 3 rd PC+1.
-  uint16_t fetch_address() {
+  [[gnu::always_inline]] uint16_t fetch_address() {
     spend(3);
     const uint8_t lo = read_pc();
     spend(3);
