@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/z80/serializer.h"
+#include "tests/machine/unit_snapshot.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -28,18 +28,6 @@ const Case kCases[] = {
 
 constexpr int kFrames = 12;
 
-std::vector<std::uint8_t> frame_state() {
-  System& u = unit();
-  Serializer stream(Serializer::Save, 49);
-  u.cpu.serialize(stream);
-  std::vector<std::uint8_t> state(stream.data(), stream.data() + stream.position());
-  for (std::int32_t value : {std::int32_t(u.cpu.line), std::int32_t(u.cpu.h_position), std::int32_t(u.cpu.half_unit),
-                             std::int32_t(u.vdp.line), std::int32_t(u.vdp.dot), u.vdp.clock, u.psg.clock})
-    for (int i = 0; i < 4; ++i) state.push_back(std::uint8_t(value >> (8 * i)));
-  state.insert(state.end(), u.work_ram.data, u.work_ram.data + u.work_ram.size());
-  return state;
-}
-
 // Each frame's state; `woke` tells whether any interrupt was logged.
 std::vector<std::vector<std::uint8_t>> run(const Case& c, bool step_by_step, bool& woke) {
   Cpu::halt_step_by_step = step_by_step;
@@ -52,7 +40,7 @@ std::vector<std::vector<std::uint8_t>> run(const Case& c, bool step_by_step, boo
   for (int frame = 0; frame < kFrames; ++frame) {
     if (frame == c.pause_at) harness::pause_held_frames = 2;
     Emulator::run_frame();
-    frames.push_back(frame_state());
+    frames.push_back(unit_snapshot());
     woke |= harness::ram(0xC000) != 0x00;
   }
   frames.push_back({std::uint8_t(harness::samples), std::uint8_t(harness::samples >> 8)});
