@@ -67,13 +67,13 @@ class Bus {
   // Every port without a device of its own reaches `fallback` (open bus).
   void attach_unused_ports(Mmio* fallback);
 
-  std::uint8_t read(std::uint16_t address) {
+  [[gnu::always_inline]] std::uint8_t read(std::uint16_t address) {
     const std::uint8_t* direct = direct_[address >> 8];
     if (!direct) [[unlikely]]
       return read_slow(address);
     return direct[address & 0xFF];
   }
-  void write(std::uint16_t address, std::uint8_t value) {
+  [[gnu::always_inline]] void write(std::uint16_t address, std::uint8_t value) {
     std::uint8_t* direct = direct_write_[address >> 8];
     if (!direct || register_pages_[address >> 8]) [[unlikely]]
       return write_slow(address, value);

@@ -27,18 +27,6 @@ Cpu::Cpu(System& unit, Bus& bus, Vdp& vdp, SN76489& psg, YM2413& fm, Controllers
     bus.attach_port(device, this);
 }
 
-std::uint8_t Cpu::mem_read(std::uint16_t address) { return bus_.read(address); }
-void Cpu::mem_write(std::uint16_t address, std::uint8_t value) { bus_.write(address, value); }
-// A port device may look at the time (the counters, the chips it catches up).
-std::uint8_t Cpu::port_in(std::uint8_t port) {
-  settle();
-  return bus_.port_read(port);
-}
-void Cpu::port_out(std::uint8_t port, std::uint8_t value) {
-  settle();
-  bus_.port_write(port, value);
-}
-
 bool Cpu::power() {
   const bool made = create(UnitEntry<Cpu>::bind(*this, unit_.id), 3);
   reset();
@@ -66,20 +54,6 @@ bool Cpu::power() {
   vdp_put_off_ = psg_put_off_ = {};
   refresh_event_horizon();
   return made;
-}
-
-void Cpu::main() {
-  // The peripherals may have changed since the last settle (a new power or load).
-  refresh_event_horizon();
-  for (;;) {
-    // A parked CPU leaves the chips' clocks and its position up to date.
-    if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) [[unlikely]] {
-      settle();
-      catch_up_everything_put_off();
-      unit_.schedule.cpu_boundary();
-    }
-    run_instruction();
-  }
 }
 
 // A catch-up to the CPU's time also takes the chip past any put off.
@@ -300,38 +274,6 @@ void Cpu::nmi_poll() {
   const bool level = !(unit_.host().input_state(2, DeviceKind::Pause, InputId::Pause) & 1);
   if (!level && pause_level) nmi.pending = true;
   pause_level = level;
-}
-
-// Both lines are asked every instruction: the usual answer takes no call
-// and no saved register, the rest is a function of its own.
-bool Cpu::irq_line() {
-  // Only a register write waiting in the video chip's pipeline can change
-  // the line before the next catch-up: otherwise the chip runs on later.
-  if (vdp_.register_write_waiting()) [[unlikely]]
-    return irq_line_after_catch_up();
-  return frame_irq.asserted | line_irq.asserted;
-}
-
-bool Cpu::irq_line_after_catch_up() {
-  synchronize_vdp();
-  return frame_irq.asserted | line_irq.asserted;
-}
-
-bool Cpu::nmi_line() {
-  if (nmi_source_ != NmiSource::PauseButton) [[unlikely]]
-    return nmi_line_without_button();
-  const bool request = nmi.pending;
-  nmi.pending = false;
-  return request;
-}
-
-bool Cpu::nmi_line_without_button() {
-  if (nmi_source_ == NmiSource::None) return false;
-  // Only a bit or pin leaving by the CPU's time can hand over to the partner
-  // and bring an interrupt back; otherwise the port's catch-up changes
-  // nothing the line shows and waits for the next handover point.
-  if (unit_.link.sending() && unit_.link.may_act(std::int32_t(owed_units_))) synchronize_link();
-  return unit_.link.take_interrupt();
 }
 
 void Cpu::press_reset() {

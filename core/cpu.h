@@ -17,7 +17,7 @@ class YM2413;
 class Controllers;
 class Serializer;
 
-class Cpu final : public Core_z80, public Mmio, public Processor {
+class Cpu final : public Z80Engine<Cpu>, public Mmio, public Processor {
   // Clock units counted since the last settle, and the count at which the
   // next one is due; first, so that the clock operation finds them at once.
   std::uint32_t owed_units_ = 0;
@@ -46,18 +46,32 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   // line events follow in one go once the count reaches the next event (a
   // line position, or every dot while a peripheral is stepped per dot), and
   // before anything looks at them.
-  void add_clocks(std::uint8_t cycles) override {
+  [[gnu::always_inline]] void add_clocks(std::uint8_t cycles) {
     owed_units_ += cycles * 3u;
     if (owed_units_ >= event_horizon_) [[unlikely]]
       settle();
   }
 
-  std::uint8_t mem_read(std::uint16_t address) override;
-  void mem_write(std::uint16_t address, std::uint8_t value) override;
-  std::uint8_t port_in(std::uint8_t port) override;
-  void port_out(std::uint8_t port, std::uint8_t value) override;
-  bool irq_line() override;
-  bool nmi_line() override;
+  // Halted, the processor only counts steps of `cycles` and polls the
+  // lines. While nothing they show wakes it and nothing can change them
+  // before the next event, the steps short of that event pass here at once,
+  // as they would have one by one; the count passed.
+  std::uint32_t pass_halted_steps(std::uint8_t cycles) {
+    if (halt_step_by_step || owed_units_ >= event_horizon_ || !lines_wait_for_event()) return 0;
+    const std::uint32_t step = cycles * 3u;
+    const std::uint32_t steps = (event_horizon_ - owed_units_ - 1) / step;
+    owed_units_ += steps * step;
+    return steps;
+  }
+  // The tests' reference: a halted processor steps one step at a time.
+  static inline bool halt_step_by_step = false;
+
+  std::uint8_t mem_read(std::uint16_t address);
+  void mem_write(std::uint16_t address, std::uint8_t value);
+  std::uint8_t port_in(std::uint8_t port);
+  void port_out(std::uint8_t port, std::uint8_t value);
+  bool irq_line();
+  bool nmi_line();
 
   std::uint8_t read(unsigned device) override;
   void write(unsigned device, std::uint8_t value) override;
@@ -123,6 +137,7 @@ class Cpu final : public Core_z80, public Mmio, public Processor {
   void line_end();
   void line_irq_poll();
   void nmi_poll();
+  bool lines_wait_for_event() const;
   [[gnu::noinline]] bool irq_line_after_catch_up();
   [[gnu::noinline]] bool nmi_line_without_button();
   void latch_h_counter();

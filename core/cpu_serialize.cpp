@@ -5,7 +5,7 @@
 
 void Cpu::serialize(Serializer& s) {
   settle();
-  Core_z80::serialize(s);
+  Z80State::serialize(s);
   s.int16(visible_lines);
   s.boolean(pause_level);
   s.int16(line);

@@ -130,6 +130,7 @@ void YM2413CORE::init_tables() {
 }
 
 void YM2413CORE::reset() {
+  silent_ = false;
   std::memset(channels, 0, sizeof channels);
   std::memset(instrument_volume, 0, sizeof instrument_volume);
   envelope_counter = envelope_timer = 0;
@@ -160,6 +161,7 @@ void YM2413CORE::reset() {
 }
 
 void YM2413CORE::write(uint8_t reg, uint8_t value) {
+  silent_ = false;
   if (reg < 0x08) {
     write_user_instrument(reg, value);
     return;
@@ -477,9 +479,11 @@ int YM2413CORE::next_sample() {
   lfo_pm_counter += lfo_pm_increment;
   lfo_pm = (lfo_pm_counter >> 24) & 7;
 
-  int melody_channels = rhythm_on() ? 6 : 9;
-  for (int c = 0; c < melody_channels; c++) melody_sum += melody_channel(channels[c]);
-  if (rhythm_on()) rhythm_channels();
+  if (!silent_) {
+    int melody_channels = rhythm_on() ? 6 : 9;
+    for (int c = 0; c < melody_channels; c++) melody_sum += melody_channel(channels[c]);
+    if (rhythm_on()) rhythm_channels();
+  }
   int result = (melody_sum + 2 * rhythm_sum) * 2 * output_enable;
 
   envelope_timer += envelope_timer_step;
@@ -487,15 +491,32 @@ int YM2413CORE::next_sample() {
     envelope_timer -= envelope_timer_overflow;
     envelope_counter++;
     // Most slots of a quiet tune are off and have nothing to step.
+    if (silent_) continue;
     for (int i = 0; i < 18; i++) {
       Channel& ch = channels[i / 2];
       Slot& slot = ch.slot[i & 1];
       if (slot.state != Off) step_envelope(ch, slot, i);
     }
   }
+  // The phases and the noise run on in silence: a key pressed later starts
+  // from where they are.
   for (auto& ch : channels) advance_phases(ch);
   advance_noise();
+  if (!silent_) silent_ = !compute_silence && all_silent();
   return result;
+}
+
+// An off slot's envelope stays; at or past the audible limit it adds
+// nothing whatever the LFO. Only the melody modulators' outputs move (into
+// each other): once both are 0 they stay 0.
+bool YM2413CORE::all_silent() const {
+  for (const Channel& ch : channels)
+    for (const Slot& slot : ch.slot)
+      if (slot.state != Off || static_cast<uint32_t>(slot.level_with_ksl + slot.attenuation) < AudibleLimit)
+        return false;
+  for (const Channel& ch : channels)
+    if (ch.slot[0].older_output || ch.slot[0].newer_output) return false;
+  return true;
 }
 
 std::array<YM2413CORE::Rate*, 5> YM2413CORE::rate_pairs(Slot& slot) {
@@ -532,6 +553,7 @@ void YM2413CORE::serialize_slot(Serializer& s, Slot& slot) {
 }
 
 void YM2413CORE::serialize(Serializer& s) {
+  silent_ = false;
   for (auto& ch : channels) {
     for (auto& slot : ch.slot) serialize_slot(s, slot);
     s.uint32(ch.frequency);

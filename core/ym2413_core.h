@@ -17,6 +17,9 @@ class YM2413CORE {
   // Unclamped: nine loud channels in phase go past 16 bits.
   int next_sample();
 
+  // The tests' reference: silent samples computed in full like the others.
+  static inline bool compute_silence = false;
+
   void set_output_enable(bool on) { output_enable = on; }
   bool output_enabled() const { return output_enable; }
 
@@ -109,4 +112,10 @@ class YM2413CORE {
   void step_envelope(Channel& ch, Slot& slot, int index);
   void advance_phases(Channel& ch);
   void advance_noise();
+  bool all_silent() const;
+
+  // Every slot off below the audible limit and every modulator's outputs
+  // 0: the channels add nothing and change nothing until a register write
+  // presses a key. Not state: found again after a write, reset or load.
+  bool silent_ = false;
 };

@@ -22,8 +22,9 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void BM_BusyProgram(benchmark::State& state) {
-  std::vector<std::uint8_t> image = read_file(VANTREL_FIXTURES "/busy_bench.bin");
+// A program of ours, assembled with the benchmark.
+void run_fixture(benchmark::State& state, const char* file) {
+  std::vector<std::uint8_t> image = read_file(std::string(VANTREL_FIXTURES "/") + file);
   if (image.empty()) {
     state.SkipWithError("image missing");
     return;
@@ -35,13 +36,18 @@ void BM_BusyProgram(benchmark::State& state) {
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   Emulator::unload();
 }
+void BM_BusyProgram(benchmark::State& state) { run_fixture(state, "busy_bench.bin"); }
+// Most of its time halted, waiting for the frame interrupt.
+void BM_HaltingProgram(benchmark::State& state) { run_fixture(state, "frame_wait_bench.bin"); }
 constexpr long kFrames = 600;
 BENCHMARK(BM_BusyProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_HaltingProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 struct Program {
   const char* name;
   const char* file;
   int system;
+  bool fm = false;  // the FM sound unit fitted
 };
 
 constexpr Program kPrograms[] = {
@@ -55,6 +61,9 @@ constexpr Program kPrograms[] = {
     {"BanjoFmPsg", "sms/banjo_dktest_fm_psg.sms", SystemType::Sms},
     {"CheMan", "sg1000/mojon_che_man_ntsc.sg", SystemType::Sg1000},
     {"JetPaco", "sg1000/mojon_jet_paco_ntsc.sg", SystemType::Sg1000},
+    // With the FM unit fitted: a program that plays on it, one that never writes it.
+    {"BanjoFmPsgWithFm", "sms/banjo_dktest_fm_psg.sms", SystemType::Sms, true},
+    {"NanoWarsWithFm", "sms/haroldo_NanoWars.sms", SystemType::Sms, true},
 };
 
 const headless::InputScript kPresses = *headless::InputScript::parse(
@@ -76,6 +85,7 @@ void run_program(benchmark::State& state, const Program& program) {
   Emulator::set_region(Region::Usa);
   Emulator::set_port_device(0, DeviceKind::Joypad);
   Emulator::set_input_callback(joypad);
+  Emulator::set_fm(program.fm);
   if (program.system == SystemType::Sg1000)
     Emulator::load_sg1000(image.data(), std::uint32_t(image.size()));
   else
@@ -89,6 +99,7 @@ void run_program(benchmark::State& state, const Program& program) {
   state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   Emulator::unload();
   Emulator::set_input_callback(nullptr);
+  Emulator::set_fm(false);
 }
 
 const bool registered = [] {

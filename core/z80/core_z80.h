@@ -1,6 +1,10 @@
 // The Z80 instruction set, cycle by cycle. The processor owns its registers,
-// interrupt state and opcode table; memory, ports, time and the interrupt lines
-// belong to the derived class through the eight virtual operations below.
+// interrupt state and opcode table; memory, ports, time and the interrupt
+// lines belong to its host, the class that implements the eight operations
+// `Core_z80` declares virtual. The instruction set is a template on that
+// host: the console's `Cpu` is its own host, bound at compile time, so every
+// access of its handlers is a direct call; `Core_z80` is the host for every
+// other implementation (the tests' machines), through the virtual operations.
 #pragma once
 
 #include <array>
@@ -11,10 +15,10 @@
 
 class Serializer;
 
-class Core_z80 {
+// What the processor holds: registers, interrupt state, the latches; with
+// the register work that needs no bus.
+class Z80State {
  public:
-  using Handler = void (Core_z80::*)();
-
   // Operand kinds the handler families are instantiated for.
   enum class Reg8 : uint8_t { B, C, D, E, H, L, F, A, IXl, IXh, IYl, IYh, R, I };
   enum class Reg16 : uint8_t { AF, BC, DE, HL, IX, IY, SP };
@@ -27,36 +31,16 @@ class Core_z80 {
     uint16_t af, bc, de, hl, ix, iy, sp, pc;
   };
 
-  Core_z80();
-  Core_z80(const Core_z80&) = delete;
-  Core_z80& operator=(const Core_z80&) = delete;
+  Z80State();
+  Z80State(const Z80State&) = delete;
+  Z80State& operator=(const Z80State&) = delete;
 
-  // Slot order matters to the derived class; there is no virtual destructor.
-  virtual uint8_t mem_read(uint16_t address) = 0;
-  virtual void mem_write(uint16_t address, uint8_t value) = 0;
-  virtual uint8_t port_in(uint8_t port) = 0;
-  virtual void port_out(uint8_t port, uint8_t value) = 0;
-  // Time: 1 to 7 whole CPU cycles a call, one call per machine-cycle group
-  // (or part of one where the lines are sampled inside it); a longer group is
-  // split, so no call passes more than 7.
-  virtual void add_clocks(uint8_t cycles) = 0;
-  virtual bool irq_line() = 0;
-  virtual bool nmi_line() = 0;  // an edge: true once per request
-  virtual uint8_t data_bus();   // the byte an interrupting device supplies
-
-  void reset();
+  void reset() { reset_registers(); }
   void reset_registers();
   // The processor's 49-byte save-state block.
   void serialize(Serializer& stream);
-
-  // The instruction cycle: service, fetch, then the handler of the key.
-  inline void service_interrupts();
-  inline uint16_t fetch_opcode();
-  void run_instruction() {
-    service_interrupts();
-    const uint16_t k = fetch_opcode();
-    (this->*opcode_table[k])();
-  }
+  // The byte an interrupting device supplies: the last one on the bus.
+  uint8_t data_bus() const { return bus_latch; }
 
   // ---- State (saved with the unit, so reachable by the derived class) ----
   Bank regs{};  // the working set
@@ -82,96 +66,9 @@ class Core_z80 {
   std::array<uint8_t*, 14> reg8_table{};
   std::array<uint16_t*, 7> reg16_table{};
 
-  // Keyed by (prefix << 8) | opcode; its entries hang on no object, so one
-  // table, built by the first construction and never changed, serves every
-  // processor (and keeps the derived class's fields near the object's start).
-  static inline std::array<Handler, 65536> opcode_table{};
-
  protected:
-  // Not virtual, so never destroyed through a Core_z80 pointer.
-  ~Core_z80() = default;
+  ~Z80State() = default;
 
-  // ---- Timed access, none of it virtual ----
-  void spend(uint8_t n) { add_clocks(n); }
-  void poll_interrupt_lines() {
-    // Both lines are always asked: the NMI answer is consumed by asking.
-    const bool nmi = nmi_line();
-    const bool irq = irq_line();
-    nmi_pending |= nmi;
-    irq_pending |= irq;
-  }
-  // The last cycle of an instruction: the lines are sampled just before it.
-  // Handlers do their register work first and end on it: the clock call is
-  // then their last act, a jump rather than a call. Nothing outside the
-  // processor sees its registers before the instruction ends.
-  void sampling_cycle() {
-    poll_interrupt_lines();
-    spend(1);
-  }
-  uint8_t read(uint16_t address) { return bus_latch = mem_read(address); }
-  uint8_t read_pc() { return read(regs.pc++); }
-  // The timed reads hand their byte to `use` before the poll and the last
-  // clock step: an instruction that ends with the read ends on that step.
-  struct NoUse {
-    void operator()(uint8_t) const {}
-  };
-  template <class Use = NoUse>
-  uint8_t read_cycle(uint16_t address, uint8_t n, bool poll, Use&& use = {}) {
-    if (n == 0) return read(address);
-    if (n > 1) spend(n - 1);
-    use(read(address));
-    if (poll) poll_interrupt_lines();
-    spend(1);
-    return bus_latch;
-  }
-  template <class Use = NoUse>
-  uint8_t fetch_operand(uint8_t n, bool poll, Use&& use = {}) {
-    return read_cycle(regs.pc++, n, poll, use);
-  }
-  void write_cycle(uint16_t address, uint8_t value, uint8_t n, bool poll) {
-    if (poll) {
-      if (n > 1) spend(n - 1);
-      sampling_cycle();
-    } else {
-      spend(n);
-    }
-    mem_write(address, value);
-  }
-  template <class Use = NoUse>
-  uint8_t in_cycle(uint8_t port, uint8_t n, bool poll, Use&& use = {}) {
-    if (n > 1) spend(n - 1);
-    use(bus_latch = port_in(port));
-    if (poll) poll_interrupt_lines();
-    spend(1);
-    return bus_latch;
-  }
-  void out_cycle(uint8_t port, uint8_t value, bool poll) {
-    spend(3);
-    if (poll) poll_interrupt_lines();
-    spend(1);
-    port_out(port, value);
-  }
-  void push16(uint16_t value, bool poll) {
-    spend(3);
-    mem_write(--regs.sp, uint8_t(value >> 8));
-    if (poll) {
-      spend(2);
-      sampling_cycle();
-    } else {
-      spend(3);
-    }
-    mem_write(--regs.sp, uint8_t(value));
-  }
-  // `use` takes the popped word before the last cycle.
-  template <class Use>
-  void pop16(Use&& use) {
-    spend(2);
-    const uint8_t lo = read(regs.sp++);
-    spend(3);
-    const uint8_t hi = read(regs.sp++);
-    use(uint16_t(hi << 8 | lo));
-    sampling_cycle();
-  }
   bool condition(int cc) const {
     const uint8_t f = uint8_t(regs.af);
     switch (cc) {
@@ -186,7 +83,7 @@ class Core_z80 {
     }
   }
   // R counts in its low seven bits only.
-  void count_r() { r = uint8_t((r & 0x80) | ((r + 1) & 0x7F)); }
+  void count_r(unsigned n = 1) { r = uint8_t((r & 0x80) | ((r + n) & 0x7F)); }
 
   // ---- Registers by operand kind, resolved at compile time ----
   template <Reg8 x>
@@ -226,21 +123,6 @@ class Core_z80 {
   uint8_t& a() { return reg8<Reg8::A>(); }
   uint8_t& f() { return reg8<Reg8::F>(); }
 
-  // The two operand bytes of an absolute address, low first: 3 rd PC 3 rd PC+1.
-  uint16_t fetch_address() {
-    spend(3);
-    const uint8_t lo = read_pc();
-    spend(3);
-    op_address = uint16_t(read_pc() << 8 | lo);
-    return op_address;
-  }
-  // Reads d at PC and forms the index address.
-  template <Index x>
-  uint16_t index_address() {
-    displacement = int8_t(read_pc());
-    return uint16_t(index_reg<x>() + displacement);
-  }
-
   // ---- Shared arithmetic ----
   uint8_t add8(uint8_t x, uint8_t v, uint8_t carry = 0);
   uint8_t adc8(uint8_t x, uint8_t v) { return add8(x, v, f() & Flag::C); }
@@ -261,6 +143,131 @@ class Core_z80 {
   uint8_t rot8(uint8_t v);
   void bit_flags(int b, uint8_t v, uint8_t xy_source);
   void block_io_flags(uint8_t v, uint8_t addend);
+};
+
+// The instruction set run on `Host`, which supplies mem_read, mem_write,
+// port_in, port_out, add_clocks, irq_line, nmi_line and data_bus.
+template <class Host>
+class Z80Engine : public Z80State {
+ public:
+  using Handler = void (Z80Engine::*)();
+
+  Z80Engine();
+
+  // The instruction cycle: service, fetch, then the handler of the key.
+  inline void service_interrupts();
+  inline uint16_t fetch_opcode();
+  void run_instruction() {
+    service_interrupts();
+    const uint16_t k = fetch_opcode();
+    (this->*opcode_table[k])();
+  }
+
+  // Keyed by (prefix << 8) | opcode; its entries hang on no object, so one
+  // table per host, built by the first construction and never changed,
+  // serves every processor of it.
+  static inline std::array<Handler, 65536> opcode_table{};
+
+ protected:
+  ~Z80Engine() = default;
+
+  // ---- Timed access, through the host ----
+  Host& host() { return static_cast<Host&>(*this); }
+  [[gnu::always_inline]] void spend(uint8_t n) { host().add_clocks(n); }
+  [[gnu::always_inline]] void poll_interrupt_lines() {
+    // Both lines are always asked: the NMI answer is consumed by asking.
+    const bool nmi = host().nmi_line();
+    const bool irq = host().irq_line();
+    nmi_pending |= nmi;
+    irq_pending |= irq;
+  }
+  // The last cycle of an instruction: the lines are sampled just before it.
+  // Handlers do their register work first and end on it: the clock call is
+  // then their last act, a jump rather than a call. Nothing outside the
+  // processor sees its registers before the instruction ends.
+  [[gnu::always_inline]] void sampling_cycle() {
+    poll_interrupt_lines();
+    spend(1);
+  }
+  [[gnu::always_inline]] uint8_t read(uint16_t address) { return bus_latch = host().mem_read(address); }
+  [[gnu::always_inline]] void write(uint16_t address, uint8_t value) { host().mem_write(address, value); }
+  [[gnu::always_inline]] uint8_t read_pc() { return read(regs.pc++); }
+  // The timed reads hand their byte to `use` before the poll and the last
+  // clock step: an instruction that ends with the read ends on that step.
+  struct NoUse {
+    void operator()(uint8_t) const {}
+  };
+  template <class Use = NoUse>
+  uint8_t read_cycle(uint16_t address, uint8_t n, bool poll, Use&& use = {}) {
+    if (n == 0) return read(address);
+    if (n > 1) spend(n - 1);
+    use(read(address));
+    if (poll) poll_interrupt_lines();
+    spend(1);
+    return bus_latch;
+  }
+  template <class Use = NoUse>
+  uint8_t fetch_operand(uint8_t n, bool poll, Use&& use = {}) {
+    return read_cycle(regs.pc++, n, poll, use);
+  }
+  void write_cycle(uint16_t address, uint8_t value, uint8_t n, bool poll) {
+    if (poll) {
+      if (n > 1) spend(n - 1);
+      sampling_cycle();
+    } else {
+      spend(n);
+    }
+    write(address, value);
+  }
+  template <class Use = NoUse>
+  uint8_t in_cycle(uint8_t port, uint8_t n, bool poll, Use&& use = {}) {
+    if (n > 1) spend(n - 1);
+    use(bus_latch = host().port_in(port));
+    if (poll) poll_interrupt_lines();
+    spend(1);
+    return bus_latch;
+  }
+  void out_cycle(uint8_t port, uint8_t value, bool poll) {
+    spend(3);
+    if (poll) poll_interrupt_lines();
+    spend(1);
+    host().port_out(port, value);
+  }
+  void push16(uint16_t value, bool poll) {
+    spend(3);
+    write(--regs.sp, uint8_t(value >> 8));
+    if (poll) {
+      spend(2);
+      sampling_cycle();
+    } else {
+      spend(3);
+    }
+    write(--regs.sp, uint8_t(value));
+  }
+  // `use` takes the popped word before the last cycle.
+  template <class Use>
+  void pop16(Use&& use) {
+    spend(2);
+    const uint8_t lo = read(regs.sp++);
+    spend(3);
+    const uint8_t hi = read(regs.sp++);
+    use(uint16_t(hi << 8 | lo));
+    sampling_cycle();
+  }
+  // The two operand bytes of an absolute address, low first: 3 rd PC 3 rd PC+1.
+  [[gnu::always_inline]] uint16_t fetch_address() {
+    spend(3);
+    const uint8_t lo = read_pc();
+    spend(3);
+    op_address = uint16_t(read_pc() << 8 | lo);
+    return op_address;
+  }
+  // Reads d at PC and forms the index address.
+  template <Index x>
+  uint16_t index_address() {
+    displacement = int8_t(read_pc());
+    return uint16_t(index_reg<x>() + displacement);
+  }
 
   // ---- Table builder, one part per handler file ----
   void build_opcode_table();
@@ -392,7 +399,7 @@ class Core_z80 {
   void op_rld();
 
   // The operation byte of DDCB/FDCB selects one of 256 of these.
-  using IndexedOp = void (Core_z80::*)(uint16_t address);
+  using IndexedOp = void (Z80Engine::*)(uint16_t address);
   static constexpr std::array<IndexedOp, 256> indexed_ops();
   template <Index x>
   void op_idx_cb();
@@ -420,8 +427,7 @@ class Core_z80 {
 
  private:
   void service_slow();
-  // The byte after a prefix, out of the usual path (defined here, so that
-  // a final derived class still resolves its operations in it).
+  // The byte after a prefix, out of the usual path.
   [[gnu::noinline]] void fetch_second_byte(uint8_t prefix) {
     spend(1);  // the fourth cycle of the prefix's opcode read
     spend(2);
@@ -432,7 +438,32 @@ class Core_z80 {
   }
 };
 
-inline void Core_z80::service_interrupts() {
+// The host of every implementation but the console's: the eight operations
+// in slot order, the last with a body of its own.
+class Core_z80 : public Z80Engine<Core_z80> {
+ public:
+  // Slot order matters to the derived class; there is no virtual destructor.
+  virtual uint8_t mem_read(uint16_t address) = 0;
+  virtual void mem_write(uint16_t address, uint8_t value) = 0;
+  virtual uint8_t port_in(uint8_t port) = 0;
+  virtual void port_out(uint8_t port, uint8_t value) = 0;
+  // Time: 1 to 7 whole CPU cycles a call, one call per machine-cycle group
+  // (or part of one where the lines are sampled inside it); a longer group is
+  // split, so no call passes more than 7.
+  virtual void add_clocks(uint8_t cycles) = 0;
+  virtual bool irq_line() = 0;
+  virtual bool nmi_line() = 0;  // an edge: true once per request
+  virtual uint8_t data_bus();   // the byte an interrupting device supplies
+
+ protected:
+  // Not virtual, so never destroyed through a Core_z80 pointer.
+  ~Core_z80() = default;
+};
+
+extern template class Z80Engine<Core_z80>;
+
+template <class Host>
+inline void Z80Engine<Host>::service_interrupts() {
   // Nothing held off and nothing requested: the usual case, one test.
   if (!(hold_off | nmi_pending | irq_pending)) [[likely]]
     return;
@@ -447,7 +478,8 @@ inline void Core_z80::service_interrupts() {
   nmi_pending = irq_pending = false;
 }
 
-inline uint16_t Core_z80::fetch_opcode() {
+template <class Host>
+inline uint16_t Z80Engine<Host>::fetch_opcode() {
   uint8_t op;
   if (redispatch) [[unlikely]] {
     op = uint8_t(key);

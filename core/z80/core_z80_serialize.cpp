@@ -1,7 +1,7 @@
 #include "core/z80/core_z80.h"
 #include "core/z80/serializer.h"
 
-void Core_z80::serialize(Serializer& stream) {
+void Z80State::serialize(Serializer& stream) {
   // A flag kept as a byte: saved as 0 or 1, loaded as the byte read.
   if (stream.mode() == Serializer::Save) redispatch = redispatch != 0;
   stream.int16(key);

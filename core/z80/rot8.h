@@ -4,8 +4,8 @@
 
 #include "core/z80/core_z80.h"
 
-template <Core_z80::RotOp op>
-uint8_t Core_z80::rot8(uint8_t v) {
+template <Z80State::RotOp op>
+uint8_t Z80State::rot8(uint8_t v) {
   if constexpr (op == RotOp::Rlc)
     return rlc8(v);
   else if constexpr (op == RotOp::Rrc)

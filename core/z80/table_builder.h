@@ -16,15 +16,15 @@ constexpr void static_for(Body&& body) {
 // index register: the DD and FD pages are one page built twice.
 template <class Body>
 constexpr void for_each_index(Body&& body) {
-  body.template operator()<0xDD, Core_z80::Index::IX>();
-  body.template operator()<0xFD, Core_z80::Index::IY>();
+  body.template operator()<0xDD, Z80State::Index::IX>();
+  body.template operator()<0xFD, Z80State::Index::IY>();
 }
 
 // The register an opcode field 0-7 names (6, the memory operand, excluded);
 // after DD or FD, H and L name the index halves.
 template <int field, int prefix = 0>
-constexpr Core_z80::Reg8 field_reg() {
-  using R = Core_z80::Reg8;
+constexpr Z80State::Reg8 field_reg() {
+  using R = Z80State::Reg8;
   if constexpr (prefix == 0xDD && field == 4)
     return R::IXh;
   else if constexpr (prefix == 0xDD && field == 5)
@@ -40,8 +40,8 @@ constexpr Core_z80::Reg8 field_reg() {
 // Pair field (bits 5-4) of the 16-bit loads and arithmetic: BC, DE, HL or SP,
 // with HL replaced by the index register after a prefix.
 template <int field, int prefix = 0>
-constexpr Core_z80::Reg16 pair_reg() {
-  using P = Core_z80::Reg16;
+constexpr Z80State::Reg16 pair_reg() {
+  using P = Z80State::Reg16;
   if constexpr (field == 0)
     return P::BC;
   else if constexpr (field == 1)
@@ -57,7 +57,7 @@ constexpr Core_z80::Reg16 pair_reg() {
 }
 
 // True when an index-half register is involved (the 9-cycle forms).
-constexpr bool is_index_half(Core_z80::Reg8 x) {
-  using R = Core_z80::Reg8;
+constexpr bool is_index_half(Z80State::Reg8 x) {
+  using R = Z80State::Reg8;
   return x == R::IXh || x == R::IXl || x == R::IYh || x == R::IYl;
 }

@@ -5,24 +5,12 @@
 
 #include <vector>
 
-#include "core/z80/serializer.h"
+#include "tests/machine/unit_snapshot.h"
 #include "tests/support/harness.h"
 
 namespace {
 
 using harness::unit;
-
-std::vector<std::uint8_t> snapshot() {
-  System& u = unit();
-  Serializer stream(Serializer::Save, 49);
-  u.cpu.serialize(stream);
-  std::vector<std::uint8_t> state(stream.data(), stream.data() + stream.position());
-  for (std::int32_t value : {std::int32_t(u.cpu.line), std::int32_t(u.cpu.h_position), std::int32_t(u.cpu.half_unit),
-                             std::int32_t(u.vdp.line), std::int32_t(u.vdp.dot), u.vdp.clock, u.psg.clock})
-    for (int i = 0; i < 4; ++i) state.push_back(std::uint8_t(value >> (8 * i)));
-  state.insert(state.end(), u.work_ram.data, u.work_ram.data + u.work_ram.size());
-  return state;
-}
 
 void power_busy(std::vector<std::uint8_t>& image) {
   harness::install_callbacks();
@@ -38,9 +26,9 @@ TEST(SavePoint, ParksAtBoundariesAndTwiceGivesTheSameState) {
   EXPECT_EQ(unit().vdp.dot % 8, 0);
   EXPECT_EQ(unit().schedule.resume_thread, unit().vdp.thread);
   EXPECT_FALSE(unit().vdp.stop_at_column);
-  const auto first = snapshot();
+  const auto first = unit_snapshot();
   ASSERT_TRUE(unit().run_to_save_point());
-  EXPECT_EQ(snapshot(), first);
+  EXPECT_EQ(unit_snapshot(), first);
 }
 
 TEST(SavePoint, FramesAfterSavePointsMatchAnUndisturbedRun) {
@@ -50,13 +38,13 @@ TEST(SavePoint, FramesAfterSavePointsMatchAnUndisturbedRun) {
     Emulator::run_frame();
     ASSERT_TRUE(unit().run_to_save_point());
   }
-  const auto saved_every_frame = snapshot();
+  const auto saved_every_frame = unit_snapshot();
   const long samples = harness::samples;
 
   power_busy(image);
   harness::run_frames(8);
   ASSERT_TRUE(unit().run_to_save_point());
-  EXPECT_EQ(snapshot(), saved_every_frame);
+  EXPECT_EQ(unit_snapshot(), saved_every_frame);
   EXPECT_EQ(harness::samples, samples);
   EXPECT_EQ(harness::polls, 8);
 }
