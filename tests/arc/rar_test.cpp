@@ -284,6 +284,41 @@ TEST(Rar, EveryFlippedByteOfARar5ArchiveIsRefusedOrHarmless) {
   EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), " corrupt file") << "asked again";
 }
 
+// Stored RAR 5 members with each kind of checksum a header can hold: sound
+// data read right, a flipped byte refused, whichever checksum caught it.
+TEST(Rar, StoredRar5MembersAreCheckedByCrcOrBlake2) {
+  const Bytes a = payload(5000, 3);
+  struct Case {
+    const char* what;
+    bool crc, blake2;
+    const char* damaged;  // what a flipped data byte gives
+  };
+  const Case cases[] = {
+      {"CRC-32", true, false, " corrupt file"},
+      {"BLAKE2sp", false, true, " corrupt file"},
+      {"both", true, true, " corrupt file"},
+      {"none", false, false, "(none)"},  // nothing to check it by
+  };
+  for (const Case& c : cases) {
+    const Bytes whole = build_rar5({{"first.sms", payload(700, 9)}, {"game.sms", a, c.crc, c.blake2}});
+    for (bool flip : {false, true}) {
+      Bytes bytes = whole;
+      if (flip) bytes[bytes.size() - 10 - a.size() / 2] ^= 0x20;
+      Open_Archive arc(write_temp("built5.rar", bytes));
+      ASSERT_STREQ(shown(arc.err), "(none)") << c.what;
+      ASSERT_STREQ(shown(arc_next_entry(arc.arc)), "(none)") << c.what;
+      ASSERT_STREQ(arc_entry_name(arc.arc), "game.sms") << c.what;
+      ASSERT_STREQ(shown(arc_stat_entry(arc.arc)), "(none)");
+      const void* data = nullptr;
+      const arc_error err = arc_entry_data(arc.arc, &data);
+      EXPECT_STREQ(shown(err), flip ? c.damaged : "(none)") << c.what << (flip ? ", flipped" : "");
+      if (!err && !flip) {
+        EXPECT_EQ(0, std::memcmp(data, a.data(), a.size())) << c.what;
+      }
+    }
+  }
+}
+
 // BLAKE2sp, which RAR 5 keeps in place of CRC-32 when asked, against
 // digests made by Python's hashlib (blake2s with the tree parameters).
 TEST(Rar, Blake2spDigests) {
