@@ -79,7 +79,17 @@ void clearVideo(void);
  * 4 Lightgun port 2, 5 Pause. Objects: 0 Up, 1 Down, 2 Left, 3 Right, 4 A,
  * 5 B (Joypad); 6 X-Axis, 7 Y-Axis, 8 Trigger (Lightgun); 9 Pause (Pause).
  * Inputs are the library's input codes 0-2154 (0 unbound), which it reads
- * from the keyboard, the mouse and the controllers itself. */
+ * from the keyboard, the mouse and the controllers itself:
+ *   1-255     keys, by their PC scan code (set 1; a key sent with the 0xE0
+ *             prefix is 128 + its code): 0x2C Z, 0x2D X, 0x1C Return,
+ *             0x39 Space, 0xC8 Up, 0xD0 Down, 0xCB Left, 0xCD Right
+ *   256, 257  mouse X and Y movement; 258 the wheel
+ *   259-266   mouse buttons 1-8
+ *   267 + 118 n + k, controller n (0-15), its element k:
+ *     k 0-3     hat 0 (and the main stick) up, right, down, left
+ *     k 4-15    hats 1-3, four directions each in the same order
+ *     k 16-21   axes X, Y, Z, X rotation, Y rotation, Z rotation
+ *     k 22-117  buttons 1-96 */
 int getInputDeviceIdList(unsigned char* out);   /* out: 5 bytes */
 void getInputDeviceName(int device, char* out); /* out: 9 bytes */
 int getInputDevicePort(int device);

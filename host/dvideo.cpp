@@ -7,8 +7,10 @@ namespace {
 
 constexpr int frame_size = 1024;  // the frame surface's width and height
 constexpr uint32_t opaque_black = 0xFF000000;
-constexpr uint32_t message_white = 0x9BFFFFFF;
-constexpr uint32_t message_red = 0x9BFF0000;
+// Opaque, over the font's black outline: a translucent red was dark on
+// blue or black.
+constexpr uint32_t message_white = 0xFFFFFFFF;
+constexpr uint32_t message_red = 0xFFFF0000;
 
 }  // namespace
 

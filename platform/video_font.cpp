@@ -77,16 +77,27 @@ bool VideoFont::prepare(const char* text, int wrap) {
 }
 
 // The texture with its top left corner at (x, y), as far as it lies in `clip`.
-void VideoFont::copy(int x, int y, const VideoRect& clip, uint32_t argb) {
-  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(texture_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb));
-  SDL_SetTextureAlphaMod(texture_, Uint8(argb >> 24));
+void VideoFont::copy_at(int x, int y, const VideoRect& clip) {
   int left = std::max(x, clip.left), right = std::min(x + text_width_, clip.right);
   int top = std::max(y, clip.top), bottom = std::min(y + text_height_, clip.bottom);
   if (left >= right || top >= bottom) return;
   SDL_Rect from{left - x, top - y, right - left, bottom - top};
   SDL_Rect to{left, top, right - left, bottom - top};
   SDL_RenderCopy(device().renderer(), texture_, &from, &to);
+}
+
+// The text over a black outline, so that it reads on any picture: white on
+// a white border, red on blue or black.
+void VideoFont::copy(int x, int y, const VideoRect& clip, uint32_t argb) {
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(texture_, Uint8(argb >> 24));
+  SDL_SetTextureColorMod(texture_, 0, 0, 0);
+  const int width = std::max(1, TTF_FontHeight(font_) / 14);
+  for (int dy = -width; dy <= width; dy += width)
+    for (int dx = -width; dx <= width; dx += width)
+      if (dx || dy) copy_at(x + dx, y + dy, clip);
+  SDL_SetTextureColorMod(texture_, Uint8(argb >> 16), Uint8(argb >> 8), Uint8(argb));
+  copy_at(x, y, clip);
 }
 
 void VideoFont::draw_text(const char* text, const VideoRect& rect, VideoTextAlign align, uint32_t argb) {

@@ -17,8 +17,8 @@ class VideoFont final : public VideoResource {
   static std::unique_ptr<VideoFont> create(VideoDevice& device, int height, const char* face);
   ~VideoFont() override;
 
-  // One line of UTF-8 text from the top of `rect`, clipped to it; the colour's
-  // top byte is its alpha.
+  // One line of UTF-8 text from the top of `rect`, clipped to it, outlined in
+  // black; the colour's top byte is its alpha (the outline's too).
   void draw_text(const char* text, const VideoRect& rect, VideoTextAlign align, uint32_t argb);
   // UTF-8 text broken at its blanks into lines no wider than `rect` (a word
   // wider than that between its letters), each right-aligned: the last line
@@ -32,6 +32,7 @@ class VideoFont final : public VideoResource {
   // The texture of `text`, lines broken at `wrap` pixels (0: one line).
   bool prepare(const char* text, int wrap);
   void copy(int x, int y, const VideoRect& clip, uint32_t argb);
+  void copy_at(int x, int y, const VideoRect& clip);
 
   _TTF_Font* font_;
   // The last text drawn, kept as a texture: messages and the counter change

@@ -116,6 +116,12 @@ void EmuHost::clear_audio() {
 void EmuHost::show_message(const QString& key, int number, bool error, const QString& reason) {
   QString text = Language::instance()->translate(key) + QString::number(number);
   if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+  show_text(text, error);
+}
+
+void EmuHost::show_message(const QString& key, bool error) { show_text(Language::instance()->translate(key), error); }
+
+void EmuHost::show_text(const QString& text, bool error) {
   // The driver draws its text as UTF-8, the 8-bit text of this platform.
   drivers.screens[0]->show_message(text.toStdString(), message_frames, error);
 }

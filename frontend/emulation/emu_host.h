@@ -100,6 +100,8 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   // On screen 1 for 90 frames: the translated key followed by `number`,
   // and ": " and `reason` when one is given.
   void show_message(const QString& key, int number, bool error, const QString& reason = QString());
+  // The translated key alone.
+  void show_message(const QString& key, bool error);
 
   // Cartridge start and stop. A failed start shows its own error box and
   // leaves nothing running; a cartridge that ran before has been stopped and
@@ -166,6 +168,7 @@ class EmuHost final : public InputHost, public PortDeviceSource {
   friend class EmuHostProbe;  // tests read the frame counters
 
   InputManager::Binding* binding_at(unsigned device, unsigned binding) const;
+  void show_text(const QString& text, bool error);
   void create_sound_pair();
   bool sound_output_ready() const;
 

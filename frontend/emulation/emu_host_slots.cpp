@@ -1,7 +1,10 @@
 // The ten save-state slots of the running cartridge. Linked Game Gears have
-// no state of their own here, so every slot operation leaves them alone.
+// no state of their own here, so every slot operation leaves them alone
+// (and F5 or F8 says so).
 #include "frontend/emulation/emu_host.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -17,8 +20,13 @@ namespace {
 int current_slot() { return Settings::get_int(setting::save_slot); }
 
 // The screen has room for a reason's last part only: the system's word for
-// what went wrong, without the step and the path before it.
-QString cause(const QString& reason) { return reason.section(QStringLiteral(": "), -1); }
+// what went wrong, without the step and the path before it. A folder in the
+// slot's place is said as loading says it, whichever way it was met.
+QString cause(const QString& reason) {
+  const QString last = reason.section(QStringLiteral(": "), -1);
+  if (last == QString::fromLocal8Bit(std::strerror(EISDIR))) return QStringLiteral("the path is a folder");
+  return last;
+}
 
 }  // namespace
 
@@ -43,7 +51,11 @@ void EmuHost::scan_state_slots() {
 // would be written under an empty name. A file that could not be written
 // says why.
 void EmuHost::save_state() {
-  if (!running || gear_to_gear_on()) return;
+  if (!running) return;
+  if (gear_to_gear_on()) {
+    show_message(QStringLiteral("state_linked"), true);
+    return;
+  }
   const int slot = current_slot();
   std::vector<std::uint8_t> image(Emulator::state_size());
   StateFiles& files = StateFiles::instance();
@@ -61,7 +73,11 @@ void EmuHost::save_state() {
 }
 
 void EmuHost::load_state() {
-  if (!running || gear_to_gear_on()) return;
+  if (!running) return;
+  if (gear_to_gear_on()) {
+    show_message(QStringLiteral("state_linked"), true);
+    return;
+  }
   const int slot = current_slot();
   StateFiles& files = StateFiles::instance();
   const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
@@ -73,12 +89,14 @@ void EmuHost::load_state() {
       show_message(QStringLiteral("state_error_load"), slot + 1, true);
     return;
   }
+  // Shorter than any state of this game: the file was cut short.
+  const bool cut_short = files.size() < Emulator::state_size();
   const bool loaded = Emulator::load_state(image, files.size());
   files.clear();
   if (loaded)
     show_message(QStringLiteral("state_loaded"), slot + 1, false);
   else
-    show_message(QStringLiteral("state_incompatible"), slot + 1, true);
+    show_message(cut_short ? QStringLiteral("state_damaged") : QStringLiteral("state_incompatible"), slot + 1, true);
 }
 
 void EmuHost::show_slot_changed(int slot) {

@@ -245,7 +245,7 @@ void apply_line(QString line) {
   // never sets.
   if (!s || !s->saved) return;
   if (s->type == SettingType::Text) {
-    s->text_value = ConfigFile::check_mode_text(*s, value);
+    s->text_value = ConfigFile::bounded_text(*s, ConfigFile::check_mode_text(*s, value));
   } else {
     value.remove(QLatin1Char(' '));
     s->value = ConfigFile::parse_value(*s, value);
@@ -296,6 +296,10 @@ QString ConfigFile::check_mode_text(const Setting& setting, const QString& text)
   return text;
 }
 
+QString ConfigFile::bounded_text(const Setting& setting, const QString& text) {
+  return text.size() > max_setting_text_length ? setting.text_default : text;
+}
+
 bool ConfigFile::load(const QString& path, QString* error) {
   QFile file(path);
   if (!open_user_file(file, QIODevice::ReadOnly, error)) return false;
@@ -320,7 +324,8 @@ bool ConfigFile::save(const QString& path, QString* error) {
     const bool typed = s->is_typed();
     out << "; default = " << (typed ? value_to_text(s->type, s->default_value) : s->text_default) << '\n';
     out << separator << '\n';
-    out << s->name << " = " << (typed ? value_to_text(s->type, s->value) : one_line(s->text_value)) << "\n\n";
+    out << s->name << " = " << (typed ? value_to_text(s->type, s->value) : one_line(bounded_text(*s, s->text_value)))
+        << "\n\n";
   }
   out.flush();
   // config.ini lives in the program's own folder, which is not made here.

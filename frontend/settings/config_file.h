@@ -32,7 +32,16 @@ class ConfigFile {
   static std::int32_t parse_value(const Setting& setting, const QString& text);
   // A text value read from the file: keeps a screen-mode entry a screen mode.
   static QString check_mode_text(const Setting& setting, const QString& text);
+  // A text value read or written: the setting's default when it is longer
+  // than max_setting_text_length, so that what is written is read back.
+  static QString bounded_text(const Setting& setting, const QString& text);
 };
+
+// The longest text a setting keeps: room for the longest path Linux opens
+// (4095 bytes) with a recent entry's system key before it. At this bound,
+// all text settings in the widest UTF-8 (3 bytes a character) still leave
+// config.ini well under max_text_file_bytes, so the next start reads it.
+constexpr int max_setting_text_length = 5000;
 
 // Value texts of the file: "true"/"false", "0x" + lower-case hex for input
 // codes, decimal otherwise.

@@ -242,9 +242,18 @@ void Libarchive_Extractor::close_archive() {
   index_ = 0;
 }
 
+arc_error Libarchive_Extractor::check_data(int, const unsigned char*, size_t) { return nullptr; }
+
 arc_error Libarchive_Extractor::entry_data(const void** out) {
   Utf8_Locale utf8;
+  const bool decoded = impl_->block_index == index_;
   ARC_RETURN_ERR(impl_->decode(index_));
+  if (!decoded) {
+    if (arc_error err = check_data(index_, impl_->block.data(), impl_->block.size())) {
+      impl_->block_index = -1;
+      return err;
+    }
+  }
   static const unsigned char empty[1] = {0};
   *out = impl_->block.empty() ? empty : impl_->block.data();
   return nullptr;

@@ -25,6 +25,10 @@ class Libarchive_Extractor : public arc_t {
   arc_pos_t tell_entry() const override;
   arc_error seek_entry(arc_pos_t pos) override;
   arc_error entry_data(const void** out) override;
+  // Checks the data of entry `index` (the current one), decoded whole, where
+  // libarchive does not; null when they are sound. A refused entry is
+  // decoded again when asked again.
+  virtual arc_error check_data(int index, const unsigned char* data, size_t size);
 
  private:
   int (*support_format_)(archive*);

@@ -65,7 +65,13 @@ arc_error Rar_Extractor::open_reader() {
   ARC_RETURN_ERR(reader().seek(0));
   ARC_RETURN_ERR(reader().read_avail(head, &count));
   rar5_ = count == sizeof head && !std::memcmp(head, rar5_signature, sizeof head);
-  if (rar5_) return Libarchive_Extractor::open_reader();
+  if (rar5_) {
+    ARC_RETURN_ERR(Libarchive_Extractor::open_reader());
+    // Headers libarchive took but this walk cannot follow leave the members
+    // unchecked, as libarchive would.
+    if (read_rar5_sums(reader(), &rar5_sums_)) rar5_sums_.clear();
+    return nullptr;
+  }
   ARC_RETURN_ERR(reader().seek(0));
   ARC_RETURN_ERR(convert_err(unrar_open(&unrar_, rar_read, &reader_)));
   return skip_unextractables();
@@ -106,6 +112,7 @@ arc_pos_t Rar_Extractor::tell_entry() const { return rar5_ ? Libarchive_Extracto
 void Rar_Extractor::close_archive() {
   Libarchive_Extractor::close_archive();
   rar5_ = false;
+  rar5_sums_.clear();
   unrar_close(unrar_);
   unrar_ = nullptr;
   reader_ = {nullptr, 0, nullptr};
@@ -120,4 +127,14 @@ arc_error Rar_Extractor::extract_bytes(void* out, int n) {
   ARC_REQUIRE(stat_called());
   if (!rar5_ && n == size()) return convert_err(unrar_extract(unrar_, out, n));
   return arc_t::extract_bytes(out, n);
+}
+
+// libarchive checks what it decompresses; a stored member only here. The
+// entries are the file headers in order (libarchive lists each one), which
+// the name and size confirm.
+arc_error Rar_Extractor::check_data(int index, const unsigned char* data, size_t size) {
+  if (index < 0 || static_cast<size_t>(index) >= rar5_sums_.size()) return nullptr;
+  const Rar5_Member_Sum& sum = rar5_sums_[index];
+  if (!sum.stored || sum.name != name() || sum.size != int64_t(size)) return nullptr;
+  return check_rar5_sum(sum, data, size);
 }

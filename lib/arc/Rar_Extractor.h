@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "lib/arc/Libarchive_Extractor.h"
+#include "lib/arc/Rar5_Checksums.h"
 #include "lib/unrar/unrar.h"
 
 class Rar_Extractor : public Libarchive_Extractor {
@@ -28,12 +30,14 @@ class Rar_Extractor : public Libarchive_Extractor {
   arc_error seek_entry(arc_pos_t pos) override;
   arc_error entry_data(const void** out) override;
   arc_error extract_bytes(void* out, int n) override;
+  arc_error check_data(int index, const unsigned char* data, size_t size) override;
 
  private:
   arc_error convert_err(unrar_err_t err);
   arc_error skip_unextractables();
 
   bool rar5_ = false;
+  std::vector<Rar5_Member_Sum> rar5_sums_;  // one for each file header
   unrar_t* unrar_ = nullptr;
   read_state_t reader_ = {nullptr, 0, nullptr};
 };

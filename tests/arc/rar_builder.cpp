@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include "lib/arc/Blake2sp.h"
+
 namespace {
 
 void put16(Bytes& b, uint32_t v) {
@@ -24,6 +26,23 @@ void add_block(Bytes& out, unsigned type, uint32_t flags, const Bytes& fields, b
   uint32_t crc = crc32(0, header.data(), static_cast<uInt>(header.size())) & 0xFFFF;
   put16(out, bad_crc ? crc ^ 1 : crc);
   out.insert(out.end(), header.begin(), header.end());
+}
+
+// RAR 5's variable-length integers: 7 bits a byte, low first.
+void put_vint(Bytes& b, uint64_t v) {
+  do {
+    b.push_back(static_cast<unsigned char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0)));
+    v >>= 7;
+  } while (v);
+}
+
+// A RAR 5 block: CRC-32 of the size field and the header it measures.
+void add_block5(Bytes& out, const Bytes& header) {
+  Bytes sized;
+  put_vint(sized, header.size());
+  sized.insert(sized.end(), header.begin(), header.end());
+  put32(out, crc32(0, sized.data(), static_cast<uInt>(sized.size())));
+  out.insert(out.end(), sized.begin(), sized.end());
 }
 
 }  // namespace
@@ -57,5 +76,39 @@ Bytes build_rar(const std::vector<Rar_Member>& members, uint32_t main_flags) {
     out.insert(out.end(), m.data.begin(), m.data.end());
   }
   add_block(out, 0x7B, 0x4000, {});
+  return out;
+}
+
+Bytes build_rar5(const std::vector<Rar5_Member>& members) {
+  Bytes out = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x01, 0x00};
+  add_block5(out, {1, 0, 0});  // main header: no flags, no archive flags
+  for (const Rar5_Member& m : members) {
+    Bytes extra;
+    if (m.blake2) {
+      Bytes record = {2, 0};  // file hash, BLAKE2sp
+      unsigned char digest[32];
+      blake2sp(m.data.data(), m.data.size(), digest);
+      record.insert(record.end(), digest, digest + sizeof digest);
+      put_vint(extra, record.size());
+      extra.insert(extra.end(), record.begin(), record.end());
+    }
+    Bytes header;
+    put_vint(header, 2);                      // file header
+    put_vint(header, extra.empty() ? 2 : 3);  // data area, extra area
+    if (!extra.empty()) put_vint(header, extra.size());
+    put_vint(header, m.data.size());
+    put_vint(header, m.crc ? 0x04 : 0);  // file flags: CRC-32 present
+    put_vint(header, m.data.size());     // unpacked
+    put_vint(header, 0x1A4);             // attributes
+    if (m.crc) put32(header, crc32(0, m.data.data(), static_cast<uInt>(m.data.size())));
+    put_vint(header, 0);  // compression: version 0, stored
+    put_vint(header, 1);  // made on Unix
+    put_vint(header, m.name.size());
+    header.insert(header.end(), m.name.begin(), m.name.end());
+    header.insert(header.end(), extra.begin(), extra.end());
+    add_block5(out, header);
+    out.insert(out.end(), m.data.begin(), m.data.end());
+  }
+  add_block5(out, {5, 0, 0});  // end of archive
   return out;
 }

@@ -1,5 +1,5 @@
-// Stored RAR 4 archives built from the documented block layout, with
-// whatever header flags a test wants to see handled.
+// Stored RAR 4 and RAR 5 archives built from the documented block layouts,
+// with whatever header flags a test wants to see handled.
 #pragma once
 
 #include <cstdint>
@@ -30,3 +30,14 @@ enum : uint32_t {
 };
 
 Bytes build_rar(const std::vector<Rar_Member>& members, uint32_t main_flags = 0);
+
+// Stored RAR 5 archives, each member with the checksums asked for: CRC-32,
+// BLAKE2sp (in the file header's extra area), both or none.
+struct Rar5_Member {
+  std::string name;
+  Bytes data;
+  bool crc = true;
+  bool blake2 = false;
+};
+
+Bytes build_rar5(const std::vector<Rar5_Member>& members);

@@ -2,9 +2,11 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "lib/arc/Blake2sp.h"
 #include "tests/arc/arc_test_util.h"
 #include "tests/arc/rar_builder.h"
 
@@ -233,6 +235,115 @@ TEST(Rar, AFailingReaderGivesItsOwnText) {
       }
     }
     EXPECT_STREQ(shown(err), " read/write error") << fail_at;
+  }
+}
+
+// Each entry's contents by name, read whole; the empty map when the archive
+// or an entry is refused.
+std::map<std::string, Bytes> contents_of(const std::string& path) {
+  std::map<std::string, Bytes> contents;
+  Open_Archive a(path);
+  if (a.err) return {};
+  for (; !arc_at_end(a.arc); arc_next_entry(a.arc)) {
+    const void* data = nullptr;
+    if (arc_stat_entry(a.arc) || arc_entry_data(a.arc, &data)) return {};
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    contents[arc_entry_name(a.arc)] = Bytes(bytes, bytes + arc_entry_size(a.arc));
+  }
+  return contents;
+}
+
+// A flipped byte anywhere in a RAR 5 archive is refused or changes nothing
+// read; a member stored without compression once played as garbage.
+TEST(Rar, EveryFlippedByteOfARar5ArchiveIsRefusedOrHarmless) {
+  struct Case {
+    const char* file;
+    size_t data_start, data_size;  // of the stored member, if one
+  };
+  for (const Case& c : {Case{"rar5_stored.rar", 72, 29}, Case{"rar5_solid.rar", 0, 0}}) {
+    const Bytes whole = read_file(testrom(c.file));
+    const std::map<std::string, Bytes> sound = contents_of(testrom(c.file));
+    ASSERT_FALSE(sound.empty()) << c.file;
+    for (size_t at = 0; at < whole.size(); ++at) {
+      Bytes damaged = whole;
+      damaged[at] ^= 0x55;
+      const std::map<std::string, Bytes> read = contents_of(write_temp("flipped.rar", damaged));
+      for (const auto& [name, bytes] : read) EXPECT_EQ(bytes, sound.at(name)) << c.file << " byte " << at;
+      if (at >= c.data_start && at < c.data_start + c.data_size) {
+        EXPECT_TRUE(read.empty()) << c.file << " byte " << at;
+      }
+    }
+  }
+  Bytes damaged = read_file(testrom("rar5_stored.rar"));
+  damaged[80] ^= 1;
+  Open_Archive a(write_temp("flipped.rar", damaged));
+  ASSERT_STREQ(shown(a.err), "(none)");
+  ASSERT_STREQ(shown(arc_stat_entry(a.arc)), "(none)");
+  const void* data = nullptr;
+  EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), " corrupt file");
+  EXPECT_STREQ(shown(arc_entry_data(a.arc, &data)), " corrupt file") << "asked again";
+}
+
+// Stored RAR 5 members with each kind of checksum a header can hold: sound
+// data read right, a flipped byte refused, whichever checksum caught it.
+TEST(Rar, StoredRar5MembersAreCheckedByCrcOrBlake2) {
+  const Bytes a = payload(5000, 3);
+  struct Case {
+    const char* what;
+    bool crc, blake2;
+    const char* damaged;  // what a flipped data byte gives
+  };
+  const Case cases[] = {
+      {"CRC-32", true, false, " corrupt file"},
+      {"BLAKE2sp", false, true, " corrupt file"},
+      {"both", true, true, " corrupt file"},
+      {"none", false, false, "(none)"},  // nothing to check it by
+  };
+  for (const Case& c : cases) {
+    const Bytes whole = build_rar5({{"first.sms", payload(700, 9)}, {"game.sms", a, c.crc, c.blake2}});
+    for (bool flip : {false, true}) {
+      Bytes bytes = whole;
+      if (flip) bytes[bytes.size() - 10 - a.size() / 2] ^= 0x20;
+      Open_Archive arc(write_temp("built5.rar", bytes));
+      ASSERT_STREQ(shown(arc.err), "(none)") << c.what;
+      ASSERT_STREQ(shown(arc_next_entry(arc.arc)), "(none)") << c.what;
+      ASSERT_STREQ(arc_entry_name(arc.arc), "game.sms") << c.what;
+      ASSERT_STREQ(shown(arc_stat_entry(arc.arc)), "(none)");
+      const void* data = nullptr;
+      const arc_error err = arc_entry_data(arc.arc, &data);
+      EXPECT_STREQ(shown(err), flip ? c.damaged : "(none)") << c.what << (flip ? ", flipped" : "");
+      if (!err && !flip) {
+        EXPECT_EQ(0, std::memcmp(data, a.data(), a.size())) << c.what;
+      }
+    }
+  }
+}
+
+// BLAKE2sp, which RAR 5 keeps in place of CRC-32 when asked, against
+// digests made by Python's hashlib (blake2s with the tree parameters).
+TEST(Rar, Blake2spDigests) {
+  const struct {
+    size_t size;
+    const char* digest;
+  } cases[] = {
+      {0, "dd0e891776933f43c7d032b08a917e25741f8aa9a12c12e1cac8801500f2ca4f"},
+      {1, "a6b9eecc25227ad788c99d3f236debc8da408849e9a5178978727a81457f7239"},
+      {64, "0bad93672c935b9c1486f1212e487fa2d82d867018fec42e2f1782340543fa6e"},
+      {65, "ee06c07c71b21eb316276c1cede596682c95f083811679e3792395b3673d8dfc"},
+      {511, "a9dd5c5780d5dfcbb3b1726ad9891a7d7641accffd4eb1da3c576fc683724f4f"},
+      {512, "3c96430f05f5cc70ea6d2f164202c8c967b8e480c34ce4d6e7bdc2e2fca6e6ef"},
+      {513, "142b24865988e2bef283f242f949e36739fc15969e3aecafd36085c80c92e7f6"},
+      {1000, "818cf944b30bcfbe1c81db2b41ddd817f2e91545388e20f0a82e92e58f99f258"},
+      {4103, "bdb248f11f74f0df491a3cbe30e64ab6be39cf4b9c3e877fdf37f7dfa1db2721"},
+  };
+  for (const auto& c : cases) {
+    Bytes data(c.size);
+    for (size_t i = 0; i < c.size; ++i) data[i] = static_cast<unsigned char>(i * 7 + (i >> 5));
+    unsigned char digest[32];
+    blake2sp(data.data(), data.size(), digest);
+    std::string hex;
+    for (unsigned char b : digest) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    EXPECT_EQ(hex, c.digest) << c.size;
   }
 }
 

@@ -219,6 +219,55 @@ TEST_F(ConfigFileTest, AFileBeyondOneMebibyteIsRefused) {
   }
 }
 
+// A hand-edited folder of about 1 MB was once kept and written back past
+// the reading bound, so that no later start read any setting: a text value
+// beyond its bound gives the default, at reading and at writing.
+TEST_F(ConfigFileTest, WhatIsWrittenIsReadAtTheNextStart) {
+  const QString at_bound(max_setting_text_length, QLatin1Char('x'));
+  struct Case {
+    const char* name;
+    QString text;
+    int kept_length;  // 0: the default, an empty folder
+  };
+  const Case cases[] = {
+      {"at the bound", at_bound, max_setting_text_length},
+      {"one past the bound", at_bound + 'x', 0},
+      {"about 1 MB", QString(1'040'000, QLatin1Char('x')), 0},
+  };
+  for (const Case& c : cases) {
+    shell_test::fresh_settings();
+    load("audio_volume = 20\nsms_path_sram = " + c.text.toUtf8() + "\n");
+    EXPECT_EQ(Settings::get_string(setting::sms_path_sram).size(), c.kept_length) << c.name << ", read";
+
+    // Set while running (by a dialog, say): written as it will be read.
+    shell_test::fresh_settings();
+    Settings::set_int(setting::audio_volume, 20);
+    Settings::set_string(setting::sms_path_sram, c.text);
+    const QString path = base.path() + "config.ini";
+    ASSERT_TRUE(ConfigFile::save(path)) << c.name;
+    shell_test::fresh_settings();
+    QString error;
+    ASSERT_TRUE(ConfigFile::load(path, &error)) << c.name << ": " << error.toStdString();
+    EXPECT_EQ(Settings::get_int(setting::audio_volume), 20) << c.name;
+    EXPECT_EQ(Settings::get_string(setting::sms_path_sram).size(), c.kept_length) << c.name << ", written";
+  }
+}
+
+// Every text setting at its bound in the widest UTF-8 still makes a file
+// the next start reads whole.
+TEST_F(ConfigFileTest, TheLongestTextsFitTheReadingBound) {
+  const QString widest(max_setting_text_length, QChar(0x20ac));
+  for (Setting* s : Settings::records())
+    if (s->type == SettingType::Text) s->text_value = widest;
+  const QString path = base.path() + "config.ini";
+  ASSERT_TRUE(ConfigFile::save(path));
+  EXPECT_LE(QFile(path).size(), max_text_file_bytes);
+  shell_test::fresh_settings();
+  ASSERT_TRUE(ConfigFile::load(path));
+  EXPECT_TRUE(Settings::get_string(setting::sms_path_rom) == widest);
+  EXPECT_TRUE(Settings::get_string("recent9") == widest);
+}
+
 TEST_F(ConfigFileTest, UnwritablePlaceFailsAndKeepsTheOldFile) {
   base.write("plain_file", "");
   base.write("folder.ini/x", "");

@@ -214,6 +214,8 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "data_folder_error", "folder_in_use", "cfg_kept", "cfg_kept_at_end",
       // a slot whose file is there but cannot be read
       "slot_unreadable",
+      // a state file cut short, and the slots while Game Gears are linked
+      "state_damaged", "state_linked",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;

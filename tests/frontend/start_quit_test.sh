@@ -5,7 +5,8 @@
 # the main window; the program must exit with 0 and leave a complete
 # config.ini. A second start reads that file and shows no box. A copy of
 # the program without its language folder shows the fatal error box and
-# exits with 1. Stopped by SIGTERM, SIGINT or SIGHUP (log-out, Ctrl+C, a
+# exits with 1, and one without a display says that it needs a graphical
+# session and exits with 1. Stopped by SIGTERM, SIGINT or SIGHUP (log-out, Ctrl+C, a
 # closed terminal) it ends as Alt+F4 ends it: exit 0 and config.ini written
 # again. The build folder is only read from: a player's copy started there
 # keeps its folder, its lock and its config.ini.
@@ -85,5 +86,24 @@ wait "$program"
 code=$?
 [ "$code" -eq 1 ] || fail "exit code $code without english.xml"
 
+# Without an X display (none named, or one that is not there) the program
+# says that it needs a graphical session and ends with 1, before it has
+# read or written anything; Qt alone would abort with advice to reinstall.
+for display in unset :99999; do
+  if [ "$display" = unset ]; then
+    said=$(env -u DISPLAY -u QT_QPA_PLATFORM "$work/vantrel" 2>&1)
+  else
+    said=$(env -u QT_QPA_PLATFORM DISPLAY="$display" "$work/vantrel" 2>&1)
+  fi
+  code=$?
+  [ "$code" -eq 1 ] || fail "exit code $code without a display ($display)"
+  case $said in
+    *"needs a graphical session"*) ;;
+    *) fail "without a display ($display) it said: $said" ;;
+  esac
+  case $said in *einstall*) fail "advice to reinstall without a display ($display)" ;; esac
+done
+
 kill "$wm" 2>/dev/null
-echo "started and quit twice; stopped by TERM, INT and HUP; without english.xml: error box and exit code 1"
+echo "started and quit twice; stopped by TERM, INT and HUP; without english.xml: error box and exit code 1;" \
+  "without a display: a graphical session asked for and exit code 1"

@@ -84,7 +84,7 @@ TEST_F(DVideoText, MessageWithoutFramesIsNeverDrawn) {
   }
 }
 
-TEST_F(DVideoText, TextIsTranslucentWhiteOrRed) {
+TEST_F(DVideoText, TextIsWhiteOrRed) {
   struct Case {
     bool error;
     bool grey;
@@ -100,9 +100,43 @@ TEST_F(DVideoText, TextIsTranslucentWhiteOrRed) {
         wrong += c.grey ? red(p) != green(p) || green(p) != blue(p) : green(p) != 0 || blue(p) != 0;
       }
     EXPECT_EQ(wrong, 0) << c.error;
-    // Full glyph coverage over black gives the text's alpha, 0x9B.
-    EXPECT_NEAR(brightest, 0x9B, 3) << c.error;
+    EXPECT_NEAR(brightest, 0xFF, 3) << c.error;
     EXPECT_EQ(lit_pixels(pixels, 0, 0, width, height - 20), 0) << "text stays inside its rectangle";
+  }
+}
+
+// The text reads on any picture: the white counter on a white border, red
+// on blue or black (once translucent, it was dark there, and white on
+// white was not seen at all).
+TEST_F(DVideoText, TextReadsOnAnyPicture) {
+  struct Case {
+    const char* what;
+    uint32_t picture;
+    bool message, error;
+    uint32_t text;  // the colour some pixels must have, within 40 a channel
+  };
+  const Case cases[] = {
+      {"counter on white", 0xFFFFFF, false, false, 0x000000},
+      {"message on white", 0xFFFFFF, true, false, 0x000000},
+      {"white message on black", 0x000000, true, false, 0xFFFFFF},
+      {"red message on blue", 0x0000FF, true, true, 0xFF0000},
+      {"red message on black", 0x000000, true, true, 0xFF0000},
+      {"red message on red", 0xFF0000, true, true, 0x000000},
+  };
+  const auto near = [](uint32_t a, uint32_t b) {
+    return std::abs(red(a) - red(b)) < 40 && std::abs(green(a) - green(b)) < 40 && std::abs(blue(a) - blue(b)) < 40;
+  };
+  video_.set_show_counter(true);
+  video_.set_counter(88);
+  for (const Case& c : cases) {
+    if (c.message) video_.show_message("State saved to slot 3", 1, c.error);
+    ASSERT_TRUE(show_frame(video_, 256, 192, solid(c.picture))) << c.what;
+    const WindowPixels pixels = read_window(window_.id(), width, height);
+    int found = 0;
+    for (int y = height - 20; y < height; ++y)
+      for (int x = c.message ? width - 270 : width - 25; x < (c.message ? width - 5 : width); ++x)
+        found += near(pixels.at(x, y), c.text);
+    EXPECT_GT(found, 10) << c.what;
   }
 }
 

@@ -95,7 +95,8 @@ TEST_F(SlotsTest, NoStateFilesLeaveTheCurrentSlot) {
 }
 
 TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
-  // A state of another cartridge: the SG-1000 game's.
+  // A state of another cartridge: the SG-1000 game's, shorter than this
+  // game's, so that as a state of this game it is cut short.
   ASSERT_TRUE(start(put(QStringLiteral("roms/hello.sg"), test_rom("sg1000/mojon_che_man_ntsc.sg")), "sg"));
   frames(2);
   std::vector<std::uint8_t> foreign(Emulator::state_size());
@@ -117,10 +118,11 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
     const char* expected;
   };
   const Case cases[] = {
-      {"5 bytes", {1, 2, 3, 4, 5}, "state_incompatible4"},
-      {"cut in half", half, "state_incompatible4"},
+      {"5 bytes", {1, 2, 3, 4, 5}, "state_damaged4"},
+      {"cut in half", half, "state_damaged4"},
+      {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "state_damaged4"},
       {"another version", other_version, "state_incompatible4"},
-      {"another cartridge", foreign, "state_incompatible4"},
+      {"another cartridge", foreign, "state_damaged4"},
       {"empty", {}, "state_error_load4"},
   };
   for (const Case& c : cases) {
@@ -177,7 +179,7 @@ TEST_F(SlotsTest, AStateThatCouldNotBeSavedSaysWhy) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a folder in the slot's place", [&] { QDir().mkpath(slot_file(0)); }, "Not saved in 1: Is a directory"},
+      {"a folder in the slot's place", [&] { QDir().mkpath(slot_file(0)); }, "Not saved in 1: the path is a folder"},
       {"a file in the folder's place",
        [&] {
          put(QStringLiteral("blocker"), {1});
@@ -271,9 +273,13 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   Settings::set_int(setting::gg_gear_to_gear, 1);
   ASSERT_TRUE(start(put(QStringLiteral("roms/hello.gg"), sram_game()), "gg"));
   EXPECT_EQ(windows.slot_labels, 0);
+  // F5 and F8 say why they do nothing.
   host->save_state();
+  EXPECT_EQ(message(), "state_linked");
+  EXPECT_TRUE(message_red());
+  fakes.screens[0]->message.clear();
   host->load_state();
-  EXPECT_TRUE(message().empty());
+  EXPECT_EQ(message(), "state_linked");
   EXPECT_EQ(file_bytes(slot_file(0)), saved);
   host->unload();
 
