@@ -9,8 +9,22 @@
 
 namespace {
 
+QString file_name(const QString& base_name) { return base_name + ".cht"; }
+
 QString file_path(const QString& base_name, const QString& system_key) {
-  return CheatList::folder(system_key) + '/' + base_name + ".cht";
+  return CheatList::folder(system_key) + '/' + file_name(base_name);
+}
+
+bool anything_at(const QString& path) {
+  const QFileInfo there(path);
+  return there.exists() || there.isSymLink();
+}
+
+// The list the folder all systems shared kept, read while the system's own
+// place has none; empty when there is none there.
+QString former_list(const QString& base_name, const QString& system_key) {
+  const QString former = former_shared_file(system_key, QStringLiteral("cheat"), file_name(base_name));
+  return !former.isEmpty() && anything_at(former) ? former : QString();
 }
 
 QByteArray file_text(const CheatList& list) {
@@ -74,7 +88,9 @@ bool CheatList::save(const QString& base_name, const QString& system_key) {
   } else if (occupied && !(same_file && read_whole_)) {
     saved = keep_aside(path, reason);
   }
-  if (saved && entries_.empty()) {
+  // An emptied list whose old list the shared folder still holds is written
+  // empty: without a file of its own that list would come back.
+  if (saved && entries_.empty() && former_list(base_name, system_key).isEmpty()) {
     saved = !QFileInfo::exists(path) || QFile::remove(path);
     if (!saved) reason = QStringLiteral("cannot delete it");
   } else if (saved) {
@@ -100,6 +116,8 @@ void CheatList::load(const QString& base_name, const QString& system_key) {
   forget_file();
   if (!base_name.isEmpty()) {
     read_path_ = file_path(base_name, system_key);
+    const QString former = former_list(base_name, system_key);
+    if (!former.isEmpty() && !anything_at(read_path_)) read_path_ = former;
     QFile file(read_path_);
     QString reason;
     if (open_user_file(file, QIODevice::ReadOnly, &reason)) {

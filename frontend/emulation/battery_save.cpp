@@ -6,8 +6,23 @@
 #include "frontend/files/system_folder.h"
 #include "frontend/support/user_file.h"
 
+namespace {
+
+const QString sram_kind = QStringLiteral("sram");
+
+QString file_name(const QString& base_name) { return base_name + QStringLiteral(".srm"); }
+
+// The save the folder all systems shared kept for the game, read while it
+// has none of its own; empty when there is none there.
+QString former_save(const QString& system_key, const QString& base_name) {
+  const QString former = former_shared_file(system_key, sram_kind, file_name(base_name));
+  return !former.isEmpty() && holds_data(former) ? former : QString();
+}
+
+}  // namespace
+
 QString BatterySave::path_for(const QString& system_key, const QString& base_name) {
-  return system_folder(system_key, QStringLiteral("sram")) + QLatin1Char('/') + base_name + QStringLiteral(".srm");
+  return system_file(system_key, sram_kind, file_name(base_name));
 }
 
 void BatterySave::forget() {
@@ -31,7 +46,9 @@ void BatterySave::start(const QString& system_key, const QString& base_name, std
   ram_ = ram;
   size_ = size;
   path_ = path_for(system_key, base_name);
+  const QString former = holds_data(path_) ? QString() : former_save(system_key, base_name);
   leave_file_alone_ = !hold_and_read(path_, true, true);
+  if (!former.isEmpty() && !leave_file_alone_) leave_file_alone_ = !read(former, ram_, tail_, true);
   watch_.written(ram, size);
 }
 
@@ -98,7 +115,7 @@ bool BatterySave::write(bool at_stop) {
   notice_lost_file();
   if (leave_file_alone_ || watch_.unchanged(ram_, size_)) return true;
   const bool blank = std::all_of(ram_, ram_ + size_, [](std::uint8_t b) { return b == 0; });
-  if (blank && !holds_data(path_)) {
+  if (blank && !holds_data(path_) && former_save(system_key_, base_name_).isEmpty()) {
     watch_.written(ram_, size_);  // no file is as good as blank RAM
     return true;
   }

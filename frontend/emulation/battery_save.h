@@ -6,7 +6,9 @@
 //   it. Where no hold can be had (a file system without locks, a folder not
 //   made yet) the save is read and written all the same, unheld.
 // - At the start the file is read into the RAM as far as it goes; its bytes
-//   beyond the RAM (the tail) are written back after it.
+//   beyond the RAM (the tail) are written back after it. A game without a
+//   file of its own in its system's default folder reads the one the folder
+//   all systems shared kept (see former_shared_file), and writes its own.
 // - A file that is there but could not be read, or is a link another user
 //   made, is told and never written over.
 // - RAM the game changed is written while it runs, once it has settled

@@ -18,8 +18,7 @@ class StateFiles : public RomFile {
   static StateFiles& instance();
 
   // The state folder of a system key ("sms", "gg", "sg"), without a closing
-  // "/": its setting, or base_path + "savestate" when that is empty or the
-  // key has none.
+  // "/": its setting, or its default folder (see system_folder).
   static QString folder(const QString& system_key);
   static QString slot_path(const QString& base_name, const QString& system_key, int slot);
 

@@ -386,11 +386,11 @@ TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
     return QByteArray(reinterpret_cast<const char*>(image.data()), int(image.size()));
   }();
   const QString rom = base.write("roms/game.sms", game);
-  for (const char* folder : {"sram", "moved saves"}) {
+  for (const char* folder : {"sram/sms", "moved saves"}) {
     SCOPED_TRACE(folder);
     base.write("config.ini", "audio_volume = 80\n");
     QDir(base.path() + "sram").removeRecursively();
-    const QString moved = folder == std::string("sram") ? QString() : base.path() + folder;
+    const QString moved = folder == std::string("sram/sms") ? QString() : base.path() + folder;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {

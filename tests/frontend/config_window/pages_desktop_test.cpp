@@ -322,7 +322,7 @@ TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
   ASSERT_TRUE(unload);
   unload->trigger();
   EXPECT_FALSE(EmuHost::instance->is_running());
-  EXPECT_EQ(shell_test::read_file(base->path() + "cheat/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
+  EXPECT_EQ(shell_test::read_file(base->path() + "cheat/sms/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
   EXPECT_EQ(tree->topLevelItemCount(), 0);
   EXPECT_FALSE(fields[0]->isEnabled());
   main->load_recent(QStringLiteral("sms | ") + game);

@@ -37,7 +37,7 @@ bool is_link(const QString& path) {
 class BatterySaveTest : public CartTest {
  protected:
   QString game() { return put(QStringLiteral("roms/game.sms"), sram_game()); }
-  QString srm() const { return in_base(QStringLiteral("sram/game.srm")); }
+  QString srm() const { return in_base(QStringLiteral("sram/sms/game.srm")); }
   // Turns of the main loop over `seconds` clock seconds from now.
   void play_for(int seconds) {
     for (int second = 0; second < seconds; ++second) {
@@ -67,7 +67,7 @@ TEST_F(BatterySaveTest, TheHoldSaysWhetherItIsHeldAnotherCopysNotToBeHadOrRefuse
        "cannot create the folder "},
       {"a link another user made",
        [&] {
-         QDir().mkpath(in_base(QStringLiteral("sram")));
+         QDir().mkpath(in_base(QStringLiteral("sram/sms")));
          plant_link(in_base(QStringLiteral("secret")), srm(), true);
        },
        SaveLock::Hold::Refused, "the file is a link another user made"},
@@ -103,7 +103,7 @@ TEST_F(BatterySaveTest, OnlyALinkThePlayerMadeIsFollowed) {
       SCOPED_TRACE(target.toStdString());
       boxes.boxes.clear();
       QDir(in_base(QStringLiteral("sram"))).removeRecursively();
-      QDir().mkpath(in_base(QStringLiteral("sram")));
+      QDir().mkpath(in_base(QStringLiteral("sram/sms")));
       plant_link(target, srm(), true);
       ASSERT_TRUE(start(game(), "sms"));
       const std::vector<QString> told = box_texts();
@@ -128,8 +128,8 @@ TEST_F(BatterySaveTest, OnlyALinkThePlayerMadeIsFollowed) {
     SCOPED_TRACE(there ? "a link to the player's save" : "a link that names no file yet");
     boxes.boxes.clear();
     QDir(in_base(QStringLiteral("sram"))).removeRecursively();
-    QDir().mkpath(in_base(QStringLiteral("sram")));
-    plant_link(QStringLiteral("../my saves/game.srm"), srm(), false);
+    QDir().mkpath(in_base(QStringLiteral("sram/sms")));
+    plant_link(QStringLiteral("../../my saves/game.srm"), srm(), false);
     ASSERT_TRUE(start(game(), "sms"));
     frames(2);
     EXPECT_EQ(cart_ram()[0], there ? 2 : 1);

@@ -19,7 +19,7 @@ namespace {
 class SlotsTest : public CartTest {
  protected:
   QString rom() { return put(QStringLiteral("roms/hello.sms"), test_rom("sms/HelloWorld.sms")); }
-  QString slot_file(int slot) const { return in_base(QStringLiteral("savestate/hello.sa%1").arg(slot)); }
+  QString slot_file(int slot) const { return in_base(QStringLiteral("savestate/sms/hello.sa%1").arg(slot)); }
   const std::string& message() const { return fakes.screens[0]->message; }
   bool message_red() const { return fakes.screens[0]->message_error; }
   // The whole state but its time stamp, to tell whether the game changed.
@@ -32,7 +32,7 @@ class SlotsTest : public CartTest {
   void set_stamp(int slot, std::int64_t stamp) {
     std::vector<std::uint8_t> image = file_bytes(slot_file(slot));
     for (int i = 0; i < 8; ++i) image[4 + i] = std::uint8_t(std::uint64_t(stamp) >> (8 * i));
-    put(QStringLiteral("savestate/hello.sa%1").arg(slot), image);
+    put(QStringLiteral("savestate/sms/hello.sa%1").arg(slot), image);
   }
 };
 
@@ -127,7 +127,7 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    put(QStringLiteral("savestate/hello.sa3"), c.bytes);
+    put(QStringLiteral("savestate/sms/hello.sa3"), c.bytes);
     const std::vector<std::uint8_t> before = state_now();
     host->load_state();
     EXPECT_EQ(message(), c.expected);
@@ -160,7 +160,7 @@ TEST_F(SlotsTest, ASlotThatCannotBeReadSaysWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir().mkpath(in_base(QStringLiteral("savestate")));
+    QDir().mkpath(in_base(QStringLiteral("savestate/sms")));
     QDir(slot_file(0)).removeRecursively();
     QFile::remove(slot_file(0));
     c.make();
@@ -189,8 +189,8 @@ TEST_F(SlotsTest, AStateThatCouldNotBeSavedSaysWhy) {
       // Root may write anywhere.
       {"a folder nobody may write in",
        [&] {
-         QDir().mkpath(in_base(QStringLiteral("savestate")));
-         chmod(in_base(QStringLiteral("savestate")).toLocal8Bit().constData(), geteuid() == 0 ? 0755 : 0555);
+         QDir().mkpath(in_base(QStringLiteral("savestate/sms")));
+         chmod(in_base(QStringLiteral("savestate/sms")).toLocal8Bit().constData(), geteuid() == 0 ? 0755 : 0555);
        },
        geteuid() == 0 ? "Saved in 1" : "Not saved in 1: Permission denied"},
   };
@@ -207,7 +207,7 @@ TEST_F(SlotsTest, AStateThatCouldNotBeSavedSaysWhy) {
     EXPECT_EQ(message(), c.expected);
     EXPECT_EQ(message_red(), c.expected[0] == 'N');
     EXPECT_EQ(windows.slot_stamps[0] != 0, c.expected[0] != 'N');
-    chmod(in_base(QStringLiteral("savestate")).toLocal8Bit().constData(), 0755);
+    chmod(in_base(QStringLiteral("savestate/sms")).toLocal8Bit().constData(), 0755);
   }
 }
 
@@ -221,7 +221,7 @@ TEST_F(SlotsTest, ALinkAnotherUserPlantedInASlotsNameIsNeitherWrittenNorRead) {
   chmod(QFile::encodeName(secret).constData(), 0600);
   ASSERT_TRUE(start(rom(), "sms"));
   Settings::set_int(setting::save_slot, 0);
-  QDir().mkpath(in_base(QStringLiteral("savestate")));
+  QDir().mkpath(in_base(QStringLiteral("savestate/sms")));
   const QByteArray link = QFile::encodeName(slot_file(0));
   ASSERT_EQ(symlink(QFile::encodeName(secret).constData(), link.constData()), 0);
   ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
@@ -239,7 +239,7 @@ TEST_F(SlotsTest, TheScanLabelsASlotItCannotReadAsUnreadable) {
   QDir().mkpath(slot_file(1));
   const std::string loop = slot_file(2).toStdString();
   symlink(loop.c_str(), loop.c_str());
-  put(QStringLiteral("savestate/hello.sa3"), {});  // empty: nothing in it
+  put(QStringLiteral("savestate/sms/hello.sa3"), {});  // empty: nothing in it
   ASSERT_TRUE(start(rom(), "sms"));
   for (int slot = 0; slot < 10; ++slot) {
     EXPECT_EQ(windows.slot_unreadable[slot], slot == 1 || slot == 2) << slot;
@@ -256,10 +256,10 @@ TEST_F(SlotsTest, AGameWithALongNameKeepsItsStatesAndItsBatteryRam) {
   Settings::set_int(setting::save_slot, 4);
   host->save_state();
   EXPECT_EQ(message(), "Saved in 5");
-  EXPECT_TRUE(file_exists(in_base(QStringLiteral("savestate/") + name + QStringLiteral(".sa4"))));
+  EXPECT_TRUE(file_exists(in_base(QStringLiteral("savestate/sms/") + name + QStringLiteral(".sa4"))));
   host->unload();
   EXPECT_TRUE(box_texts().empty());
-  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/") + name + QStringLiteral(".srm"))).size(), default_sram_size);
+  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/sms/") + name + QStringLiteral(".srm"))).size(), default_sram_size);
 }
 
 TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {

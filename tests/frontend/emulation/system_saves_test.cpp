@@ -1,0 +1,194 @@
+// Each console's own saves under the default folders: one title's versions
+// for two consoles (a Master System and a Game Gear game of one name, an
+// SG-1000 game played on the SG-1000 and in the Master System) never meet in
+// a battery file, a state slot or a cheat list. A save that the folder all
+// consoles shared kept is read from there and written to the console's own
+// place from then on, the old file left as it was; a folder the player chose
+// stays as it is.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "frontend/cheats/cheat_list.h"
+#include "frontend/settings/settings.h"
+#include "tests/frontend/emulation/cart_fixture.h"
+
+namespace {
+
+struct Console {
+  const char* system;
+  const char* rom;  // under the base folder
+  bool battery;     // whether the game keeps a battery save
+};
+
+class SystemSavesTest : public CartTest {
+ protected:
+  const std::string& message() const { return fakes.screens[0]->message; }
+
+  QString put_rom(const Console& c) {
+    return put(QString::fromLatin1(c.rom), c.battery ? sram_game() : test_rom("sg1000/mojon_jet_paco_ntsc.sg"));
+  }
+
+  // Starts the game, lets it count its start, and says what it found of
+  // its saves: its count, whether slot 1 holds a state, its cheat codes.
+  struct Found {
+    int count = 0;  // 0 for a game without a battery save
+    bool state = false;
+    QStringList cheats;
+  };
+  Found start_and_look(const Console& c) {
+    Found found;
+    EXPECT_TRUE(start(put_rom(c), c.system));
+    frames(2);
+    if (c.battery) found.count = cart_ram()[0];
+    found.state = windows.slot_stamps[0] != 0;
+    const CheatList& list = CheatList::instance();
+    for (int i = 0; i < list.count(); ++i) found.cheats << list.entry(i).code;
+    return found;
+  }
+
+  // Saves slot 1, adds the cheat `code` and stops.
+  void save_all(const char* code) {
+    Settings::set_int(setting::save_slot, 0);
+    host->save_state();
+    EXPECT_EQ(message(), "Saved in 1");
+    ASSERT_TRUE(CheatList::instance().add(QString::fromLatin1(code), QStringLiteral("mine"), false));
+    host->unload();
+  }
+
+  void remove_saves() const {
+    for (const char* kind : {"sram", "savestate", "cheat"})
+      QDir(in_base(QString::fromLatin1(kind))).removeRecursively();
+  }
+};
+
+TEST_F(SystemSavesTest, OneTitleOnTwoConsolesNeverSharesASave) {
+  struct Case {
+    const char* what;
+    Console first, second;
+  };
+  const Case cases[] = {
+      {"Master System, then Game Gear", {"sms", "roms/Title.sms", true}, {"gg", "roms/Title.gg", true}},
+      {"Game Gear, then Master System", {"gg", "roms/Title.gg", true}, {"sms", "other roms/Title.sms", true}},
+      {"SG-1000 game in the Master System, then the SG-1000",
+       {"sms", "roms/paco.sg", false},
+       {"sg", "roms/paco.sg", false}},
+      {"SG-1000, then the same game in the Master System",
+       {"sg", "roms/paco.sg", false},
+       {"sms", "roms/paco.sg", false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remove_saves();
+    start_and_look(c.first);
+    save_all("00c000:01");
+
+    const Found second = start_and_look(c.second);
+    EXPECT_EQ(second.count, c.second.battery ? 1 : 0) << "the other console's battery save was read";
+    EXPECT_FALSE(second.state) << "the other console's state is in the slot";
+    EXPECT_TRUE(second.cheats.isEmpty()) << "the other console's cheat list was read";
+    host->load_state();
+    EXPECT_EQ(message(), "state_error_load1");
+    save_all("00c000:02");
+
+    const Found first = start_and_look(c.first);
+    EXPECT_EQ(first.count, c.first.battery ? 2 : 0) << "the game counted on from its own save";
+    EXPECT_TRUE(first.state);
+    EXPECT_EQ(first.cheats, QStringList{"00c000:01"});
+    host->unload();
+  }
+}
+
+// The folders every console shared before: "sram", "cheat" under the base
+// folder.
+TEST_F(SystemSavesTest, ASaveTheSharedFolderKeptIsReadThenWrittenToItsOwnPlace) {
+  const Console sms{"sms", "roms/game.sms", true};
+  const Console gg{"gg", "roms/game.gg", true};
+  std::vector<std::uint8_t> old_save(default_sram_size);
+  old_save[0] = 5;
+  const QByteArray old_cheats = "00c000:34|old\n";
+  struct Case {
+    const char* what;
+    bool battery, cheats;
+  };
+  const Case cases[] = {
+      {"battery save", true, false},
+      {"cheat list", false, true},
+      {"both", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remove_saves();
+    const QString srm = c.battery ? put(QStringLiteral("sram/game.srm"), old_save) : QString();
+    const QString cht = c.cheats ? base.write(QStringLiteral("cheat/game.cht"), old_cheats) : QString();
+
+    Found found = start_and_look(sms);
+    EXPECT_EQ(found.count, c.battery ? 6 : 1);
+    EXPECT_EQ(found.cheats, c.cheats ? QStringList{"00c000:34"} : QStringList{});
+    if (c.cheats) {
+      ASSERT_TRUE(CheatList::instance().remove(0));
+    }
+    host->unload();
+
+    // Its own place answers from now on: the count goes on from its own
+    // file, and the list emptied stays empty.
+    found = start_and_look(sms);
+    EXPECT_EQ(found.count, c.battery ? 7 : 2);
+    EXPECT_TRUE(found.cheats.isEmpty());
+    host->unload();
+
+    // The old files are as they were, for the other console's game too.
+    if (c.battery) {
+      EXPECT_EQ(file_bytes(srm), old_save);
+    }
+    if (c.cheats) {
+      EXPECT_EQ(shell_test::read_file(cht), old_cheats);
+    }
+    found = start_and_look(gg);
+    EXPECT_EQ(found.count, c.battery ? 6 : 1);
+    EXPECT_EQ(found.cheats, c.cheats ? QStringList{"00c000:34"} : QStringList{});
+    host->unload();
+  }
+}
+
+// A game that erases its save, found only in the shared folder: the erased
+// save is written to its own place, so the old one is not read again.
+TEST_F(SystemSavesTest, AnErasedSaveFoundInTheSharedFolderStaysErased) {
+  std::vector<std::uint8_t> old_save(default_sram_size);
+  old_save[0] = 5;
+  const QString srm = put(QStringLiteral("sram/game.srm"), old_save);
+  const QString rom = put(QStringLiteral("roms/game.sms"), sram_game(true));
+  ASSERT_TRUE(start(rom, "sms"));
+  EXPECT_EQ(cart_ram()[0], 5);
+  frames(2);
+  ASSERT_EQ(cart_ram()[0], 0);
+  host->unload();
+
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
+  EXPECT_EQ(cart_ram()[0], 0) << "the old save came back";
+  host->unload();
+  EXPECT_EQ(file_bytes(srm), old_save);
+}
+
+// With folders of the player's the files are where they were, and the
+// shared default folder is not looked in.
+TEST_F(SystemSavesTest, FoldersThePlayerChoseAreKeptAsTheyAre) {
+  const QString chosen = in_base(QStringLiteral("my saves"));
+  for (SettingName name : {setting::sms_path_sram, setting::sms_path_savestate, setting::sms_path_cheat})
+    Settings::set_string(name, chosen);
+  std::vector<std::uint8_t> old_save(default_sram_size);
+  old_save[0] = 5;
+  put(QStringLiteral("sram/game.srm"), old_save);
+  base.write(QStringLiteral("cheat/game.cht"), "00c000:34|old\n");
+
+  const Console sms{"sms", "roms/game.sms", true};
+  Found found = start_and_look(sms);
+  EXPECT_EQ(found.count, 1);
+  EXPECT_TRUE(found.cheats.isEmpty());
+  save_all("00c000:01");
+  EXPECT_EQ(file_bytes(chosen + QStringLiteral("/game.srm")).at(0), 1);
+  EXPECT_TRUE(file_exists(chosen + QStringLiteral("/game.sa0")));
+  EXPECT_EQ(shell_test::read_file(chosen + QStringLiteral("/game.cht")), QByteArray("00c000:01|mine\n"));
+}
+
+}  // namespace
