@@ -56,8 +56,10 @@ TEST_P(ProgramHashes, StayAsRecorded) {
 
   std::uint64_t samples = kStart;
   for (std::int16_t value : session.samples()) samples = fold(samples, std::uint16_t(value));
-  std::vector<std::uint8_t> state(Emulator::state_size());
-  ASSERT_TRUE(Emulator::save_state(state.data(), std::uint32_t(state.size())));
+  std::vector<std::uint8_t> state(Emulator::state_capacity());
+  std::uint32_t length = 0;
+  ASSERT_EQ(Emulator::save_state(state.data(), std::uint32_t(state.size()), length), StateSave::Saved);
+  state.resize(length);
   // Bytes 4-11 hold the time of saving; the version before them and the unit after them count.
   std::uint64_t state_hash = kStart;
   for (std::size_t i = 0; i < state.size(); ++i)
