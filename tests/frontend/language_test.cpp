@@ -216,6 +216,10 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "slot_unreadable",
       // a state file cut short, and the slots while Game Gears are linked
       "state_damaged", "state_linked",
+      // a state of another game or console, in a message and a slot's label
+      "state_other_game", "state_other_console", "slot_other_game", "slot_other_console",
+      // a state that cannot be taken now
+      "state_halted",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;

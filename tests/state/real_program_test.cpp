@@ -48,8 +48,11 @@ TEST_P(RealProgramState, FramesAfterALoadAreTheSavedRunsFromTheFirst) {
   std::vector<Image> images;
   std::vector<std::uint64_t> frames;
   for (long k = 0; k < kSavePoints; ++k) {
-    images.emplace_back(Emulator::state_size());
-    ASSERT_TRUE(Emulator::save_state(images.back().data(), std::uint32_t(images.back().size())));
+    images.emplace_back(Emulator::state_capacity());
+    std::uint32_t length = 0;
+    ASSERT_EQ(Emulator::save_state(images.back().data(), std::uint32_t(images.back().size()), length),
+              StateSave::Saved);
+    images.back().resize(length);
     frames.push_back(next_frame());
   }
   // Each load finds another picture in the frame buffer, as after a load

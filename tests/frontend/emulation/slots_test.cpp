@@ -24,8 +24,10 @@ class SlotsTest : public CartTest {
   bool message_red() const { return fakes.screens[0]->message_error; }
   // The whole state but its time stamp, to tell whether the game changed.
   static std::vector<std::uint8_t> state_now() {
-    std::vector<std::uint8_t> image(Emulator::state_size());
-    EXPECT_TRUE(Emulator::save_state(image.data(), std::uint32_t(image.size())));
+    std::vector<std::uint8_t> image(Emulator::state_capacity());
+    std::uint32_t length = 0;
+    EXPECT_EQ(Emulator::save_state(image.data(), std::uint32_t(image.size()), length), StateSave::Saved);
+    image.resize(length);
     std::fill(image.begin() + 4, image.begin() + 12, 0);
     return image;
   }
@@ -95,12 +97,11 @@ TEST_F(SlotsTest, NoStateFilesLeaveTheCurrentSlot) {
 }
 
 TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
-  // A state of another cartridge: the SG-1000 game's, shorter than this
-  // game's, so that as a state of this game it is cut short.
+  // A state of another console: the SG-1000 game's, whole though shorter
+  // than any state of this game.
   ASSERT_TRUE(start(put(QStringLiteral("roms/hello.sg"), test_rom("sg1000/mojon_che_man_ntsc.sg")), "sg"));
   frames(2);
-  std::vector<std::uint8_t> foreign(Emulator::state_size());
-  ASSERT_TRUE(Emulator::save_state(foreign.data(), std::uint32_t(foreign.size())));
+  const std::vector<std::uint8_t> foreign = state_now();
   host->unload();
 
   ASSERT_TRUE(start(rom(), "sms"));
@@ -122,7 +123,7 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
       {"cut in half", half, "state_damaged4"},
       {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "state_damaged4"},
       {"another version", other_version, "state_incompatible4"},
-      {"another cartridge", foreign, "state_damaged4"},
+      {"another console", foreign, "state_other_console4"},
       {"empty", {}, "state_error_load4"},
   };
   for (const Case& c : cases) {
