@@ -29,6 +29,10 @@ class StateFiles : public RomFile {
   // The slot's image (size() bytes, owned by the store until the next save or
   // load), or null when the slot has no readable file of 1 to max_file_size bytes.
   const std::uint8_t* load(const QString& base_name, const QString& system_key, int slot);
+  // The same, of the slot's file where the folder all systems shared kept
+  // it (see former_shared_file); null when the setting names a folder.
+  // Only the caller can tell whether that state is this game's.
+  const std::uint8_t* load_former(const QString& base_name, const QString& system_key, int slot);
 
   // The slot to make current after a scan: the lowest one holding the newest
   // time stamp, or -1 when no slot has one.
@@ -36,4 +40,5 @@ class StateFiles : public RomFile {
 
  private:
   StateFiles() = default;
+  const std::uint8_t* load_path(const QString& path);
 };

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "core/codes.h"
+#include "core/emulator.h"
 #include "frontend/cheats/cheat_list.h"
 #include "frontend/settings/settings.h"
 #include "tests/frontend/emulation/cart_fixture.h"
@@ -26,7 +29,7 @@ class SystemSavesTest : public CartTest {
   const std::string& message() const { return fakes.screens[0]->message; }
 
   QString put_rom(const Console& c) {
-    return put(QString::fromLatin1(c.rom), c.battery ? sram_game() : test_rom("sg1000/mojon_jet_paco_ntsc.sg"));
+    return put(QString::fromLatin1(c.rom), c.battery ? sram_game() : test_rom("sg1000/mojon_che_man_ntsc.sg"));
   }
 
   // Starts the game, lets it count its start, and says what it found of
@@ -71,11 +74,9 @@ TEST_F(SystemSavesTest, OneTitleOnTwoConsolesNeverSharesASave) {
       {"Master System, then Game Gear", {"sms", "roms/Title.sms", true}, {"gg", "roms/Title.gg", true}},
       {"Game Gear, then Master System", {"gg", "roms/Title.gg", true}, {"sms", "other roms/Title.sms", true}},
       {"SG-1000 game in the Master System, then the SG-1000",
-       {"sms", "roms/paco.sg", false},
-       {"sg", "roms/paco.sg", false}},
-      {"SG-1000, then the same game in the Master System",
-       {"sg", "roms/paco.sg", false},
-       {"sms", "roms/paco.sg", false}},
+       {"sms", "roms/man.sg", false},
+       {"sg", "roms/man.sg", false}},
+      {"SG-1000, then the same game in the Master System", {"sg", "roms/man.sg", false}, {"sms", "roms/man.sg", false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -147,6 +148,60 @@ TEST_F(SystemSavesTest, ASaveTheSharedFolderKeptIsReadThenWrittenToItsOwnPlace) 
     found = start_and_look(gg);
     EXPECT_EQ(found.count, c.battery ? 6 : 1);
     EXPECT_EQ(found.cheats, c.cheats ? QStringList{"00c000:34"} : QStringList{});
+    host->unload();
+  }
+}
+
+// A state the shared folder kept is this game's only when the core would
+// load it into this game: made from this cartridge, or made before states
+// named their cartridge and of this one's length. Any other is no state of
+// this game's slot, and the slot's next save goes to its own place.
+TEST_F(SystemSavesTest, AStateTheSharedFolderKeptIsOfferedOnlyWhenItIsThisGames) {
+  struct Case {
+    const char* what;
+    Console maker;
+    bool before_states_named_their_game;
+    Console player;
+    bool offered;
+  };
+  const Console sms{"sms", "roms/game.sms", true};
+  const Console sg_in_sms{"sms", "roms/man.sg", false};
+  const Console sg{"sg", "roms/man.sg", false};
+  const Case cases[] = {
+      {"this game's state", sms, false, sms, true},
+      {"this game's state from before", sms, true, sms, true},
+      {"the Game Gear version's state", {"gg", "roms/game.gg", true}, false, sms, false},
+      {"the SG-1000's state from before, the game in the Master System", sg, true, sg_in_sms, false},
+      {"the Master System's state, the game on the SG-1000", sg_in_sms, false, sg, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    remove_saves();
+    ASSERT_TRUE(start(put_rom(c.maker), c.maker.system));
+    frames(2);
+    std::vector<std::uint8_t> image(Emulator::state_capacity());
+    std::uint32_t length = 0;
+    ASSERT_EQ(Emulator::save_state(image.data(), std::uint32_t(image.size()), length), StateSave::Saved);
+    image.resize(c.before_states_named_their_game ? Emulator::state_size() : length);
+    host->unload();
+    const QString base_name = QFileInfo(QString::fromLatin1(c.player.rom)).completeBaseName();
+    const QString shared = put(QStringLiteral("savestate/") + base_name + QStringLiteral(".sa0"), image);
+
+    windows.slot_stamps[0] = 0;
+    ASSERT_TRUE(start(put_rom(c.player), c.player.system));
+    EXPECT_EQ(windows.slot_stamps[0] != 0, c.offered);
+    Settings::set_int(setting::save_slot, 0);
+    host->load_state();
+    EXPECT_EQ(message(), c.offered ? "state_loaded1" : "state_error_load1");
+    host->save_state();
+    EXPECT_EQ(message(), "Saved in 1");
+    host->unload();
+    EXPECT_EQ(file_bytes(shared), image) << "the shared folder's state was written";
+
+    // The slot's own file answers from now on.
+    ASSERT_TRUE(start(put_rom(c.player), c.player.system));
+    host->load_state();
+    EXPECT_EQ(message(), "state_loaded1");
     host->unload();
   }
 }
