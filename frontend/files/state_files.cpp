@@ -2,13 +2,6 @@
 
 #include "frontend/files/system_folder.h"
 
-StateFiles& StateFiles::instance() {
-  static StateFiles store;
-  return store;
-}
-
-QString StateFiles::folder(const QString& system_key) { return system_folder(system_key, QStringLiteral("savestate")); }
-
 namespace {
 
 QString slot_file_name(const QString& base_name, int slot) {
@@ -16,6 +9,13 @@ QString slot_file_name(const QString& base_name, int slot) {
 }
 
 }  // namespace
+
+StateFiles& StateFiles::instance() {
+  static StateFiles store;
+  return store;
+}
+
+QString StateFiles::folder(const QString& system_key) { return system_folder(system_key, QStringLiteral("savestate")); }
 
 QString StateFiles::slot_path(const QString& base_name, const QString& system_key, int slot) {
   return folder(system_key) + QLatin1Char('/') + slot_file_name(base_name, slot);
