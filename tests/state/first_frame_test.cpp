@@ -11,6 +11,7 @@
 #include "core/codes.h"
 #include "core/emulator.h"
 #include "core/system.h"
+#include "tests/state/saved_image.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -67,13 +68,7 @@ class FirstFrame : public ::testing::TestWithParam<Case> {
   Image rom_;
 };
 
-Image save() {
-  Image image(Emulator::state_capacity());
-  std::uint32_t length = 0;
-  EXPECT_EQ(Emulator::save_state(image.data(), std::uint32_t(image.size()), length), StateSave::Saved);
-  image.resize(length);
-  return image;
-}
+using state_test::save;
 
 // The pictures of the next `frames` frames.
 std::vector<Picture> next_pictures(int frames) {

@@ -19,6 +19,7 @@
 #include "core/z80/serializer.h"
 #include "lib/bytes/little_endian.h"
 #include "tests/state/busy_cartridge.h"
+#include "tests/state/saved_image.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ TEST_P(StateLayoutTable, EveryBlockIsAsLongAsItsRow) {
 
 TEST_P(StateLayoutTable, TheTailNamesTheCartridgeAndKeepsTheRowsDrawn) {
   const Cartridge& c = GetParam();
-  Image image(Emulator::state_capacity());
-  std::uint32_t length = 0;
-  ASSERT_EQ(Emulator::save_state(image.data(), std::uint32_t(image.size()), length), StateSave::Saved);
-  image.resize(length);
+  const Image image = state_test::save();
   const Vdp& vdp = System::unit1.vdp;
   const std::uint32_t blocks = Emulator::state_size();
   const std::uint32_t rows = std::min<std::uint32_t>(vdp.out_row_count, L::most_picture_rows);

@@ -14,6 +14,7 @@
 #include "core/emulator.h"
 #include "core/state_layout.h"
 #include "tests/state/busy_cartridge.h"
+#include "tests/state/saved_image.h"
 
 namespace {
 
@@ -47,18 +48,8 @@ void load(const Setup& setup) {
     std::fill_n(ram, Emulator::memory_size(MemoryKind::CartRam), setup.ram_fill);
 }
 
-Image save() {
-  Image image(Emulator::state_capacity());
-  std::uint32_t length = 0;
-  EXPECT_EQ(Emulator::save_state(image.data(), std::uint32_t(image.size()), length), StateSave::Saved);
-  image.resize(length);
-  return image;
-}
-
-Image without_stamp(Image image) {
-  std::fill(image.begin() + 4, image.begin() + 12, 0);
-  return image;
-}
+using state_test::save;
+using state_test::without_stamp;
 
 Image battery_ram() {
   const std::uint8_t* ram = Emulator::memory_data(MemoryKind::CartRam);
