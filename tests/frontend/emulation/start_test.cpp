@@ -78,7 +78,7 @@ TEST_F(StartTest, BiosIsTakenWarnedAboutOrLeftOutBySystemRegionSettingAndFile) {
     if (c.expected == Outcome::Warning) {
       EXPECT_EQ(box_texts(),
                 std::vector<QString>{"bios error Warning: load_error:\n" + in_base(QStringLiteral("bios/missing.bin")) +
-                                     "\nthe file does not exist"});
+                                     "\nthe file does not exist\nbios_not_loaded"});
     } else {
       EXPECT_TRUE(boxes.boxes.empty());
     }
