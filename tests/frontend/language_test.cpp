@@ -218,6 +218,8 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "state_damaged", "state_linked",
       // the BIOS box's word that the game starts without it
       "bios_not_loaded",
+      // the options page's word that its options wait for the next start
+      "options_next_start",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;
