@@ -83,8 +83,16 @@ void App::hold_folder() {
 // settings still: it is kept as it is, and this session's are not written.
 void App::load_config() {
   QString reason;
+  QStringList too_long;
   config_read = true;
-  if (ConfigFile::load(config_path(), &reason)) return;
+  if (ConfigFile::load(config_path(), &reason, &too_long)) {
+    // The player's values gave way to their defaults: say which.
+    if (!too_long.isEmpty())
+      warn_about_file(QStringLiteral("cfg_too_long"), config_path(),
+                      QStringLiteral("longer than %1 characters: ").arg(max_setting_text_length) +
+                          too_long.join(QStringLiteral(", ")));
+    return;
+  }
   config_kept = holds_data(config_path());
   if (unmade_folder.isEmpty())
     warn_about_file(config_kept ? QStringLiteral("cfg_kept") : QStringLiteral("cfg_load"), config_path(), reason);

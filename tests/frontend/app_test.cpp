@@ -23,6 +23,7 @@
 #include "frontend/cheats/cheat_list.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/files/system_list.h"
+#include "frontend/settings/config_file.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/exception.h"
@@ -108,6 +109,22 @@ TEST_F(AppTest, FirstStartWarnsOnceAndWritesACompleteConfig) {
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
             shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+}
+
+// A setting too long to be used gives way to its default, and the start
+// says which, once, whatever else config.ini holds.
+TEST_F(AppTest, TheSettingsTooLongForConfigAreNamedAtTheStart) {
+  const QByteArray too_long(max_setting_text_length + 1, 'x');
+  base.write("config.ini", "audio_volume = 80\nsms_path_rom = " + too_long + "\nrecent3 = sms | " + too_long + "\n");
+  make_app().init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+  EXPECT_EQ(boxes.boxes[0].title, "Vantrel Warning");
+  EXPECT_EQ(boxes.boxes[0].text, english("cfg_too_long") + "\n" + base.path() + "config.ini\nlonger than " +
+                                     QString::number(max_setting_text_length) + " characters: sms_path_rom, recent3");
+  EXPECT_NE(english("cfg_too_long"), "cfg_too_long");
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 80);
+  EXPECT_EQ(Settings::get_string(setting::sms_path_rom), "");
 }
 
 TEST_F(AppTest, ConfigIsReadAtStartAndChangesAreWrittenAtExit) {

@@ -220,6 +220,8 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "bios_not_loaded",
       // the options page's word that its options wait for the next start
       "options_next_start",
+      // the settings of config.ini too long to be used
+      "cfg_too_long",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;
