@@ -89,13 +89,11 @@ void RomFile::set_path(const QString& path, Links links) {
 }
 
 int RomFile::type_from_name(const QString& path) {
-  // Never destroyed: the saves at an exit() read files after the
-  // destructors of what was made late have run.
-  static const std::vector<QRegularExpression>& patterns = *[] {
-    auto* compiled = new std::vector<QRegularExpression>;
+  static const std::vector<QRegularExpression> patterns = [] {
+    std::vector<QRegularExpression> compiled;
     for (const TypePattern& p : type_patterns) {
-      compiled->emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p.pattern)),
-                             QRegularExpression::DotMatchesEverythingOption);
+      compiled.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p.pattern)),
+                            QRegularExpression::DotMatchesEverythingOption);
     }
     return compiled;
   }();

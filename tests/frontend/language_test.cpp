@@ -216,6 +216,12 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "slot_unreadable",
       // a state file cut short, and the slots while Game Gears are linked
       "state_damaged", "state_linked",
+      // the BIOS box's word that the game starts without it
+      "bios_not_loaded",
+      // the options page's word that its options wait for the next start
+      "options_next_start",
+      // the settings of config.ini too long to be used
+      "cfg_too_long",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;
