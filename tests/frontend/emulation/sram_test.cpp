@@ -184,7 +184,10 @@ TEST_F(SramTest, ASaveAnotherCopyHoldsIsLeftToIt) {
   // A game that never writes its RAM leaves no file of its hold.
   QDir(in_base(QStringLiteral("sram"))).removeRecursively();
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
-  EXPECT_TRUE(file_exists(srm)) << "held while it runs";
+  {
+    OtherSaveCopy second(srm);
+    EXPECT_FALSE(second.held()) << "held while it runs";
+  }
   host->unload();
   EXPECT_FALSE(file_exists(srm));
 }
@@ -373,7 +376,8 @@ TEST_F(SramTest, AFolderChangedOntoASaveIsWrittenOnlyUnderItsHold) {
   EXPECT_EQ(box_texts().size(), 1u);
 }
 
-// A copy killed while it held a save that was not there left the hold's
+// A copy of an older version, whose hold was the lock of the save file
+// itself, killed while it held a save that was not there left the hold's
 // empty file; the next copy that holds it and still finds it empty at the
 // stop removes it.
 TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
@@ -382,6 +386,7 @@ TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
     OtherSaveCopy killed(srm);
     ASSERT_TRUE(killed.held());
   }
+  put(QStringLiteral("sram/game.srm"), {});
   ASSERT_TRUE(file_exists(srm));
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
   frames(2);
