@@ -14,7 +14,6 @@
 #include <unistd.h>
 
 #include "frontend/settings/settings.h"
-#include "frontend/support/msg_box.h"
 #include "tests/frontend/emulation/cart_fixture.h"
 
 namespace {
@@ -318,22 +317,12 @@ TEST_F(BatterySaveTest, ASaveReplacedDuringPlayIsToldOnceAndItsRamKept) {
       {"another user's link", true, [&] { plant_link(secret, srm(), true); }, "the file is a link another user made"},
   };
   const std::int64_t start_time = FakeDrivers::now;
-  std::vector<QString> told;
-  int open_boxes = 0;
-  struct SinkReset {
-    ~SinkReset() { MsgBox::set_sink(nullptr); }
-  } sink_reset;
-  MsgBox::set_sink([&](MsgBox::Kind, const QString&, const QString& text) {
-    told.push_back(text);
-    if (open_boxes == 3) return;  // boxes on boxes: enough to see them
-    ++open_boxes;
-    for (int turn = 0; turn < 5; ++turn) {
-      ++FakeDrivers::now;
-      frames(1);
-      host->save_sram_when_due();
-    }
-    --open_boxes;
+  BoxesThatRunTheLoop boxes_open(5, [&] {
+    ++FakeDrivers::now;
+    frames(1);
+    host->save_sram_when_due();
   });
+  std::vector<QString>& told = boxes_open.told;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.needs_root && !can_plant_as_another_user()) continue;

@@ -14,7 +14,6 @@
 #include "core/md5.h"
 #include "core/system.h"
 #include "frontend/settings/settings.h"
-#include "frontend/support/msg_box.h"
 #include "tests/frontend/emulation/cart_fixture.h"
 #include "tests/support/short_reads.h"
 
@@ -403,21 +402,11 @@ TEST_F(SramTest, AWriteThatFailsWhileTheGameRunsIsToldOnce) {
   const QString folder = in_base(QStringLiteral("blocker/sram"));
   Settings::set_string(setting::sms_path_sram, folder);
   const std::int64_t start_time = FakeDrivers::now;
-  std::vector<QString> told;
-  int open_boxes = 0;
-  struct SinkReset {
-    ~SinkReset() { MsgBox::set_sink(nullptr); }
-  } sink_reset;
-  MsgBox::set_sink([&](MsgBox::Kind, const QString&, const QString& text) {
-    told.push_back(text);
-    if (open_boxes == 3) return;  // boxes on boxes: enough to see them
-    ++open_boxes;
-    for (int turn = 0; turn < 3; ++turn) {
-      ++FakeDrivers::now;
-      host->save_sram_when_due();
-    }
-    --open_boxes;
+  BoxesThatRunTheLoop boxes_open(3, [&] {
+    ++FakeDrivers::now;
+    host->save_sram_when_due();
   });
+  const std::vector<QString>& told = boxes_open.told;
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   for (int second = 0; second < 40; ++second) {
