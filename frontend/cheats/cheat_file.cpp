@@ -34,6 +34,11 @@ bool keep_aside(const OwnPlace& place, const QString& path, QString& reason) {
     if (renameat2(place.folder(), place.name().c_str(), place.folder(), aside.c_str(), RENAME_NOREPLACE) == 0)
       return true;
     if (errno == EEXIST) continue;
+    // A file system that cannot rename without replacing: looked at first.
+    struct stat there;
+    if (errno == EINVAL && fstatat(place.folder(), aside.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (errno == ENOENT && renameat(place.folder(), place.name().c_str(), place.folder(), aside.c_str()) == 0)
+      return true;
     reason = QStringLiteral("cannot rename it to ") + path + suffix;
     return false;
   }
@@ -129,7 +134,7 @@ void CheatList::load(const QString& base_name, const QString& system_key) {
       if (taken.hold == SaveLock::Hold::Refused)
         warn_about_file(QStringLiteral("cheat_unreadable"), read_path_, taken.reason);
     } else if (hold_.file() >= 0 && lseek(hold_.file(), 0, SEEK_SET) == 0 &&
-               file.open(dup(hold_.file()), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+               file.open(fcntl(hold_.file(), F_DUPFD_CLOEXEC, 0), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
       read_whole_ = read_from(file);
       return;
     } else {

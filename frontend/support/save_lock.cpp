@@ -52,9 +52,13 @@ SaveLock::Taken SaveLock::take(const QString& path, OwnPlace::Folders folders) {
   release();
   path_ = path;
   place_ = OwnPlace(QFile::encodeName(path).toStdString(), folders);
-  if (!place_.found())
-    return {place_.failure() == OwnPlace::Failure::Refused ? Hold::Refused : Hold::Unheld,
-            QString::fromLocal8Bit(place_.error().c_str())};
+  if (!place_.found()) {
+    const QString reason = QString::fromLocal8Bit(place_.error().c_str());
+    // A walk that ended at something there (links that loop) did not end at
+    // a folder that could not be made: that may hold the player's save.
+    if (place_.failure() == OwnPlace::Failure::Other && holds_data(path)) unreadable_ = reason;
+    return {place_.failure() == OwnPlace::Failure::Refused ? Hold::Refused : Hold::Unheld, reason};
+  }
   std::string why;
   const std::string key = hold_key(place_, why);
   const PrivateLock::Taken hold = key.empty() ? PrivateLock::Taken::Unavailable : lock_.take(key, why);
