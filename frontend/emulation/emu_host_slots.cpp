@@ -60,8 +60,10 @@ void EmuHost::save_state() {
   std::vector<std::uint8_t> image(Emulator::state_size());
   StateFiles& files = StateFiles::instance();
   const bool taken = Emulator::save_state(image.data(), std::uint32_t(image.size()));
-  const bool saved =
-      taken && files.save(rom_file.base_name(), current_system.key, slot, image.data(), std::uint32_t(image.size()));
+  // The state carries the battery RAM: it is no more readable than the
+  // battery file.
+  const bool saved = taken && files.save(rom_file.base_name(), current_system.key, slot, image.data(),
+                                         std::uint32_t(image.size()), battery_save.widest_copy_mode());
   const QString reason = taken && !saved ? cause(files.error()) : QString();
   files.clear();
   if (!saved) {

@@ -212,6 +212,8 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "cheat_active_limit", "cheat_description_invalid",
       // the start's words on its folder
       "data_folder_error", "folder_in_use", "cfg_kept", "cfg_kept_at_end",
+      // a battery file another program holds, or replaced during play
+      "sram_locked_elsewhere", "sram_replaced",
       // a slot whose file is there but cannot be read
       "slot_unreadable",
       // a state file cut short, and the slots while Game Gears are linked
