@@ -365,4 +365,48 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   Settings::set_int(setting::gg_gear_to_gear, 0);
 }
 
+mode_t mode_of(const QString& path) {
+  struct stat info;
+  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+// A state carries the game's battery RAM: it is never more readable than
+// the battery file, whether the slot's file is new or was wider before;
+// a game whose battery file is not there yet, or that has none, gets the
+// umask's mode as before.
+TEST_F(SlotsTest, AStateIsNoMoreReadableThanTheBatteryFileItCarries) {
+  const mode_t old_mask = umask(022);
+  std::vector<std::uint8_t> save(default_sram_size, 0x5A);
+  const QString srm = put(QStringLiteral("sram/game.srm"), save);
+  chmod(QFile::encodeName(srm).constData(), 0600);
+  const QString wider = put(QStringLiteral("savestate/game.sa1"), {1, 2, 3});
+  chmod(QFile::encodeName(wider).constData(), 0644);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
+  frames(2);
+  struct Case {
+    int slot;
+    mode_t battery, state;
+  };
+  for (const Case& c : {Case{0, 0600, 0600}, Case{1, 0600, 0600}, Case{2, 0640, 0640}, Case{3, 0444, 0444}}) {
+    SCOPED_TRACE(c.slot);
+    chmod(QFile::encodeName(srm).constData(), c.battery);
+    Settings::set_int(setting::save_slot, c.slot);
+    host->save_state();
+    EXPECT_EQ(message(), "Saved in " + std::to_string(c.slot + 1));
+    EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/game.sa%1").arg(c.slot))), c.state);
+  }
+  host->unload();
+  QFile::remove(srm);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
+  Settings::set_int(setting::save_slot, 4);
+  host->save_state();
+  EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/game.sa4"))), 0644u) << "with no battery file yet";
+  host->unload();
+  ASSERT_TRUE(start(rom(), "sms"));
+  Settings::set_int(setting::save_slot, 5);
+  host->save_state();
+  EXPECT_EQ(mode_of(slot_file(5)), 0644u) << "without battery RAM";
+  umask(old_mask);
+}
+
 }  // namespace
