@@ -80,3 +80,6 @@ void Machine::walk() {
 
 // A member the class inherits, called bare.
 void Relay::forward() { send(1); }
+
+// What sets the pointer Relay::send calls.
+void Relay::aim(void (*to)(int)) { target = to; }

@@ -11,6 +11,7 @@ class Relay final : public Base {
     if (target) target(value);
   }
   void forward();
+  void aim(void (*to)(int));
   void (*target)(int) = nullptr;
 };
 
