@@ -396,7 +396,7 @@ function parameters_at(path, start, re,   text, j, k, c, depth) {
 # the classes that hold cls, for a nested one), or, if none is, bare inside
 # the class, struct or namespace. Returns the count.
 function definitions_of(cls, name, params, path,   type, re, count, from, limit, start, i, end, pass) {
-  type = "^[ \t]*([A-Za-z_][A-Za-z0-9_:<>,*&]*[ \t*&]+)*"
+  type = "^[ \t]*((\\[\\[[^]]*\\]\\]|[A-Za-z_][A-Za-z0-9_:<>,*&]*)[ \t*&]+)*"
   count = 0
   for (pass = cls != "" ? 1 : 2; pass <= 2 && !count; pass++) {
     from = 1

@@ -49,6 +49,7 @@ class Machine {
  public:
   int frame(int n);
   bool late_brace(int n);
+  int attributed(int n);
   void power();
   void show();
   void show_through();
