@@ -376,7 +376,7 @@ TEST_F(AppTest, AStoppedProgramWaitsOnNoBoxAtTheEnd) {
 }
 
 // Qt ends the program with exit() from inside the event loop when the X
-// server goes away: the battery RAM of the game that runs and config.ini
+// server goes away: the battery save of the game that runs and config.ini
 // are written all the same, also to a battery folder changed while the
 // game ran, whose road reads files with what the start had not made yet.
 // In a process of its own, which the exit ends.
