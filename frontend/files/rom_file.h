@@ -1,5 +1,5 @@
 // RomFile: one emulator file in memory. It reads a cartridge, BIOS,
-// battery-RAM or save-state file whole, plain or out of a gzip, zip, RAR, 7z,
+// battery save or save-state file whole, plain or out of a gzip, zip, RAR, 7z,
 // tar or bzip2 file, and writes one back atomically. It also names a
 // cartridge's companion files through base_name().
 //

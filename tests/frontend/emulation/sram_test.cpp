@@ -1,4 +1,4 @@
-// Battery RAM through a stop and the next start, for each system: the game's
+// Battery saves through a stop and the next start, for each system: the game's
 // save comes back, an erased save is written too, and a file the RAM does
 // not fit is read as far as it goes.
 #include <gtest/gtest.h>
