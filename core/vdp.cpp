@@ -384,7 +384,7 @@ void Vdp::emit_frame() {
 
 void Vdp::validate_pixels(std::uint16_t* frame, std::uint32_t count, int format) {
   std::uint16_t mask = 0x3F;
-  if (format == ColorFormat::SmsTms || format == ColorFormat::Sg1000) mask = 0x0F;
+  if (format == ColorFormat::SmsTms || format == ColorFormat::Sg1000 || format == ColorFormat::GameGearTms) mask = 0x0F;
   if (format == ColorFormat::GameGear) mask = 0x0FFF;
   for (std::uint32_t i = 0; i < count; ++i) frame[i] &= mask;
 }
