@@ -204,7 +204,8 @@ void Vdp::start_queued_access() {
 
 bool Vdp::is_slot(unsigned d) const {
   if (v_region == Blanking) return true;
-  if (v_region == Active && display_on) return VdpSlots::on_displayed_line(d, slot_period);
+  if (v_region == Active && display_on)
+    return VdpSlots::on_displayed_line(d, text_installed_ ? VdpSlots::text_period : slot_period);
   return d <= VdpSlots::last_picture_dot || (d >= VdpSlots::first_tail && !(d & 1));
 }
 

@@ -399,7 +399,10 @@ inline constexpr Vdp::Renderer Vdp::mode4_renderer = {
 inline unsigned Vdp::first_slot_after(unsigned d) const {
   const unsigned next = d + 1;
   if (v_region == Blanking) return next;
-  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (v_region == Active && display_on) {
+    if (text_installed_) return VdpSlots::text_after.of[d];
+    return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  }
   if (next <= VdpSlots::last_picture_dot) return next;
   return std::max(VdpSlots::first_tail, (next + 1) & ~1u);
 }
