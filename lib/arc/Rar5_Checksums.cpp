@@ -121,7 +121,7 @@ arc_error read_rar5_sums(File_Reader& in, std::vector<Rar5_Member_Sum>* out) {
     ARC_RETURN_ERR(in.read_avail(head, &got));
     Cursor size_field{head + 4, head + got};
     const uint64_t size = size_field.vint();
-    if (got < 5 || size_field.bad || size == 0 || int64_t(size) > max_header_size) return arc_err_file_corrupt;
+    if (got < 5 || size_field.bad || size == 0 || size > uint64_t(max_header_size)) return arc_err_file_corrupt;
     const int64_t start = pos + (size_field.p - head);
     try {
       header.resize(size);
