@@ -31,11 +31,13 @@ struct After {
   }
 };
 
-inline constexpr After mode4_after(20);
-inline constexpr After tms_after(32);
-// Text mode fetches only a name and a pattern byte for each cell of 6
-// pixels, and no colours or sprites: a slot is free in every cell.
-inline constexpr unsigned text_period = 6;
+// The slot periods: Mode 4's, and the TMS9918's in the modes that fetch
+// colours and sprites. Text mode fetches only a name and a pattern byte for
+// each cell of 6 pixels, and no colours or sprites: a slot is free in every
+// cell.
+inline constexpr unsigned mode4_period = 20, tms_period = 32, text_period = 6;
+inline constexpr After mode4_after(mode4_period);
+inline constexpr After tms_after(tms_period);
 inline constexpr After text_after(text_period);
 
 }  // namespace VdpSlots

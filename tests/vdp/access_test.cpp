@@ -155,37 +155,42 @@ TEST(VdpAccess, RegisterWrites) {
 }  // namespace
 
 // The chip skips to the next access slot at once: it must be the first dot
-// the slot rule lets an access through, on every kind of line, in Mode 4 and
-// in Text mode, which has slots of its own.
+// the slot rule lets an access through, on every kind of line, in the
+// modes of each slot period and in Text mode, which has slots of its own.
 TEST(VdpAccess, FirstSlotAfterADotIsTheFirstTheSlotRuleLetsThrough) {
-  for (std::uint8_t reg1 : {std::uint8_t(0), VdpReg1::M1}) {
+  const struct {
+    int system;
+    std::uint8_t reg0, reg1;
+    std::uint8_t mode;
+  } cases[] = {
+      {SystemType::Sms, VdpReg0::M4 | VdpReg0::M2, 0, VdpMode::Mode4},
+      {SystemType::Sg1000, VdpReg0::M2, 0, VdpMode::Graphics2},
+      {SystemType::Sms, 0, VdpReg1::M1, VdpMode::Text},
+      {SystemType::Sg1000, 0, VdpReg1::M1, VdpMode::Text},
+  };
+  for (const auto& c : cases) {
     Script script;
-    script.reg(0, 0).reg(1, std::uint8_t(reg1 | VdpReg1::DisplayEnable));
+    script.reg(0, c.reg0).reg(1, std::uint8_t(c.reg1 | VdpReg1::DisplayEnable));
     headless::Session session;
-    session.load(reg1 ? script.image() : Script().image(), SystemType::Sms, Region::Usa);
+    session.load(script.image(), c.system, Region::Usa);
     session.run_frames(2);
     Vdp& chip = vdp();
-    ASSERT_EQ(chip.mode, reg1 ? VdpMode::Text : VdpMode::Mode4);
+    ASSERT_EQ(chip.mode, c.mode);
     const int region = chip.v_region;
     const bool display = chip.display_on;
-    const std::uint32_t period = chip.slot_period;
     for (int kind : {Vdp::Active, Vdp::BottomBorder, Vdp::Blanking, Vdp::TopBorder}) {
       for (bool on : {false, true}) {
-        for (std::uint32_t p : {20u, 32u}) {
-          chip.v_region = kind;
-          chip.display_on = on;
-          chip.slot_period = p;
-          for (unsigned d = 0; d < UnitTiming::dots_per_line; ++d) {
-            unsigned expected = d + 1;
-            while (!chip.is_slot(expected)) ++expected;
-            ASSERT_EQ(chip.first_slot_after(d), expected) << "mode " << int(chip.mode) << " line kind " << kind
-                                                          << " display " << on << " period " << p << " dot " << d;
-          }
+        chip.v_region = kind;
+        chip.display_on = on;
+        for (unsigned d = 0; d < UnitTiming::dots_per_line; ++d) {
+          unsigned expected = d + 1;
+          while (!chip.is_slot(expected)) ++expected;
+          ASSERT_EQ(chip.first_slot_after(d), expected)
+              << "mode " << int(c.mode) << " line kind " << kind << " display " << on << " dot " << d;
         }
       }
     }
     chip.v_region = region;
     chip.display_on = display;
-    chip.slot_period = period;
   }
 }
