@@ -57,6 +57,30 @@ struct InputId {
   };
 };
 
+// What a save-state image is to the cartridge unit 1 runs, asked without
+// loading it. Fits and Unrecorded load; the others are refused.
+struct StateFit {
+  enum : int {
+    Fits = 0,            // made from this cartridge on this console
+    Unrecorded = 1,      // made before states named their cartridge, and of this one's length
+    OtherCartridge = 2,  // made from another cartridge
+    OtherConsole = 3,    // made on another console (or a Game Gear cartridge in the other mode)
+    CutShort = 4,        // shorter than any image of this cartridge
+    Damaged = 5,         // of another version, or with fields no image holds
+    NoStates = 6,        // nothing loaded, or a linked Game Gear: no state fits
+  };
+};
+
+// How a save ended.
+struct StateSave {
+  enum : int {
+    Saved = 0,
+    NoStates = 1,     // nothing loaded, or a linked Game Gear
+    NoRoom = 2,       // the buffer is smaller than the state capacity, or memory ran out
+    NoSavePoint = 3,  // the processor stayed halted through the frame: try again once it runs
+  };
+};
+
 // A cartridge copier puts 512 bytes of its own in front of the image, which
 // otherwise comes in whole 8 KiB pages: the size alone tells them apart.
 constexpr std::uint32_t copier_header_size = 512;

@@ -85,8 +85,11 @@ class Vdp final : public Mmio, public Processor {
   void update_mode();
   void update_borders();
   // After a state load, once the mode is installed: the fields whose bounds
-  // follow the mode, and the part of the frame drawn before the save point.
+  // follow the mode.
   void finish_load();
+  // After a load of an image that does not keep the picture: what can be
+  // drawn again of the frame in progress at the save point.
+  void redraw_frame_in_progress();
   // A register write (which may change the interrupt enables) has not yet
   // been performed.
   bool register_write_waiting() const { return ready_access == RegisterWrite; }
@@ -101,6 +104,9 @@ class Vdp final : public Mmio, public Processor {
   bool is_slot(unsigned dot_number) const;
   unsigned first_slot_after(unsigned dot_number) const;
   void serialize(Serializer& stream);
+  // The rows of the frame in progress drawn before the save point, the row
+  // being drawn among them: all the frame will send of what lies above it.
+  void serialize_picture(Serializer& stream);
 
   std::uint16_t* frame_row(unsigned row) { return frame_buffer_.get() + row * frame_width; }
   std::uint16_t* frame_buffer() { return frame_buffer_.get(); }
@@ -257,7 +263,6 @@ class Vdp final : public Mmio, public Processor {
   std::int32_t sprite_line(unsigned line_number) const;
   bool consider_sprite(int top, int h, unsigned zoom, unsigned limit);
   unsigned sprite_limit() const { return mode4_installed_ ? mode4_sprite_limit : tms_sprite_limit; }
-  void redraw_frame_in_progress();
   void redraw_columns(unsigned count);
   unsigned frame_lines() const;
   std::uint8_t vram(unsigned address) const { return vram_[address & kVramMask]; }

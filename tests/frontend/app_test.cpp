@@ -3,11 +3,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -17,17 +19,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/emulator.h"
 #include "devkit/frontend_harness/fake_drivers.h"
 #include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/app.h"
 #include "frontend/cheats/cheat_list.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/files/system_list.h"
+#include "frontend/main_window/mgui.h"
 #include "frontend/settings/config_file.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/exception.h"
 #include "frontend/support/folder_lock.h"
+#include "frontend/support/language.h"
 #include "frontend/support/user_file.h"
 #include "tests/frontend/app_probe.h"
 #include "tests/support/full_disk.h"
@@ -490,6 +495,65 @@ TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
     }
     EXPECT_EQ(QString::fromLatin1(shell_test::read_file(note)), "after the saves");
   }
+}
+
+// F8 and File > Load state, through the main window and the program's link
+// to the emulation host, on a slot that another game of the same name
+// filled: its label says whose it is, both refuse it in the language's
+// words, and the battery save after the stop is this game's, not the other
+// game's blank RAM.
+TEST_F(AppTest, TheMenuAndF8RefuseAnotherGamesState) {
+  const std::vector<std::uint8_t> image = harness::fixture("sram_game", 32 * 1024);
+  QByteArray game(reinterpret_cast<const char*>(image.data()), int(image.size()));
+  QByteArray other = game;
+  other[0x80] = 1;     // it erases its battery RAM
+  other[0x90] = 0x47;  // a digest of its own
+  const QString rom = base.write("roms/hello.sms", game);
+  const QString other_rom = base.write("elsewhere/hello.sms", other);
+  base.write("config.ini", "\n");
+  make_app().init();
+  EmuHost& host = *EmuHost::instance;
+  MGui* main = main_window();
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(host.load_cart(other_rom, find_system("sms")));
+  host.run_frame();
+  Settings::set_int(setting::save_slot, 3);
+  host.save_state();
+  host.unload();
+  const QByteArray save(8192, 0x5A);
+  base.write("sram/hello.srm", save);
+
+  ASSERT_TRUE(host.load_cart(rom, find_system("sms")));
+  host.run_frame();
+  // The program's language (another Language would take its place).
+  const auto words = [](const char* key) { return Language::instance()->translate(QString::fromLatin1(key)); };
+  const auto action = [&](const QString& text) -> QAction* {
+    for (QAction* a : main->findChildren<QAction*>())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  EXPECT_TRUE(action("4 - " + words("slot_other_game"))) << "the slot's label";
+  const std::vector<std::uint8_t> ram = [] {
+    const std::uint8_t* bytes = Emulator::memory_data(MemoryKind::CartRam);
+    return std::vector<std::uint8_t>(bytes, bytes + Emulator::memory_size(MemoryKind::CartRam));
+  }();
+  const std::string refused = (words("state_other_game") + "4").toStdString();
+  QAction* load_state = action(words("load_state"));
+  ASSERT_TRUE(load_state);
+  Settings::set_int(setting::save_slot, 3);
+  load_state->trigger();
+  EXPECT_EQ(drivers.screens[0]->message, refused);
+  drivers.screens[0]->message.clear();
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QTest::keyClick(main, Qt::Key_F8);
+  EXPECT_EQ(drivers.screens[0]->message, refused);
+  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), Emulator::memory_data(MemoryKind::CartRam)));
+  main->hide();  // while the host it tells of focus changes is there
+  host.unload();
+  EXPECT_EQ(shell_test::read_file(base.path() + "sram/hello.srm"),
+            QByteArray(reinterpret_cast<const char*>(ram.data()), int(ram.size())));
 }
 
 // Another process holding the base folder as a running copy does.

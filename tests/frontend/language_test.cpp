@@ -218,6 +218,10 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "slot_unreadable",
       // a state file cut short, and the slots while Game Gears are linked
       "state_damaged", "state_linked",
+      // a state of another game or console, in a message and a slot's label
+      "state_other_game", "state_other_console", "slot_other_game", "slot_other_console",
+      // a state that cannot be taken now
+      "state_halted",
       // the BIOS box's word that the game starts without it
       "bios_not_loaded",
       // the options page's word that its options wait for the next start
