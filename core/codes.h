@@ -29,10 +29,11 @@ struct MapperKind {
 // What a frame's 16-bit pixel holds.
 struct ColorFormat {
   enum : int {
-    Sms = 0,       // 6-bit colour --BBGGRR
-    SmsTms = 1,    // TMS9918 colour index 0-15 drawn by the Master System video chip
-    Sg1000 = 2,    // TMS9918 colour index 0-15 of the SG-1000
-    GameGear = 3,  // 12-bit colour ----BBBBGGGGRRRR
+    Sms = 0,          // 6-bit colour --BBGGRR
+    SmsTms = 1,       // TMS9918 colour index 0-15 drawn by the Master System video chip
+    Sg1000 = 2,       // TMS9918 colour index 0-15 of the SG-1000
+    GameGear = 3,     // 12-bit colour ----BBBBGGGGRRRR
+    GameGearTms = 4,  // TMS9918 colour index 0-15 drawn by the Game Gear video chip
   };
 };
 

@@ -109,7 +109,8 @@ std::uint32_t memory_size(int kind) {
     case MemoryKind::WorkRam:
       return first.system_type == SystemType::Sg1000 ? first.sg_ram.size() : first.work_ram.size();
     case MemoryKind::VideoRam: return first.video_ram.size();
-    case MemoryKind::CartRam: return first.battery_ram.size();
+    // The unload frees the battery RAM but leaves the unit's view of it.
+    case MemoryKind::CartRam: return first.cart.loaded ? first.battery_ram.size() : 0;
     default: return 0;
   }
 }

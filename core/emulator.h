@@ -58,7 +58,18 @@ int classify_state(const std::uint8_t* image, std::uint32_t size);
 // True when the image was loaded: only one that classify_state finds Fits
 // or Unrecorded; any other leaves the running game and its RAM as they were.
 bool load_state(const std::uint8_t* image, std::uint32_t size);
+// Unit 1's memory of `kind` (MemoryKind); null for any other kind and while
+// no cartridge is loaded. MemoryKind::CartRam is the cartridge's battery
+// RAM (or serial EEPROM array), null when it has none: the load makes it
+// (load_sms_mapped's is the caller's own buffer), and it is good until
+// unload() or the next load, which free it. The game writes it inside
+// run_frame() and save_state(), and load_state() puts a state's copy in it,
+// all on the caller's thread; between those calls the host may read and
+// fill it there (a save file at the start), with no lock. Another thread
+// must not touch it while one of them runs.
 std::uint8_t* memory_data(int kind);
+// The byte size of the same memory, also while no cartridge is loaded: 0
+// for any other kind and for no battery RAM.
 std::uint32_t memory_size(int kind);
 
 }  // namespace Emulator

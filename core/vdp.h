@@ -387,7 +387,11 @@ class Vdp final : public Mmio, public Processor {
   bool mode4_installed_ = true;
   bool graphics2_installed_ = false;
   bool text_installed_ = false;  // no sprites are evaluated
-  bool pixels_suspect_ = true;   // the frame may hold pixels of another format
+  // The slots of a displayed active line under the installed mode: every
+  // slot period, or in Text mode every cell.
+  unsigned displayed_period_ = VdpSlots::mode4_period;
+  const VdpSlots::After* displayed_slots_ = &VdpSlots::mode4_after;
+  bool pixels_suspect_ = true;  // the frame may hold pixels of another format
 
   friend class System;
 };
@@ -404,7 +408,7 @@ inline constexpr Vdp::Renderer Vdp::mode4_renderer = {
 inline unsigned Vdp::first_slot_after(unsigned d) const {
   const unsigned next = d + 1;
   if (v_region == Blanking) return next;
-  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (v_region == Active && display_on) return displayed_slots_->of[d];
   if (next <= VdpSlots::last_picture_dot) return next;
   return std::max(VdpSlots::first_tail, (next + 1) & ~1u);
 }

@@ -93,8 +93,10 @@ void EmuHost::save_state() {
   StateFiles& files = StateFiles::instance();
   std::uint32_t length = 0;
   const int taken = Emulator::save_state(image.data(), std::uint32_t(image.size()), length);
-  const bool saved =
-      taken == StateSave::Saved && files.save(rom_file.base_name(), current_system.key, slot, image.data(), length);
+  // The state carries the battery RAM: it is no more readable than the
+  // battery file.
+  const bool saved = taken == StateSave::Saved && files.save(rom_file.base_name(), current_system.key, slot,
+                                                             image.data(), length, battery_save.widest_copy_mode());
   QString reason;
   if (taken == StateSave::NoSavePoint)
     reason = Language::instance()->translate(QStringLiteral("state_halted"));

@@ -1,4 +1,4 @@
-// Where a system keeps one kind of its files (battery RAM, save states,
+// Where a system keeps one kind of its files (battery saves, save states,
 // cheat lists). By default each system has a folder of its own inside the
 // data folder's folder of the kind ("sram/gg"): collections name one
 // title's versions for two consoles alike, and their saves must never meet.

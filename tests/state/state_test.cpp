@@ -16,6 +16,7 @@
 #include "core/system.h"
 #include "lib/bytes/little_endian.h"
 #include "tests/state/busy_cartridge.h"
+#include "tests/state/saved_image.h"
 
 namespace {
 
@@ -73,18 +74,8 @@ void start(std::uint32_t ram_size = 0, int region = Region::Japan) {
   Emulator::power();
 }
 
-Image save() {
-  Image image(Emulator::state_capacity());
-  std::uint32_t length = 0;
-  EXPECT_EQ(Emulator::save_state(image.data(), std::uint32_t(image.size()), length), StateSave::Saved);
-  image.resize(length);
-  return image;
-}
-
-Image without_stamp(Image image) {
-  std::fill(image.begin() + 4, image.begin() + 12, 0);
-  return image;
-}
+using state_test::save;
+using state_test::without_stamp;
 
 TEST(StateImage, SizeIsTheBlocksPlusTheCartridgeRam) {
   start();
