@@ -32,8 +32,12 @@ const std::uint8_t* StateFiles::load(const QString& base_name, const QString& sy
   return load_path(slot_path(base_name, system_key, slot));
 }
 
+QString StateFiles::former_slot_path(const QString& base_name, const QString& system_key, int slot) {
+  return former_shared_file(system_key, QStringLiteral("savestate"), slot_file_name(base_name, slot));
+}
+
 const std::uint8_t* StateFiles::load_former(const QString& base_name, const QString& system_key, int slot) {
-  return load_path(former_shared_file(system_key, QStringLiteral("savestate"), slot_file_name(base_name, slot)));
+  return load_path(former_slot_path(base_name, system_key, slot));
 }
 
 const std::uint8_t* StateFiles::load_path(const QString& path) {

@@ -18,19 +18,6 @@
 
 namespace {
 
-constexpr uid_t other_user = 65534;  // nobody
-
-// Only root can plant a link or a file as another user.
-bool can_plant_as_another_user() { return geteuid() == 0; }
-
-void plant_link(const QString& target, const QString& at, bool by_another_user) {
-  const QByteArray link = QFile::encodeName(at);
-  ASSERT_EQ(symlink(QFile::encodeName(target).constData(), link.constData()), 0);
-  if (by_another_user) {
-    ASSERT_EQ(lchown(link.constData(), other_user, other_user), 0);
-  }
-}
-
 bool is_link(const QString& path) {
   struct stat info;
   return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);

@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/codes.h"
 #include "core/emulator.h"
@@ -223,6 +228,82 @@ TEST_F(SystemSavesTest, AnErasedSaveFoundInTheSharedFolderStaysErased) {
   EXPECT_EQ(cart_ram()[0], 0) << "the old save came back";
   host->unload();
   EXPECT_EQ(file_bytes(srm), old_save);
+}
+
+// The shared folder's old files take the road the game's own files take:
+// one reached through another user's link, another user's, or with a second
+// hard link (to the player's private file, which it reads as) is neither
+// read nor written and is told as the game's own would be. The game's own
+// battery save and cheat list are not written either, so as not to hide the
+// old ones behind them.
+TEST_F(SystemSavesTest, AnOldFileNotThePlayersAloneIsRefusedAsTheGamesOwnWouldBe) {
+  struct Plant {
+    const char* what;
+    bool needs_root;
+    std::function<void(const QString& secret, const QString& at)> plant;
+    const char* reason;
+  };
+  const Plant plants[] = {
+      {"a second hard link to a private file", false,
+       [](const QString& secret, const QString& at) {
+         ASSERT_EQ(link(QFile::encodeName(secret).constData(), QFile::encodeName(at).constData()), 0);
+       },
+       "the file has more than one hard link"},
+      {"another user's link to a private file", true,
+       [](const QString& secret, const QString& at) { plant_link(secret, at, true); },
+       "the file is a link another user made"},
+      {"another user's file", true,
+       [](const QString& secret, const QString& at) {
+         ASSERT_TRUE(QFile::copy(secret, at));
+         ASSERT_EQ(chown(QFile::encodeName(at).constData(), other_user, other_user), 0);
+       },
+       "the file belongs to another user"},
+  };
+  struct Old {
+    const char* kind;
+    const char* name;
+    QByteArray bytes;
+  };
+  const Old olds[] = {
+      {"sram", "game.srm", QByteArray("\x09PRIVATE")},
+      {"cheat", "game.cht", QByteArray("00c0ff:01|private\n")},
+      {"savestate", "game.sa0", QByteArray("PRIVATE STATE")},
+  };
+  for (const Plant& p : plants) {
+    SCOPED_TRACE(p.what);
+    if (p.needs_root && !can_plant_as_another_user()) continue;
+    remove_saves();
+    QDir(in_base(QStringLiteral("private"))).removeRecursively();
+    boxes.boxes.clear();
+    for (const Old& old : olds) {
+      const QString secret = base.write(QStringLiteral("private/") + QLatin1String(old.name), old.bytes);
+      ASSERT_EQ(chmod(QFile::encodeName(secret).constData(), 0600), 0);
+      ASSERT_TRUE(QDir().mkpath(in_base(QString::fromLatin1(old.kind))));
+      p.plant(secret, in_base(QString::fromLatin1(old.kind) + QLatin1Char('/') + QLatin1String(old.name)));
+    }
+
+    const Found found = start_and_look({"sms", "roms/game.sms", true});
+    EXPECT_EQ(found.count, 1) << "the old battery save was read";
+    EXPECT_TRUE(found.cheats.isEmpty()) << "the old cheat list was read";
+    EXPECT_TRUE(windows.slot_unreadable[0]) << "the old state's slot shows as empty";
+    Settings::set_int(setting::save_slot, 0);
+    host->load_state();
+    EXPECT_EQ(message(), std::string("state_unreadable1: ") + p.reason);
+    ASSERT_TRUE(CheatList::instance().add(QStringLiteral("00c000:01"), QStringLiteral("mine"), false));
+    host->unload();
+
+    const QString reason = QLatin1Char('\n') + QLatin1String(p.reason);
+    EXPECT_EQ(
+        box_texts(),
+        (std::vector<QString>{
+            QStringLiteral("Vantrel Warning: cheat_unreadable\n") + in_base(QStringLiteral("cheat/game.cht")) + reason,
+            QStringLiteral("Vantrel Warning: sram_unreadable\n") + in_base(QStringLiteral("sram/game.srm")) + reason,
+            QStringLiteral("Vantrel Warning: cheat_save\n") + in_base(QStringLiteral("cheat/game.cht")) + reason}));
+    EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/sms/game.srm")))) << "a new save hides the old one";
+    EXPECT_FALSE(file_exists(in_base(QStringLiteral("cheat/sms/game.cht")))) << "a new list hides the old one";
+    for (const Old& old : olds)
+      EXPECT_EQ(shell_test::read_file(in_base(QStringLiteral("private/") + QLatin1String(old.name))), old.bytes);
+  }
 }
 
 // With folders of the player's the files are where they were, and the
