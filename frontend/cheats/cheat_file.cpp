@@ -128,8 +128,9 @@ bool CheatList::save(const QString& base_name, const QString& system_key) {
     saved = !place.found() || unlinkat(place.folder(), place.name().c_str(), 0) == 0 || errno == ENOENT;
     if (!saved) reason = QStringLiteral("cannot delete it");
   } else if (saved) {
+    // A copy of the old list is no more readable than it.
     const QByteArray text = file_text(*this);
-    reason = hold.write(text.constData(), std::size_t(text.size()));
+    reason = hold.write(text.constData(), std::size_t(text.size()), from_former ? hold_.mode() : 07777u);
     saved = reason.isEmpty();
   }
   if (!saved) {

@@ -33,6 +33,7 @@ void BatterySave::forget() {
   refused_path_.clear();
   refused_cause_.clear();
   leave_file_alone_ = false;
+  carried_mode_ = 07777;
   write_failure_told_ = false;
   looked_for_file_at_ = -1;
 }
@@ -89,7 +90,9 @@ BatterySave::Found BatterySave::hold_and_read(const QString& path, bool into_ram
 // hold it; the shared folder is never made.
 BatterySave::Found BatterySave::read_former(const QString& path) {
   SaveLock hold;
-  return take_and_read(hold, path, OwnPlace::Folders::MustExist, ram_, tail_);
+  const Found found = take_and_read(hold, path, OwnPlace::Folders::MustExist, ram_, tail_);
+  if (found.ok) carried_mode_ = hold.mode();
+  return found;
 }
 
 QString BatterySave::read(const SaveLock& hold, std::uint8_t* ram, std::vector<std::uint8_t>& tail) const {
@@ -167,8 +170,9 @@ bool BatterySave::write(bool at_stop) {
   }
   std::vector<std::uint8_t> bytes(ram_, ram_ + size_);
   bytes.insert(bytes.end(), tail_.begin(), tail_.end());
-  const QString error = hold_.write(bytes);
+  const QString error = hold_.write(reinterpret_cast<const char*>(bytes.data()), bytes.size(), carried_mode_);
   if (error.isEmpty()) {
+    carried_mode_ = 07777;  // the own file carries the RAM now
     watch_.written(ram_, size_);
     write_failure_told_ = false;
     return true;
@@ -190,7 +194,7 @@ void BatterySave::write_when_due(std::int64_t now) {
   if (watch_.due(ram_, size_, now) && !write(false)) watch_.failed(now);
 }
 
-unsigned BatterySave::widest_copy_mode() const { return ram_ ? hold_.mode() : 07777u; }
+unsigned BatterySave::widest_copy_mode() const { return ram_ ? hold_.mode() & carried_mode_ : 07777u; }
 
 void BatterySave::stop() {
   write(true);

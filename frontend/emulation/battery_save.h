@@ -10,7 +10,8 @@
 //   beyond the RAM (the tail) are written back after it. A game without a
 //   file of its own in its system's default folder reads the one the folder
 //   all systems shared kept (see former_shared_file), by the same road and
-//   under a hold for the read, and writes only its own from then on.
+//   under a hold for the read, and writes only its own from then on; its
+//   first file there is no more readable than the old one.
 // - A file that is there but could not be read, is reached through a link
 //   another user made, or is not the player's alone, is told and never
 //   written over; when that is the shared folder's old file, the game's own
@@ -101,6 +102,10 @@ class BatterySave {
   // The file at path_ may hold a save of the player's that could not be
   // read, or is another copy's or another user's: it is never written.
   bool leave_file_alone_ = false;
+  // The widest permissions of the file the RAM was read from while that is
+  // not the save's own (the shared folder's old file), until the first
+  // write; any otherwise.
+  unsigned carried_mode_ = 07777;
   // A new place refused and told: not told again.
   QString refused_path_;
   // Why the held file's place, taken by something else while the game ran,

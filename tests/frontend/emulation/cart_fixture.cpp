@@ -1,6 +1,7 @@
 #include "tests/frontend/emulation/cart_fixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -68,6 +69,11 @@ std::vector<std::uint8_t> file_bytes(const QString& path) {
 }
 
 bool file_exists(const QString& path) { return QFileInfo::exists(path); }
+
+mode_t mode_of(const QString& path) {
+  struct stat info;
+  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
 
 bool can_plant_as_another_user() { return geteuid() == 0; }
 

@@ -44,6 +44,8 @@ class CartTest : public HostTest {
 // The bytes of a file, empty when it cannot be read.
 std::vector<std::uint8_t> file_bytes(const QString& path);
 bool file_exists(const QString& path);
+// The file's permission bits, or 07777 when there is none.
+mode_t mode_of(const QString& path);
 
 constexpr uid_t other_user = 65534;  // nobody
 // Only root can plant a link or a file as another user.

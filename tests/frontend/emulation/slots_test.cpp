@@ -365,11 +365,6 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   Settings::set_int(setting::gg_gear_to_gear, 0);
 }
 
-mode_t mode_of(const QString& path) {
-  struct stat info;
-  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
-}
-
 // A state carries the game's battery RAM: it is never more readable than
 // the battery file, whether the slot's file is new or was wider before;
 // a game whose battery file is not there yet, or that has none, gets the

@@ -306,6 +306,30 @@ TEST_F(SystemSavesTest, AnOldFileNotThePlayersAloneIsRefusedAsTheGamesOwnWouldBe
   }
 }
 
+// What the game's own place copies of an old file (its battery save, and a
+// state that carries it, its cheat list) is no more readable than the old
+// file.
+TEST_F(SystemSavesTest, ACopyOfAnOldFileIsNoMoreReadableThanIt) {
+  const mode_t old_mask = umask(022);
+  std::vector<std::uint8_t> old_save(default_sram_size);
+  old_save[0] = 5;
+  const QString srm = put(QStringLiteral("sram/game.srm"), old_save);
+  const QString cht = base.write(QStringLiteral("cheat/game.cht"), "00c000:34|old\n");
+  for (const QString& old : {srm, cht}) ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0600), 0);
+  const Found found = start_and_look({"sms", "roms/game.sms", true});
+  EXPECT_EQ(found.count, 6);
+  EXPECT_EQ(found.cheats, QStringList{"00c000:34"});
+  Settings::set_int(setting::save_slot, 0);
+  host->save_state();
+  EXPECT_EQ(message(), "Saved in 1");
+  EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/sms/game.sa0"))), 0600u) << "the state";
+  host->unload();
+  EXPECT_EQ(mode_of(in_base(QStringLiteral("sram/sms/game.srm"))), 0600u) << "the battery save";
+  EXPECT_EQ(mode_of(in_base(QStringLiteral("cheat/sms/game.cht"))), 0600u) << "the cheat list";
+  EXPECT_TRUE(box_texts().empty());
+  umask(old_mask);
+}
+
 // With folders of the player's the files are where they were, and the
 // shared default folder is not looked in.
 TEST_F(SystemSavesTest, FoldersThePlayerChoseAreKeptAsTheyAre) {
