@@ -1,7 +1,7 @@
 # Judges the lines of build_record.sh by the table of layers.awk:
 # - each file an object opened, by the source it compiles (its layer, and in
 #   the front end its folder's place in the order); by its target's folder
-#   for a source from elsewhere or made by the build. The compiler's list is
+#   for a source from elsewhere (one it may build) or made by the build. The compiler's list is
 #   flat, so a header counts as the source's own; a gate that a rule lets
 #   through (the core's public headers, host_windows.h, emu_host.h) lets
 #   through with it what it brings in: what every object that opens it opens;
@@ -101,6 +101,9 @@ END {
     target = part[1]
     source = part[2]
     from = index(source, folder[target] "/") == 1 ? source : folder[target] "/"
+    # A source its target may not build is the one finding (below), not
+    # each file it opens.
+    if (from != source && source != "(made)" && path_rule(from, source) != "") continue
     shown = from == source ? source : source " (in " target_of(target) ")"
     n = split(opened[objects[i]], list, " ")
     for (j = 1; j <= n; j++)
