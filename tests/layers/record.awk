@@ -1,10 +1,11 @@
 # Judges the lines of build_record.sh by the table of layers.awk:
 # - each file an object opened, by the source it compiles (its layer, and in
 #   the front end its folder's place in the order); by its target's folder
-#   for a source from elsewhere (one it may build) or made by the build. The compiler's list is
-#   flat, so a header counts as the source's own; a gate that a rule lets
-#   through (the core's public headers, host_windows.h, emu_host.h) lets
-#   through with it what it brings in: what every object that opens it opens;
+#   for a source from elsewhere (one it may build) or made by the build. The
+#   compiler's list is flat, so a header counts as the source's own; a gate
+#   that a rule lets through (the core's public headers, host_windows.h,
+#   emu_host.h) lets through with it what it brings in: what every object
+#   that opens it opens;
 # - each source a target builds from outside its folder, by that folder;
 # - each target a target depends on, by the folders of the two, but those
 #   that come along with another of its dependencies (that one's line judges

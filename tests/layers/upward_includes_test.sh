@@ -36,20 +36,23 @@ trap 'rm -rf "$work"' EXIT
 "$list" --files "$src" >"$work/files"
 "$list" "$src" >"$work/sources"
 "$list" --c-cpp "$src" >"$work/c_cpp"
-# judge <checker> [<file>]: the checker's findings, with the table of layers.awk.
+# judge <checker> [<file>]: the checker's findings, with the table of
+# layers.awk, added to the others; a checker that cannot run stops the test
+# (1 is its verdict, findings printed).
 judge() {
   checker=$1
   shift
   awk -v files="$work/files" -v sources="$work/sources" -v c_cpp="$work/c_cpp" \
-    -f "$here/layers.awk" -f "$here/$checker" "$@"
+    -f "$here/layers.awk" -f "$here/$checker" "$@" >>"$work/findings"
+  [ $? -le 1 ] || { echo "upward_includes_test.sh: $checker could not judge" >&2; exit 1; }
 }
 
 sh "$here/build_record.sh" "$src" "$bin" >"$work/record" || exit 1
-judge record.awk "$work/record" >"$work/findings"
+judge record.awk "$work/record"
 cd "$src" || exit 1
-grep -E '^(tests|tools|bench)/' "$work/files" | tr '\n' '\0' | xargs -0 -r grep -Il '' -- |
-  judge paths.awk >>"$work/findings"
-judge placed.awk "$work/sources" >>"$work/findings"
+grep -E '^(tests|tools|bench)/' "$work/files" | tr '\n' '\0' | xargs -0 -r grep -Il '' -- >"$work/texts"
+judge paths.awk "$work/texts"
+judge placed.awk "$work/sources"
 
 if [ -s "$work/findings" ]; then
   LC_ALL=C sort "$work/findings"
