@@ -47,7 +47,12 @@ ninja -C "$bin" -t targets all >"$work/outputs" || fail "Ninja cannot read $bin"
 sed -n 's/^\(.*\): \(C\|CXX\|ASM\)_COMPILER__.*/\1/p' "$work/outputs" >"$work/objects"
 [ -s "$work/objects" ] || fail "$bin has no compiled object"
 xargs ninja -C "$bin" -t deps <"$work/objects" >"$work/deps"
-(cd "$bin" && ctest --show-only=json-v1) >"$work/tests.json" || fail "CTest cannot list the tests of $bin"
+# CTest writes its log where it lists, into the folder a CTest running this
+# test writes its own: it lists a copy of the build's test files instead (a
+# working folder left to CTest, a test's own, is then the copy's).
+mkdir "$work/ctest"
+(cd "$bin" && find . -name CTestTestfile.cmake | tar -cf - -T -) | tar -xf - -C "$work/ctest" &&
+  (cd "$work/ctest" && ctest --show-only=json-v1) >"$work/tests.json" || fail "CTest cannot list the tests of $bin"
 jq -r -f "$here/build_record_tests.jq" "$work/tests.json" >"$work/tests" || fail "cannot read CTest's list"
 
 # record [<variable=value>] <file>...: build_record.awk on the files.
