@@ -21,8 +21,8 @@ struct Hold {
 // The keys this process holds. A child made by fork() inherits the
 // descriptors, not the holds: its first look lets go of them.
 std::map<std::string, Hold>& holds() {
-  // Never destroyed: the saves at an exit() release holds after the
-  // destructors of what was made late have run.
+  // Never destroyed, so that a hold let go at the process's end, from
+  // whatever destructor, still finds it.
   static auto& taken = *new std::map<std::string, Hold>;
   static pid_t owner = getpid();
   if (owner != getpid()) {

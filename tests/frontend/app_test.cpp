@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -593,6 +594,28 @@ TEST_F(AppTest, ASecondCopyOnTheSameFolderEndsAtOnce) {
   app.reset();
   OtherCopy after(base.path());
   EXPECT_TRUE(after.held()) << "released at the end";
+}
+
+// Another user who may read the folder takes the system's lock on it, as
+// anyone may: the player's program starts all the same, and a second copy
+// of the player's is still kept out.
+TEST_F(AppTest, AnotherUsersLockOnTheFolderStopsNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+  ASSERT_EQ(chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+  const QByteArray folder = QFile::encodeName(base.path());
+  OtherHolder other([&folder] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return false;
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  });
+  if (!other.held()) GTEST_SKIP() << "the other user cannot reach " << folder.constData();
+  base.write("config.ini", "audio_volume = 80\n");
+  make_app().init();
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 80) << "the start stopped at another user's lock";
+  OtherCopy second(base.path());
+  EXPECT_FALSE(second.held()) << "the running copy holds its folder";
+  run_until([] { return true; });
+  app.reset();
 }
 
 // XDG_DATA_HOME and HOME set for the time of one test.

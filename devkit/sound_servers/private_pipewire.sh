@@ -1,4 +1,5 @@
-# Sourced by the play_pace scripts: a PipeWire stack of the script's own, as
+# Sourced by tools/play_pace's scripts, and its pipewire_config by the sound
+# server tests (tests/sound_server/): a PipeWire stack of the script's own, as
 # Debian 12's desktops run it (pipewire, wireplumber, pipewire-pulse), never
 # another one. private_pipewire makes the folder `dir` (removed when the
 # script ends, after the processes in `pids` are ended) with its own HOME,
