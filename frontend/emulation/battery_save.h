@@ -19,8 +19,8 @@
 // - RAM the game changed is written while it runs, once it has settled
 //   (SramWatch), and at the stop (an erased save too, when a file holds the
 //   old one, its own or the shared folder's), atomically; RAM as the file
-//   holds it is not written, and blank RAM with no file writes none. A failed write is told once while the
-//   game runs, and always at the stop.
+//   holds it is not written, and blank RAM with no file writes none. A
+//   failed write is told once while the game runs, and always at the stop.
 // - The folder is read at each write: a changed one takes the save under
 //   the hold of the file there, with that file's tail. A place another copy
 //   holds, or whose file could not be read, is told once and left alone;
