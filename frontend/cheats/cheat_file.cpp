@@ -9,13 +9,32 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 
 namespace {
 
+QString file_name(const QString& base_name) { return base_name + ".cht"; }
+
 QString file_path(const QString& base_name, const QString& system_key) {
-  return CheatList::folder(system_key) + '/' + base_name + ".cht";
+  return CheatList::folder(system_key) + '/' + file_name(base_name);
+}
+
+bool anything_at(const QString& path) {
+  const QFileInfo there(path);
+  return there.exists() || there.isSymLink();
+}
+
+QString former_path(const QString& base_name, const QString& system_key) {
+  return former_shared_file(system_key, QStringLiteral("cheat"), file_name(base_name));
+}
+
+// The list the folder all systems shared kept, read while the system's own
+// place has none; empty when there is none there.
+QString former_list(const QString& base_name, const QString& system_key) {
+  const QString former = former_path(base_name, system_key);
+  return !former.isEmpty() && anything_at(former) ? former : QString();
 }
 
 QByteArray file_text(const CheatList& list) {
@@ -82,8 +101,16 @@ bool CheatList::save(const QString& base_name, const QString& system_key) {
   SaveLock elsewhere;
   const SaveLock::Taken taken = same_file ? SaveLock::Taken{SaveLock::Hold::Held, QString()} : elsewhere.take(path);
   SaveLock& hold = same_file ? hold_ : elsewhere;
-  QString reason = same_file ? left_alone_ : QString();
-  if (taken.hold == SaveLock::Hold::InUse || taken.hold == SaveLock::Hold::Refused) reason = taken.reason;
+  // The shared folder's old list stands for the own place, which has none:
+  // what kept it from the load keeps the list from the own place too, or
+  // the old list would be hidden behind it. The box names the old file.
+  const bool from_former = !same_file && read_path_ == former_path(base_name, system_key);
+  QString reason = same_file || from_former ? left_alone_ : QString();
+  QString told = from_former && !reason.isEmpty() ? read_path_ : path;
+  if (taken.hold == SaveLock::Hold::InUse || taken.hold == SaveLock::Hold::Refused) {
+    reason = taken.reason;
+    told = path;
+  }
   bool saved = reason.isEmpty();
   struct stat there;
   const OwnPlace& place = hold.place();
@@ -95,16 +122,19 @@ bool CheatList::save(const QString& base_name, const QString& system_key) {
   } else if (occupied && !(same_file && read_whole_)) {
     saved = keep_aside(place, path, reason);
   }
-  if (saved && entries_.empty()) {
+  // An emptied list whose old list the shared folder still holds is written
+  // empty: without a file of its own that list would come back.
+  if (saved && entries_.empty() && former_list(base_name, system_key).isEmpty()) {
     saved = !place.found() || unlinkat(place.folder(), place.name().c_str(), 0) == 0 || errno == ENOENT;
     if (!saved) reason = QStringLiteral("cannot delete it");
   } else if (saved) {
+    // A copy of the old list is no more readable than it.
     const QByteArray text = file_text(*this);
-    reason = hold.write(text.constData(), std::size_t(text.size()));
+    reason = hold.write(text.constData(), std::size_t(text.size()), from_former ? hold_.mode() : 07777u);
     saved = reason.isEmpty();
   }
   if (!saved) {
-    warn_about_file(QStringLiteral("cheat_save"), path, reason);
+    warn_about_file(QStringLiteral("cheat_save"), told, reason);
     return false;
   }
   forget_file();
@@ -127,6 +157,8 @@ void CheatList::load(const QString& base_name, const QString& system_key) {
   forget_file();
   if (!base_name.isEmpty()) {
     read_path_ = file_path(base_name, system_key);
+    const QString former = former_list(base_name, system_key);
+    if (!former.isEmpty() && !anything_at(read_path_)) read_path_ = former;
     const SaveLock::Taken taken = hold_.take(read_path_, OwnPlace::Folders::MustExist);
     QFile file;
     if (taken.hold == SaveLock::Hold::InUse || taken.hold == SaveLock::Hold::Refused) {

@@ -58,22 +58,26 @@ class CheatList {
   // The cheat folder of a system key, read from its setting at every call.
   static QString folder(const QString& system_key);
   // Empties the list, and before that writes it to the cartridge's file
-  // (deletes the file for an empty list) when it was changed by add, edit
-  // or remove since the load, or when it goes to another file than it came
-  // from. A file there that the load did not take whole (lines it skipped,
-  // codes past kMaxEntries, a read that failed, or not read at all) is kept
-  // as "<name>.bak" (or .bak2, .bak3...) rather than replaced. When the file
-  // cannot be written, warns with "cheat_save" and the path, keeps the list
-  // and the old file, and returns false. An empty base name (no cartridge)
-  // touches no file.
+  // (deletes the file for an empty list, or writes it empty while the
+  // shared folder's old list would be read in its place) when it was
+  // changed by add, edit or remove since the load, or when it goes to
+  // another file than it came from. A file there that the load did not take
+  // whole (lines it skipped, codes past kMaxEntries, a read that failed, or
+  // not read at all) is kept as "<name>.bak" (or .bak2, .bak3...) rather
+  // than replaced. When the file cannot be written, warns with "cheat_save"
+  // and the path, keeps the list and the old file, and returns false. An
+  // empty base name (no cartridge) touches no file.
   bool save(const QString& base_name, const QString& system_key);
-  // Empties the list and reads the cartridge's file into it, inactive; a
-  // missing file (or no cartridge: an empty base name) leaves it empty, a
-  // file that is there but cannot be read is reported ("cheat_unreadable").
-  // The file is held (SaveLock) until the save: one another copy of the
-  // program holds is left to it, unread, and one reached through another
-  // user's link or not the player's alone is reported and left alone; a
-  // changed list then cannot be saved there, which the save says.
+  // Empties the list and reads the cartridge's file into it, inactive, or
+  // for want of one the list the folder all systems shared kept (see
+  // former_shared_file); a missing file (or no cartridge: an empty base
+  // name) leaves it empty, a file that is there but cannot be read is
+  // reported ("cheat_unreadable"). The file read is held (SaveLock) until
+  // the save: one another copy of the program holds is left to it, unread,
+  // and one reached through another user's link or not the player's alone
+  // is reported and left alone; a changed list then cannot be saved there,
+  // nor in the own place when that file was the shared folder's, which the
+  // save says.
   void load(const QString& base_name, const QString& system_key);
   // The reading part of `load`, into an emptied list: at most kMaxEntries
   // codes; a line that is not "code|description", is longer than

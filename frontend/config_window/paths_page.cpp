@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "frontend/config_window/page_layout.h"
+#include "frontend/files/system_folder.h"
 #include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
@@ -26,9 +27,10 @@ PathsGui::DialogSeam& dialog_seam() {
 
 QString start_of(const QString& current) { return current.isEmpty() ? base_path : current; }
 
-// What an empty folder value means, shown in its place.
-QString or_default(const QString& value, const char* shown_when_empty) {
-  return value.isEmpty() ? QString::fromLatin1(shown_when_empty) : value;
+// What an empty folder value means, shown in its place: the console's own
+// default folder, "app/" standing for the data folder.
+QString or_default(const QString& value, const QString& system_key, const QString& kind) {
+  return value.isEmpty() ? QStringLiteral("app/") + default_system_folder(system_key, kind) : value;
 }
 
 }  // namespace
@@ -103,10 +105,9 @@ void PathsGui::retranslate() {
   const bool has_jp = has_jp_bios(selector.system());
   const bool has_us = has_us_bios(selector.system());
   show_row(roms, "rom_path", Settings::get_string(folder_key(QStringLiteral("rom"))));
-  show_row(sram, "sram_path", or_default(Settings::get_string(folder_key(QStringLiteral("sram"))), "app/sram"));
-  show_row(states, "state_path",
-           or_default(Settings::get_string(folder_key(QStringLiteral("savestate"))), "app/savestate"));
-  show_row(cheats, "cheat_path", or_default(Settings::get_string(folder_key(QStringLiteral("cheat"))), "app/cheat"));
+  show_row(sram, "sram_path", folder_shown(QStringLiteral("sram")));
+  show_row(states, "state_path", folder_shown(QStringLiteral("savestate")));
+  show_row(cheats, "cheat_path", folder_shown(QStringLiteral("cheat")));
   show_row(jp_bios, "bios_jp", has_jp ? Settings::get_string(bios_key(QStringLiteral("jp"))) : QString());
   show_row(us_bios, "bios_us", has_us ? Settings::get_string(bios_key(QStringLiteral("us"))) : QString());
 }
@@ -120,6 +121,10 @@ void PathsGui::setSelector() {
 }
 
 QString PathsGui::folder_key(const QString& kind) const { return selector.key() + QStringLiteral("_path_") + kind; }
+
+QString PathsGui::folder_shown(const QString& kind) const {
+  return or_default(Settings::get_string(folder_key(kind)), selector.key(), kind);
+}
 
 QString PathsGui::bios_key(const QString& region) const {
   return selector.key() + QStringLiteral("_path_") + region + QStringLiteral("_bios");

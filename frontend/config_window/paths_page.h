@@ -2,7 +2,7 @@
 // selector, the folders of cartridge images, battery saves, save states and
 // cheat files, and the BIOS image files. The page only stores the values;
 // each user of a folder or file reads its setting when it needs it. An empty
-// value means the default folder.
+// value means the console's own default folder, which the field shows.
 #pragma once
 
 #include <QObject>
@@ -79,6 +79,9 @@ class PathsGui : public QObject {
   void select_bios(const QString& region);
   void default_bios(const QString& region);
   QString folder_key(const QString& kind) const;
+  // The folder of `kind` of the selected console: its setting, or its
+  // default folder.
+  QString folder_shown(const QString& kind) const;
   QString bios_key(const QString& region) const;
 
   Language* language;

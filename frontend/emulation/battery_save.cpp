@@ -5,8 +5,23 @@
 #include "frontend/files/system_folder.h"
 #include "frontend/support/user_file.h"
 
+namespace {
+
+const QString sram_kind = QStringLiteral("sram");
+
+QString file_name(const QString& base_name) { return base_name + QStringLiteral(".srm"); }
+
+// The save the folder all systems shared kept for the game, read while it
+// has none of its own; empty when there is none there.
+QString former_save(const QString& system_key, const QString& base_name) {
+  const QString former = former_shared_file(system_key, sram_kind, file_name(base_name));
+  return !former.isEmpty() && holds_data(former) ? former : QString();
+}
+
+}  // namespace
+
 QString BatterySave::path_for(const QString& system_key, const QString& base_name) {
-  return system_folder(system_key, QStringLiteral("sram")) + QLatin1Char('/') + base_name + QStringLiteral(".srm");
+  return system_file(system_key, sram_kind, file_name(base_name));
 }
 
 void BatterySave::forget() {
@@ -18,6 +33,7 @@ void BatterySave::forget() {
   refused_path_.clear();
   refused_cause_.clear();
   leave_file_alone_ = false;
+  carried_mode_ = 07777;
   write_failure_told_ = false;
   looked_for_file_at_ = -1;
 }
@@ -31,27 +47,52 @@ void BatterySave::start(const QString& system_key, const QString& base_name, std
   ram_ = ram;
   size_ = size;
   path_ = path_for(system_key, base_name);
-  const Found found = hold_and_read(path_, true);
+  const bool has_own_save = holds_data(path_);
+  Found found = hold_and_read(path_, true);
+  QString read_from = path_;
+  if (found.ok && !has_own_save) {
+    const QString former = former_save(system_key, base_name);
+    if (!former.isEmpty()) {
+      found = read_former(former);
+      read_from = former;
+    }
+  }
   leave_file_alone_ = !found.ok;
   watch_.written(ram, size);
   if (!found.ok)
-    tell(found.key, path_, found.reason);
+    tell(found.key, read_from, found.reason);
   else if (found.locked_elsewhere)
-    tell(QStringLiteral("sram_locked_elsewhere"), path_, QString());
+    tell(QStringLiteral("sram_locked_elsewhere"), read_from, QString());
+}
+
+BatterySave::Found BatterySave::take_and_read(SaveLock& hold, const QString& path, OwnPlace::Folders folders,
+                                              std::uint8_t* ram, std::vector<std::uint8_t>& tail) const {
+  const SaveLock::Taken taken = hold.take(path, folders);
+  if (taken.hold == SaveLock::Hold::InUse) return {false, QStringLiteral("sram_in_use"), taken.reason};
+  if (taken.hold == SaveLock::Hold::Refused) return {false, QStringLiteral("sram_unreadable"), taken.reason};
+  const QString error = read(hold, ram, tail);
+  if (!error.isEmpty()) return {false, QStringLiteral("sram_unreadable"), error};
+  return {true, QString(), QString(), taken.locked_elsewhere};
 }
 
 BatterySave::Found BatterySave::hold_and_read(const QString& path, bool into_ram) {
   SaveLock hold;
-  const SaveLock::Taken taken = hold.take(path);
-  if (taken.hold == SaveLock::Hold::InUse) return {false, QStringLiteral("sram_in_use"), taken.reason};
-  if (taken.hold == SaveLock::Hold::Refused) return {false, QStringLiteral("sram_unreadable"), taken.reason};
   std::vector<std::uint8_t> tail;
-  const QString error = read(hold, into_ram ? ram_ : nullptr, tail);
-  if (!error.isEmpty()) return {false, QStringLiteral("sram_unreadable"), error};
+  const Found found = take_and_read(hold, path, OwnPlace::Folders::Make, into_ram ? ram_ : nullptr, tail);
+  if (!found.ok) return found;
   hold_.swap(hold);
   tail_ = std::move(tail);
   path_ = path;
-  return {true, QString(), QString(), taken.locked_elsewhere};
+  return found;
+}
+
+// Held while it is read, as another copy playing the game from there would
+// hold it; the shared folder is never made.
+BatterySave::Found BatterySave::read_former(const QString& path) {
+  SaveLock hold;
+  const Found found = take_and_read(hold, path, OwnPlace::Folders::MustExist, ram_, tail_);
+  if (found.ok) carried_mode_ = hold.mode();
+  return found;
 }
 
 QString BatterySave::read(const SaveLock& hold, std::uint8_t* ram, std::vector<std::uint8_t>& tail) const {
@@ -118,7 +159,7 @@ bool BatterySave::write(bool at_stop) {
   notice_lost_file();
   if (leave_file_alone_ || watch_.unchanged(ram_, size_)) return true;
   const bool blank = std::all_of(ram_, ram_ + size_, [](std::uint8_t b) { return b == 0; });
-  if (blank && !holds_data(path_)) {
+  if (blank && !holds_data(path_) && former_save(system_key_, base_name_).isEmpty()) {
     watch_.written(ram_, size_);  // no file is as good as blank RAM
     return true;
   }
@@ -129,8 +170,9 @@ bool BatterySave::write(bool at_stop) {
   }
   std::vector<std::uint8_t> bytes(ram_, ram_ + size_);
   bytes.insert(bytes.end(), tail_.begin(), tail_.end());
-  const QString error = hold_.write(bytes);
+  const QString error = hold_.write(reinterpret_cast<const char*>(bytes.data()), bytes.size(), carried_mode_);
   if (error.isEmpty()) {
+    carried_mode_ = 07777;  // the own file carries the RAM now
     watch_.written(ram_, size_);
     write_failure_told_ = false;
     return true;
@@ -152,7 +194,7 @@ void BatterySave::write_when_due(std::int64_t now) {
   if (watch_.due(ram_, size_, now) && !write(false)) watch_.failed(now);
 }
 
-unsigned BatterySave::widest_copy_mode() const { return ram_ ? hold_.mode() : 07777u; }
+unsigned BatterySave::widest_copy_mode() const { return ram_ ? hold_.mode() & carried_mode_ : 07777u; }
 
 void BatterySave::stop() {
   write(true);

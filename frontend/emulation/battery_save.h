@@ -7,15 +7,20 @@
 //   made yet) the save is read and written all the same, unheld. Another
 //   program that holds the file's own lock is named, and stops nothing.
 // - At the start the file is read into the RAM as far as it goes; its bytes
-//   beyond the RAM (the tail) are written back after it.
+//   beyond the RAM (the tail) are written back after it. A game without a
+//   file of its own in its system's default folder reads the one the folder
+//   all systems shared kept (see former_shared_file), by the same road and
+//   under a hold for the read, and writes only its own from then on; its
+//   first file there is no more readable than the old one.
 // - A file that is there but could not be read, is reached through a link
 //   another user made, or is not the player's alone, is told and never
-//   written over.
+//   written over; when that is the shared folder's old file, the game's own
+//   is not written either, so the old one is not hidden behind it.
 // - RAM the game changed is written while it runs, once it has settled
 //   (SramWatch), and at the stop (an erased save too, when a file holds the
-//   old one), atomically; RAM as the file holds it is not written, and blank
-//   RAM with no file writes none. A failed write is told once while the
-//   game runs, and always at the stop.
+//   old one, its own or the shared folder's), atomically; RAM as the file
+//   holds it is not written, and blank RAM with no file writes none. A
+//   failed write is told once while the game runs, and always at the stop.
 // - The folder is read at each write: a changed one takes the save under
 //   the hold of the file there, with that file's tail. A place another copy
 //   holds, or whose file could not be read, is told once and left alone;
@@ -67,6 +72,13 @@ class BatterySave {
   // it, when `into_ram`); not ok when the file may not be used. On success
   // the save is at `path` from now on.
   Found hold_and_read(const QString& path, bool into_ram);
+  // The shared folder's old file at `path` into the RAM and the tail, held
+  // for the read only: the save stays at its own place.
+  Found read_former(const QString& path);
+  // `hold` taken on `path`, and the file read through it into `ram` (when
+  // given) and `tail`.
+  Found take_and_read(SaveLock& hold, const QString& path, OwnPlace::Folders folders, std::uint8_t* ram,
+                      std::vector<std::uint8_t>& tail) const;
   // The held file into `ram` (when given) as far as it goes, its bytes
   // beyond that into `tail`; empty, else why it could not be read.
   QString read(const SaveLock& hold, std::uint8_t* ram, std::vector<std::uint8_t>& tail) const;
@@ -90,6 +102,10 @@ class BatterySave {
   // The file at path_ may hold a save of the player's that could not be
   // read, or is another copy's or another user's: it is never written.
   bool leave_file_alone_ = false;
+  // The widest permissions of the file the RAM was read from while that is
+  // not the save's own (the shared folder's old file), until the first
+  // write; any otherwise.
+  unsigned carried_mode_ = 07777;
   // A new place refused and told: not told again.
   QString refused_path_;
   // Why the held file's place, taken by something else while the game ran,

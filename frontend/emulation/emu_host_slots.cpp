@@ -41,6 +41,28 @@ QString refusal_key(int fit) {
 
 bool of_another_game(int fit) { return fit == StateFit::OtherCartridge || fit == StateFit::OtherConsole; }
 
+// The slot's image: its own file's or, while it has none, the one the folder
+// all systems shared kept, only when the core would load that into this
+// game (made from its cartridge, or before states named theirs and of its
+// length); null otherwise, with `unreadable` set when the file there holds
+// something that could not be read (the reason in files.error()).
+const std::uint8_t* slot_image(StateFiles& files, const QString& base_name, const QString& system_key, int slot,
+                               bool& unreadable) {
+  const std::uint8_t* image = files.load(base_name, system_key, slot);
+  unreadable = !image && holds_data(StateFiles::slot_path(base_name, system_key, slot));
+  if (image || unreadable) return image;
+  image = files.load_former(base_name, system_key, slot);
+  if (!image) {
+    const QString former = StateFiles::former_slot_path(base_name, system_key, slot);
+    unreadable = !former.isEmpty() && holds_data(former);
+    return nullptr;
+  }
+  const int fit = Emulator::classify_state(image, files.size());
+  if (fit == StateFit::Fits || fit == StateFit::Unrecorded) return image;
+  files.clear();
+  return nullptr;
+}
+
 }  // namespace
 
 void EmuHost::scan_state_slots() {
@@ -48,11 +70,12 @@ void EmuHost::scan_state_slots() {
   StateFiles& files = StateFiles::instance();
   std::int64_t stamps[StateFiles::slot_count] = {};
   for (int slot = 0; slot < StateFiles::slot_count; ++slot) {
-    const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
+    bool unreadable = false;
+    const std::uint8_t* image = slot_image(files, rom_file.base_name(), current_system.key, slot, unreadable);
     // Another game's state is none of this game's slots to choose.
     const int fit = image ? Emulator::classify_state(image, files.size()) : StateFit::NoStates;
     stamps[slot] = image && !of_another_game(fit) ? Emulator::state_time(image, files.size()) : 0;
-    if (!image && holds_data(StateFiles::slot_path(rom_file.base_name(), current_system.key, slot)))
+    if (unreadable)
       windows->set_slot_unreadable(slot);
     else if (of_another_game(fit))
       windows->set_slot_foreign(slot, fit == StateFit::OtherConsole);
@@ -104,10 +127,11 @@ void EmuHost::load_state() {
   }
   const int slot = current_slot();
   StateFiles& files = StateFiles::instance();
-  const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
+  bool unreadable = false;
+  const std::uint8_t* image = slot_image(files, rom_file.base_name(), current_system.key, slot, unreadable);
   if (!image) {
     // A slot that holds something it could not read is no empty slot.
-    if (holds_data(StateFiles::slot_path(rom_file.base_name(), current_system.key, slot)))
+    if (unreadable)
       show_message(QStringLiteral("state_unreadable"), slot + 1, true, cause(files.error()));
     else
       show_message(QStringLiteral("state_error_load"), slot + 1, true);

@@ -2,6 +2,14 @@
 
 #include "frontend/files/system_folder.h"
 
+namespace {
+
+QString slot_file_name(const QString& base_name, int slot) {
+  return base_name + QStringLiteral(".sa") + QString::number(slot);
+}
+
+}  // namespace
+
 StateFiles& StateFiles::instance() {
   static StateFiles store;
   return store;
@@ -10,7 +18,7 @@ StateFiles& StateFiles::instance() {
 QString StateFiles::folder(const QString& system_key) { return system_folder(system_key, QStringLiteral("savestate")); }
 
 QString StateFiles::slot_path(const QString& base_name, const QString& system_key, int slot) {
-  return folder(system_key) + QLatin1Char('/') + base_name + QStringLiteral(".sa") + QString::number(slot);
+  return folder(system_key) + QLatin1Char('/') + slot_file_name(base_name, slot);
 }
 
 bool StateFiles::save(const QString& base_name, const QString& system_key, int slot, const std::uint8_t* image,
@@ -21,8 +29,21 @@ bool StateFiles::save(const QString& base_name, const QString& system_key, int s
 }
 
 const std::uint8_t* StateFiles::load(const QString& base_name, const QString& system_key, int slot) {
+  return load_path(slot_path(base_name, system_key, slot));
+}
+
+QString StateFiles::former_slot_path(const QString& base_name, const QString& system_key, int slot) {
+  return former_shared_file(system_key, QStringLiteral("savestate"), slot_file_name(base_name, slot));
+}
+
+const std::uint8_t* StateFiles::load_former(const QString& base_name, const QString& system_key, int slot) {
+  return load_path(former_slot_path(base_name, system_key, slot));
+}
+
+const std::uint8_t* StateFiles::load_path(const QString& path) {
   clear();
-  set_path(slot_path(base_name, system_key, slot), Links::PlayersOnly);
+  if (path.isEmpty()) return nullptr;
+  set_path(path, Links::PlayersOnly);
   return RomFile::load();
 }
 

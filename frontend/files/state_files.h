@@ -18,10 +18,12 @@ class StateFiles : public RomFile {
   static StateFiles& instance();
 
   // The state folder of a system key ("sms", "gg", "sg"), without a closing
-  // "/": its setting, or base_path + "savestate" when that is empty or the
-  // key has none.
+  // "/": its setting, or its default folder (see system_folder).
   static QString folder(const QString& system_key);
   static QString slot_path(const QString& base_name, const QString& system_key, int slot);
+  // Where the folder all systems shared kept the slot's file (see
+  // former_shared_file); empty when the setting names a folder.
+  static QString former_slot_path(const QString& base_name, const QString& system_key, int slot);
 
   // Writes the image atomically, creating the folder, never more open than
   // `widest_mode`. False when the file could not be written whole.
@@ -30,6 +32,10 @@ class StateFiles : public RomFile {
   // The slot's image (size() bytes, owned by the store until the next save or
   // load), or null when the slot has no readable file of 1 to max_file_size bytes.
   const std::uint8_t* load(const QString& base_name, const QString& system_key, int slot);
+  // The same, of the slot's file at former_slot_path, read by the same
+  // road; null when the setting names a folder. Only the caller can tell
+  // whether that state is this game's.
+  const std::uint8_t* load_former(const QString& base_name, const QString& system_key, int slot);
 
   // The slot to make current after a scan: the lowest one holding the newest
   // time stamp, or -1 when no slot has one.
@@ -37,4 +43,5 @@ class StateFiles : public RomFile {
 
  private:
   StateFiles() = default;
+  const std::uint8_t* load_path(const QString& path);
 };

@@ -424,23 +424,23 @@ TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
   enum class Cheats { Untouched, Added, Emptied, Unwritable };
   struct Case {
     const char* what;
-    const char* battery_folder;  // set while the game runs; "sram" is the default
+    const char* battery_folder;  // set while the game runs; "sram/sms" is the default
     Cheats cheats;
   };
   const Case cases[] = {
-      {"the battery RAM", "sram", Cheats::Untouched},
+      {"the battery RAM", "sram/sms", Cheats::Untouched},
       {"the battery RAM to a folder changed meanwhile", "moved saves", Cheats::Untouched},
-      {"a cheat list written", "sram", Cheats::Added},
-      {"a cheat list emptied", "sram", Cheats::Emptied},
+      {"a cheat list written", "sram/sms", Cheats::Added},
+      {"a cheat list emptied", "sram/sms", Cheats::Emptied},
       // Told through the language and the message-box sink, on standard error.
-      {"a failed write that tells", "sram", Cheats::Unwritable},
+      {"a failed write that tells", "sram/sms", Cheats::Unwritable},
   };
   const QByteArray game = [] {
     const std::vector<std::uint8_t> image = harness::fixture("sram_game", 32 * 1024);
     return QByteArray(reinterpret_cast<const char*>(image.data()), int(image.size()));
   }();
   const QString rom = base.write("roms/game.sms", game);
-  const QString cheats = base.path() + "cheat/game.cht";
+  const QString cheats = base.path() + "cheat/sms/game.cht";
   const QString told = base.path() + "stderr.txt", note = base.path() + "made_late.txt";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -449,9 +449,9 @@ TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
       QDir(base.path() + folder).removeRecursively();
       QFile::remove(base.path() + folder);
     }
-    if (c.cheats == Cheats::Emptied) base.write("cheat/game.cht", "00c000:12|lives\n");
+    if (c.cheats == Cheats::Emptied) base.write("cheat/sms/game.cht", "00c000:12|lives\n");
     if (c.cheats == Cheats::Unwritable) base.write("cheat", "a file where the cheat folder goes");
-    const QString moved = c.battery_folder == std::string("sram") ? QString() : base.path() + c.battery_folder;
+    const QString moved = c.battery_folder == std::string("sram/sms") ? QString() : base.path() + c.battery_folder;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
@@ -522,7 +522,7 @@ TEST_F(AppTest, TheMenuAndF8RefuseAnotherGamesState) {
   host.save_state();
   host.unload();
   const QByteArray save(8192, 0x5A);
-  base.write("sram/hello.srm", save);
+  base.write("sram/sms/hello.srm", save);
 
   ASSERT_TRUE(host.load_cart(rom, find_system("sms")));
   host.run_frame();
@@ -553,7 +553,7 @@ TEST_F(AppTest, TheMenuAndF8RefuseAnotherGamesState) {
   EXPECT_TRUE(std::equal(ram.begin(), ram.end(), Emulator::memory_data(MemoryKind::CartRam)));
   main->hide();  // while the host it tells of focus changes is there
   host.unload();
-  EXPECT_EQ(shell_test::read_file(base.path() + "sram/hello.srm"),
+  EXPECT_EQ(shell_test::read_file(base.path() + "sram/sms/hello.srm"),
             QByteArray(reinterpret_cast<const char*>(ram.data()), int(ram.size())));
 }
 

@@ -126,10 +126,10 @@ chown -R 65534:65534 "$work"
 
 # A slot the player cannot read, and the temporary a killed copy left.
 printf '%s\n' "$recent" > "$work/config.ini"
-mkdir -p "$work/savestate"
-printf 'not a state' > "$work/savestate/game.sa0"
-chmod 000 "$work/savestate/game.sa0"
-printf 'half a state' > "$work/savestate/game.sa0.tmp309525"
+mkdir -p "$work/savestate/sms"
+printf 'not a state' > "$work/savestate/sms/game.sa0"
+chmod 000 "$work/savestate/sms/game.sa0"
+printf 'half a state' > "$work/savestate/sms/game.sa0.tmp309525"
 chown -R 65534:65534 "$work"
 run_as_nobody "$work"
 play_first_recent game
@@ -138,9 +138,9 @@ sleep 0.3
 "$shot" "$shots/saves_slot_unreadable.png"
 xdotool key F5
 sleep 0.5
-[ "$(stat -c %a "$work/savestate/game.sa0")" = 600 ] || fail "the saved slot has mode $(stat -c %a "$work/savestate/game.sa0")"
-as_nobody cat "$work/savestate/game.sa0" > /dev/null || fail "the saved slot cannot be read"
-[ ! -e "$work/savestate/game.sa0.tmp309525" ] || fail "the dead copy's temporary is still there"
+[ "$(stat -c %a "$work/savestate/sms/game.sa0")" = 600 ] || fail "the saved slot has mode $(stat -c %a "$work/savestate/sms/game.sa0")"
+as_nobody cat "$work/savestate/sms/game.sa0" > /dev/null || fail "the saved slot cannot be read"
+[ ! -e "$work/savestate/sms/game.sa0.tmp309525" ] || fail "the dead copy's temporary is still there"
 quit "$main"
 
 # A battery save that is a link to itself is said to be one (shot).

@@ -20,7 +20,7 @@ program_copy "$build"
 trap 'kill -9 ${x-} 2>/dev/null; rm -rf "$work"' EXIT
 cp "$build/fixtures/sram_game.bin" "$work/game.sms" && truncate -s 32768 "$work/game.sms" || exit 1
 export SDL_AUDIODRIVER=dummy
-srm=$work/sram/game.srm
+srm=$work/sram/sms/game.srm
 
 # start_x: a private X server (its process in `x`, its display exported)
 # and the window manager.

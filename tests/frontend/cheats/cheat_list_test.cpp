@@ -186,7 +186,7 @@ TEST_F(CheatListTest, RoundTripThroughTheFolder) {
 TEST_F(CheatListTest, FolderOfEachSystemKey) {
   Settings::set_string(setting::gg_path_cheat, "/somewhere/gg");
   EXPECT_EQ(CheatList::folder("gg"), "/somewhere/gg");
-  EXPECT_EQ(CheatList::folder("sg"), base_path + "cheat");
+  EXPECT_EQ(CheatList::folder("sg"), base_path + "cheat/sg");
   EXPECT_EQ(CheatList::folder("nes"), base_path + "cheat");
   Settings::set_string(setting::gg_path_cheat, QString());
 }

@@ -139,7 +139,7 @@ TEST_F(CheatsPageTest, ALongCheatFileLoadsWithoutFault) {
   QByteArray file;
   for (int i = 0; i < 101; ++i)
     file += QStringLiteral("00C0%1:01|line %2\n").arg(i % 256, 2, 16, QLatin1Char('0')).arg(i).toLatin1();
-  base.write("cheat/Game.cht", file);
+  base.write("cheat/sms/Game.cht", file);
   Settings::set_string(setting::sms_path_cheat, QString());
   list.load("Game", "sms");
   gui.refresh();

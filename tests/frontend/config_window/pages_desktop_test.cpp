@@ -1,9 +1,9 @@
-// The input and cheats pages of the real program on a desktop of its own
-// (Xvfb with openbox), used as a person would: a key bound by pressing it
-// moves a real game, and a cheat code typed on the page changes what the
-// game shows, and neither the double click nor the Return that asks for a
-// capture is taken as the binding. Both pages are saved as PNGs in
-// test-output/pages/.
+// The input, cheats and paths pages of the real program on a desktop of its
+// own (Xvfb with openbox), used as a person would: a key bound by pressing
+// it moves a real game, a cheat code typed on the page changes what the
+// game shows, neither the double click nor the Return that asks for a
+// capture is taken as the binding, and each console's folders are shown as
+// its files find them. The pages are saved as PNGs in test-output/pages/.
 //
 // The game is SMSAudio.sms: its menu highlights one row in red, the row
 // whose number it reads from work RAM at C002 every frame; the joypad's Up
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,12 +324,46 @@ TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
   ASSERT_TRUE(unload);
   unload->trigger();
   EXPECT_FALSE(EmuHost::instance->is_running());
-  EXPECT_EQ(shell_test::read_file(base->path() + "cheat/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
+  EXPECT_EQ(shell_test::read_file(base->path() + "cheat/sms/SMSAudio.cht"), (cheat_code + "|Cursor row\n").toLatin1());
   EXPECT_EQ(tree->topLevelItemCount(), 0);
   EXPECT_FALSE(fields[0]->isEnabled());
   main->load_recent(QStringLiteral("sms | ") + game);
   EXPECT_TRUE(fields[0]->isEnabled());
   EXPECT_EQ(row_texts(tree, 0), (QStringList{english("no"), cheat_code, "Cursor row"}));
+}
+
+// Each console's default folders are its own, shown on the Paths page as
+// they are: the running game's state goes to the folder the page shows.
+TEST_F(PagesOnADesktop, ThePathsPageShowsEachConsolesOwnFolders) {
+  ASSERT_TRUE(open_page("paths", CGui::Paths));
+  QWidget* paths = config->current_page();
+  auto* consoles = paths->findChild<QComboBox*>();
+  // Top to bottom: cartridge images, battery RAM, save states, cheats.
+  const QList<QLineEdit*> fields = paths->findChildren<QLineEdit*>();
+  ASSERT_TRUE(consoles && fields.size() >= 4);
+  const char* keys[] = {"sms", "gg", "sg"};
+  for (int i = 0; i < 3; ++i) {
+    const QString key = QString::fromLatin1(keys[i]);
+    SCOPED_TRACE(keys[i]);
+    if (i > 0) {  // the next console, chosen from the open list
+      ASSERT_TRUE(click(centre(consoles)));
+      idle_ticks(5);
+      for (const bool down : {true, false}) user.key("Down", down);
+      for (const bool down : {true, false}) user.key("Return", down);
+      ASSERT_TRUE(wait_until([&] { return consoles->currentIndex() == i; }));
+    }
+    EXPECT_EQ(fields[1]->text(), "app/sram/" + key);
+    EXPECT_EQ(fields[2]->text(), "app/savestate/" + key);
+    EXPECT_EQ(fields[3]->text(), "app/cheat/" + key);
+    EXPECT_TRUE(save_framed(config, "paths_page_" + key + ".png"));
+  }
+
+  const QString state = base->path() + "savestate/sms/SMSAudio.sa0";
+  ASSERT_FALSE(QFileInfo::exists(state));
+  ASSERT_TRUE(focus(main));
+  Settings::set_int(setting::save_slot, 0);
+  for (const bool down : {true, false}) user.key("F5", down);
+  EXPECT_TRUE(wait_until([&] { return QFileInfo::exists(state); })) << "F5 saved no state in the folder shown";
 }
 
 // Neither the double click nor the Return that asks for a capture is

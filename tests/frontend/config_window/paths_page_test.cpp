@@ -8,7 +8,9 @@
 #include <QStyleOptionComboBox>
 
 #include "frontend/config_window/paths_page.h"
+#include "frontend/files/system_folder.h"
 #include "frontend/settings/settings.h"
+#include "frontend/support/base_path.h"
 #include "tests/frontend/config_window/config_fixture.h"
 
 namespace {
@@ -128,16 +130,29 @@ TEST_F(PathsPageTest, EachButtonActsOnItsOwnSetting) {
   }
 }
 
-TEST_F(PathsPageTest, AnEmptyFolderShowsTheDefaultFolder) {
-  EXPECT_EQ(field(0)->text(), "");
-  EXPECT_EQ(field(1)->text(), "app/sram");
-  EXPECT_EQ(field(2)->text(), "app/savestate");
-  EXPECT_EQ(field(3)->text(), "app/cheat");
+// Each console keeps its files in a folder of its own, and the page shows
+// the very folder its files go to ("app/" standing for the data folder).
+TEST_F(PathsPageTest, AnEmptyFolderShowsTheConsolesOwnDefaultFolder) {
+  const char* shown[3][3] = {{"app/sram/sms", "app/savestate/sms", "app/cheat/sms"},
+                             {"app/sram/gg", "app/savestate/gg", "app/cheat/gg"},
+                             {"app/sram/sg", "app/savestate/sg", "app/cheat/sg"}};
+  const char* kinds[] = {"sram", "savestate", "cheat"};
+  for (const System& s : systems) {
+    SCOPED_TRACE(s.key);
+    selector()->setCurrentIndex(s.selector_row);
+    EXPECT_EQ(field(0)->text(), "");
+    for (int row = 1; row <= 3; ++row) {
+      EXPECT_EQ(field(row)->text(), QString::fromLatin1(shown[s.selector_row][row - 1]));
+      EXPECT_EQ(base_path + field(row)->text().mid(4),
+                system_folder(QString::fromLatin1(s.key), QString::fromLatin1(kinds[row - 1])));
+    }
+  }
+  selector()->setCurrentIndex(0);
   answer = "/saves/sms";
   config_test::click(select(1));
   EXPECT_EQ(field(1)->text(), "/saves/sms");
   config_test::click(reset(1));
-  EXPECT_EQ(field(1)->text(), "app/sram");
+  EXPECT_EQ(field(1)->text(), "app/sram/sms");
   EXPECT_EQ(Settings::get_string(setting::sms_path_sram), "");
 }
 
@@ -174,7 +189,7 @@ TEST_F(PathsPageTest, SwitchingConsolesShowsEachOnesValues) {
   EXPECT_EQ(field(4)->text(), "");
   selector()->setCurrentIndex(0);
   EXPECT_EQ(field(0)->text(), "/roms/sms");
-  EXPECT_EQ(field(3)->text(), "app/cheat");
+  EXPECT_EQ(field(3)->text(), "app/cheat/sms");
 }
 
 TEST_F(PathsPageTest, CaptionsAndButtonsComeFromTheLanguage) {

@@ -17,7 +17,7 @@ using files_test::Bytes;
 struct PackCase {
   const char* file;
   std::function<Bytes(const Bytes&, const std::string& member)> pack;
-  const char* save;  // the battery save, under "sram/"
+  const char* save;  // the battery save, under "sram/sms/"
 };
 
 class ArchiveTest : public CartTest {};
@@ -57,7 +57,7 @@ TEST_F(ArchiveTest, PackedCartridgeStartsAndKeepsItsSaveByItsInnerName) {
       EXPECT_EQ(cart_ram()[0], start_number);
       host->unload();
     }
-    ASSERT_TRUE(QFile::remove(in_base(QStringLiteral("sram/") + c.save)));
+    ASSERT_TRUE(QFile::remove(in_base(QStringLiteral("sram/sms/") + c.save)));
   }
 }
 

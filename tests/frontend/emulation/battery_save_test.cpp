@@ -18,19 +18,6 @@
 
 namespace {
 
-constexpr uid_t other_user = 65534;  // nobody
-
-// Only root can plant a link or a file as another user.
-bool can_plant_as_another_user() { return geteuid() == 0; }
-
-void plant_link(const QString& target, const QString& at, bool by_another_user) {
-  const QByteArray link = QFile::encodeName(at);
-  ASSERT_EQ(symlink(QFile::encodeName(target).constData(), link.constData()), 0);
-  if (by_another_user) {
-    ASSERT_EQ(lchown(link.constData(), other_user, other_user), 0);
-  }
-}
-
 bool is_link(const QString& path) {
   struct stat info;
   return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
@@ -39,7 +26,7 @@ bool is_link(const QString& path) {
 class BatterySaveTest : public CartTest {
  protected:
   QString game() { return put(QStringLiteral("roms/game.sms"), sram_game()); }
-  QString srm() const { return in_base(QStringLiteral("sram/game.srm")); }
+  QString srm() const { return in_base(QStringLiteral("sram/sms/game.srm")); }
   // Turns of the main loop over `seconds` clock seconds from now.
   void play_for(int seconds) {
     for (int second = 0; second < seconds; ++second) {
@@ -69,7 +56,7 @@ TEST_F(BatterySaveTest, TheHoldSaysWhetherItIsHeldAnotherCopysNotToBeHadOrRefuse
        "cannot create the folder "},
       {"a link another user made",
        [&] {
-         QDir().mkpath(in_base(QStringLiteral("sram")));
+         QDir().mkpath(in_base(QStringLiteral("sram/sms")));
          plant_link(in_base(QStringLiteral("secret")), srm(), true);
        },
        SaveLock::Hold::Refused, "the file is a link another user made"},
@@ -105,7 +92,7 @@ TEST_F(BatterySaveTest, OnlyALinkThePlayerMadeIsFollowed) {
       SCOPED_TRACE(target.toStdString());
       boxes.boxes.clear();
       QDir(in_base(QStringLiteral("sram"))).removeRecursively();
-      QDir().mkpath(in_base(QStringLiteral("sram")));
+      QDir().mkpath(in_base(QStringLiteral("sram/sms")));
       plant_link(target, srm(), true);
       ASSERT_TRUE(start(game(), "sms"));
       const std::vector<QString> told = box_texts();
@@ -130,8 +117,8 @@ TEST_F(BatterySaveTest, OnlyALinkThePlayerMadeIsFollowed) {
     SCOPED_TRACE(there ? "a link to the player's save" : "a link that names no file yet");
     boxes.boxes.clear();
     QDir(in_base(QStringLiteral("sram"))).removeRecursively();
-    QDir().mkpath(in_base(QStringLiteral("sram")));
-    plant_link(QStringLiteral("../my saves/game.srm"), srm(), false);
+    QDir().mkpath(in_base(QStringLiteral("sram/sms")));
+    plant_link(QStringLiteral("../../my saves/game.srm"), srm(), false);
     ASSERT_TRUE(start(game(), "sms"));
     frames(2);
     EXPECT_EQ(cart_ram()[0], there ? 2 : 1);
@@ -240,7 +227,7 @@ TEST_F(BatterySaveTest, ABatteryFileNotThePlayersAloneIsNeitherReadNorWritten) {
        "the file has more than one hard link"},
       {"another user's file", true,
        [&] {
-         put(QStringLiteral("sram/game.srm"), secret);
+         put(QStringLiteral("sram/sms/game.srm"), secret);
          ASSERT_EQ(chown(QFile::encodeName(srm()).constData(), other_user, other_user), 0);
        },
        "the file belongs to another user"},
@@ -250,7 +237,7 @@ TEST_F(BatterySaveTest, ABatteryFileNotThePlayersAloneIsNeitherReadNorWritten) {
     if (c.needs_root && !can_plant_as_another_user()) continue;
     boxes.boxes.clear();
     QDir(in_base(QStringLiteral("sram"))).removeRecursively();
-    QDir().mkpath(in_base(QStringLiteral("sram")));
+    QDir().mkpath(in_base(QStringLiteral("sram/sms")));
     put(QStringLiteral("private/secret"), secret);
     chmod(QFile::encodeName(private_file).constData(), 0600);
     c.plant();
@@ -275,7 +262,7 @@ TEST_F(BatterySaveTest, ABatteryFileNotThePlayersAloneIsNeitherReadNorWritten) {
 // of the program holds the save against it.
 TEST_F(BatterySaveTest, AnotherProgramsLockOnTheFileNeitherTakesNorBlocksTheSave) {
   const std::vector<std::uint8_t> save = {7, 'S', 'A', 'V', 'E'};
-  put(QStringLiteral("sram/game.srm"), save);
+  put(QStringLiteral("sram/sms/game.srm"), save);
   const QString path = srm();
   OtherHolder program([path] {
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY);

@@ -1,6 +1,11 @@
 #include "tests/frontend/emulation/cart_fixture.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "core/codes.h"
@@ -64,6 +69,21 @@ std::vector<std::uint8_t> file_bytes(const QString& path) {
 }
 
 bool file_exists(const QString& path) { return QFileInfo::exists(path); }
+
+mode_t mode_of(const QString& path) {
+  struct stat info;
+  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+bool can_plant_as_another_user() { return geteuid() == 0; }
+
+void plant_link(const QString& target, const QString& at, bool by_another_user) {
+  const QByteArray link = QFile::encodeName(at);
+  ASSERT_EQ(symlink(QFile::encodeName(target).constData(), link.constData()), 0);
+  if (by_another_user) {
+    ASSERT_EQ(lchown(link.constData(), other_user, other_user), 0);
+  }
+}
 
 BoxesThatRunTheLoop::BoxesThatRunTheLoop(int turns, std::function<void()> turn) {
   MsgBox::set_sink([this, turns, turn](MsgBox::Kind, const QString&, const QString& text) {

@@ -3,6 +3,8 @@
 // into a scratch base folder that is the program's base_path.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -42,6 +44,14 @@ class CartTest : public HostTest {
 // The bytes of a file, empty when it cannot be read.
 std::vector<std::uint8_t> file_bytes(const QString& path);
 bool file_exists(const QString& path);
+// The file's permission bits, or 07777 when there is none.
+mode_t mode_of(const QString& path);
+
+constexpr uid_t other_user = 65534;  // nobody
+// Only root can plant a link or a file as another user.
+bool can_plant_as_another_user();
+// A symbolic link at `at` to `target`, made by another user when asked.
+void plant_link(const QString& target, const QString& at, bool by_another_user);
 
 // Another copy of the program, playing the game whose battery save is `save`
 // from the same save folder.

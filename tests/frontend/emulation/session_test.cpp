@@ -39,8 +39,8 @@ TEST_F(SessionTest, RecentCartridgeSavedStateAndBatteryRamSurviveAQuit) {
   host->unload();  // the program's end
   ASSERT_TRUE(ConfigFile::save(config()));
 
-  ASSERT_EQ(file_bytes(in_base(QStringLiteral("sram/quest.srm"))).at(0), 1);
-  ASSERT_TRUE(file_exists(in_base(QStringLiteral("savestate/quest.sa0"))));
+  ASSERT_EQ(file_bytes(in_base(QStringLiteral("sram/sms/quest.srm"))).at(0), 1);
+  ASSERT_TRUE(file_exists(in_base(QStringLiteral("savestate/sms/quest.sa0"))));
   EXPECT_TRUE(shell_test::read_file(config()).contains((QStringLiteral("\nrecent0 = sms | ") + rom + '\n').toUtf8()));
 
   restart_program();

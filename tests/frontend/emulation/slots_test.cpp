@@ -20,7 +20,7 @@ namespace {
 class SlotsTest : public CartTest {
  protected:
   QString rom() { return put(QStringLiteral("roms/hello.sms"), test_rom("sms/HelloWorld.sms")); }
-  QString slot_file(int slot) const { return in_base(QStringLiteral("savestate/hello.sa%1").arg(slot)); }
+  QString slot_file(int slot) const { return in_base(QStringLiteral("savestate/sms/hello.sa%1").arg(slot)); }
   const std::string& message() const { return fakes.screens[0]->message; }
   bool message_red() const { return fakes.screens[0]->message_error; }
   // The whole state but its time stamp, to tell whether the game changed.
@@ -35,7 +35,7 @@ class SlotsTest : public CartTest {
   void set_stamp(int slot, std::int64_t stamp) {
     std::vector<std::uint8_t> image = file_bytes(slot_file(slot));
     for (int i = 0; i < 8; ++i) image[4 + i] = std::uint8_t(std::uint64_t(stamp) >> (8 * i));
-    put(QStringLiteral("savestate/hello.sa%1").arg(slot), image);
+    put(QStringLiteral("savestate/sms/hello.sa%1").arg(slot), image);
   }
 };
 
@@ -129,7 +129,7 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    put(QStringLiteral("savestate/hello.sa3"), c.bytes);
+    put(QStringLiteral("savestate/sms/hello.sa3"), c.bytes);
     const std::vector<std::uint8_t> before = state_now();
     host->load_state();
     EXPECT_EQ(message(), c.expected);
@@ -166,10 +166,10 @@ TEST_F(SlotsTest, AnotherGamesStateIsRefusedAndTheBatterySaveKept) {
       {"a Game Gear game", "roms/other.gg", sram_game(true), "gg", Foreign::Console, "state_other_console4"},
   };
   const QString game = put(QStringLiteral("roms/hello.sms"), sram_game());
-  const QString save = in_base(QStringLiteral("sram/hello.srm"));
+  const QString save = in_base(QStringLiteral("sram/sms/hello.srm"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    put(QStringLiteral("sram/hello.srm"), std::vector<std::uint8_t>(default_sram_size, 0x5A));
+    put(QStringLiteral("sram/sms/hello.srm"), std::vector<std::uint8_t>(default_sram_size, 0x5A));
     ASSERT_TRUE(start(put(QString::fromLatin1(c.file), c.image), c.system));
     frames(3);
     Settings::set_int(setting::save_slot, 3);
@@ -233,7 +233,7 @@ TEST_F(SlotsTest, ASlotThatCannotBeReadSaysWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    QDir().mkpath(in_base(QStringLiteral("savestate")));
+    QDir().mkpath(in_base(QStringLiteral("savestate/sms")));
     QDir(slot_file(0)).removeRecursively();
     QFile::remove(slot_file(0));
     c.make();
@@ -262,8 +262,8 @@ TEST_F(SlotsTest, AStateThatCouldNotBeSavedSaysWhy) {
       // Root may write anywhere.
       {"a folder nobody may write in",
        [&] {
-         QDir().mkpath(in_base(QStringLiteral("savestate")));
-         chmod(in_base(QStringLiteral("savestate")).toLocal8Bit().constData(), geteuid() == 0 ? 0755 : 0555);
+         QDir().mkpath(in_base(QStringLiteral("savestate/sms")));
+         chmod(in_base(QStringLiteral("savestate/sms")).toLocal8Bit().constData(), geteuid() == 0 ? 0755 : 0555);
        },
        geteuid() == 0 ? "Saved in 1" : "Not saved in 1: Permission denied"},
   };
@@ -280,7 +280,7 @@ TEST_F(SlotsTest, AStateThatCouldNotBeSavedSaysWhy) {
     EXPECT_EQ(message(), c.expected);
     EXPECT_EQ(message_red(), c.expected[0] == 'N');
     EXPECT_EQ(windows.slot_stamps[0] != 0, c.expected[0] != 'N');
-    chmod(in_base(QStringLiteral("savestate")).toLocal8Bit().constData(), 0755);
+    chmod(in_base(QStringLiteral("savestate/sms")).toLocal8Bit().constData(), 0755);
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(SlotsTest, ALinkAnotherUserPlantedInASlotsNameIsNeitherWrittenNorRead) {
   chmod(QFile::encodeName(secret).constData(), 0600);
   ASSERT_TRUE(start(rom(), "sms"));
   Settings::set_int(setting::save_slot, 0);
-  QDir().mkpath(in_base(QStringLiteral("savestate")));
+  QDir().mkpath(in_base(QStringLiteral("savestate/sms")));
   const QByteArray link = QFile::encodeName(slot_file(0));
   ASSERT_EQ(symlink(QFile::encodeName(secret).constData(), link.constData()), 0);
   ASSERT_EQ(lchown(link.constData(), 65534, 65534), 0);
@@ -312,7 +312,7 @@ TEST_F(SlotsTest, TheScanLabelsASlotItCannotReadAsUnreadable) {
   QDir().mkpath(slot_file(1));
   const std::string loop = slot_file(2).toStdString();
   symlink(loop.c_str(), loop.c_str());
-  put(QStringLiteral("savestate/hello.sa3"), {});  // empty: nothing in it
+  put(QStringLiteral("savestate/sms/hello.sa3"), {});  // empty: nothing in it
   ASSERT_TRUE(start(rom(), "sms"));
   for (int slot = 0; slot < 10; ++slot) {
     EXPECT_EQ(windows.slot_unreadable[slot], slot == 1 || slot == 2) << slot;
@@ -329,10 +329,10 @@ TEST_F(SlotsTest, AGameWithALongNameKeepsItsStatesAndItsBatteryRam) {
   Settings::set_int(setting::save_slot, 4);
   host->save_state();
   EXPECT_EQ(message(), "Saved in 5");
-  EXPECT_TRUE(file_exists(in_base(QStringLiteral("savestate/") + name + QStringLiteral(".sa4"))));
+  EXPECT_TRUE(file_exists(in_base(QStringLiteral("savestate/sms/") + name + QStringLiteral(".sa4"))));
   host->unload();
   EXPECT_TRUE(box_texts().empty());
-  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/") + name + QStringLiteral(".srm"))).size(), default_sram_size);
+  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/sms/") + name + QStringLiteral(".srm"))).size(), default_sram_size);
 }
 
 TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
@@ -365,11 +365,6 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   Settings::set_int(setting::gg_gear_to_gear, 0);
 }
 
-mode_t mode_of(const QString& path) {
-  struct stat info;
-  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
-}
-
 // A state carries the game's battery RAM: it is never more readable than
 // the battery file, whether the slot's file is new or was wider before;
 // a game whose battery file is not there yet, or that has none, gets the
@@ -377,9 +372,9 @@ mode_t mode_of(const QString& path) {
 TEST_F(SlotsTest, AStateIsNoMoreReadableThanTheBatteryFileItCarries) {
   const mode_t old_mask = umask(022);
   std::vector<std::uint8_t> save(default_sram_size, 0x5A);
-  const QString srm = put(QStringLiteral("sram/game.srm"), save);
+  const QString srm = put(QStringLiteral("sram/sms/game.srm"), save);
   chmod(QFile::encodeName(srm).constData(), 0600);
-  const QString wider = put(QStringLiteral("savestate/game.sa1"), {1, 2, 3});
+  const QString wider = put(QStringLiteral("savestate/sms/game.sa1"), {1, 2, 3});
   chmod(QFile::encodeName(wider).constData(), 0644);
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
   frames(2);
@@ -393,14 +388,14 @@ TEST_F(SlotsTest, AStateIsNoMoreReadableThanTheBatteryFileItCarries) {
     Settings::set_int(setting::save_slot, c.slot);
     host->save_state();
     EXPECT_EQ(message(), "Saved in " + std::to_string(c.slot + 1));
-    EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/game.sa%1").arg(c.slot))), c.state);
+    EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/sms/game.sa%1").arg(c.slot))), c.state);
   }
   host->unload();
   QFile::remove(srm);
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
   Settings::set_int(setting::save_slot, 4);
   host->save_state();
-  EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/game.sa4"))), 0644u) << "with no battery file yet";
+  EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/sms/game.sa4"))), 0644u) << "with no battery file yet";
   host->unload();
   ASSERT_TRUE(start(rom(), "sms"));
   Settings::set_int(setting::save_slot, 5);

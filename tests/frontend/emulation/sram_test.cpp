@@ -48,7 +48,8 @@ TEST_F(SramTest, GameFindsItsSaveAgainOnTheMasterSystemAndGameGear) {
     frames(2);
     ASSERT_EQ(cart_ram()[0], 1);
     host->unload();
-    const auto srm = file_bytes(in_base(QStringLiteral("sram/") + system + QStringLiteral("game.srm")));
+    const auto srm =
+        file_bytes(in_base(QStringLiteral("sram/") + system + QLatin1Char('/') + system + QStringLiteral("game.srm")));
     ASSERT_EQ(srm.size(), default_sram_size);
     EXPECT_EQ(std::string(srm.begin() + 1, srm.begin() + 5), "SAVE");
 
@@ -56,7 +57,9 @@ TEST_F(SramTest, GameFindsItsSaveAgainOnTheMasterSystemAndGameGear) {
     frames(2);
     EXPECT_EQ(cart_ram()[0], 2) << "the game counted on from its saved count";
     host->unload();
-    EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/") + system + QStringLiteral("game.srm")))[0], 2);
+    EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/") + system + QLatin1Char('/') + system +
+                                 QStringLiteral("game.srm")))[0],
+              2);
   }
 }
 
@@ -80,7 +83,7 @@ TEST_F(SramTest, ErasedSaveReplacesTheOldFile) {
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   host->unload();
-  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const QString srm = in_base(QStringLiteral("sram/sms/game.srm"));
   ASSERT_EQ(file_bytes(srm)[0], 1);
 
   // Same name, but this build of the game deletes its save.
@@ -94,12 +97,12 @@ TEST_F(SramTest, BlankRamWithoutAFileWritesNothing) {
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
   frames(2);
   host->unload();
-  EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/game.srm"))));
+  EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/sms/game.srm"))));
   EXPECT_TRUE(boxes.boxes.empty());
 }
 
 TEST_F(SramTest, ShorterFileFillsOnlyItsLength) {
-  put(QStringLiteral("sram/game.srm"), {5, 'x', 'y'});
+  put(QStringLiteral("sram/sms/game.srm"), {5, 'x', 'y'});
   ASSERT_TRUE(start(game_path(), "sms"));
   EXPECT_EQ(cart_ram()[0], 5);
   EXPECT_EQ(cart_ram()[2], 'y');
@@ -107,13 +110,13 @@ TEST_F(SramTest, ShorterFileFillsOnlyItsLength) {
   frames(2);
   EXPECT_EQ(cart_ram()[0], 6);
   host->unload();
-  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/game.srm"))).size(), default_sram_size);
+  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/sms/game.srm"))).size(), default_sram_size);
 }
 
 TEST_F(SramTest, LongerFileIsCutToTheRamAndKeptWholeWhileTheGameLeavesItAlone) {
   std::vector<std::uint8_t> long_save(default_sram_size + 100);
   for (std::size_t i = 0; i < long_save.size(); ++i) long_save[i] = std::uint8_t(i * 7 + 1);
-  const QString srm = put(QStringLiteral("sram/paco.srm"), long_save);
+  const QString srm = put(QStringLiteral("sram/sg/paco.srm"), long_save);
   // The SG-1000 game never touches its RAM: nothing to write back.
   ASSERT_TRUE(start(put(QStringLiteral("roms/paco.sg"), listed_sg1000_game()), "sg"));
   EXPECT_TRUE(std::equal(cart_ram(), cart_ram() + sg_sram_size, long_save.begin()));
@@ -127,7 +130,7 @@ TEST_F(SramTest, TheBytesOfALongerFileBeyondTheRamAreKept) {
   std::vector<std::uint8_t> long_save(9000);
   for (std::size_t i = 0; i < long_save.size(); ++i) long_save[i] = std::uint8_t(i * 5 + 3);
   long_save[0] = 4;
-  const QString srm = put(QStringLiteral("sram/game.srm"), long_save);
+  const QString srm = put(QStringLiteral("sram/sms/game.srm"), long_save);
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   ASSERT_EQ(cart_ram()[0], 5);
@@ -143,12 +146,12 @@ TEST_F(SramTest, TheBytesOfALongerFileBeyondTheRamAreKept) {
 // or not, the save is read and written again. A save not there yet is held
 // too, and the hold leaves no file behind.
 TEST_F(SramTest, ASaveAnotherCopyHoldsIsLeftToIt) {
-  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const QString srm = in_base(QStringLiteral("sram/sms/game.srm"));
   for (bool there : {true, false}) {
     SCOPED_TRACE(there ? "a save" : "no save yet");
     QDir(in_base(QStringLiteral("sram"))).removeRecursively();
     const std::vector<std::uint8_t> save = {7, 'S', 'A', 'V', 'E'};
-    if (there) put(QStringLiteral("sram/game.srm"), save);
+    if (there) put(QStringLiteral("sram/sms/game.srm"), save);
     boxes.boxes.clear();
     {
       OtherSaveCopy other(srm);
@@ -210,7 +213,7 @@ TEST_F(SramTest, StartingAnotherCartridgeWritesTheRunningOnesSave) {
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   ASSERT_TRUE(start(put(QStringLiteral("roms/other.gg"), sram_game()), "gg"));
-  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/game.srm")))[0], 1);
+  EXPECT_EQ(file_bytes(in_base(QStringLiteral("sram/sms/game.srm")))[0], 1);
 }
 
 TEST_F(SramTest, FolderChangedWhileRunningGetsTheSave) {
@@ -220,7 +223,7 @@ TEST_F(SramTest, FolderChangedWhileRunningGetsTheSave) {
   Settings::set_string(setting::sms_path_sram, folder);
   host->unload();
   EXPECT_EQ(file_bytes(folder + QStringLiteral("/game.srm"))[0], 1);
-  EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/game.srm"))));
+  EXPECT_FALSE(file_exists(in_base(QStringLiteral("sram/sms/game.srm"))));
 }
 
 }  // namespace
@@ -228,7 +231,7 @@ TEST_F(SramTest, FolderChangedWhileRunningGetsTheSave) {
 // A save that is there but could not be read may still hold the player's
 // game: the start says so, and the stop never writes the fresh RAM over it.
 TEST_F(SramTest, ASaveThatCouldNotBeReadIsReportedAndKept) {
-  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const QString srm = in_base(QStringLiteral("sram/sms/game.srm"));
   const std::vector<std::uint8_t> save = [] {
     std::vector<std::uint8_t> bytes(default_sram_size);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = std::uint8_t(i * 3 + 1);
@@ -248,7 +251,7 @@ TEST_F(SramTest, ASaveThatCouldNotBeReadIsReportedAndKept) {
        true},
       {"a read that ends early",
        [&] {
-         put(QStringLiteral("sram/game.srm"), save);
+         put(QStringLiteral("sram/sms/game.srm"), save);
          return std::make_unique<ShortReads>(in_base(QStringLiteral("sram")).toStdString(), 1000);
        },
        false},
@@ -275,7 +278,7 @@ TEST_F(SramTest, ASaveThatCouldNotBeReadIsReportedAndKept) {
   // An empty file holds no save: it is written as if there were none.
   boxes.boxes.clear();
   QDir(in_base(QStringLiteral("sram"))).removeRecursively();
-  put(QStringLiteral("sram/game.srm"), {});
+  put(QStringLiteral("sram/sms/game.srm"), {});
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   host->unload();
@@ -296,7 +299,7 @@ ino_t inode_of(const QString& path) {
 // while the RAM is as the file holds it. Every write is a new file
 // (atomic), so the file's inode tells whether one happened.
 TEST_F(SramTest, TheSaveIsWrittenWhileTheGameRunsOnceItSettles) {
-  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const QString srm = in_base(QStringLiteral("sram/sms/game.srm"));
   const std::int64_t start_time = FakeDrivers::now;
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);  // the game counts its start
@@ -348,7 +351,7 @@ TEST_F(SramTest, AFolderChangedOntoASaveIsWrittenOnlyUnderItsHold) {
   for (std::size_t i = 0; i < long_save.size(); ++i) long_save[i] = std::uint8_t(i * 5 + 3);
   const QString held = put(QStringLiteral("held/game.srm"), long_save);
   const QString free = put(QStringLiteral("free/game.srm"), long_save);
-  const QString first = in_base(QStringLiteral("sram/game.srm"));
+  const QString first = in_base(QStringLiteral("sram/sms/game.srm"));
   {
     OtherSaveCopy other(held);
     ASSERT_TRUE(other.held());
@@ -380,12 +383,12 @@ TEST_F(SramTest, AFolderChangedOntoASaveIsWrittenOnlyUnderItsHold) {
 // empty file; the next copy that holds it and still finds it empty at the
 // stop removes it.
 TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
-  const QString srm = in_base(QStringLiteral("sram/game.srm"));
+  const QString srm = in_base(QStringLiteral("sram/sms/game.srm"));
   {
     OtherSaveCopy killed(srm);
     ASSERT_TRUE(killed.held());
   }
-  put(QStringLiteral("sram/game.srm"), {});
+  put(QStringLiteral("sram/sms/game.srm"), {});
   ASSERT_TRUE(file_exists(srm));
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
   frames(2);

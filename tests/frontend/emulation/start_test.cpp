@@ -157,10 +157,10 @@ TEST_F(StartTest, LoadErrorAfterARunningCartridgeFirstSavesItsBatteryRamAndCheat
   EXPECT_FALSE(host->is_running());
   EXPECT_EQ(box_texts(), std::vector<QString>{"Vantrel Error: load_error:\n" +
                                               in_base(QStringLiteral("roms/none.sms")) + "\nthe file does not exist"});
-  const std::vector<std::uint8_t> srm = file_bytes(in_base(QStringLiteral("sram/game.srm")));
+  const std::vector<std::uint8_t> srm = file_bytes(in_base(QStringLiteral("sram/sms/game.srm")));
   ASSERT_EQ(srm.size(), default_sram_size);
   EXPECT_EQ(srm[0], 1);
-  EXPECT_EQ(shell_test::read_file(in_base(QStringLiteral("cheat/game.cht"))), QByteArray("00c000:12|lives\n"));
+  EXPECT_EQ(shell_test::read_file(in_base(QStringLiteral("cheat/sms/game.cht"))), QByteArray("00c000:12|lives\n"));
   // The host names only a cartridge that starts; the old name stays until
   // the main window puts its own title back.
   EXPECT_EQ(windows.title, QStringLiteral("game"));
@@ -183,7 +183,7 @@ TEST_F(StartTest, RecentEntryIsAddedOnceAsKeyAndPath) {
 }
 
 TEST_F(StartTest, CheatFileIsReadAtStartAndWrittenAtStop) {
-  put(QStringLiteral("cheat/game.cht"), {'0', '0', 'c', '0', '0', '0', ':', '3', '4', '|', 'x', '\n'});
+  put(QStringLiteral("cheat/sms/game.cht"), {'0', '0', 'c', '0', '0', '0', ':', '3', '4', '|', 'x', '\n'});
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
   EXPECT_EQ(CheatList::instance().count(), 1);
   EXPECT_TRUE(windows.cheat_edits);
@@ -195,7 +195,7 @@ TEST_F(StartTest, CheatFileIsReadAtStartAndWrittenAtStop) {
   EXPECT_EQ(System::unit1.bus.read(0xC000), 0x34);
   ASSERT_TRUE(CheatList::instance().remove(0));
   host->unload();
-  EXPECT_FALSE(file_exists(in_base(QStringLiteral("cheat/game.cht")))) << "an emptied list deletes its file";
+  EXPECT_FALSE(file_exists(in_base(QStringLiteral("cheat/sms/game.cht")))) << "an emptied list deletes its file";
   EXPECT_FALSE(windows.cheat_edits);
   EXPECT_EQ(CheatList::instance().count(), 0);
 }

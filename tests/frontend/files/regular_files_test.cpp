@@ -69,7 +69,7 @@ const Reader readers[] = {
        return usable || !language.is_default() ? QString() : last_box;
      },
      false},
-    {"cheat file", "cheat/Game.cht",
+    {"cheat file", "cheat/sms/Game.cht",
      [](const QString&, const QString&) {
        last_box.clear();
        CheatList::instance().load(QStringLiteral("Game"), QStringLiteral("sms"));

@@ -31,8 +31,8 @@ TEST_F(StateFilesTest, SlotFilesAreNamedPerSystemAndFolderSetting) {
   };
   const Case cases[] = {
       {"sms", 0, QStringLiteral("/states/sms/Puzzle.sa0")},
-      {"gg", 9, base_path + QStringLiteral("savestate/Puzzle.sa9")},
-      {"sg", 4, base_path + QStringLiteral("savestate/Puzzle.sa4")},
+      {"gg", 9, base_path + QStringLiteral("savestate/gg/Puzzle.sa9")},
+      {"sg", 4, base_path + QStringLiteral("savestate/sg/Puzzle.sa4")},
       {"other", 1, base_path + QStringLiteral("savestate/Puzzle.sa1")},
   };
   for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST_F(StateFilesTest, SavingCreatesTheFolderAndLoadingReadsTheFileBack) {
   const std::uint8_t image[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
   ASSERT_FALSE(QDir(base_path + QStringLiteral("savestate")).exists());
   ASSERT_TRUE(store.save(QStringLiteral("Puzzle"), QStringLiteral("gg"), 9, image, sizeof image));
-  EXPECT_TRUE(QFile::exists(base_path + QStringLiteral("savestate/Puzzle.sa9")));
+  EXPECT_TRUE(QFile::exists(base_path + QStringLiteral("savestate/gg/Puzzle.sa9")));
 
   const std::uint8_t* read = store.load(QStringLiteral("Puzzle"), QStringLiteral("gg"), 9);
   ASSERT_NE(read, nullptr);

@@ -89,7 +89,7 @@ sleep 1
 shoot 4-master-system
 xdotool key F5
 sleep 0.5
-ls "$work"/savestate/haroldo_NanoWars* >/dev/null 2>&1 || fail "no state file after F5"
+ls "$work"/savestate/sms/haroldo_NanoWars* >/dev/null 2>&1 || fail "no state file after F5"
 
 xdotool key alt+Return
 sleep 1.5
