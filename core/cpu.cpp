@@ -73,6 +73,7 @@ void Cpu::synchronize_fm() {
 }
 void Cpu::synchronize_link() {
   settle();
+  ++turns_;  // the partner may run
   unit_.link.catch_up();
 }
 
@@ -142,6 +143,7 @@ void Cpu::settle() {
   const std::uint32_t units = owed_units_;
   if (!units) return;
   owed_units_ = 0;
+  settled_units_ += units;
   charge_chips(units);
   if (units < event_horizon_) {
     // Short of the next event (a settle for a port access, say): the position
@@ -248,6 +250,7 @@ void Cpu::line_end() {
     port_b |= 0x10;  // RESET released
     if (unit_.id == 1) {
       catch_up_everything_put_off();
+      ++turns_;
       unit_.yield_to_host();
     }
     line = 0;

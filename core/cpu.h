@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/mmio.h"
 #include "core/processor.h"
@@ -65,6 +66,24 @@ class Cpu final : public Z80Engine<Cpu>, public Mmio, public Processor {
   }
   // The tests' reference: a halted processor steps one step at a time.
   static inline bool halt_step_by_step = false;
+
+  // A loop that only reads and leaves the registers as it found them
+  // repeats itself until an interrupt is taken or the host changes memory:
+  // its passes short of the next event go by at once, each counted as it
+  // would have been. The engine tells of every jump a short way back; two
+  // in a row at the same registers are worth a look.
+  [[gnu::always_inline]] void jumped_back() {
+    if (std::memcmp(&regs, &last_jump_back_, sizeof regs) != 0) [[likely]] {
+      last_jump_back_ = regs;
+      return;
+    }
+    came_back_unchanged();
+  }
+  void interrupt_taken() { ++turns_; }
+  // The tests' reference: every pass of such a loop runs; and how many passes
+  // went by at once.
+  static inline bool loop_step_by_step = false;
+  std::uint64_t loop_passes_skipped = 0;
 
   std::uint8_t mem_read(std::uint16_t address);
   void mem_write(std::uint16_t address, std::uint8_t value);
@@ -166,4 +185,37 @@ class Cpu final : public Z80Engine<Cpu>, public Mmio, public Processor {
   NmiSource nmi_source_ = NmiSource::PauseButton;
   PutOff vdp_put_off_;
   PutOff psg_put_off_;
+
+  // A loop found to wait: the registers at its start, the clock units and
+  // the fetches (what R counts) of one pass; found at `turns`.
+  struct IdleLoop {
+    Z80State::Bank start{};
+    std::uint64_t turns = 0;
+    std::uint32_t units = 0;
+    std::uint8_t fetches = 0;
+  };
+  [[gnu::noinline]] void came_back_unchanged();
+  bool watch_one_pass();
+  bool next_only_reads() const;
+  void run_one_instruction();
+  void pass_idle_loop();
+  std::uint32_t units_now() const { return settled_units_ + owed_units_; }
+  static bool same_registers(const Z80State::Bank& a, const Z80State::Bank& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
+
+  Z80State::Bank last_jump_back_{};
+  // What the processor reads changes only by its own stores or while the
+  // host holds the unit (between frames, at a save point, through a linked
+  // partner's turn), and an interrupt takes it off its path: each such turn
+  // is counted, and what was found of a loop holds only until the next.
+  std::uint64_t turns_ = 0;
+  IdleLoop idle_loop_;
+  // The start at which a look found no such loop, and the count it looked at.
+  Z80State::Bank refused_start_{};
+  std::uint64_t refused_turns_ = ~std::uint64_t{0};
+  bool watching_ = false;
+  // Clock units settled so far, wrapping: with the owed ones, a clock that
+  // runs on through settles.
+  std::uint32_t settled_units_ = 0;
 };
