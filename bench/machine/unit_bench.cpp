@@ -39,9 +39,15 @@ void run_fixture(benchmark::State& state, const char* file) {
 void BM_BusyProgram(benchmark::State& state) { run_fixture(state, "busy_bench.bin"); }
 // Most of its time halted, waiting for the frame interrupt.
 void BM_HaltingProgram(benchmark::State& state) { run_fixture(state, "frame_wait_bench.bin"); }
+// Most of their time in a loop of their own that only waits for the frame
+// interrupt: a jump to itself, a flag read again and again.
+void BM_RstWaitProgram(benchmark::State& state) { run_fixture(state, "rst_wait_bench.bin"); }
+void BM_FlagWaitProgram(benchmark::State& state) { run_fixture(state, "flag_wait_bench.bin"); }
 constexpr long kFrames = 600;
 BENCHMARK(BM_BusyProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 BENCHMARK(BM_HaltingProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_RstWaitProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_FlagWaitProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 struct Program {
   const char* name;
