@@ -73,7 +73,7 @@ void Cpu::synchronize_fm() {
 }
 void Cpu::synchronize_link() {
   settle();
-  ++turns_;  // the partner may run
+  ++turns_;  // the partner may run, and the host through it
   unit_.link.catch_up();
 }
 
@@ -143,7 +143,6 @@ void Cpu::settle() {
   const std::uint32_t units = owed_units_;
   if (!units) return;
   owed_units_ = 0;
-  settled_units_ += units;
   charge_chips(units);
   if (units < event_horizon_) {
     // Short of the next event (a settle for a port access, say): the position
@@ -156,6 +155,13 @@ void Cpu::settle() {
   }
   advance(units);
   refresh_event_horizon();
+}
+
+// Exact across settles: a line counts on at its end event, before the
+// position wraps.
+std::uint32_t Cpu::units_into_frame() const {
+  const int lines_begun = int(line) - (h_position >= kLineEndPosition ? 1 : 0);
+  return std::uint32_t(lines_begun * int(kLineLength) + h_position + half_unit) + owed_units_;
 }
 
 void Cpu::charge_chips(std::uint32_t units) {

@@ -18,12 +18,30 @@ constexpr unsigned kPassInstructions = 16;
 
 }  // namespace
 
+// A first look that finds other registers than the last is followed by a
+// second at the next jump: a loop closed by one jump is caught there.
+void Cpu::look_at_jump() {
+  jumps_to_look_ = jumps_between_looks;
+  const std::uint64_t now = main_registers();
+  const bool second = second_look_;
+  second_look_ = false;
+  if (now == last_jump_) {
+    came_back_unchanged();
+    return;
+  }
+  last_jump_ = now;
+  if (!second) {
+    jumps_to_look_ = 1;
+    second_look_ = true;
+  }
+}
+
 void Cpu::came_back_unchanged() {
   if (watching_ || loop_step_by_step) return;
   const bool known = idle_loop_.units && idle_loop_.turns == turns_ && same_registers(idle_loop_.start, regs);
   if (!known) {
-    if (refused_turns_ == turns_ && same_registers(refused_start_, regs)) return;
-    const Z80State::Bank start = regs;
+    if (refused_turns_ == turns_ && refused_start_ == regs.pc) return;
+    const std::uint16_t start = regs.pc;
     const std::uint64_t turns = turns_;
     watching_ = true;
     const bool found = watch_one_pass();
@@ -34,10 +52,11 @@ void Cpu::came_back_unchanged() {
       return;
     }
   }
+  jumps_to_look_ = 1;  // every pass of a loop it knows
   pass_idle_loop();
 }
 
-// Runs the pass from the start just jumped back to, one instruction at a
+// Runs the pass from the start just jumped to, one instruction at a
 // time, while each only reads plain memory and no interrupt is due before
 // it; the loop waits when the pass comes back to its start with the
 // registers it left with, nothing else having run.
@@ -45,7 +64,7 @@ bool Cpu::watch_one_pass() {
   const Z80State::Bank start = regs;
   const std::uint8_t r_before = r;
   const std::uint64_t turns = turns_;
-  const std::uint32_t begun = units_now();
+  const std::uint32_t begun = units_into_frame();  // a frame's end is a turn
   for (unsigned n = 0; n < kPassInstructions; ++n) {
     if (unit_.schedule.sync_state == UnitSchedule::SaveRequested || nmi_pending || (iff1 && irq_pending) ||
         !next_only_reads())
@@ -54,7 +73,7 @@ bool Cpu::watch_one_pass() {
     if (turns_ != turns) return false;
     if (regs.pc != start.pc) continue;
     if (!same_registers(regs, start)) return false;
-    idle_loop_ = {start, turns, units_now() - begun, std::uint8_t((r - r_before) & 0x7F)};
+    idle_loop_ = {start, turns, units_into_frame() - begun, std::uint8_t((r - r_before) & 0x7F)};
     return true;
   }
   return false;

@@ -37,10 +37,12 @@ void Cpu::run_one_instruction() { run_instruction(); }
 // A port device may look at the time (the counters, the chips it catches up).
 std::uint8_t Cpu::port_in(std::uint8_t port) {
   settle();
+  put_off_looks();
   return bus_.port_read(port);
 }
 void Cpu::port_out(std::uint8_t port, std::uint8_t value) {
   settle();
+  put_off_looks();
   bus_.port_write(port, value);
 }
 

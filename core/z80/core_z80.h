@@ -254,12 +254,10 @@ class Z80Engine : public Z80State {
     use(uint16_t(hi << 8 | lo));
     sampling_cycle();
   }
-  // A jump taken back by at most `loop_reach` bytes from the end of the
-  // jump closes a loop: a host that passes loops which only wait is told,
-  // once the jump is done.
-  static constexpr uint16_t loop_reach = 128;
-  [[gnu::always_inline]] void loop_closed() {
-    if constexpr (requires(Host & h) { h.jumped_back(); }) host().jumped_back();
+  // A loop that only waits closes with a JR or JP taken: a host that
+  // passes such loops hears of each, once the jump is done.
+  [[gnu::always_inline]] void jumped() {
+    if constexpr (requires(Host & h) { h.jump_taken(); }) host().jump_taken();
   }
   // The two operand bytes of an absolute address, low first: 3 rd PC 3 rd PC+1.
   [[gnu::always_inline]] uint16_t fetch_address() {

@@ -7,10 +7,9 @@
 template <class Host>
 void Z80Engine<Host>::op_jp() {
   fetch_address();
-  const uint16_t next = regs.pc;
   regs.pc = op_address;
   sampling_cycle();
-  if (uint16_t(next - op_address - 1) < loop_reach) loop_closed();
+  jumped();
 }
 
 template <class Host>
@@ -38,7 +37,7 @@ void Z80Engine<Host>::op_jr() {
   spend(5);
   regs.pc = uint16_t(regs.pc + displacement);
   sampling_cycle();
-  if (displacement < 0) loop_closed();
+  jumped();
 }
 
 template <class Host>

@@ -42,6 +42,7 @@ const Case kCases[] = {
     {"interrupts off, until a cheat code answers for the flag", 8, Between::Cheat, true},
     {"JR to itself at 0x0020, reached by RST 20h, with line interrupts", 9, Between::Nothing, true},
     {"interrupts off, line requests standing, JR to itself until the pause button", 10, Between::Pause, true},
+    {"a wait whose path each interrupt turns over", 11, Between::Nothing, true},
     {"a save asked for inside the JP to itself", 0, Between::SaveEveryFrame, true},
     {"a save asked for inside LD HL,nn / BIT 0,(HL) / JR Z", 1, Between::SaveEveryFrame, true},
     {"a state loaded back into the wait", 2, Between::LoadBack, true},

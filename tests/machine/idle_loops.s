@@ -19,6 +19,9 @@
 ; 10 interrupts disabled, a line interrupt's request standing every six
 ;    lines: JR to itself at 0x0020 until the pause button's NMI returns
 ;    past the RST
+; 11 a wait whose path the byte at 0xC016 chooses, which the interrupt
+;    routine turns over whenever it returns into a wait, with a line
+;    interrupt every six lines
         .org 0
         jp start
 
@@ -50,9 +53,6 @@ past:   pop af
         inc sp
         ei
         ret
-line:   pop af
-        ei
-        reti
 
         .org 0x66
         push af
@@ -81,6 +81,13 @@ log:    push hl
         ld (0xc000),hl
         pop hl
         ret
+
+line:   ld a,(0xc016)
+        xor 1
+        ld (0xc016),a
+        pop af
+        ei
+        reti
 
         .org 0x100
 mode:   .byte 0
@@ -142,6 +149,8 @@ work:   djnz work
         jr z,port_wait
         cp 4                    ; mode 9
         jr z,by_rst_short
+        cp 6                    ; mode 11
+        jr z,path_wait
         jr bit_wait
 
 by_rst: rst 0x18
@@ -202,4 +211,16 @@ masked: ld a,(0xc013)
 
 masked_short:
         rst 0x20
+        jp main
+
+path_wait:
+        ld a,(0xc016)
+        or a
+        jr z,short_path
+        nop
+        nop
+short_path:
+        ld a,(0xc013)
+        or a
+        jr z,path_wait
         jp main
