@@ -125,14 +125,7 @@ TEST(IdleLoop, MatchesRunningEveryPass) {
     } else {
       EXPECT_EQ(skipped.skipped, 0u) << "a loop that does more than wait went by";
     }
-    ASSERT_EQ(skipped.frames.size(), reference.frames.size());
-    for (std::size_t frame = 0; frame < reference.frames.size(); ++frame) {
-      const auto& a = skipped.frames[frame];
-      const auto& b = reference.frames[frame];
-      std::size_t at = 0;
-      while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-      EXPECT_EQ(a, b) << "frame " << frame << ", first difference at byte " << at;
-    }
+    expect_same_frames(skipped.frames, reference.frames);
   }
 }
 
