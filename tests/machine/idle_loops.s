@@ -71,16 +71,7 @@ nmi_past:
         inc sp
         retn
 
-log:    push hl
-        ld hl,(0xc000)
-        ld (hl),a
-        inc l
-        in a,(0x7e)
-        ld (hl),a
-        inc l
-        ld (0xc000),hl
-        pop hl
-        ret
+        .include "log.inc.s"
 
 line:   ld a,(0xc016)
         xor 1
