@@ -153,7 +153,9 @@ function(vantrel_fuzzer name)
 endfunction()
 
 # Assembles a Z80 fixture with binutils-z80 into a flat binary image placed
-# at `fixtures/<name>.bin` in the build tree; `target` depends on it.
+# at `fixtures/<name>.bin` in the build tree; `target` depends on it. Any
+# further arguments, `SYMBOL=value`, are defined for the source, so that one
+# source can be assembled in more than one form under different names.
 # Undocumented forms need -march=z80+full (other Debian assemblers mis-encode them).
 find_program(Z80_AS z80-unknown-coff-as)
 find_program(Z80_LD z80-unknown-coff-ld)
@@ -170,10 +172,14 @@ function(vantrel_z80_fixture target name source)
   set(obj "${dir}/${name}.o")
   set(elf "${dir}/${name}.out")
   set(bin "${dir}/${name}.bin")
+  set(symbols)
+  foreach(symbol IN LISTS ARGN)
+    list(APPEND symbols --defsym "${symbol}")
+  endforeach()
   add_custom_command(
     OUTPUT "${bin}"
     COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
-    COMMAND ${Z80_AS} -march=z80+full -I "${CMAKE_SOURCE_DIR}/tests/fixtures"
+    COMMAND ${Z80_AS} -march=z80+full ${symbols} -I "${CMAKE_SOURCE_DIR}/tests/fixtures"
             -o "${obj}" "${source}"
     COMMAND ${Z80_LD} -Ttext=0 -o "${elf}" "${obj}"
     COMMAND ${Z80_OBJCOPY} -O binary "${elf}" "${bin}"

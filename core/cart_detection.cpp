@@ -22,8 +22,17 @@ constexpr std::uint8_t LdHlN = 0x36;                                 // LD (HL),
 constexpr std::uint8_t LdHlR = 0x70, LdHlRMask = 0xF8, Halt = 0x76;  // LD (HL),r: 0x70-0x77 but 0x76
 constexpr std::uint8_t Ed = 0xED, Ix = 0xDD, Iy = 0xFD;
 constexpr std::uint8_t EdLdNnRr = 0x43, EdLdNnRrMask = 0xCF;  // behind 0xED: LD (nn),BC / DE / HL / SP
-constexpr std::uint8_t XorA = 0xAF, LdAN = 0x3E, LdANn = 0x3A;
+constexpr std::uint8_t XorA = 0xAF, LdANn = 0x3A;
+constexpr std::uint8_t LdRN = 0x06, LdRNMask = 0xC7;  // LD r,n: 00rrr110
 }  // namespace Op
+
+// The register codes of the 8-bit loads (bits 3-5 of LD r,n), as bits of a
+// mask: a pair is its two halves.
+namespace Reg {
+constexpr unsigned B = 0, D = 2, H = 4, AtHl = 6;
+constexpr unsigned pair(unsigned high) { return 1u << high | 1u << (high + 1); }
+constexpr unsigned None = 0, Bc = pair(B), De = pair(D), Hl = pair(H);
+}  // namespace Reg
 
 constexpr std::size_t kScanLimit = 32768;
 constexpr std::size_t kSg1000MaxSize = 49152;
@@ -33,21 +42,25 @@ constexpr unsigned kRamControl = 0xFFFC;
 unsigned operand_at(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
 // The length of the load of a value to store that a program may put between
-// pointing a pair at the register and the store: XOR A, LD A,n or LD A,(nn).
-// 0 for anything else.
-std::size_t value_load_length(const std::uint8_t* p, const std::uint8_t* end) {
+// pointing a pair at the register and the store: XOR A, LD A,(nn), or LD r,n
+// into a register that is not a half of the pair (`pair`, Reg's mask), as a
+// compiler loads the register it then stores. 0 for anything else.
+std::size_t value_load_length(const std::uint8_t* p, const std::uint8_t* end, unsigned pair) {
   if (end - p >= 1 && p[0] == Op::XorA) return 1;
-  if (end - p >= 2 && p[0] == Op::LdAN) return 2;
   if (end - p >= 3 && p[0] == Op::LdANn) return 3;
+  if (end - p >= 2 && (p[0] & Op::LdRNMask) == Op::LdRN) {
+    const unsigned r = (p[0] >> 3) & 7;
+    if (r != Reg::AtHl && !(pair >> r & 1)) return 2;
+  }
   return 0;
 }
 
-// The store at `p`, or the one after a value load there, is one that
-// `is_store` knows.
+// The store at `p`, or the one after a value load there that leaves `pair`
+// alone, is one that `is_store` knows.
 template <typename IsStore>
-bool store_follows(const std::uint8_t* p, const std::uint8_t* end, IsStore is_store) {
+bool store_follows(const std::uint8_t* p, const std::uint8_t* end, unsigned pair, IsStore is_store) {
   if (is_store(p)) return true;
-  const std::size_t skip = value_load_length(p, end);
+  const std::size_t skip = value_load_length(p, end, pair);
   return skip != 0 && is_store(p + skip);
 }
 
@@ -67,14 +80,14 @@ bool writes_ram_control(const std::uint8_t* image, std::size_t size) {
     const std::uint8_t op = p[0];
     if (operand_at(p + 1) == kRamControl) {
       if (op == Op::LdNnA || op == Op::LdNnHl) return true;
-      auto through = [&](std::uint8_t store) {
-        return store_follows(p + 3, end, [&](const std::uint8_t* q) {
+      auto through = [&](unsigned pair, std::uint8_t store) {
+        return store_follows(p + 3, end, pair, [&](const std::uint8_t* q) {
           return end - q >= 1 && (store == Op::LdHlR ? is_store_to_hl(q[0]) : q[0] == store);
         });
       };
-      if (op == Op::LdHlNn && through(Op::LdHlR)) return true;
-      if (op == Op::LdBcNn && through(Op::LdBcA)) return true;
-      if (op == Op::LdDeNn && through(Op::LdDeA)) return true;
+      if (op == Op::LdHlNn && through(Reg::Hl, Op::LdHlR)) return true;
+      if (op == Op::LdBcNn && through(Reg::Bc, Op::LdBcA)) return true;
+      if (op == Op::LdDeNn && through(Reg::De, Op::LdDeA)) return true;
     }
     if (size - i < 4) continue;
     if (op == Op::Ed && (p[1] & Op::EdLdNnRrMask) == Op::EdLdNnRr && operand_at(p + 2) == kRamControl) return true;
@@ -85,7 +98,7 @@ bool writes_ram_control(const std::uint8_t* image, std::size_t size) {
         return end - q >= 3 && q[0] == op && is_store_to_hl(q[1]) &&
                ((base + unsigned(std::int8_t(q[2]))) & 0xFFFF) == kRamControl;
       };
-      if (store_follows(p + 4, end, indexed)) return true;
+      if (store_follows(p + 4, end, Reg::None, indexed)) return true;
     }
   }
   return false;

@@ -29,10 +29,11 @@ struct MapperKind {
 // What a frame's 16-bit pixel holds.
 struct ColorFormat {
   enum : int {
-    Sms = 0,       // 6-bit colour --BBGGRR
-    SmsTms = 1,    // TMS9918 colour index 0-15 drawn by the Master System video chip
-    Sg1000 = 2,    // TMS9918 colour index 0-15 of the SG-1000
-    GameGear = 3,  // 12-bit colour ----BBBBGGGGRRRR
+    Sms = 0,          // 6-bit colour --BBGGRR
+    SmsTms = 1,       // TMS9918 colour index 0-15 drawn by the Master System video chip
+    Sg1000 = 2,       // TMS9918 colour index 0-15 of the SG-1000
+    GameGear = 3,     // 12-bit colour ----BBBBGGGGRRRR
+    GameGearTms = 4,  // TMS9918 colour index 0-15 drawn by the Game Gear video chip
   };
 };
 
@@ -53,6 +54,30 @@ struct InputId {
     YAxis = 8,
     Trigger = 9,
     Pause = 10
+  };
+};
+
+// What a save-state image is to the cartridge unit 1 runs, asked without
+// loading it. Fits and Unrecorded load; the others are refused.
+struct StateFit {
+  enum : int {
+    Fits = 0,            // made from this cartridge on this console
+    Unrecorded = 1,      // made before states named their cartridge, and of this one's length
+    OtherCartridge = 2,  // made from another cartridge
+    OtherConsole = 3,    // made on another console (or a Game Gear cartridge in the other mode)
+    CutShort = 4,        // shorter than any image of this cartridge
+    Damaged = 5,         // of another version, or with fields no image holds
+    NoStates = 6,        // nothing loaded, or a linked Game Gear: no state fits
+  };
+};
+
+// How a save ended.
+struct StateSave {
+  enum : int {
+    Saved = 0,
+    NoStates = 1,     // nothing loaded, or a linked Game Gear
+    NoRoom = 2,       // the buffer is smaller than the state capacity, or memory ran out
+    NoSavePoint = 3,  // the processor stayed halted through the frame: try again once it runs
   };
 };
 

@@ -85,9 +85,13 @@ bool add_cheat(const char* code) { return code && first.add_cheat(code); }
 bool decode_cheat(const char* code, CheatCode& decoded) { return code && CheatTable::decode(code, decoded); }
 
 std::uint32_t state_size() { return first.state_size; }
+std::uint32_t state_capacity() { return first.state_capacity(); }
 
 std::int64_t state_time(const std::uint8_t* image, std::uint32_t size) { return System::state_time(image, size); }
-bool save_state(std::uint8_t* buffer, std::uint32_t capacity) { return first.save_state(buffer, capacity); }
+int save_state(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& length) {
+  return first.save_state(buffer, capacity, length);
+}
+int classify_state(const std::uint8_t* image, std::uint32_t size) { return first.classify_state(image, size); }
 bool load_state(const std::uint8_t* image, std::uint32_t size) { return first.load_state(image, size); }
 
 std::uint8_t* memory_data(int kind) {
@@ -105,7 +109,8 @@ std::uint32_t memory_size(int kind) {
     case MemoryKind::WorkRam:
       return first.system_type == SystemType::Sg1000 ? first.sg_ram.size() : first.work_ram.size();
     case MemoryKind::VideoRam: return first.video_ram.size();
-    case MemoryKind::CartRam: return first.battery_ram.size();
+    // The unload frees the battery RAM but leaves the unit's view of it.
+    case MemoryKind::CartRam: return first.cart.loaded ? first.battery_ram.size() : 0;
     default: return 0;
   }
 }

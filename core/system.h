@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/bus.h"
 #include "core/cart.h"
@@ -24,12 +25,11 @@
 #include "core/ym2413.h"
 
 class Serializer;
+struct StateTail;
 
 class System {
  public:
   static constexpr std::uint32_t state_version = 323003;
-  // Version (4) and time stamp (8).
-  static constexpr std::uint32_t state_header_size = 12;
   static System unit1;
   static System unit2;
 
@@ -87,11 +87,20 @@ class System {
   // A Master System picture narrowed onto the Game Gear's 160 columns.
   std::uint16_t* squeeze_gg_sms_frame();
 
-  // The save-state image of this unit: every block, in order, by the
-  // stream's mode; the sizes, the save and the load with their refusals.
+  // The save-state image of this unit (core/state_layout.h): every block,
+  // in order, by the stream's mode; the sizes, the save and the load with
+  // their refusals.
   void serialize(Serializer& s);
   void measure_state_size();
-  bool save_state(std::uint8_t* buffer, std::uint32_t capacity);
+  // The most bytes an image of this cartridge takes: the blocks
+  // (state_size) and the largest tail.
+  std::uint32_t state_capacity() const;
+  // A StateSave code; `length` is the image's length, 0 unless saved.
+  int save_state(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& length);
+  // A StateFit code: what the image is to this unit's cartridge.
+  int classify_state(const std::uint8_t* image, std::uint32_t size) const;
+  // Only an image that fits (or was made before images named their
+  // cartridge) loads; any other leaves the unit as it was.
   bool load_state(const std::uint8_t* image, std::uint32_t size);
   // 0 for an image too short to hold a time stamp.
   static std::int64_t state_time(const std::uint8_t* image, std::uint32_t size);
@@ -139,7 +148,10 @@ class System {
   void begin_load(int type);
   void serialize_block(Serializer& s);
   bool can_save() const;
-  bool sane_state_image(const std::uint8_t* image) const;
+  bool sane_state_blocks(const std::uint8_t* image) const;
+  int record_fit(const StateTail& tail) const;
+  void serialize_tail(Serializer& s);
+  std::string recorded_digest() const;
   bool restart_threads();
   // Both units' page tables take in the new codes.
   static void cheats_changed();

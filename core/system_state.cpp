@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <ctime>
 #include <initializer_list>
+#include <string>
 
+#include "core/state_layout.h"
+#include "core/state_tail.h"
 #include "core/system.h"
 #include "core/unit_timing.h"
 #include "core/z80/serializer.h"
@@ -41,6 +44,33 @@ void System::serialize_block(Serializer& s) {
   if (s.mode() == Serializer::Load) region = int(saved_region);
 }
 
+// What the image names was judged before the load (classify_state): loading
+// reads past it to the picture alone.
+void System::serialize_tail(Serializer& s) {
+  std::uint8_t console = std::uint8_t(system_type);
+  std::uint8_t as_sms = runs_as_sms() ? 1 : 0;
+  std::string digest = recorded_digest();
+  s.ubyte(console);
+  s.ubyte(as_sms);
+  s.bytes(digest.data(), StateLayout::digest_size);
+  vdp.serialize_picture(s);
+  std::uint32_t blocks_end = state_size;
+  std::uint32_t format = StateLayout::tail_format;
+  char mark[sizeof StateLayout::mark];
+  std::copy(std::begin(StateLayout::mark), std::end(StateLayout::mark), mark);
+  s.uint32(blocks_end);
+  s.uint32(format);
+  s.bytes(mark, sizeof mark);
+}
+
+// The digest the core computed, as a tail records it: none (a cartridge the
+// host identified itself) is all zero bytes.
+std::string System::recorded_digest() const {
+  const std::string& digest = cart.digest();
+  if (digest.size() == StateLayout::digest_size) return digest;
+  return std::string(StateLayout::digest_size, '\0');
+}
+
 // A unit that cannot save has no image size: a linked Game Gear must not
 // keep the size of the cartridge before it.
 void System::measure_state_size() {
@@ -55,8 +85,12 @@ void System::measure_state_size() {
   state_size = s.position();
 }
 
+std::uint32_t System::state_capacity() const {
+  return state_size ? state_size + StateLayout::tail_size(StateLayout::most_picture_rows) : 0;
+}
+
 std::int64_t System::state_time(const std::uint8_t* image, std::uint32_t size) {
-  if (!image || size < state_header_size) return 0;
+  if (!image || size < StateLayout::header) return 0;
   std::uint64_t stamp = 0;
   for (int i = 0; i < 8; ++i) stamp |= std::uint64_t{image[4 + i]} << (8 * i);
   return static_cast<std::int64_t>(stamp);
@@ -66,31 +100,64 @@ std::int64_t System::state_time(const std::uint8_t* image, std::uint32_t size) {
 // holds; only a cartridge run as a Master System stands alone.
 bool System::can_save() const { return cart.loaded && (!link_mode || runs_as_sms()); }
 
-bool System::save_state(std::uint8_t* buffer, std::uint32_t capacity) {
-  if (!can_save() || !buffer || !state_size) return false;
-  Serializer s(Serializer::Save, state_size);
-  if (!s.data() || capacity < state_size) return false;
-  if (!run_to_save_point()) return false;
+int System::save_state(std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t& length) {
+  length = 0;
+  if (!can_save() || !state_size) return StateSave::NoStates;
+  if (!buffer || capacity < state_capacity()) return StateSave::NoRoom;
+  Serializer s(Serializer::Save, state_capacity());
+  if (!s.data()) return StateSave::NoRoom;
+  if (!run_to_save_point()) return StateSave::NoSavePoint;
   std::uint32_t version = state_version;
   std::int64_t stamp = static_cast<std::int64_t>(std::time(nullptr));
   s.uint32(version);
   s.int64(stamp);
   serialize(s);
-  if (s.overrun() || capacity < s.position()) return false;
+  serialize_tail(s);
+  if (s.overrun()) return StateSave::NoRoom;
   std::copy(s.data(), s.data() + s.position(), buffer);
-  return true;
+  length = s.position();
+  return StateSave::Saved;
 }
 
-// The fields that no running unit can hold, read straight from the image so
-// that a refusal comes before anything is changed.
-bool System::sane_state_image(const std::uint8_t* image) const {
-  auto word = [image](std::uint32_t at) { return get_le32(image + at); };
-  if (word(0) != state_version) return false;
-  const std::uint32_t region_at = state_header_size + video_ram.size() + work_ram.size() + sg_ram.size() +
-                                  battery_ram.size() + extra_ram.size() + 4;
-  const std::uint32_t saved_region = word(region_at);
+// The fields of the blocks that no running unit can hold, read straight from
+// the image so that a refusal comes before anything is changed.
+bool System::sane_state_blocks(const std::uint8_t* image) const {
+  if (get_le32(image) != state_version) return false;
+  const std::uint32_t saved_region = get_le32(image + StateLayout::region_field(battery_ram.size() + extra_ram.size()));
   return saved_region == std::uint32_t(Region::Usa) || saved_region == std::uint32_t(Region::Japan) ||
          saved_region == std::uint32_t(Region::Europe);
+}
+
+// What the record of a tail says of this unit's cartridge: Fits, or
+// another console or cartridge.
+int System::record_fit(const StateTail& tail) const {
+  if (tail.console != system_type || tail.as_sms != runs_as_sms()) return StateFit::OtherConsole;
+  return tail.digest == recorded_digest() ? StateFit::Fits : StateFit::OtherCartridge;
+}
+
+// An image without a tail tells its cartridge only by its length, which
+// follows from the cartridge's RAM: one of another length is another
+// cartridge's, and one of this length loads as it always has.
+int System::classify_state(const std::uint8_t* image, std::uint32_t size) const {
+  if (!can_save() || !state_size) return StateFit::NoStates;
+  StateTail tail;
+  switch (StateTail::find(image, size, tail)) {
+    case StateTail::Broken: return StateFit::Damaged;
+    case StateTail::Absent:
+      if (!image || size < state_size) return StateFit::CutShort;
+      if (size == state_size) return sane_state_blocks(image) ? StateFit::Unrecorded : StateFit::Damaged;
+      // Longer, yet its tail begins as this unit's would: this cartridge's
+      // image, cut short.
+      if (size >= state_size + StateLayout::cartridge_record &&
+          record_fit(StateTail::record(image + state_size)) == StateFit::Fits)
+        return StateFit::CutShort;
+      return StateFit::OtherCartridge;
+    case StateTail::Whole: break;
+  }
+  if (const int fit = record_fit(tail); fit != StateFit::Fits) return fit;
+  // The same cartridge always has the same blocks.
+  if (tail.blocks_end != state_size || !sane_state_blocks(image)) return StateFit::Damaged;
+  return StateFit::Fits;
 }
 
 // Fresh co-threads for every chip, all or none: the old ones are dropped only
@@ -113,11 +180,11 @@ bool System::restart_threads() {
 }
 
 bool System::load_state(const std::uint8_t* image, std::uint32_t size) {
-  if (!can_save() || !image || !state_size || size < state_size || !schedule.runnable()) return false;
-  if (!sane_state_image(image)) return false;
-  Serializer s(Serializer::Load, state_size);
+  const int fit = classify_state(image, size);
+  if ((fit != StateFit::Fits && fit != StateFit::Unrecorded) || !schedule.runnable()) return false;
+  Serializer s(Serializer::Load, size);
   if (!s.data() || !restart_threads()) return false;
-  std::copy(image, image + state_size, s.data());
+  std::copy(image, image + size, s.data());
   std::uint32_t version = 0;
   std::int64_t stamp = 0;
   s.uint32(version);
@@ -129,6 +196,12 @@ bool System::load_state(const std::uint8_t* image, std::uint32_t size) {
   bus.remap();
   vdp.update_mode();
   vdp.finish_load();
+  // The picture drawn before the save point: kept in the tail, or, in an
+  // image made before states kept it, what can be drawn again.
+  if (fit == StateFit::Fits)
+    serialize_tail(s);
+  else
+    vdp.redraw_frame_in_progress();
   vdp.stop_at_column = false;
   schedule.restart(vdp.thread);
   return true;

@@ -41,6 +41,8 @@ bool Vdp::power() {
   // the first ends its frame: its video memory must hold there every write
   // served by its last catch-up.
   writes_may_wait_ = !unit_.linked() || unit_.id == 1;
+  access_delay = sg1000_ ? 11 : 7;
+  slot_period = sg1000_ ? VdpSlots::tms_period : VdpSlots::mode4_period;
   install(sg1000_ ? graphics2_renderer : mode4_renderer);
   pixels_suspect_ = true;
 
@@ -59,8 +61,6 @@ bool Vdp::power() {
   owed_steps_ = 0;
   access_addr = 0;
   gg_cram_latch = 0;
-  access_delay = sg1000_ ? 11 : 7;
-  slot_period = sg1000_ ? 32 : 20;
   height = 192;
   mode = sg1000_ ? VdpMode::Graphics2 : VdpMode::Mode4;
   update_borders();
@@ -105,6 +105,10 @@ void Vdp::install(const Renderer& set) {
   mode4_installed_ = &set == &mode4_renderer;
   graphics2_installed_ = &set == &graphics2_renderer;
   text_installed_ = &set == &text_renderer;
+  displayed_period_ = text_installed_ ? VdpSlots::text_period : slot_period;
+  displayed_slots_ = text_installed_                       ? &VdpSlots::text_after
+                     : slot_period == VdpSlots::tms_period ? &VdpSlots::tms_after
+                                                           : &VdpSlots::mode4_after;
   const int format = color_format();
   if (format != installed_format_) pixels_suspect_ = true;
   installed_format_ = format;
@@ -204,7 +208,7 @@ void Vdp::start_queued_access() {
 
 bool Vdp::is_slot(unsigned d) const {
   if (v_region == Blanking) return true;
-  if (v_region == Active && display_on) return VdpSlots::on_displayed_line(d, slot_period);
+  if (v_region == Active && display_on) return VdpSlots::on_displayed_line(d, displayed_period_);
   return d <= VdpSlots::last_picture_dot || (d >= VdpSlots::first_tail && !(d & 1));
 }
 
@@ -384,7 +388,7 @@ void Vdp::emit_frame() {
 
 void Vdp::validate_pixels(std::uint16_t* frame, std::uint32_t count, int format) {
   std::uint16_t mask = 0x3F;
-  if (format == ColorFormat::SmsTms || format == ColorFormat::Sg1000) mask = 0x0F;
+  if (format == ColorFormat::SmsTms || format == ColorFormat::Sg1000 || format == ColorFormat::GameGearTms) mask = 0x0F;
   if (format == ColorFormat::GameGear) mask = 0x0FFF;
   for (std::uint32_t i = 0; i < count; ++i) frame[i] &= mask;
 }

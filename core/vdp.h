@@ -85,8 +85,11 @@ class Vdp final : public Mmio, public Processor {
   void update_mode();
   void update_borders();
   // After a state load, once the mode is installed: the fields whose bounds
-  // follow the mode, and the part of the frame drawn before the save point.
+  // follow the mode.
   void finish_load();
+  // After a load of an image that does not keep the picture: what can be
+  // drawn again of the frame in progress at the save point.
+  void redraw_frame_in_progress();
   // A register write (which may change the interrupt enables) has not yet
   // been performed.
   bool register_write_waiting() const { return ready_access == RegisterWrite; }
@@ -101,6 +104,9 @@ class Vdp final : public Mmio, public Processor {
   bool is_slot(unsigned dot_number) const;
   unsigned first_slot_after(unsigned dot_number) const;
   void serialize(Serializer& stream);
+  // The rows of the frame in progress drawn before the save point, the row
+  // being drawn among them: all the frame will send of what lies above it.
+  void serialize_picture(Serializer& stream);
 
   std::uint16_t* frame_row(unsigned row) { return frame_buffer_.get() + row * frame_width; }
   std::uint16_t* frame_buffer() { return frame_buffer_.get(); }
@@ -257,7 +263,6 @@ class Vdp final : public Mmio, public Processor {
   std::int32_t sprite_line(unsigned line_number) const;
   bool consider_sprite(int top, int h, unsigned zoom, unsigned limit);
   unsigned sprite_limit() const { return mode4_installed_ ? mode4_sprite_limit : tms_sprite_limit; }
-  void redraw_frame_in_progress();
   void redraw_columns(unsigned count);
   unsigned frame_lines() const;
   std::uint8_t vram(unsigned address) const { return vram_[address & kVramMask]; }
@@ -382,7 +387,11 @@ class Vdp final : public Mmio, public Processor {
   bool mode4_installed_ = true;
   bool graphics2_installed_ = false;
   bool text_installed_ = false;  // no sprites are evaluated
-  bool pixels_suspect_ = true;   // the frame may hold pixels of another format
+  // The slots of a displayed active line under the installed mode: every
+  // slot period, or in Text mode every cell.
+  unsigned displayed_period_ = VdpSlots::mode4_period;
+  const VdpSlots::After* displayed_slots_ = &VdpSlots::mode4_after;
+  bool pixels_suspect_ = true;  // the frame may hold pixels of another format
 
   friend class System;
 };
@@ -399,7 +408,7 @@ inline constexpr Vdp::Renderer Vdp::mode4_renderer = {
 inline unsigned Vdp::first_slot_after(unsigned d) const {
   const unsigned next = d + 1;
   if (v_region == Blanking) return next;
-  if (v_region == Active && display_on) return (slot_period == 32 ? VdpSlots::tms_after : VdpSlots::mode4_after).of[d];
+  if (v_region == Active && display_on) return displayed_slots_->of[d];
   if (next <= VdpSlots::last_picture_dot) return next;
   return std::max(VdpSlots::first_tail, (next + 1) & ~1u);
 }

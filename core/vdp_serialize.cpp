@@ -3,6 +3,7 @@
 // chip past one of its tables.
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 #include "core/codes.h"
 #include "core/vdp.h"
@@ -105,7 +106,13 @@ void Vdp::clamp_loaded_state() {
 // The found count of one mode may exceed the other's limit (a Mode 4 count in
 // an image whose registers select a TMS9918 mode): past its limit an
 // evaluation would store beyond the found-sprite table.
-void Vdp::finish_load() {
-  sprites_found = std::min<std::uint8_t>(sprites_found, std::uint8_t(sprite_limit()));
-  redraw_frame_in_progress();
+void Vdp::finish_load() { sprites_found = std::min<std::uint8_t>(sprites_found, std::uint8_t(sprite_limit())); }
+
+// A loaded count beyond the buffer was refused before the load; the pixels
+// are brought within their format when the frame is sent (pixels_suspect_).
+void Vdp::serialize_picture(Serializer& s) {
+  std::uint16_t rows = std::min<std::uint16_t>(out_row_count, frame_rows);
+  s.int16(rows);
+  rows = std::min<std::uint16_t>(rows, frame_rows);
+  for (std::uint16_t& pixel : std::span(frame_buffer_.get(), std::size_t(rows) * frame_width)) s.int16(pixel);
 }

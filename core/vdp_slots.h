@@ -1,6 +1,6 @@
 // Where the access pipeline lets a ready access through on a displayed
 // active line: every slot period from dot 3 while the picture is fetched,
-// then every even dot from 258. Worked out once for both periods, since a
+// then every even dot from 258. Worked out once for each period, since a
 // search for the next slot is made at every stretch that meets an access.
 #pragma once
 
@@ -31,7 +31,13 @@ struct After {
   }
 };
 
-inline constexpr After mode4_after(20);
-inline constexpr After tms_after(32);
+// The slot periods: Mode 4's, and the TMS9918's in the modes that fetch
+// colours and sprites. Text mode fetches only a name and a pattern byte for
+// each cell of 6 pixels, and no colours or sprites: a slot is free in every
+// cell.
+inline constexpr unsigned mode4_period = 20, tms_period = 32, text_period = 6;
+inline constexpr After mode4_after(mode4_period);
+inline constexpr After tms_after(tms_period);
+inline constexpr After text_after(text_period);
 
 }  // namespace VdpSlots

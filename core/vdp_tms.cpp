@@ -242,4 +242,7 @@ std::uint8_t Vdp::tms_read_status() {
 
 std::uint16_t Vdp::tms_backdrop() const { return backdrop & 15; }
 
-int Vdp::tms_format() const { return sg1000_ ? ColorFormat::Sg1000 : ColorFormat::SmsTms; }
+int Vdp::tms_format() const {
+  if (sg1000_) return ColorFormat::Sg1000;
+  return game_gear_ ? ColorFormat::GameGearTms : ColorFormat::SmsTms;
+}

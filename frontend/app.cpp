@@ -2,18 +2,14 @@
 
 #include <QFile>
 #include <QIcon>
-#include <QThread>
-#include <cstdlib>
 #include <functional>
 
-#include "frontend/cheats/cheat_list.h"
 #include "frontend/files/system_list.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/exception.h"
 #include "frontend/support/msg_box.h"
 #include "frontend/support/user_file.h"
-#include "platform/input_x11.h"
 
 // Resources live in the front-end library, which keeps them only when asked.
 static void init_resources() { Q_INIT_RESOURCE(vantrel); }
@@ -87,8 +83,16 @@ void App::hold_folder() {
 // settings still: it is kept as it is, and this session's are not written.
 void App::load_config() {
   QString reason;
+  QStringList too_long;
   config_read = true;
-  if (ConfigFile::load(config_path(), &reason)) return;
+  if (ConfigFile::load(config_path(), &reason, &too_long)) {
+    // The player's values gave way to their defaults: say which.
+    if (!too_long.isEmpty())
+      warn_about_file(QStringLiteral("cfg_too_long"), config_path(),
+                      QStringLiteral("longer than %1 characters: ").arg(max_setting_text_length) +
+                          too_long.join(QStringLiteral(", ")));
+    return;
+  }
   config_kept = holds_data(config_path());
   if (unmade_folder.isEmpty())
     warn_about_file(config_kept ? QStringLiteral("cfg_kept") : QStringLiteral("cfg_load"), config_path(), reason);
@@ -134,36 +138,34 @@ void App::save_config() {
 
 namespace {
 
-App* exiting_app = nullptr;
+// The exit's saves ride on an object of the thread that ran the start: an
+// exit() on that thread destroys the thread's own objects first, before any
+// static object and before any exit handler, so the saves meet everything
+// still there, whenever it was made. That is the exit Qt takes on a broken X
+// connection, and Xlib's (its I/O error handler) on the toolkit's; an exit()
+// from another thread destroys only that thread's, and saves nothing.
+struct SavesAtExit {
+  App* app = nullptr;
+  ~SavesAtExit() {
+    if (app) app->save_at_exit();
+  }
+};
 
-void save_at_exit() {
-  if (exiting_app) exiting_app->save_at_exit();
-}
+thread_local SavesAtExit saves_at_exit;
 
 }  // namespace
 
 App::~App() {
-  if (exiting_app == this) exiting_app = nullptr;
+  if (saves_at_exit.app == this) saves_at_exit.app = nullptr;
 }
 
 // Qt ends the program with exit() from inside the event loop when the X
 // server goes away (its connection broke), and a library may on a fatal
 // error of its own: what the end saves is saved then too, with no box,
-// since none could be shown. Xlib's end of a connection runs the saves
-// before its exit(), when nothing is destroyed yet; any other exit() runs
-// them from its handler, registered once the start is done, after the
-// destructors of what was made later: what the saves reach is made by then,
-// or never destroyed.
-void App::save_at_any_exit() {
-  CheatList::instance();  // made before the registration, so gone only after the saves
-  static const bool registered = std::atexit(::save_at_exit) == 0;
-  if (registered) exiting_app = this;
-  before_x_server_exit(::save_at_exit);
-}
+// since none could be shown.
+void App::save_at_any_exit() { saves_at_exit.app = this; }
 
 void App::save_at_exit() {
-  // The objects are the GUI thread's: an exit from another thread leaves them.
-  if (QThread::currentThread() != thread()) return;
   const MsgBox::Unattended unattended(true);
   emu_host.save_at_exit();
   save_config();

@@ -41,7 +41,7 @@ class App : public QApplication {
   // a stop came during the start, which then skips the loop).
   int run();
   // What the shut-down saves, for an exit() from inside the event loop: the
-  // cartridge's battery RAM and cheats, config.ini. Nothing it saved already.
+  // cartridge's battery save and cheats, config.ini. Nothing it saved already.
   void save_at_exit();
 
   bool notify(QObject* receiver, QEvent* event) override;

@@ -12,5 +12,8 @@ struct ColorTable {
   explicit ColorTable(unsigned size) : xrgb(size), rgb565(size), mask(size - 1) {}
 };
 
-// The ColorFormat codes index the tables through this mask.
-constexpr int color_format_mask = 3;
+// The tables by ColorFormat code (0-4; this header leaves out the core's
+// codes, whose names clash with X11's); a code no format has reads as 0,
+// ColorFormat::Sms, so no caller's code reaches past them.
+constexpr int color_format_count = 5;
+constexpr int color_table_index(int format) { return format >= 0 && format < color_format_count ? format : 0; }

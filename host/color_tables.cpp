@@ -19,15 +19,24 @@ constexpr Palette sg1000_palette[16] = {
     {33, 176, 59}, {201, 91, 186}, {204, 204, 204}, {255, 255, 255},
 };
 
-// The TMS9918 colours as the Master System's video chip draws them in its
-// legacy modes.
-constexpr Palette sms_tms_palette[16] = {
+// The TMS9918 colours of the Game Gear's video chip in its legacy modes,
+// which no measurement has settled: apart from the Master System's, so that
+// they stay as they were.
+constexpr Palette game_gear_tms_palette[16] = {
     {0, 0, 0},     {0, 0, 0},      {32, 192, 32},   {96, 224, 96},   {32, 32, 224},  {64, 96, 224},
     {160, 32, 32}, {64, 192, 224}, {224, 32, 32},   {224, 96, 96},   {192, 192, 32}, {192, 192, 128},
     {32, 128, 32}, {192, 64, 160}, {160, 160, 160}, {224, 224, 224},
 };
 
+// The Master System's video chip has one colour output, in every mode: in
+// its legacy modes it maps the 16 TMS9918 colours onto its own --BBGGRR
+// colours (as measured on a first-revision console).
+constexpr std::uint8_t sms_tms_colors[16] = {0x00, 0x00, 0x08, 0x0C, 0x10, 0x30, 0x01, 0x3C,
+                                             0x02, 0x03, 0x05, 0x0F, 0x04, 0x33, 0x15, 0x3F};
+
 constexpr int sms_levels[4] = {0, 85, 170, 255};
+
+static_assert(color_format_count == ColorFormat::GameGearTms + 1 && color_table_index(-1) == ColorFormat::Sms);
 
 // Each step is worked in double and truncated toward zero once, at its end;
 // values past what the settings allow (the library interface passes its
@@ -40,7 +49,8 @@ int clamp_channel(double v) {
 
 }  // namespace
 
-ColorTables::ColorTables() : tables_{ColorTable(64), ColorTable(16), ColorTable(16), ColorTable(4096)} {}
+ColorTables::ColorTables()
+    : tables_{ColorTable(64), ColorTable(16), ColorTable(16), ColorTable(4096), ColorTable(16)} {}
 
 void ColorTables::set_contrast(int contrast) {
   contrast_ = contrast;
@@ -81,10 +91,11 @@ ColorTables::Rgb ColorTables::adjust(Rgb c) const {
 ColorTables::Rgb ColorTables::source_color(int format, unsigned i) const {
   switch (format) {
     case ColorFormat::Sms: return {sms_levels[i & 3], sms_levels[(i >> 2) & 3], sms_levels[(i >> 4) & 3]};
-    case ColorFormat::SmsTms: return {sms_tms_palette[i].r, sms_tms_palette[i].g, sms_tms_palette[i].b};
+    case ColorFormat::SmsTms: return source_color(ColorFormat::Sms, sms_tms_colors[i]);
     case ColorFormat::Sg1000: return {sg1000_palette[i].r, sg1000_palette[i].g, sg1000_palette[i].b};
-    default:  // ColorFormat::GameGear
-      return {int(i & 15) * 17, int((i >> 4) & 15) * 17, int((i >> 8) & 15) * 17};
+    case ColorFormat::GameGear: return {int(i & 15) * 17, int((i >> 4) & 15) * 17, int((i >> 8) & 15) * 17};
+    default:  // ColorFormat::GameGearTms
+      return {game_gear_tms_palette[i].r, game_gear_tms_palette[i].g, game_gear_tms_palette[i].b};
   }
 }
 

@@ -38,7 +38,7 @@ class ColorTables {
   void select_filter(int kind, int ntsc_preset);
   Filter* filter() const { return filter_.get(); }
 
-  const ColorTable& table(int format) const { return tables_[format & color_format_mask]; }
+  const ColorTable& table(int format) const { return tables_[color_table_index(format)]; }
 
   // One channel value (0-255) through the current gamma, then contrast.
   int apply_gamma(int v) const;
@@ -59,7 +59,7 @@ class ColorTables {
   int brightness_ = 100;
   int gamma_ = 100;
   bool valid_ = false;
-  std::array<ColorTable, 4> tables_;
+  std::array<ColorTable, color_format_count> tables_;
   int filter_kind_ = Direct;
   std::unique_ptr<Filter> filter_;  // last: it reads the tables, so it goes first
 };

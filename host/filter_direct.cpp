@@ -5,7 +5,7 @@
 void Filter_direct::render(int format, std::uint32_t* out, int out_pitch, const std::uint16_t* in, int width,
                            int height) {
   if (width <= 0 || height <= 0) return;  // no last pixel to repeat
-  const ColorTable& table = tables_[format & color_format_mask];
+  const ColorTable& table = tables_[color_table_index(format)];
   const std::uint32_t* colors = table.xrgb.data();
   const unsigned mask = table.mask;
   auto next_row = [out_pitch](std::uint32_t* row) {

@@ -28,7 +28,7 @@ void Filter_ntsc::init() {
 void Filter_ntsc::to_rgb565(int format, const std::uint16_t* in, int width, int height) {
   const std::size_t count = std::size_t(width) * std::size_t(height);
   if (work_.size() < count) work_.resize(count);
-  const ColorTable& table = tables_[format & color_format_mask];
+  const ColorTable& table = tables_[color_table_index(format)];
   const std::uint16_t* colors = table.rgb565.data();
   const unsigned mask = table.mask;
   for (std::size_t i = 0; i < count; ++i) work_[i] = colors[in[i] & mask];

@@ -18,7 +18,6 @@ struct Trap {
   std::vector<Display*> own, lost;
   // The I/O error handler found in place (the toolkit's), for the others.
   XIOErrorHandler previous_io = nullptr;
-  void (*before_exit)() = nullptr;
 };
 
 bool has(const std::vector<Display*>& displays, Display* display) {
@@ -56,19 +55,15 @@ int on_error(Display* display, XErrorEvent* error) {
 }
 
 // Xlib's word that the server is gone: quiet for an own connection (its exit
-// handler follows), the toolkit's way for any other, once the work to do
-// before it is done.
+// handler follows), the toolkit's way for any other.
 int on_io_error(Display* display) {
   Trap& t = trap();
   XIOErrorHandler previous = nullptr;
-  void (*before_exit)() = nullptr;
   {
     std::lock_guard<std::mutex> hold(t.lock);
     if (has(t.own, display)) return 0;
     previous = t.previous_io;
-    before_exit = t.before_exit;
   }
-  if (before_exit) before_exit();
   return previous ? previous(display) : 0;
 }
 
@@ -117,13 +112,6 @@ _XDisplay* open_input_display() {
   std::lock_guard<std::mutex> hold(t.lock);
   t.own.push_back(display);
   return display;
-}
-
-void before_x_server_exit(void (*work)()) {
-  Trap& t = trap();
-  put_io_handler_on_top(t);
-  std::lock_guard<std::mutex> hold(t.lock);
-  t.before_exit = work;
 }
 
 void close_input_display(_XDisplay* display) {

@@ -22,13 +22,6 @@ void close_input_display(_XDisplay* display);
 // Whether the server of a connection from open_input_display went away.
 bool input_display_lost(_XDisplay* display);
 
-// The server of any other connection (the toolkit's) gone, Xlib ends the
-// process with exit(), whose destructors run before the exit handlers
-// registered before them: `work` runs first, on the thread that met it,
-// before the handler that was in place. Set once the toolkit's connection
-// is open (its handler in place).
-void before_x_server_exit(void (*work)());
-
 // A connection made elsewhere (SDL's) whose errors are ours too, from now
 // until it is forgotten; forget it only once it is closed.
 void trap_x_errors(_XDisplay* display);

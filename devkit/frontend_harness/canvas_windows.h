@@ -20,6 +20,7 @@ class CanvasWindows final : public HostWindows {
   void set_title(const QString&) override {}
   void set_slot_label(int, std::int64_t) override {}
   void set_slot_unreadable(int) override {}
+  void set_slot_foreign(int, bool) override {}
   void change_slot(int) override {}
   void refresh_cheats_page() override {}
   void enable_cheat_edits(bool) override {}

@@ -124,11 +124,19 @@ class FakeWindows final : public HostWindows {
   void set_slot_label(int slot, std::int64_t time_stamp) override {
     slot_stamps[slot] = time_stamp;
     slot_unreadable[slot] = false;
+    slot_foreign[slot] = Foreign::No;
     ++slot_labels;
   }
   void set_slot_unreadable(int slot) override {
     slot_stamps[slot] = 0;
     slot_unreadable[slot] = true;
+    slot_foreign[slot] = Foreign::No;
+    ++slot_labels;
+  }
+  void set_slot_foreign(int slot, bool other_console) override {
+    slot_stamps[slot] = 0;
+    slot_unreadable[slot] = false;
+    slot_foreign[slot] = other_console ? Foreign::Console : Foreign::Game;
     ++slot_labels;
   }
   void change_slot(int slot) override { slot_changes.push_back(slot); }
@@ -138,6 +146,8 @@ class FakeWindows final : public HostWindows {
   QString title;
   std::int64_t slot_stamps[10] = {};
   bool slot_unreadable[10] = {};
+  enum class Foreign { No, Game, Console };
+  Foreign slot_foreign[10] = {};
   int slot_labels = 0;
   std::vector<int> slot_changes;
   int cheat_page_refreshes = 0;

@@ -4,8 +4,13 @@
 #include "frontend/files/system_folder.h"
 #include "frontend/support/user_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -21,12 +26,20 @@ QByteArray file_text(const CheatList& list) {
 
 // A file whose every line is not in the list is moved aside, not replaced:
 // "<name>.bak", or the first of "<name>.bak2", "<name>.bak3"... that is free.
-bool keep_aside(const QString& path, QString& reason) {
+// Moved within the folder the hold walked to, and never over another file.
+bool keep_aside(const OwnPlace& place, const QString& path, QString& reason) {
   for (int n = 1; n < 1000; ++n) {
-    const QString aside = path + QStringLiteral(".bak") + (n > 1 ? QString::number(n) : QString());
-    if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink()) continue;
-    if (QFile::rename(path, aside)) return true;
-    reason = QStringLiteral("cannot rename it to ") + aside;
+    const QString suffix = QStringLiteral(".bak") + (n > 1 ? QString::number(n) : QString());
+    const std::string aside = place.name() + QFile::encodeName(suffix).toStdString();
+    if (renameat2(place.folder(), place.name().c_str(), place.folder(), aside.c_str(), RENAME_NOREPLACE) == 0)
+      return true;
+    if (errno == EEXIST) continue;
+    // A file system that cannot rename without replacing: looked at first.
+    struct stat there;
+    if (errno == EINVAL && fstatat(place.folder(), aside.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (errno == ENOENT && renameat(place.folder(), place.name().c_str(), place.folder(), aside.c_str()) == 0)
+      return true;
+    reason = QStringLiteral("cannot rename it to ") + path + suffix;
     return false;
   }
   reason = QStringLiteral("no free name to keep it under");
@@ -64,21 +77,30 @@ bool CheatList::save(const QString& base_name, const QString& system_key) {
     forget_file();
     return true;
   }
-  const QFileInfo there(path);
-  const bool occupied = there.exists() || there.isSymLink();
-  QString reason;
-  bool saved = true;
-  if (occupied && !there.isFile()) {
+  // The file the load read is written under the hold taken then; one
+  // elsewhere is held for the write.
+  SaveLock elsewhere;
+  const SaveLock::Taken taken = same_file ? SaveLock::Taken{SaveLock::Hold::Held, QString()} : elsewhere.take(path);
+  SaveLock& hold = same_file ? hold_ : elsewhere;
+  QString reason = same_file ? left_alone_ : QString();
+  if (taken.hold == SaveLock::Hold::InUse || taken.hold == SaveLock::Hold::Refused) reason = taken.reason;
+  bool saved = reason.isEmpty();
+  struct stat there;
+  const OwnPlace& place = hold.place();
+  const bool occupied =
+      saved && place.found() && fstatat(place.folder(), place.name().c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+  if (occupied && !S_ISREG(there.st_mode)) {
     reason = QStringLiteral("the path is not a regular file");
     saved = false;
   } else if (occupied && !(same_file && read_whole_)) {
-    saved = keep_aside(path, reason);
+    saved = keep_aside(place, path, reason);
   }
   if (saved && entries_.empty()) {
-    saved = !QFileInfo::exists(path) || QFile::remove(path);
+    saved = !place.found() || unlinkat(place.folder(), place.name().c_str(), 0) == 0 || errno == ENOENT;
     if (!saved) reason = QStringLiteral("cannot delete it");
   } else if (saved) {
-    reason = write_user_file(path, file_text(*this));
+    const QByteArray text = file_text(*this);
+    reason = hold.write(text.constData(), std::size_t(text.size()));
     saved = reason.isEmpty();
   }
   if (!saved) {
@@ -94,21 +116,34 @@ void CheatList::forget_file() {
   changed_ = false;
   read_path_.clear();
   read_whole_ = false;
+  hold_.release();
+  left_alone_.clear();
 }
 
+// Read through the hold, which another copy playing the game would have:
+// its file is left to it. One reached through another user's link, or not
+// the player's alone, is told and never read nor written.
 void CheatList::load(const QString& base_name, const QString& system_key) {
   forget_file();
   if (!base_name.isEmpty()) {
     read_path_ = file_path(base_name, system_key);
-    QFile file(read_path_);
-    QString reason;
-    if (open_user_file(file, QIODevice::ReadOnly, &reason)) {
+    const SaveLock::Taken taken = hold_.take(read_path_, OwnPlace::Folders::MustExist);
+    QFile file;
+    if (taken.hold == SaveLock::Hold::InUse || taken.hold == SaveLock::Hold::Refused) {
+      left_alone_ = taken.reason;
+      if (taken.hold == SaveLock::Hold::Refused)
+        warn_about_file(QStringLiteral("cheat_unreadable"), read_path_, taken.reason);
+    } else if (hold_.file() >= 0 && lseek(hold_.file(), 0, SEEK_SET) == 0 &&
+               file.open(fcntl(hold_.file(), F_DUPFD_CLOEXEC, 0), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
       read_whole_ = read_from(file);
       return;
+    } else {
+      // No file, nothing to lose.
+      read_whole_ = hold_.file() < 0 && hold_.unreadable().isEmpty();
+      if (!read_whole_)
+        warn_about_file(QStringLiteral("cheat_unreadable"), read_path_,
+                        hold_.unreadable().isEmpty() ? file.errorString() : hold_.unreadable());
     }
-    const QFileInfo there(read_path_);
-    read_whole_ = !there.exists() && !there.isSymLink();  // no file, nothing to lose
-    if (!read_whole_) warn_about_file(QStringLiteral("cheat_unreadable"), read_path_, reason);
   }
   sync_to_core();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/codes.h"
+#include "frontend/support/save_lock.h"
 
 #include <QString>
 #include <cstdint>
@@ -69,6 +70,10 @@ class CheatList {
   // Empties the list and reads the cartridge's file into it, inactive; a
   // missing file (or no cartridge: an empty base name) leaves it empty, a
   // file that is there but cannot be read is reported ("cheat_unreadable").
+  // The file is held (SaveLock) until the save: one another copy of the
+  // program holds is left to it, unread, and one reached through another
+  // user's link or not the player's alone is reported and left alone; a
+  // changed list then cannot be saved there, which the save says.
   void load(const QString& base_name, const QString& system_key);
   // The reading part of `load`, into an emptied list: at most kMaxEntries
   // codes; a line that is not "code|description", is longer than
@@ -94,4 +99,6 @@ class CheatList {
   bool changed_ = false;  // by the player, since the load
   QString read_path_;     // the file the load read, or tried to
   bool read_whole_ = false;
+  SaveLock hold_;       // on read_path_, from the load to the save
+  QString left_alone_;  // why read_path_ is not to be written, when not
 };

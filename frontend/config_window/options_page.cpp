@@ -46,6 +46,10 @@ void OptionsGui::build() {
 
   selector = add_system_selector(layout);
   connect(selector.combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &OptionsGui::slot_setSelector);
+  next_start_note = new QLabel;
+  next_start_note->setWordWrap(true);
+  layout->addWidget(next_start_note);
+  layout->addSpacing(option_gap);
   bios = add_switch_row();
   fm = add_switch_row();
   glasses = add_switch_row();
@@ -112,6 +116,7 @@ void OptionsGui::retranslate() {
   fm.box->setText(language->translate(QStringLiteral("sms_use_fm")));
   glasses.box->setText(language->translate(QStringLiteral("sms_use_glasses")));
   revision_caption->setText(language->translate(QStringLiteral("sms_unit")));
+  next_start_note->setText(language->translate(QStringLiteral("options_next_start")));
 }
 
 // Every file of the language folder that parses as XML, by name without
@@ -152,6 +157,7 @@ void OptionsGui::slot_setSelector() {
 // Only options whose setting exists for the selected console are shown, so
 // no unregistered name is ever formed.
 void OptionsGui::show_console_options(bool sms, bool bios_shown) {
+  next_start_note->setVisible(sms || bios_shown);
   bios.caption->setVisible(bios_shown);
   bios.box->setVisible(bios_shown);
   QWidget* const sms_only[] = {fm.caption, fm.box, glasses.caption, glasses.box, revision_caption, sms1, sms2};

@@ -2,7 +2,8 @@
 // re-translates every window at once, and for the console chosen in its
 // selector the options that console has (BIOS use; FM sound, 3D display and
 // console revision on the Master System only), read at the next cartridge
-// start.
+// start, as the page says beside them: Power restarts the running game as it
+// was started.
 #pragma once
 
 #include <QObject>
@@ -60,6 +61,7 @@ class OptionsGui : public QObject {
   QWidget* page = nullptr;
   QVBoxLayout* layout = nullptr;
   SystemSelector selector;
+  QLabel* next_start_note = nullptr;  // shown while the console has options
   QLabel* language_caption = nullptr;
   QListWidget* language_list = nullptr;
   SwitchRow bios, fm, glasses;

@@ -5,8 +5,12 @@
 
 namespace page_layout {
 
+// A click on a disabled control, or between controls, takes the keys to the
+// page, where they do nothing: left on the control used last, the arrows
+// would change it unseen.
 QWidget* new_page(QVBoxLayout*& layout) {
   auto* page = new QWidget;
+  page->setFocusPolicy(Qt::ClickFocus);
   layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

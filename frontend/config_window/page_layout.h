@@ -1,7 +1,8 @@
 // The frame every configuration page shares: a page widget without parent
-// (the configuration window's stacked layout takes it), one vertical layout
-// with no margin or spacing, a minimum width, and a filler at the end that
-// keeps the controls at their natural heights at the top.
+// (the configuration window's stacked layout takes it) that takes the keys
+// at a click where no enabled control is, one vertical layout with no margin
+// or spacing, a minimum width, and a filler at the end that keeps the
+// controls at their natural heights at the top.
 #pragma once
 
 class QVBoxLayout;

@@ -1,5 +1,5 @@
 // The paths page of the configuration window: for the console chosen in its
-// selector, the folders of cartridge images, battery RAM, save states and
+// selector, the folders of cartridge images, battery saves, save states and
 // cheat files, and the BIOS image files. The page only stores the values;
 // each user of a folder or file reads its setting when it needs it. An empty
 // value means the default folder.

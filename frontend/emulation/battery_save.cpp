@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "frontend/files/rom_file.h"
 #include "frontend/files/system_folder.h"
 #include "frontend/support/user_file.h"
 
@@ -17,6 +16,7 @@ void BatterySave::forget() {
   tail_.clear();
   path_.clear();
   refused_path_.clear();
+  refused_cause_.clear();
   leave_file_alone_ = false;
   write_failure_told_ = false;
   looked_for_file_at_ = -1;
@@ -31,63 +31,83 @@ void BatterySave::start(const QString& system_key, const QString& base_name, std
   ram_ = ram;
   size_ = size;
   path_ = path_for(system_key, base_name);
-  leave_file_alone_ = !hold_and_read(path_, true, true);
+  const Found found = hold_and_read(path_, true);
+  leave_file_alone_ = !found.ok;
   watch_.written(ram, size);
+  if (!found.ok)
+    tell(found.key, path_, found.reason);
+  else if (found.locked_elsewhere)
+    tell(QStringLiteral("sram_locked_elsewhere"), path_, QString());
 }
 
-bool BatterySave::hold_and_read(const QString& path, bool into_ram, bool tell) {
+BatterySave::Found BatterySave::hold_and_read(const QString& path, bool into_ram) {
   SaveLock hold;
   const SaveLock::Taken taken = hold.take(path);
-  if (taken.hold == SaveLock::Hold::InUse || taken.hold == SaveLock::Hold::Refused) {
-    if (tell)
-      warn_about_file(
-          taken.hold == SaveLock::Hold::InUse ? QStringLiteral("sram_in_use") : QStringLiteral("sram_unreadable"), path,
-          taken.reason);
-    return false;
-  }
+  if (taken.hold == SaveLock::Hold::InUse) return {false, QStringLiteral("sram_in_use"), taken.reason};
+  if (taken.hold == SaveLock::Hold::Refused) return {false, QStringLiteral("sram_unreadable"), taken.reason};
   std::vector<std::uint8_t> tail;
-  if (!read(path, into_ram ? ram_ : nullptr, tail, tell)) return false;
+  const QString error = read(hold, into_ram ? ram_ : nullptr, tail);
+  if (!error.isEmpty()) return {false, QStringLiteral("sram_unreadable"), error};
   hold_.swap(hold);
   tail_ = std::move(tail);
   path_ = path;
-  return true;
+  return {true, QString(), QString(), taken.locked_elsewhere};
 }
 
-bool BatterySave::read(const QString& path, std::uint8_t* ram, std::vector<std::uint8_t>& tail, bool tell) {
-  RomFile file;
-  file.set_path(path, RomFile::Links::PlayersOnly);
-  file.load();
-  tail.clear();
-  if (file.status() == RomFile::Ok && file.data()) {
-    const std::uint32_t used = std::min(file.size(), size_);
-    if (ram) std::copy_n(file.data(), used, ram);
-    tail.assign(file.data() + used, file.data() + file.size());
-    return true;
-  }
-  if (!holds_data(path)) return true;
-  if (tell) warn_about_file(QStringLiteral("sram_unreadable"), path, file.error());
-  return false;
+QString BatterySave::read(const SaveLock& hold, std::uint8_t* ram, std::vector<std::uint8_t>& tail) const {
+  std::vector<std::uint8_t> bytes;
+  const QString error = hold.read(bytes);
+  if (!error.isEmpty()) return error;
+  const std::size_t used = std::min<std::size_t>(bytes.size(), size_);
+  if (ram) std::copy_n(bytes.data(), used, ram);
+  tail.assign(bytes.begin() + std::ptrdiff_t(used), bytes.end());
+  return QString();
+}
+
+void BatterySave::tell(const QString& key, const QString& path, const QString& reason) {
+  // The box's own event loop runs the main loop's turns while it is open:
+  // they leave the save alone until it is answered, or each second of them
+  // would find the same cause and open one more box on top.
+  const bool was_telling = telling_;
+  telling_ = true;
+  warn_about_file(key, path, reason);
+  telling_ = was_telling;
 }
 
 void BatterySave::move_to(const QString& path) {
   const bool told = path == refused_path_;
   refused_path_ = path;
-  if (!hold_and_read(path, false, !told)) return;
+  const Found found = hold_and_read(path, false);
+  if (!found.ok) {
+    if (!told) tell(found.key, path, found.reason);
+    return;
+  }
   refused_path_.clear();
   leave_file_alone_ = false;
+  refused_cause_.clear();
   watch_.forget();
 }
 
 void BatterySave::notice_lost_file() {
   if (leave_file_alone_) return;
-  if (hold_.held()) {
-    if (!hold_.lost()) return;
-    // Held again as at the start, the folder made again; one another copy
-    // took meanwhile is left to it.
-    leave_file_alone_ = !hold_and_read(path_, false, true);
-    watch_.forget();
-  } else if (watch_.unchanged(ram_, size_) && !holds_data(path_)) {
-    watch_.forget();
+  if (refused_cause_.isEmpty() && !hold_.lost()) {
+    if (!hold_.held() && watch_.unchanged(ram_, size_) && !holds_data(path_)) watch_.forget();
+    return;
+  }
+  // Held again as at the start, the folder made again; one another copy
+  // took meanwhile is left to it. Whatever else is in the way now (another
+  // user's link or file, a folder) is told once, and the RAM waits for the
+  // place to be free again.
+  const Found found = hold_and_read(path_, false);
+  watch_.forget();
+  if (found.ok) {
+    refused_cause_.clear();
+  } else if (found.key == QStringLiteral("sram_in_use")) {
+    leave_file_alone_ = true;
+    tell(found.key, path_, found.reason);
+  } else if (found.reason != refused_cause_) {
+    refused_cause_ = found.reason;
+    tell(QStringLiteral("sram_replaced"), path_, found.reason);
   }
 }
 
@@ -102,6 +122,11 @@ bool BatterySave::write(bool at_stop) {
     watch_.written(ram_, size_);  // no file is as good as blank RAM
     return true;
   }
+  if (!refused_cause_.isEmpty()) {
+    // Nothing may go there yet; at the stop the RAM has no later write.
+    if (at_stop) tell(QStringLiteral("sram_save"), path_, refused_cause_);
+    return true;
+  }
   std::vector<std::uint8_t> bytes(ram_, ram_ + size_);
   bytes.insert(bytes.end(), tail_.begin(), tail_.end());
   const QString error = hold_.write(bytes);
@@ -112,14 +137,14 @@ bool BatterySave::write(bool at_stop) {
   }
   // Marked before the box: its own event loop runs the main loop's turns,
   // whose writes may fail meanwhile too.
-  const bool tell = !write_failure_told_ || at_stop;
+  const bool tell_it = !write_failure_told_ || at_stop;
   write_failure_told_ = true;
-  if (tell) warn_about_file(QStringLiteral("sram_save"), path_, error);
+  if (tell_it) tell(QStringLiteral("sram_save"), path_, error);
   return false;
 }
 
 void BatterySave::write_when_due(std::int64_t now) {
-  if (!ram_ || leave_file_alone_) return;
+  if (!ram_ || leave_file_alone_ || telling_) return;
   if (now != looked_for_file_at_) {
     looked_for_file_at_ = now;
     notice_lost_file();
@@ -127,8 +152,11 @@ void BatterySave::write_when_due(std::int64_t now) {
   if (watch_.due(ram_, size_, now) && !write(false)) watch_.failed(now);
 }
 
+unsigned BatterySave::widest_copy_mode() const { return ram_ ? hold_.mode() : 07777u; }
+
 void BatterySave::stop() {
   write(true);
+  hold_.remove_if_empty();
   hold_.release();
   forget();
 }

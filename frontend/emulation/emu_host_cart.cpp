@@ -31,7 +31,11 @@ void load_bios(RomFile& bios, const QString& path) {
     Emulator::load_bios(bios.data(), bios.size());
     return;
   }
-  MsgBox::warning(load_error_text(bios), QStringLiteral("bios error"));
+  // Which file, why, and that it is the BIOS the game now goes without: the
+  // path alone does not say that this is not the cartridge.
+  MsgBox::warning(
+      load_error_text(bios) + QLatin1Char('\n') + Language::instance()->translate(QStringLiteral("bios_not_loaded")),
+      QStringLiteral("bios error"));
   bios.clear();
 }
 

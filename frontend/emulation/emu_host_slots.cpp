@@ -13,6 +13,7 @@
 #include "frontend/files/state_files.h"
 #include "frontend/settings/gear_to_gear.h"
 #include "frontend/settings/settings.h"
+#include "frontend/support/language.h"
 #include "frontend/support/user_file.h"
 
 namespace {
@@ -28,6 +29,18 @@ QString cause(const QString& reason) {
   return last;
 }
 
+// A state the core refuses, in the words of its reason.
+QString refusal_key(int fit) {
+  switch (fit) {
+    case StateFit::OtherCartridge: return QStringLiteral("state_other_game");
+    case StateFit::OtherConsole: return QStringLiteral("state_other_console");
+    case StateFit::CutShort: return QStringLiteral("state_damaged");
+    default: return QStringLiteral("state_incompatible");
+  }
+}
+
+bool of_another_game(int fit) { return fit == StateFit::OtherCartridge || fit == StateFit::OtherConsole; }
+
 }  // namespace
 
 void EmuHost::scan_state_slots() {
@@ -36,9 +49,13 @@ void EmuHost::scan_state_slots() {
   std::int64_t stamps[StateFiles::slot_count] = {};
   for (int slot = 0; slot < StateFiles::slot_count; ++slot) {
     const std::uint8_t* image = files.load(rom_file.base_name(), current_system.key, slot);
-    stamps[slot] = image ? Emulator::state_time(image, files.size()) : 0;
+    // Another game's state is none of this game's slots to choose.
+    const int fit = image ? Emulator::classify_state(image, files.size()) : StateFit::NoStates;
+    stamps[slot] = image && !of_another_game(fit) ? Emulator::state_time(image, files.size()) : 0;
     if (!image && holds_data(StateFiles::slot_path(rom_file.base_name(), current_system.key, slot)))
       windows->set_slot_unreadable(slot);
+    else if (of_another_game(fit))
+      windows->set_slot_foreign(slot, fit == StateFit::OtherConsole);
     else
       windows->set_slot_label(slot, stamps[slot]);
   }
@@ -57,12 +74,19 @@ void EmuHost::save_state() {
     return;
   }
   const int slot = current_slot();
-  std::vector<std::uint8_t> image(Emulator::state_size());
+  std::vector<std::uint8_t> image(Emulator::state_capacity());
   StateFiles& files = StateFiles::instance();
-  const bool taken = Emulator::save_state(image.data(), std::uint32_t(image.size()));
-  const bool saved =
-      taken && files.save(rom_file.base_name(), current_system.key, slot, image.data(), std::uint32_t(image.size()));
-  const QString reason = taken && !saved ? cause(files.error()) : QString();
+  std::uint32_t length = 0;
+  const int taken = Emulator::save_state(image.data(), std::uint32_t(image.size()), length);
+  // The state carries the battery RAM: it is no more readable than the
+  // battery file.
+  const bool saved = taken == StateSave::Saved && files.save(rom_file.base_name(), current_system.key, slot,
+                                                             image.data(), length, battery_save.widest_copy_mode());
+  QString reason;
+  if (taken == StateSave::NoSavePoint)
+    reason = Language::instance()->translate(QStringLiteral("state_halted"));
+  else if (taken == StateSave::Saved && !saved)
+    reason = cause(files.error());
   files.clear();
   if (!saved) {
     show_message(QStringLiteral("state_error_save"), slot + 1, true, reason);
@@ -89,14 +113,13 @@ void EmuHost::load_state() {
       show_message(QStringLiteral("state_error_load"), slot + 1, true);
     return;
   }
-  // Shorter than any state of this game: the file was cut short.
-  const bool cut_short = files.size() < Emulator::state_size();
+  const int fit = Emulator::classify_state(image, files.size());
   const bool loaded = Emulator::load_state(image, files.size());
   files.clear();
   if (loaded)
     show_message(QStringLiteral("state_loaded"), slot + 1, false);
   else
-    show_message(cut_short ? QStringLiteral("state_damaged") : QStringLiteral("state_incompatible"), slot + 1, true);
+    show_message(refusal_key(fit), slot + 1, true);
 }
 
 void EmuHost::show_slot_changed(int slot) {

@@ -27,6 +27,9 @@ class HostWindows {
   // Slot `slot` holds something that could not be read (a folder, a looping
   // link, a file its owner may not read): no empty slot.
   virtual void set_slot_unreadable(int slot) = 0;
+  // Slot `slot` holds a state of another game, or of a game of another
+  // console: none of this game's to load.
+  virtual void set_slot_foreign(int slot, bool other_console) = 0;
   // Makes `slot` the current one, as the slot menu does.
   virtual void change_slot(int slot) = 0;
   // The cheats page shows the list again, and takes edits only while a

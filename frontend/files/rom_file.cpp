@@ -1,10 +1,12 @@
 #include "frontend/files/rom_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,7 +17,7 @@
 #include "frontend/files/tar_reader.h"
 #include "frontend/support/user_file.h"
 #include "lib/arc/arc.h"
-#include "lib/files/own_links.h"
+#include "lib/files/own_place.h"
 #include "lib/files/regular_file.h"
 
 namespace {
@@ -89,13 +91,11 @@ void RomFile::set_path(const QString& path, Links links) {
 }
 
 int RomFile::type_from_name(const QString& path) {
-  // Never destroyed: the saves at an exit() read files after the
-  // destructors of what was made late have run.
-  static const std::vector<QRegularExpression>& patterns = *[] {
-    auto* compiled = new std::vector<QRegularExpression>;
+  static const std::vector<QRegularExpression> patterns = [] {
+    std::vector<QRegularExpression> compiled;
     for (const TypePattern& p : type_patterns) {
-      compiled->emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p.pattern)),
-                             QRegularExpression::DotMatchesEverythingOption);
+      compiled.emplace_back(QRegularExpression::anchoredPattern(QString::fromLatin1(p.pattern)),
+                            QRegularExpression::DotMatchesEverythingOption);
     }
     return compiled;
   }();
@@ -114,7 +114,9 @@ int RomFile::type_from_name(const QString& path) {
 std::uint8_t* RomFile::load() {
   if (!data_.empty()) return data_.data();
   error_.clear();
-  if (!load_by_type()) {
+  const bool loaded = load_by_type();
+  if (players_file_ >= 0) ::close(std::exchange(players_file_, -1));
+  if (!loaded) {
     data_.clear();
     data_.shrink_to_fit();
     status_ = Failed;
@@ -148,22 +150,44 @@ bool RomFile::fail(const QString& reason) {
 
 // Checked before any road opens the path: opening a pipe would wait for a writer.
 bool RomFile::check_path() {
-  read_path_ = path_;
-  if (links_ == Links::PlayersOnly) {
-    std::string refused;
-    const std::string end = own_link_target(QFile::encodeName(path_).toStdString(), refused);
-    if (end.empty()) return fail(QString::fromLocal8Bit(refused.c_str()));
-    read_path_ = QFile::decodeName(QByteArray::fromStdString(end));
-  }
+  if (links_ == Links::PlayersOnly) return open_players_file();
   struct stat there;
   // A link that loops or a folder that may not be entered is there, and
   // said as what it is.
-  if (stat(QFile::encodeName(read_path_).constData(), &there) != 0)
-    return fail(errno == ENOENT ? QStringLiteral("the file does not exist")
-                                : QString::fromLocal8Bit(std::strerror(errno)));
+  if (stat(QFile::encodeName(path_).constData(), &there) != 0) return fail(missing_or(errno));
+  return check_kind(there);
+}
+
+QString RomFile::missing_or(int error) {
+  return error == ENOENT ? QStringLiteral("the file does not exist") : QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool RomFile::check_kind(const struct stat& there) {
   if (S_ISDIR(there.st_mode)) return fail(QStringLiteral("the path is a folder"));
   if (!S_ISREG(there.st_mode)) return fail(QStringLiteral("the path is no regular file"));
   if (there.st_size == 0) return fail(QStringLiteral("the file is empty"));
+  return true;
+}
+
+// Opened through the folder the walk found, without following a link put
+// there since: what is checked is what is read.
+bool RomFile::open_players_file() {
+  const OwnPlace place(QFile::encodeName(path_).toStdString(), OwnPlace::Folders::MustExist);
+  if (!place.found())
+    return fail(place.failure() == OwnPlace::Failure::Missing ? missing_or(ENOENT)
+                                                              : QString::fromLocal8Bit(place.error().c_str()));
+  const int fd =
+      openat(place.folder(), place.name().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return fail(missing_or(errno));
+  players_file_ = fd;
+  struct stat there;
+  if (fstat(fd, &there) != 0) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  if (!check_kind(there)) return false;
+  const std::string not_own = not_own_file(there);
+  if (!not_own.empty()) return fail(QString::fromLocal8Bit(not_own.c_str()));
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return fail(QString::fromLocal8Bit(std::strerror(errno)));
   return true;
 }
 
@@ -204,9 +228,8 @@ bool RomFile::begins_as_named() const {
 bool RomFile::read_plain() {
   inner_name_ = path_;
   std::string error;
-  // The end of the player's links was found: a link put there since is
-  // not followed.
-  const int fd = open_regular_file(QFile::encodeName(read_path_).constData(), error, links_ != Links::PlayersOnly);
+  const int fd = players_file_ >= 0 ? std::exchange(players_file_, -1)
+                                    : open_regular_file(QFile::encodeName(path_).constData(), error);
   QFile file;
   if (fd < 0) return fail(QStringLiteral("cannot open the file: ") + QString::fromLocal8Bit(error.c_str()));
   if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -281,9 +304,9 @@ bool RomFile::take_tar_member() {
   return true;
 }
 
-bool RomFile::write(const std::uint8_t* bytes, std::uint32_t count) {
+bool RomFile::write(const std::uint8_t* bytes, std::uint32_t count, unsigned widest_mode) {
   inner_name_ = path_;
-  error_ = write_user_file(path_, reinterpret_cast<const char*>(bytes), count);
+  error_ = write_user_file(path_, reinterpret_cast<const char*>(bytes), count, Folder::Make, widest_mode);
   if (error_.isEmpty()) return true;
   status_ = Failed;
   return false;

@@ -1,11 +1,13 @@
 // RomFile: one emulator file in memory. It reads a cartridge, BIOS,
-// battery-RAM or save-state file whole, plain or out of a gzip, zip, RAR, 7z,
+// battery save or save-state file whole, plain or out of a gzip, zip, RAR, 7z,
 // tar or bzip2 file, and writes one back atomically. It also names a
 // cartridge's companion files through base_name().
 //
 // A load happens on a cleared object: clear(), set_path(), load(). A failed
 // load leaves status() 0, no data and a reason in error().
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <vector>
@@ -36,9 +38,10 @@ class RomFile {
 
   // Frees the data and forgets the path; status 1.
   void clear();
-  // Which symbolic links a load follows: a save's folder may be one others
-  // can write, where only a link the player made is to be followed
-  // (own_link_target); a game's image is read through any.
+  // Which files a load reads: a save's folder may be one others can write
+  // (or lie under one), where only a link the player made is to be followed
+  // and only a file of the player's alone read (see OwnPlace); a game's
+  // image is read through any link.
   enum class Links { Any, PlayersOnly };
   // Stores the path ("/" separates folders) and its type; data and status stay.
   void set_path(const QString& path, Links links = Links::Any);
@@ -48,8 +51,9 @@ class RomFile {
   // without touching the file.
   std::uint8_t* load();
   // Writes `count` bytes to the path, creating its folders; the file is
-  // replaced only once every byte is on disk. False (status 0) on failure.
-  bool write(const std::uint8_t* bytes, std::uint32_t count);
+  // replaced only once every byte is on disk, and is never more open than
+  // `widest_mode`. False (status 0) on failure.
+  bool write(const std::uint8_t* bytes, std::uint32_t count, unsigned widest_mode = 07777);
   // Zero-pads the data to a multiple of 256 bytes.
   void pad_to_256();
 
@@ -78,6 +82,9 @@ class RomFile {
  private:
   bool load_by_type();
   bool check_path();
+  bool open_players_file();
+  bool check_kind(const struct stat& there);
+  static QString missing_or(int error);
   bool read_plain();
   bool read_archive();
   bool read_bzip2_file();
@@ -89,7 +96,7 @@ class RomFile {
 
   QString path_;
   Links links_ = Links::Any;
-  QString read_path_;  // the path, or the end of the player's links at it
+  int players_file_ = -1;  // a save opened by open_players_file, until it is read
   QString inner_name_;
   std::uint32_t size_ = 0;
   int type_ = Plain;

@@ -14,10 +14,10 @@ QString StateFiles::slot_path(const QString& base_name, const QString& system_ke
 }
 
 bool StateFiles::save(const QString& base_name, const QString& system_key, int slot, const std::uint8_t* image,
-                      std::uint32_t size) {
+                      std::uint32_t size, unsigned widest_mode) {
   clear();
   set_path(slot_path(base_name, system_key, slot));
-  return write(image, size);
+  return write(image, size, widest_mode);
 }
 
 const std::uint8_t* StateFiles::load(const QString& base_name, const QString& system_key, int slot) {

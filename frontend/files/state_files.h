@@ -23,10 +23,10 @@ class StateFiles : public RomFile {
   static QString folder(const QString& system_key);
   static QString slot_path(const QString& base_name, const QString& system_key, int slot);
 
-  // Writes the image atomically, creating the folder. False when the file
-  // could not be written whole.
+  // Writes the image atomically, creating the folder, never more open than
+  // `widest_mode`. False when the file could not be written whole.
   bool save(const QString& base_name, const QString& system_key, int slot, const std::uint8_t* image,
-            std::uint32_t size);
+            std::uint32_t size, unsigned widest_mode = 07777);
   // The slot's image (size() bytes, owned by the store until the next save or
   // load), or null when the slot has no readable file of 1 to max_file_size bytes.
   const std::uint8_t* load(const QString& base_name, const QString& system_key, int slot);

@@ -1,4 +1,4 @@
-// Where a system keeps one kind of its files (battery RAM, save states,
+// Where a system keeps one kind of its files (battery saves, save states,
 // cheat lists).
 #pragma once
 

@@ -50,6 +50,7 @@ class MGui : public QMainWindow, public CanvasOwner, public HostWindows {
   void set_title(const QString& text) override;
   void set_slot_label(int slot, std::int64_t stamp) override;
   void set_slot_unreadable(int slot) override;
+  void set_slot_foreign(int slot, bool other_console) override;
   VideoWindow main_window() override;
   VideoWindow screen_window() override;
   VideoWindow screen2_window() override;

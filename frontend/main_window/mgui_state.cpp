@@ -53,7 +53,13 @@ void MGui::set_slot_label(int slot, std::int64_t stamp) {
 
 void MGui::set_slot_unreadable(int slot) {
   if (slot >= 0 && slot < int(slots_.size()))
-    slots_[size_t(slot)]->setText(unreadable_slot_label(slot, translate("slot_unreadable")));
+    slots_[size_t(slot)]->setText(worded_slot_label(slot, translate("slot_unreadable")));
+}
+
+void MGui::set_slot_foreign(int slot, bool other_console) {
+  if (slot >= 0 && slot < int(slots_.size()))
+    slots_[size_t(slot)]->setText(
+        worded_slot_label(slot, translate(other_console ? "slot_other_console" : "slot_other_game")));
 }
 
 void MGui::enable_cart_actions(bool running) {

@@ -9,6 +9,4 @@ QString slot_label(int slot, std::int64_t stamp) {
   return label + QStringLiteral(" - ") + when.toString(QStringLiteral("ddd d. MMMM yyyy - hh:mm:ss"));
 }
 
-QString unreadable_slot_label(int slot, const QString& word) {
-  return slot_label(slot, 0) + QStringLiteral(" - ") + word;
-}
+QString worded_slot_label(int slot, const QString& word) { return slot_label(slot, 0) + QStringLiteral(" - ") + word; }

@@ -8,5 +8,6 @@
 // A stamp of 0 is an empty slot; only its low 32 bits count (seconds since
 // 1970-01-01 UTC, as a state file records them).
 QString slot_label(int slot, std::int64_t stamp);
-// A slot whose file is there but could not be read: its number and `word`.
-QString unreadable_slot_label(int slot, const QString& word);
+// A slot whose file is there but holds no state of this game to load (it
+// could not be read, or another game made it): its number and `word`.
+QString worded_slot_label(int slot, const QString& word);

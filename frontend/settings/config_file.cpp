@@ -230,7 +230,7 @@ QString one_line(QString text) {
   return text;
 }
 
-void apply_line(QString line) {
+void apply_line(QString line, QStringList* too_long) {
   line.remove(QLatin1Char('\t'));
   if (line.isEmpty() || line.startsWith(QLatin1Char(';'))) return;
   const QStringList pieces = line.split(QLatin1Char('='), Qt::KeepEmptyParts);
@@ -245,7 +245,12 @@ void apply_line(QString line) {
   // never sets.
   if (!s || !s->saved) return;
   if (s->type == SettingType::Text) {
-    s->text_value = ConfigFile::bounded_text(*s, ConfigFile::check_mode_text(*s, value));
+    const QString text = ConfigFile::check_mode_text(*s, value);
+    s->text_value = ConfigFile::bounded_text(*s, text);
+    if (too_long) {
+      too_long->removeAll(s->name);  // the key's last line is the one that counts
+      if (!ConfigFile::text_fits(text)) too_long->append(s->name);
+    }
   } else {
     value.remove(QLatin1Char(' '));
     s->value = ConfigFile::parse_value(*s, value);
@@ -296,11 +301,19 @@ QString ConfigFile::check_mode_text(const Setting& setting, const QString& text)
   return text;
 }
 
-QString ConfigFile::bounded_text(const Setting& setting, const QString& text) {
-  return text.size() > max_setting_text_length ? setting.text_default : text;
+bool ConfigFile::text_fits(const QString& text) {
+  if (text.size() <= max_setting_text_length) return true;  // fewer characters still
+  int characters = 0;
+  for (int i = 0; i < text.size(); ++i, ++characters)
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+  return characters <= max_setting_text_length;
 }
 
-bool ConfigFile::load(const QString& path, QString* error) {
+QString ConfigFile::bounded_text(const Setting& setting, const QString& text) {
+  return text_fits(text) ? text : setting.text_default;
+}
+
+bool ConfigFile::load(const QString& path, QString* error, QStringList* too_long) {
   QFile file(path);
   if (!open_user_file(file, QIODevice::ReadOnly, error)) return false;
   // Read whole within the bound, so a read error midway changes nothing.
@@ -309,7 +322,7 @@ bool ConfigFile::load(const QString& path, QString* error) {
   QTextStream in(bytes);
   in.setCodec("UTF-8");
   QString line;
-  while (in.readLineInto(&line)) apply_line(line);
+  while (in.readLineInto(&line)) apply_line(line, too_long);
   return true;
 }
 

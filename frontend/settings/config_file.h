@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 #include "frontend/settings/setting.h"
@@ -20,8 +21,10 @@ class ConfigFile {
 
   // False, with the reason in `error`, when the file cannot be opened, is
   // no regular file, cannot be read whole or is larger than max_text_file_bytes
-  // (nothing changes then).
-  static bool load(const QString& path, QString* error = nullptr);
+  // (nothing changes then). The text settings whose value it gave the
+  // default for being longer than max_setting_text_length go to `too_long`,
+  // by name in the order of the file.
+  static bool load(const QString& path, QString* error = nullptr, QStringList* too_long = nullptr);
   // False, with the reason in `error`, when the file cannot be written; the
   // write is atomic, so an earlier file is either replaced whole or left as
   // it was.
@@ -32,15 +35,20 @@ class ConfigFile {
   static std::int32_t parse_value(const Setting& setting, const QString& text);
   // A text value read from the file: keeps a screen-mode entry a screen mode.
   static QString check_mode_text(const Setting& setting, const QString& text);
-  // A text value read or written: the setting's default when it is longer
-  // than max_setting_text_length, so that what is written is read back.
+  // Whether a text setting keeps `text`: no more than max_setting_text_length
+  // characters.
+  static bool text_fits(const QString& text);
+  // A text value read or written: the setting's default when it does not
+  // fit, so that what is written is read back.
   static QString bounded_text(const Setting& setting, const QString& text);
 };
 
-// The longest text a setting keeps: room for the longest path Linux opens
-// (4095 bytes) with a recent entry's system key before it. At this bound,
-// all text settings in the widest UTF-8 (3 bytes a character) still leave
-// config.ini well under max_text_file_bytes, so the next start reads it.
+// The longest text a setting keeps, in characters (one outside the Basic
+// Multilingual Plane is one, though two UTF-16 units): room for the longest
+// path Linux opens (4095 bytes) with a recent entry's system key before it.
+// At this bound, all text settings in the widest UTF-8 (4 bytes a
+// character) still leave config.ini under max_text_file_bytes, so the next
+// start reads it.
 constexpr int max_setting_text_length = 5000;
 
 // Value texts of the file: "true"/"false", "0x" + lower-case hex for input

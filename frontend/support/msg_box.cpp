@@ -6,10 +6,8 @@
 
 namespace {
 
-// Never destroyed: the saves at an exit() may tell a failure after the
-// destructors of what was made late have run.
 MsgBox::Sink& sink() {
-  static MsgBox::Sink& s = *new MsgBox::Sink;
+  static MsgBox::Sink s;
   return s;
 }
 

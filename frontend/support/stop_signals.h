@@ -1,7 +1,7 @@
 // Ends the program the way closing its window does when the session asks it
 // to stop (SIGTERM at log-out or from `kill`, SIGINT from a terminal's Ctrl+C,
 // SIGHUP when the terminal goes): the event loop returns, so the cartridge's
-// battery RAM and config.ini are written. A signal handler may do almost
+// battery save and config.ini are written. A signal handler may do almost
 // nothing, so it only marks the stop and wakes the event loop through a
 // socket pair; work that runs outside the loop (the start's steps) looks at
 // the mark.

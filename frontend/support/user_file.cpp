@@ -8,7 +8,6 @@
 #include "frontend/support/language.h"
 #include "frontend/support/msg_box.h"
 #include "lib/files/atomic_write.h"
-#include "lib/files/make_folders.h"
 #include "lib/files/regular_file.h"
 
 bool open_user_file(QFile& file, QIODevice::OpenMode mode, QString* error) {
@@ -35,15 +34,12 @@ bool read_user_file(QFile& file, QByteArray* bytes, QString* error) {
   return false;
 }
 
-QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder, int* held) {
-  if (held) *held = -1;
-  if (folder == Folder::Make) {
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    const std::string made = make_folders(QFile::encodeName(path.left(slash > 0 ? slash : 0)).toStdString());
-    if (!made.empty()) return QString::fromLocal8Bit(made.c_str());
-  }
+QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder, unsigned widest_mode) {
+  AtomicWriteOptions how;
+  how.make_folders = folder == Folder::Make;
+  how.widest_mode = widest_mode;
   const std::string error =
-      write_file_atomically(QFile::encodeName(path).toStdString(), bytes, static_cast<std::size_t>(size), held);
+      write_file_atomically(QFile::encodeName(path).toStdString(), bytes, static_cast<std::size_t>(size), how);
   return QString::fromLocal8Bit(error.c_str());
 }
 

@@ -28,11 +28,12 @@ bool read_user_file(QFile& file, QByteArray* bytes, QString* error = nullptr);
 enum class Folder { Make, MustExist };
 
 // Replaces the file with the bytes, creating the path's folder (with missing
-// parents) first when asked. Empty on success, else the reason; the old file
-// then stays as it was and no temporary file is left. With `held`, the new
-// file stays open under its lock (see write_file_atomically).
+// parents) first when asked; the file is never open to more than
+// `widest_mode` allows (see write_file_atomically, which also says which
+// links are followed). Empty on success, else the reason; the old file then
+// stays as it was and no temporary file is left.
 QString write_user_file(const QString& path, const char* bytes, qint64 size, Folder folder = Folder::Make,
-                        int* held = nullptr);
+                        unsigned widest_mode = 07777);
 inline QString write_user_file(const QString& path, const QByteArray& bytes, Folder folder = Folder::Make) {
   return write_user_file(path, bytes.constData(), bytes.size(), folder);
 }

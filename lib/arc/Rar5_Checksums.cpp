@@ -13,6 +13,8 @@ namespace {
 const int signature_size = 8;
 // The format's own limit on one header's size.
 const int64_t max_header_size = 2 * 1024 * 1024;
+// A variable-length integer: 7 bits a byte, up to 64 bits.
+const int max_vint_size = 10;
 
 enum : uint64_t {
   header_file = 2,
@@ -34,7 +36,7 @@ struct Cursor {
 
   uint64_t vint() {
     uint64_t value = 0;
-    for (int shift = 0; shift < 64; shift += 7) {
+    for (int shift = 0; shift < 7 * max_vint_size; shift += 7) {
       if (p >= end) break;
       const unsigned char c = *p++;
       value |= uint64_t(c & 0x7f) << shift;
@@ -96,11 +98,9 @@ arc_error read_file_header(Cursor c, uint64_t extra_size, Rar5_Member_Sum* sum) 
   }
   const uint64_t compression = c.vint();
   sum->stored = !(flags & file_directory) && ((compression >> 7) & 7) == 0;
-  c.vint();  // host system
-  const uint64_t name_size = c.vint();
-  const unsigned char* name = c.take(name_size);
+  c.vint();          // host system
+  c.take(c.vint());  // the name
   if (c.bad) return arc_err_file_corrupt;
-  sum->name.assign(reinterpret_cast<const char*>(name), name_size);
   read_extra(extra, sum);
   return nullptr;
 }
@@ -112,15 +112,16 @@ arc_error read_rar5_sums(File_Reader& in, std::vector<Rar5_Member_Sum>* out) {
   std::vector<unsigned char> header;
   int64_t pos = signature_size;
   while (pos < in.size()) {
-    // CRC, then the header's size as a variable-length integer of up to 3
-    // bytes (the format's limit), then that many bytes.
-    unsigned char head[4 + 3];
+    // CRC, then the header's size as a variable-length integer, then that
+    // many bytes. The format writes the size in up to 3 bytes, but libarchive
+    // reads a longer form of it too, so the walk does.
+    unsigned char head[4 + max_vint_size];
     int got = sizeof head;
     ARC_RETURN_ERR(in.seek(pos));
     ARC_RETURN_ERR(in.read_avail(head, &got));
     Cursor size_field{head + 4, head + got};
     const uint64_t size = size_field.vint();
-    if (got < 5 || size_field.bad || size == 0 || int64_t(size) > max_header_size) return arc_err_file_corrupt;
+    if (got < 5 || size_field.bad || size == 0 || size > uint64_t(max_header_size)) return arc_err_file_corrupt;
     const int64_t start = pos + (size_field.p - head);
     try {
       header.resize(size);

@@ -4,13 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "lib/arc/Data_Reader.h"
 
 struct Rar5_Member_Sum {
-  std::string name;  // UTF-8, as the header holds it
   int64_t size = 0;  // unpacked
   bool stored = false;
   bool has_crc = false;

@@ -67,9 +67,9 @@ arc_error Rar_Extractor::open_reader() {
   rar5_ = count == sizeof head && !std::memcmp(head, rar5_signature, sizeof head);
   if (rar5_) {
     ARC_RETURN_ERR(Libarchive_Extractor::open_reader());
-    // Headers libarchive took but this walk cannot follow leave the members
-    // unchecked, as libarchive would.
-    if (read_rar5_sums(reader(), &rar5_sums_)) rar5_sums_.clear();
+    // Headers libarchive took but this walk cannot follow: the members before
+    // them are checked, the ones from there on are refused (check_data).
+    rar5_walk_err_ = read_rar5_sums(reader(), &rar5_sums_);
     return nullptr;
   }
   ARC_RETURN_ERR(reader().seek(0));
@@ -113,6 +113,7 @@ void Rar_Extractor::close_archive() {
   Libarchive_Extractor::close_archive();
   rar5_ = false;
   rar5_sums_.clear();
+  rar5_walk_err_ = nullptr;
   unrar_close(unrar_);
   unrar_ = nullptr;
   reader_ = {nullptr, 0, nullptr};
@@ -130,11 +131,15 @@ arc_error Rar_Extractor::extract_bytes(void* out, int n) {
 }
 
 // libarchive checks what it decompresses; a stored member only here. The
-// entries are the file headers in order (libarchive lists each one), which
-// the name and size confirm.
+// entries are the file headers in order (libarchive lists each one), so an
+// entry's header is the walk's record of the same index, which its size
+// confirms. An entry the walk did not reach (refused with what stopped it),
+// or whose record disagrees, may be a stored member no one checks.
 arc_error Rar_Extractor::check_data(int index, const unsigned char* data, size_t size) {
-  if (index < 0 || static_cast<size_t>(index) >= rar5_sums_.size()) return nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= rar5_sums_.size())
+    return rar5_walk_err_ ? rar5_walk_err_ : arc_err_file_corrupt;
   const Rar5_Member_Sum& sum = rar5_sums_[index];
-  if (!sum.stored || sum.name != name() || sum.size != int64_t(size)) return nullptr;
+  if (!sum.stored) return nullptr;
+  if (sum.size != int64_t(size)) return arc_err_file_corrupt;
   return check_rar5_sum(sum, data, size);
 }

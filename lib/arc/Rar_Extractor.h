@@ -37,7 +37,8 @@ class Rar_Extractor : public Libarchive_Extractor {
   arc_error skip_unextractables();
 
   bool rar5_ = false;
-  std::vector<Rar5_Member_Sum> rar5_sums_;  // one for each file header
+  std::vector<Rar5_Member_Sum> rar5_sums_;  // one for each file header the walk reached
+  arc_error rar5_walk_err_ = nullptr;       // what stopped the walk short
   unrar_t* unrar_ = nullptr;
   read_state_t reader_ = {nullptr, 0, nullptr};
 };

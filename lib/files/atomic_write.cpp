@@ -12,23 +12,16 @@
 #include <cstring>
 #include <ctime>
 
-#include "lib/files/own_links.h"
-
 namespace {
 
 std::string reason(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
-
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 const char temporary_mark[] = ".tmp";
 constexpr std::size_t temporary_digits = 6;
 
 // The longest file name the folder takes.
-std::size_t longest_name(const std::string& folder) {
-  const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
+std::size_t longest_name(int folder) {
+  const long longest = fpathconf(folder, _PC_NAME_MAX);
   return longest > 0 ? std::size_t(longest) : std::size_t(NAME_MAX);
 }
 
@@ -40,24 +33,21 @@ std::string temporary_stem(const std::string& file_name, std::size_t longest) {
   return longest > tail && file_name.size() > longest - tail ? file_name.substr(0, longest - tail) : file_name;
 }
 
-std::string file_name_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A new file beside the target, under a name no other writer has taken. Its
 // writer holds the system's lock on it before the first byte goes in and
 // until it is renamed or removed, which is how a later writer tells it from
 // one a dead writer left.
-int create_temporary(const std::string& target, std::string& name) {
+// It is made with no more permissions than the file will have, so nobody
+// can open it meanwhile who could not open the file.
+int create_temporary(const OwnPlace& target, mode_t mode, std::string& name) {
   static unsigned counter = 0;
-  const std::string folder = folder_of(target);
-  const std::string stem = folder + "/" + temporary_stem(file_name_of(target), longest_name(folder)) + temporary_mark;
+  const std::string stem = temporary_stem(target.name(), longest_name(target.folder())) + temporary_mark;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const unsigned salt = unsigned(getpid()) * 2654435761u ^ unsigned(std::time(nullptr)) ^ (++counter * 40503u);
     const std::string digits = std::to_string(salt % 1000000u);
     name = stem + std::string(temporary_digits - digits.size(), '0') + digits;
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd =
+        openat(target.folder(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode & 0777);
     if (fd >= 0) flock(fd, LOCK_EX);  // nobody else has the new file open yet
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -82,35 +72,44 @@ bool is_temporary_of(const char* entry, const std::string& stem) {
 // One emptied by a writer killed at once goes once it is a minute old.
 constexpr time_t fresh_temporary_seconds = 60;
 
-void remove_if_abandoned(const std::string& name) {
-  const int fd = open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+// Only the user's own: another user's file of such a name in a shared
+// folder is theirs, whatever it is.
+void remove_if_abandoned(int folder, const char* name) {
+  const int fd = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat held, named;
-  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
+  if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
       (held.st_size > 0 || std::time(nullptr) - held.st_ctime > fresh_temporary_seconds) &&
-      flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(name.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
-      named.st_ino == held.st_ino)
-    unlink(name.c_str());
+      flock(fd, LOCK_EX | LOCK_NB) == 0 && fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+    unlinkat(folder, name, 0);
   close(fd);
 }
 
-void remove_abandoned_temporaries(const std::string& target) {
-  const std::string folder = folder_of(target);
-  const std::string stem = temporary_stem(file_name_of(target), longest_name(folder));
-  DIR* entries = opendir(folder.c_str());
-  if (!entries) return;
+void remove_abandoned_temporaries(const OwnPlace& target) {
+  const std::string stem = temporary_stem(target.name(), longest_name(target.folder()));
+  const int listing = openat(target.folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* entries = listing >= 0 ? fdopendir(listing) : nullptr;
+  if (!entries) {
+    if (listing >= 0) close(listing);
+    return;
+  }
   while (const dirent* entry = readdir(entries))
-    if (is_temporary_of(entry->d_name, stem)) remove_if_abandoned(folder + "/" + entry->d_name);
+    if (is_temporary_of(entry->d_name, stem)) remove_if_abandoned(target.folder(), entry->d_name);
   closedir(entries);
 }
 
-// The new file's permissions: the old file's, or those a new file gets. A
-// file its owner could not read is made the owner's to read and write, or
-// the next load of what was saved would fail; any other mode is the
-// owner's choice (a config.ini made read-only stays so).
-mode_t kept_mode(bool replacing, const struct stat& old, int fd) {
-  struct stat made;
-  const mode_t mode = (replacing ? old.st_mode : fstat(fd, &made) == 0 ? made.st_mode : mode_t(0600)) & 07777;
+// The new file's permissions: the old file's, or those a new file gets (the
+// umask's, which the temporary got as it was made), within the widest
+// allowed. A file its owner could not read is made the owner's to read and
+// write, or the next load of what was saved would fail; any other mode is
+// the owner's choice (a config.ini made read-only stays so).
+mode_t made_mode(bool replacing, const struct stat& old, unsigned widest) {
+  return (replacing ? old.st_mode : 0666) & widest & 07777;
+}
+mode_t kept_mode(bool replacing, mode_t made, int fd) {
+  struct stat temporary;
+  const mode_t mode = replacing ? made : fstat(fd, &temporary) == 0 ? temporary.st_mode & 07777 : mode_t(0600);
   return mode & S_IRUSR ? mode : mode | S_IRUSR | S_IWUSR;
 }
 
@@ -130,15 +129,26 @@ bool write_all(int fd, const char* bytes, std::size_t size) {
 
 }  // namespace
 
-std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size, int* held) {
-  if (held) *held = -1;
-  // A link the user made is followed, so it stays a link, even one that
-  // names no file yet.
-  std::string refused;
-  const std::string target = own_link_target(path, refused);
-  if (target.empty()) return refused;
+std::string write_file_atomically(const std::string& path, const void* bytes, std::size_t size,
+                                  const AtomicWriteOptions& how) {
+  if (how.held) *how.held = -1;
+  const OwnPlace place(path, how.make_folders ? OwnPlace::Folders::Make : OwnPlace::Folders::MustExist);
+  if (!place.found())
+    return place.failure() == OwnPlace::Failure::Missing ? "cannot create the file: " + place.error() : place.error();
+  return write_file_atomically(place, bytes, size, how);
+}
+
+std::string write_file_atomically(const OwnPlace& place, const void* bytes, std::size_t size,
+                                  const AtomicWriteOptions& how) {
+  if (how.held) *how.held = -1;
+  const int folder = place.folder();
+  const char* name = place.name().c_str();
   struct stat old;
-  const bool replacing = lstat(target.c_str(), &old) == 0;
+  const bool replacing = fstatat(folder, name, &old, AT_SYMLINK_NOFOLLOW) == 0;
+  // The walk followed the user's links: one there now was put there since.
+  if (replacing && S_ISLNK(old.st_mode))
+    return old.st_uid == geteuid() ? "cannot create the file: " + std::string(std::strerror(ELOOP))
+                                   : "the file is a link another user made";
   if (replacing && !S_ISREG(old.st_mode))
     return std::string("cannot create the file: ") +
            (S_ISDIR(old.st_mode) ? std::strerror(EISDIR) : "not a regular file");
@@ -146,16 +156,17 @@ std::string write_file_atomically(const std::string& path, const void* bytes, st
   if (replacing && old.st_uid != geteuid()) return "the file belongs to another user";
 
   // Said before any temporary is made: the rename would say it only after.
-  if (file_name_of(target).size() > longest_name(folder_of(target))) {
+  if (place.name().size() > longest_name(folder)) {
     errno = ENAMETOOLONG;
     return reason("cannot create the file");
   }
-  remove_abandoned_temporaries(target);
+  remove_abandoned_temporaries(place);
   std::string temporary;
-  const int fd = create_temporary(target, temporary);
+  const mode_t made = made_mode(replacing, old, how.widest_mode);
+  const int fd = create_temporary(place, made, temporary);
   if (fd < 0) return reason("cannot create the file");
   std::string error;
-  if (fchmod(fd, kept_mode(replacing, old, fd)) != 0) error = reason("cannot keep the file's permissions");
+  if (fchmod(fd, kept_mode(replacing, made, fd)) != 0) error = reason("cannot keep the file's permissions");
   if (error.empty() && !write_all(fd, static_cast<const char*>(bytes), size)) error = reason("cannot write");
   if (error.empty() && fsync(fd) != 0) error = reason("cannot flush to the disk");
   // The lock lasts while a descriptor of the temporary is open: a second one
@@ -164,20 +175,21 @@ std::string write_file_atomically(const std::string& path, const void* bytes, st
   const int locked = error.empty() ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
   if (error.empty() && locked < 0) error = reason("cannot keep the file locked");
   if (close(fd) != 0 && error.empty()) error = reason("cannot close");
-  if (error.empty() && rename(temporary.c_str(), target.c_str()) != 0) error = reason("cannot replace the file");
+  if (error.empty() && renameat(folder, temporary.c_str(), folder, name) != 0)
+    error = reason("cannot replace the file");
   if (!error.empty()) {
-    unlink(temporary.c_str());
+    unlinkat(folder, temporary.c_str(), 0);
     if (locked >= 0) close(locked);
     return error;
   }
   // The new name reaches the disk with the folder; the bytes already have.
-  const int folder = open(folder_of(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    fsync(folder);
-    close(folder);
+  const int synced = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (synced >= 0) {
+    fsync(synced);
+    close(synced);
   }
-  if (held)
-    *held = locked;
+  if (how.held)
+    *how.held = locked;
   else
     close(locked);
   return std::string();

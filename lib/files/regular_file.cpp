@@ -7,20 +7,16 @@
 #include <cerrno>
 #include <cstring>
 
-namespace {
-
-const char* kind_of(mode_t mode) {
+const char* not_regular_kind(mode_t mode) {
   if (S_ISDIR(mode)) return std::strerror(EISDIR);
   if (S_ISFIFO(mode)) return "a pipe, not a file";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
   return "not a regular file";
 }
 
-}  // namespace
-
-int open_regular_file(const char* path, std::string& error, bool follow_link) {
+int open_regular_file(const char* path, std::string& error) {
   // O_NONBLOCK makes the open of a FIFO without writer return at once.
-  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
+  const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return -1;
@@ -28,7 +24,7 @@ int open_regular_file(const char* path, std::string& error, bool follow_link) {
   struct stat info;
   const bool known = fstat(fd, &info) == 0;
   if (!known || !S_ISREG(info.st_mode)) {
-    error = known ? kind_of(info.st_mode) : std::strerror(errno);
+    error = known ? not_regular_kind(info.st_mode) : std::strerror(errno);
     close(fd);
     return -1;
   }

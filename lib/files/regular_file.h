@@ -5,9 +5,13 @@
 // open can race either.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 // A descriptor open for reading on the regular file at `path` (blocking
-// reads, close-on-exec), or -1 with the reason in `error`. Without
-// `follow_link`, a link at `path` is refused as the system refuses it.
-int open_regular_file(const char* path, std::string& error, bool follow_link = true);
+// reads, close-on-exec), or -1 with the reason in `error`.
+int open_regular_file(const char* path, std::string& error);
+
+// What a file of `mode` that is no regular file is, as a refusal says it.
+const char* not_regular_kind(mode_t mode);

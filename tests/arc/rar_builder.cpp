@@ -28,18 +28,22 @@ void add_block(Bytes& out, unsigned type, uint32_t flags, const Bytes& fields, b
   out.insert(out.end(), header.begin(), header.end());
 }
 
-// RAR 5's variable-length integers: 7 bits a byte, low first.
-void put_vint(Bytes& b, uint64_t v) {
-  do {
-    b.push_back(static_cast<unsigned char>((v & 0x7F) | (v > 0x7F ? 0x80 : 0)));
+// RAR 5's variable-length integers: 7 bits a byte, low first; in at least
+// `width` bytes, a longer form of the same number.
+void put_vint(Bytes& b, uint64_t v, unsigned width = 0) {
+  for (unsigned n = 1;; ++n) {
+    const bool more = v > 0x7F || n < width;
+    b.push_back(static_cast<unsigned char>((v & 0x7F) | (more ? 0x80 : 0)));
     v >>= 7;
-  } while (v);
+    if (!more) return;
+  }
 }
 
-// A RAR 5 block: CRC-32 of the size field and the header it measures.
-void add_block5(Bytes& out, const Bytes& header) {
+// A RAR 5 block: CRC-32 of the size field (in `size_width` bytes, or the
+// fewest) and the header it measures.
+void add_block5(Bytes& out, const Bytes& header, unsigned size_width = 0) {
   Bytes sized;
-  put_vint(sized, header.size());
+  put_vint(sized, header.size(), size_width);
   sized.insert(sized.end(), header.begin(), header.end());
   put32(out, crc32(0, sized.data(), static_cast<uInt>(sized.size())));
   out.insert(out.end(), sized.begin(), sized.end());
@@ -79,9 +83,9 @@ Bytes build_rar(const std::vector<Rar_Member>& members, uint32_t main_flags) {
   return out;
 }
 
-Bytes build_rar5(const std::vector<Rar5_Member>& members) {
+Bytes build_rar5(const std::vector<Rar5_Member>& members, unsigned main_size_width) {
   Bytes out = {'R', 'a', 'r', '!', 0x1A, 0x07, 0x01, 0x00};
-  add_block5(out, {1, 0, 0});  // main header: no flags, no archive flags
+  add_block5(out, {1, 0, 0}, main_size_width);  // main header: no flags, no archive flags
   for (const Rar5_Member& m : members) {
     Bytes extra;
     if (m.blake2) {
@@ -106,7 +110,7 @@ Bytes build_rar5(const std::vector<Rar5_Member>& members) {
     put_vint(header, m.name.size());
     header.insert(header.end(), m.name.begin(), m.name.end());
     header.insert(header.end(), extra.begin(), extra.end());
-    add_block5(out, header);
+    add_block5(out, header, m.size_width);
     out.insert(out.end(), m.data.begin(), m.data.end());
   }
   add_block5(out, {5, 0, 0});  // end of archive

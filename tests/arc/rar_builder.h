@@ -32,12 +32,15 @@ enum : uint32_t {
 Bytes build_rar(const std::vector<Rar_Member>& members, uint32_t main_flags = 0);
 
 // Stored RAR 5 archives, each member with the checksums asked for: CRC-32,
-// BLAKE2sp (in the file header's extra area), both or none.
+// BLAKE2sp (in the file header's extra area), both or none. A header's size
+// is written in as many bytes as asked (a longer form of the number), or the
+// fewest.
 struct Rar5_Member {
-  std::string name;
+  std::string name;  // bytes, a NUL among them if asked
   Bytes data;
   bool crc = true;
   bool blake2 = false;
+  unsigned size_width = 0;
 };
 
-Bytes build_rar5(const std::vector<Rar5_Member>& members);
+Bytes build_rar5(const std::vector<Rar5_Member>& members, unsigned main_size_width = 0);

@@ -319,6 +319,46 @@ TEST(Rar, StoredRar5MembersAreCheckedByCrcOrBlake2) {
   }
 }
 
+// Hand-made RAR 5 archives whose headers a walk for the checksums once lost
+// track of, though libarchive reads them: a name holding a NUL byte (which
+// libarchive's name ends at), a header's size written in 4 or 5 bytes (a
+// longer form of a small number). A stored member read whole is sound, and
+// one with a flipped data byte is refused.
+TEST(Rar, StoredRar5MembersAreCheckedWhateverTheirHeadersHold) {
+  const Bytes first = payload(700, 9), game = payload(5000, 3);
+  const std::string nul_game("game.sms\0.txt", 13), nul_first("first\0.sms", 10);
+  struct Case {
+    const char* what;
+    std::string first_name, game_name;
+    unsigned main_width, first_width, game_width;
+  };
+  const Case cases[] = {
+      {"a NUL in the checked member's name", "first.sms", nul_game, 0, 0, 0},
+      {"a NUL in the name of the member before", nul_first, "game.sms", 0, 0, 0},
+      {"the main header's size in 4 bytes", "first.sms", "game.sms", 4, 0, 0},
+      {"the main header's size in 5 bytes", "first.sms", "game.sms", 5, 0, 0},
+      {"the header size of the member before in 4 bytes", "first.sms", "game.sms", 0, 4, 0},
+      {"the checked member's header size in 5 bytes", "first.sms", "game.sms", 0, 0, 5},
+  };
+  for (const Case& c : cases) {
+    Rar5_Member one{c.first_name, first}, two{c.game_name, game};
+    one.size_width = c.first_width;
+    two.size_width = c.game_width;
+    const Bytes whole = build_rar5({one, two}, c.main_width);
+    const std::map<std::string, Bytes> sound = contents_of(write_temp("headers5.rar", whole));
+    EXPECT_EQ(sound, (std::map<std::string, Bytes>{{c.first_name.c_str(), first}, {c.game_name.c_str(), game}}))
+        << c.what;
+    Bytes flipped = whole;
+    flipped[flipped.size() - 10 - game.size() / 2] ^= 0x20;
+    Open_Archive arc(write_temp("headers5.rar", flipped));
+    ASSERT_STREQ(shown(arc.err), "(none)") << c.what;
+    ASSERT_STREQ(shown(arc_next_entry(arc.arc)), "(none)") << c.what;
+    ASSERT_STREQ(shown(arc_stat_entry(arc.arc)), "(none)") << c.what;
+    const void* data = nullptr;
+    EXPECT_STREQ(shown(arc_entry_data(arc.arc, &data)), " corrupt file") << c.what << ", flipped";
+  }
+}
+
 // BLAKE2sp, which RAR 5 keeps in place of CRC-32 when asked, against
 // digests made by Python's hashlib (blake2s with the tree parameters).
 TEST(Rar, Blake2spDigests) {

@@ -169,21 +169,25 @@ TEST_F(CartLoad, DetectionThroughTheCartridge) {
 }
 
 // A 32 KiB program that switches cartridge RAM in through 0xFFFC needs the
-// Sega mapper, which has that register, to keep its bytes there; the
-// SG-1000 has no such register and no battery RAM.
+// Sega mapper, which has that register, to keep its bytes there, whether
+// it stores a constant there or a register just loaded; the SG-1000 has no
+// such register and no battery RAM.
 TEST_F(CartLoad, SmallImageThatSwitchesCartridgeRamInKeepsItsBytes) {
   const struct {
     const char* what;
+    const char* program;
     Load how;
     int mapper;
     unsigned kept;
   } cases[] = {
-      {"Master System", Load::Sms, MapperKind::Sega, 256},
-      {"Game Gear", Load::GameGear, MapperKind::Sega, 256},
-      {"SG-1000", Load::Sg1000, MapperKind::Sg1000, 0},
+      {"Master System", "cart_ram_keeper", Load::Sms, MapperKind::Sega, 256},
+      {"Game Gear", "cart_ram_keeper", Load::GameGear, MapperKind::Sega, 256},
+      {"SG-1000", "cart_ram_keeper", Load::Sg1000, MapperKind::Sg1000, 0},
+      {"Master System, LD (HL),B", "cart_ram_register_keeper", Load::Sms, MapperKind::Sega, 256},
+      {"Game Gear, LD (HL),B", "cart_ram_register_keeper", Load::GameGear, MapperKind::Sega, 256},
   };
   for (const auto& c : cases) {
-    auto image = harness::fixture("cart_ram_keeper", k32k);
+    auto image = harness::fixture(c.program, k32k);
     load(image, c.how);
     Emulator::power();
     harness::run_frames(5);

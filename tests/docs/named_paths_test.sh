@@ -13,6 +13,7 @@ for page in "$@"; do
   # Every `quoted` name of the page, one a line.
   names=$(grep -o '`[^`]*`' "$page" | tr -d '`' | sort -u)
   for name in $names; do
+    name=${name%%(*}  # a call's argument, as a road gives a registration
     case $name in
       ../* | /*) ;;  # outside the tree (the test programs' folder)
       build/* | build-fuzz/*) ;;  # made by the build, absent from a fresh clone
@@ -23,6 +24,7 @@ for page in "$@"; do
         set -- $name
         [ -e "$1" ] || { echo "$page: no $name"; status=1; }
         ;;
+      std::*) ;;  # the standard library's
       *::*)
         class=${name%%::*}
         member=${name##*::}

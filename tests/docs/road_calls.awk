@@ -252,22 +252,109 @@ function drop_false_branches(s,   re, start) {
   return s
 }
 
-# Nothing after a return at the body's own level (not the statement of an
-# if, else or loop) is ever reached.
-function cut_after_return(s,   i, c, depth, last) {
+# A handler runs only when something throws: a step of a road is not there.
+function drop_catch_blocks(s,   re, start) {
+  re = "(^|[^A-Za-z0-9_])catch[ \t\n]*\\("
+  while (match(s, re)) {
+    start = substr(s, RSTART, 1) == "c" ? RSTART : RSTART + 1
+    s = substr(s, 1, start - 1) substr(s, statement_end(s, RSTART + RLENGTH - 1) + 1)
+  }
+  return s
+}
+
+# The word that starts at position i of s, when a word starts there.
+function word_at(s, i,   w) {
+  if (i > 1 && substr(s, i - 1, 1) ~ /[A-Za-z0-9_]/) return ""
+  w = substr(s, i)
+  if (!match(w, /^[A-Za-z_][A-Za-z0-9_]*/)) return ""
+  return substr(w, 1, RLENGTH)
+}
+
+# Of the body of a switch on the constant `value`, what runs: from the label
+# that the constant picks (its case, else default; a label that is no plain
+# number may be any) to the first break, continue or goto at the switch's
+# own level, or through its first return or throw there.
+function constant_switch_runs(body, value,   i, c, depth, w, n, starts, label, colon, has_case, default_at, k,
+                              kept, stop, j) {
+  depth = n = has_case = default_at = 0
+  for (i = 1; i <= length(body); i++) {
+    c = substr(body, i, 1)
+    if (c == "{" || c == "(") depth++
+    else if (c == "}" || c == ")") depth--
+    if (depth != 0 || (w = word_at(body, i)) == "") continue
+    if (w != "case" && w != "default") continue
+    for (colon = i + length(w); colon <= length(body); colon++)
+      if (substr(body, colon, 1) == ":" && substr(body, colon + 1, 1) != ":" && substr(body, colon - 1, 1) != ":")
+        break
+    label = substr(body, i + length(w), colon - i - length(w))
+    gsub(/[ \t\n]/, "", label)
+    sub(/[uUlL]+$/, "", label)
+    if (w == "default") {
+      default_at = colon + 1
+    } else if (label !~ /^-?[0-9]+$/) {
+      starts[++n] = colon + 1
+    } else if (label + 0 == value) {
+      starts[++n] = colon + 1
+      has_case = 1
+    }
+    i = colon
+  }
+  if (!has_case && default_at) starts[++n] = default_at
+  kept = ""
+  for (k = 1; k <= n; k++) {
+    depth = 0
+    stop = length(body) + 1
+    for (j = starts[k]; j <= length(body) && stop > length(body); j++) {
+      c = substr(body, j, 1)
+      if (c == "{" || c == "(") depth++
+      else if (c == "}" || c == ")") depth--
+      if (depth != 0) continue
+      w = word_at(body, j)
+      if (w == "break" || w == "continue" || w == "goto") stop = j
+      else if (w == "return" || w == "throw") stop = statement_end(body, j) + 1
+    }
+    kept = kept substr(body, starts[k], stop - starts[k]) ";\n"
+  }
+  return kept
+}
+
+# A switch on a constant keeps only what it runs.
+function drop_constant_switches(s,   re, head, value, open, shut, start) {
+  re = "(^|[^A-Za-z0-9_])switch[ \t\n]*\\([ \t\n]*(true|false|-?[0-9]+[uUlL]*)[ \t\n]*\\)[ \t\n]*\\{"
+  while (match(s, re)) {
+    start = substr(s, RSTART, 1) == "s" ? RSTART : RSTART + 1
+    head = substr(s, RSTART, RLENGTH)
+    value = head
+    sub(/^[^(]*\([ \t\n]*/, "", value)
+    sub(/[ \t\n]*\).*/, "", value)
+    sub(/[uUlL]+$/, "", value)
+    value = value == "true" ? 1 : value == "false" ? 0 : value + 0
+    open = RSTART + RLENGTH - 1
+    shut = statement_end(s, open)
+    s = substr(s, 1, start - 1) "{" constant_switch_runs(substr(s, open + 1, shut - open - 1), value) "}" \
+        substr(s, shut + 1)
+  }
+  return s
+}
+
+# Nothing after a return or a throw at the body's own level (not the
+# statement of an if, else or loop) is ever reached.
+function cut_after_return(s,   i, c, depth, last, w) {
   depth = 0
   last = ""
   for (i = 1; i <= length(s); i++) {
     c = substr(s, i, 1)
     if (c == "{" || c == "(") depth++
     else if (c == "}" || c == ")") depth--
-    if (depth == 1 && substr(s, i, 6) == "return" && substr(s, i - 1, 1) !~ /[A-Za-z0-9_]/ &&
-        substr(s, i + 6, 1) !~ /[A-Za-z0-9_]/ && (last == "{" || last == ";" || last == "}"))
+    if (depth == 1 && (last == "{" || last == ";" || last == "}") && ((w = word_at(s, i)) == "return" || w == "throw"))
       return substr(s, 1, statement_end(s, i)) "\n}"
     if (c !~ /[ \t\n]/) last = c
   }
   return s
 }
+
+# What of a body runs, as far as its text shows.
+function what_runs(s) { return cut_after_return(drop_constant_switches(drop_catch_blocks(drop_false_branches(s)))) }
 
 # The last line of the block whose "{" is at or after line `from` of `path`,
 # or 0 when a ";" comes first (a declaration).
@@ -305,15 +392,16 @@ function parameters_at(path, start, re,   text, j, k, c, depth) {
 
 # The definitions of function `name` (of class or namespace `cls`, or free)
 # in `path` whose parameters are `params` (any when ""), into def_line[],
-# def_brace_line[] and def_brace_col[]: spelt `cls::name(` anywhere, or, if
-# none is, bare inside the class, struct or namespace. Returns the count.
+# def_brace_line[] and def_brace_col[]: spelt `cls::name(` anywhere (after
+# the classes that hold cls, for a nested one), or, if none is, bare inside
+# the class, struct or namespace. Returns the count.
 function definitions_of(cls, name, params, path,   type, re, count, from, limit, start, i, end, pass) {
-  type = "^[ \t]*([A-Za-z_][A-Za-z0-9_:<>,*&]*[ \t*&]+)*"
+  type = "^[ \t]*((\\[\\[[^]]*\\]\\]|[A-Za-z_][A-Za-z0-9_:<>,*&]*)[ \t*&]+)*"
   count = 0
   for (pass = cls != "" ? 1 : 2; pass <= 2 && !count; pass++) {
     from = 1
     limit = lines[path]
-    re = type (pass == 1 ? cls "::" : "") name "\\("
+    re = type (pass == 1 ? "([A-Za-z_][A-Za-z0-9_]*::)*" cls "::" : "") name "\\("
     if (pass == 2 && cls != "") {
       from = 0
       for (i = 1; i <= lines[path] && !from; i++)
@@ -353,8 +441,8 @@ function body_of(d, path,   i, k, c, depth, body, plain, text, first, piece) {
       } else if (c == "}" && --depth == 0) {
         caller_last = i
         piece = substr(text, first, k - first + 1)
-        plain_body = cut_after_return(drop_false_branches(plain ((path, i) in group ? "}" : piece)))
-        return cut_after_return(drop_false_branches(body piece))
+        plain_body = what_runs(plain ((path, i) in group ? "}" : piece))
+        return what_runs(body piece)
       }
     }
     body = body substr(text, first) "\n"
@@ -394,19 +482,39 @@ function name_ending_at(s, i,   j) {
   return substr(s, j + 1, i - j)
 }
 
-# What each call of `name` in `body` is made on, into made_on[1..count]:
-# "bare", "qualified Q" (Q::name), "object Q|a b" for a call on an object
-# (the names of its expression, `drivers screens` of
-# `drivers.screens[i]->name(`, `host` of `host().name(`; Q the class of a
-# leading `Q::`, else empty) or "unknown". Returns the count.
-function calls_of(body, name,   re, rest, offset, count, at, i, depth, chain, qualifier, part) {
-  re = "(^|[^A-Za-z0-9_])" name "(<[^()]*>)?[ \t\n]*\\("
+# The text inside the brackets that open at position i of s.
+function group_inside(s, i,   depth, j, c) {
+  depth = 0
+  for (j = i; j <= length(s); j++) {
+    c = substr(s, j, 1)
+    if (c == "(" || c == "[" || c == "{") depth++
+    else if ((c == ")" || c == "]" || c == "}") && --depth == 0) break
+  }
+  return substr(s, i + 1, j - i - 1)
+}
+
+# What each call of `name` in `body` (each assignment to it, when
+# `assigned`) is made on, into made_on[1..count]: "bare", "qualified Q"
+# (Q::name), "object Q|a b" for a call on an object (the names of its
+# expression, `drivers screens` of `drivers.screens[i]->name(`, `host` of
+# `host().name(`; Q the class of a leading `Q::`, else empty) or "unknown";
+# where it stands into made_at[], and its arguments (the value assigned)
+# into made_args[]. Returns the count.
+function calls_of(body, name, assigned,   re, rest, offset, count, at, i, depth, chain, qualifier, part) {
+  re = "(^|[^A-Za-z0-9_])" name (assigned ? "[ \t\n]*=([^=]|$)" : "(<[^()]*>)?[ \t\n]*\\(")
   rest = body
   offset = count = 0
   while (match(rest, re)) {
     at = offset + RSTART + (RSTART == 1 && substr(rest, 1, 1) == substr(name, 1, 1) ? 0 : 1)
     offset += RSTART + RLENGTH - 1
     rest = substr(body, offset + 1)
+    made_at[count + 1] = at
+    if (assigned) {
+      i = at + length(name) + index(substr(body, at + length(name)), "=")
+      made_args[count + 1] = substr(body, i, statement_end(body, i) - i)
+    } else {
+      made_args[count + 1] = group_inside(body, offset)
+    }
     i = skip_blanks(body, at - 1)
     if (substr(body, i - 1, 2) == "::") {
       i = skip_blanks(body, i - 2)
@@ -461,9 +569,11 @@ function type_before(line, i,   depth, c, j) {
 # first..last of `path`: id, not after ".", "->" or "::", followed by one of
 # ; = , ) [ { ( : or the line's end, after a type of names, "::", "<...>",
 # "*" and "&" (`std::unique_ptr<DrvVideo> screens[2];`, `AudioRing* ring :
-# lost`, `_Interface& host() const;`). Returns whether it found one.
-function add_declared_types(id, path, first, last, types,   i, line, re, offset, at, type, names, m, k, found) {
-  re = "(^|[^A-Za-z0-9_.>:])" id "[ \t]*(\\[[^]]*\\])*[ \t]*([;=,)[{(:]|$)"
+# lost`, `_Interface& host() const;`); followed only by what `follow` allows
+# when it is given. Returns whether it found one.
+function add_declared_types(id, path, first, last, types, follow,   i, line, re, offset, at, type, names, m, k,
+                            found) {
+  re = "(^|[^A-Za-z0-9_.>:])" id "[ \t]*(\\[[^]]*\\])*[ \t]*" (follow != "" ? follow : "([;=,)[{(:]|$)")
   found = 0
   for (i = first; i <= last; i++) {
     line = code[path, i]
@@ -523,16 +633,36 @@ function add_member_types(id, cls, files, types, depth,   list, n, i, found) {
   return found
 }
 
+# Whether class `cls` or a class it derives from declares `id` as a
+# function ("(" follows it) or, for `data`, as data: a value or a pointer,
+# to a function too (`void (*id)(int);`).
+function declares(id, cls, files, data, depth,   list, n, i, unused) {
+  if (depth > 20) return 0
+  if (class_body(cls, files)) {
+    if (add_declared_types(id, body_path, body_first, body_last, unused, data ? "([;={[]|$)" : "\\(")) return 1
+    if (data)
+      for (i = body_first; i <= body_last; i++)
+        if (code[body_path, i] ~ "\\([ \t]*[*&][ \t]*" id "[ \t]*\\)[ \t]*\\(") return 1
+  }
+  n = split(base[cls], list, " ")
+  for (i = 1; i <= n; i++)
+    if (declares(id, list[i], files, data, depth + 1)) return 1
+  return 0
+}
+
 # Whether the object of a call (made_on's "Q|a b") is of a class related to
 # `callee_cls`. Its first name is the caller's class for `this`, or looked
 # up as a member of Q, else where the compiler finds it first: a local or a
 # parameter of the caller, a member of its class, anything declared in its
 # file or the headers it includes. Each further name is a member of the
 # types found so far. A lone name that is a class is a temporary of it.
-function object_counts(object, callee_cls, cls, path,   files, qualifier, chain, n, k, f, list, m, types, next_types, t, any) {
+# The names of the object's type go to call_types.
+function object_counts(object, callee_cls, cls, path,   files, qualifier, chain, n, k, f, list, m, types, next_types, t,
+                       any) {
   files = sources_of(path)
   qualifier = substr(object, 1, index(object, "|") - 1)
   n = split(substr(object, index(object, "|") + 1), chain, " ")
+  call_types = " " chain[1] " "
   if (n == 1 && qualifier == "" && is_related(chain[1], callee_cls)) return 1
   if (chain[1] == "this") {
     types[cls] = 1
@@ -552,16 +682,26 @@ function object_counts(object, callee_cls, cls, path,   files, qualifier, chain,
     if (!any) return 0
     for (t in next_types) types[t] = 1
   }
+  call_types = " "
+  for (t in types) call_types = call_types t " "
   for (t in types)
     if (is_related(t, callee_cls)) return 1
   return 0
 }
 
 # Whether a call of class `callee_cls`, made as `how` (from calls_of) in a
-# caller of class `cls` (or none) in `path`, counts.
+# caller of class `cls` (or none) in `path`, counts; the names of the type
+# it is made on go to call_types.
 function call_counts(callee_cls, how, cls, path) {
-  if (how == "bare") return cls != "" && is_related(cls, callee_cls)
-  if (how ~ /^qualified /) return is_related(substr(how, 11), callee_cls)
+  call_types = " "
+  if (how == "bare") {
+    call_types = " " cls " "
+    return cls != "" && is_related(cls, callee_cls)
+  }
+  if (how ~ /^qualified /) {
+    call_types = " " substr(how, 11) " "
+    return is_related(substr(how, 11), callee_cls)
+  }
   if (how ~ /^object /) return object_counts(substr(how, 8), callee_cls, cls, path)
   return 0
 }
@@ -573,24 +713,56 @@ function trim(s) {
   return s
 }
 
+function without_blanks(s) {
+  gsub(/[ \t\n]+/, "", s)
+  return s
+}
+
+function is_null(s) { return without_blanks(s) ~ /^(nullptr|NULL|0|\{\})$/ }
+
+# Whether `needle` stands in `hay` on its own, run into no name on either
+# side.
+function holds_token(hay, needle,   from, at, before, after) {
+  from = 1
+  while ((at = index(substr(hay, from), needle))) {
+    at += from - 1
+    before = at > 1 ? substr(hay, at - 1, 1) : ""
+    after = substr(hay, at + length(needle), 1)
+    if (!(needle ~ /^[A-Za-z0-9_]/ && before ~ /[A-Za-z0-9_]/) && !(needle ~ /[A-Za-z0-9_]$/ && after ~ /[A-Za-z0-9_]/))
+      return 1
+    from = at + 1
+  }
+  return 0
+}
+
+# The class (or namespace) of `Class::name`, or "" for a free `name`.
+function class_of(f) {
+  if (f !~ /::/) return ""
+  sub(/::[^:]*$/, "", f)
+  sub(/.*::/, "", f)
+  return f
+}
+
+function last_name(f) {
+  sub(/.*::/, "", f)
+  return f
+}
+
 # Whether a row whose callee is `callee` leads to the caller `caller`: the
-# same name, and a class related to the caller's (a call through an
-# interface reaches the class that implements it) unless one is bare.
-function leads_to(callee, caller,   a, b, ca, cb) {
-  a = callee
-  b = caller
-  sub(/.*::/, "", a)
-  sub(/.*::/, "", b)
-  if (a != b) return 0
-  if (callee !~ /::/) return 1
-  if (caller !~ /::/) return 0
-  ca = callee
-  cb = caller
-  sub(/::[^:]*$/, "", ca)
-  sub(/.*::/, "", ca)
-  sub(/::[^:]*$/, "", cb)
-  sub(/.*::/, "", cb)
-  return is_related(cb, ca)
+# same name, free in both or with classes related in both (a call through
+# an interface reaches the class that implements it).
+function leads_to(callee, caller) {
+  if (last_name(callee) != last_name(caller)) return 0
+  if (callee !~ /::/ || caller !~ /::/) return callee !~ /::/ && caller !~ /::/
+  return is_related(class_of(caller), class_of(callee))
+}
+
+# Whether the argument text `args` names the function `f`, or its class.
+function names_function(args, f,   parts, n, k) {
+  n = split(args, parts, /[^A-Za-z0-9_]+/)
+  for (k = 1; k <= n; k++)
+    if (parts[k] != "" && (parts[k] == last_name(f) || parts[k] == class_of(f))) return 1
+  return 0
 }
 
 function report(text) {
@@ -598,14 +770,10 @@ function report(text) {
   bad = 1
 }
 
-function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, caller, path, cls, name, body,
-                    list, callees, m, j, callee, last, callee_cls, count, k, counted, heading, tables, road, named,
-                    road_of, row_in_road, road_first, mark, params, defs, lines_text, plain, at, r, reached, first) {
-  if ((getline line < page) < 0) {
-    print page ": missing"
-    return 1
-  }
-  close(page)
+# The rows of a page's roads into row_*[1..n] and, for each callee j of row
+# i, callee_*[i, j]; road_first[i] and road_last[i] bound row i's road.
+function read_rows(page,   line, in_table, n, tables, heading, road, first, i, cells, caller, mark, list, m, before,
+                   after, callee) {
   n = in_table = tables = 0
   heading = page
   while ((getline line < page) > 0) {
@@ -630,21 +798,7 @@ function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, c
     }
   }
   close(page)
-  if (!n) {
-    print page ": no table of road steps"
-    return 1
-  }
-  tops = ""
-  for (i = 1; i <= n; i++) {
-    split(row[i], cells, "|")
-    top = trim(cells[3])
-    sub(/\/.*/, "", top)
-    if (!(top in seen)) tops = tops " " top
-    seen[top] = 1
-  }
-  read_class_heads(tops)
-
-  bad = 0
+  for (i = n; i >= 1; i--) road_last[i] = i < n && road_first[i + 1] == road_first[i] ? road_last[i + 1] : i
   for (i = 1; i <= n; i++) {
     split(row[i], cells, "|")
     # The caller, `Class::name` or `Class::name(parameters)`, and its mark.
@@ -653,91 +807,250 @@ function check_page(page,   line, in_table, n, row, i, tops, seen, top, cells, c
     sub(/`.*/, "", caller)
     sub(/^[^`]*`[^`]*`/, "", mark)
     gsub(/^[ \t]+|[ \t]+$/, "", mark)
-    named = caller
-    params = ""
+    row_named[i] = caller
+    row_params[i] = ""
     if (index(caller, "(")) {
-      params = substr(caller, index(caller, "("))
-      gsub(/[ \t]+/, "", params)
+      row_params[i] = without_blanks(substr(caller, index(caller, "(")))
       caller = substr(caller, 1, index(caller, "(") - 1)
     }
-    path = trim(cells[3])
-    where = page ": " road_of[i] ", row " row_in_road[i] " (" named ", " path ")"
-    if (mark != "" && mark != "(start)" && mark != "(callback)")
-      report("the mark " mark " is neither (start) nor (callback)")
-    # The road must reach the caller: a row above calls it, or it begins the
-    # road, or the page says where it is entered.
-    if (i != road_first[i] && mark == "") {
-      reached = 0
-      for (r = road_first[i]; r < i && !reached; r++) {
-        list = row[r]
-        sub(/^\|[^|]*\|[^|]*\|/, "", list)
-        while (!reached && match(list, /`[^`]*`/)) {
-          reached = leads_to(substr(list, RSTART + 1, RLENGTH - 2), caller)
-          list = substr(list, RSTART + RLENGTH)
+    row_caller[i] = caller
+    row_mark[i] = mark
+    row_registrar[i] = ""
+    if (match(mark, /^\(callback of `[^`]+`\)$/)) {
+      row_registrar[i] = substr(mark, RSTART + 14, RLENGTH - 16)
+      row_mark[i] = "(callback)"
+    } else if (mark == "(callback)") {
+      row_mark[i] = "(callback, unnamed)"
+    }
+    row_path[i] = trim(cells[3])
+    # The callees: `name` or `name(argument)`, after "then" when the one
+    # before is called first, and marked (pointer) or (set).
+    list = cells[4]
+    m = 0
+    while (match(list, /`[^`]*`/)) {
+      before = substr(list, 1, RSTART - 1)
+      callee = substr(list, RSTART + 1, RLENGTH - 2)
+      list = substr(list, RSTART + RLENGTH)
+      after = list
+      sub(/[,`].*/, "", after)
+      gsub(/^[ \t]+|[ \t]+$/, "", after)
+      m++
+      callee_then[i, m] = before ~ /(^|[^A-Za-z])then([^A-Za-z]|$)/
+      callee_kind[i, m] = after == "" ? "call" : after == "(pointer)" ? "pointer" : after == "(set)" ? "set" : after
+      callee_has_args[i, m] = index(callee, "(") > 0
+      callee_args[i, m] = ""
+      if (callee_has_args[i, m]) {
+        callee_args[i, m] = substr(callee, index(callee, "(") + 1)
+        sub(/\)$/, "", callee_args[i, m])
+        callee = substr(callee, 1, index(callee, "(") - 1)
+      }
+      callee_name[i, m] = callee
+      callee_class_wanted[i, m] = ""
+    }
+    callee_count[i] = m
+  }
+  return n
+}
+
+# Whether a row of road_first[i]..`upto` lists a callee of kind `kind` that
+# is function (or pointer) `f`.
+function road_lists(i, upto, kind, f,   r, j) {
+  for (r = road_first[i]; r <= upto; r++)
+    for (j = 1; j <= callee_count[r]; j++)
+      if (callee_kind[r, j] == kind && leads_to(callee_name[r, j], f)) return 1
+  return 0
+}
+
+# For each callback row i, the registration: the first row above that calls
+# its registering call with an argument that names it (or, for a
+# constructor, with none: the object it is made on must then be of the
+# constructor's class), into registered_in[i] (0 for none).
+function find_registrations(n,   i, r, j, caller) {
+  for (i = 1; i <= n; i++) {
+    registered_in[i] = 0
+    if (row_mark[i] != "(callback)") continue
+    caller = row_caller[i]
+    for (r = road_first[i]; r < i && !registered_in[i]; r++)
+      for (j = 1; j <= callee_count[r] && !registered_in[i]; j++) {
+        if (callee_kind[r, j] != "call" || !leads_to(callee_name[r, j], row_registrar[i])) continue
+        if (callee_has_args[r, j] && names_function(callee_args[r, j], caller)) {
+          registered_in[i] = r
+        } else if (!callee_has_args[r, j] && last_name(caller) == class_of(caller)) {
+          callee_class_wanted[r, j] = class_of(caller)
+          registered_in[i] = r
         }
       }
-      if (!reached)
-        report("the road does not reach " caller ": no row above calls it (a row is missing, or mark it (start) " \
-               "or (callback) where the road is entered)")
+  }
+}
+
+# The rules of a road that the page alone shows: each row reached, each
+# callback registered, each pointer set.
+function check_road_rows(i,   caller, mark, s, p, j) {
+  caller = row_caller[i]
+  mark = row_mark[i]
+  if (mark == "(callback, unnamed)")
+    report("the mark (callback) does not say what registers " caller ": it is (callback of `Class::name`), " \
+           "and a row above calls Class::name with " caller)
+  else if (mark != "" && mark != "(start)" && mark != "(callback)")
+    report("the mark " mark " is neither (start) nor (callback of `Class::name`)")
+  # The road must reach the caller: a row above calls it, or it begins the
+  # road, or the page says where it is entered.
+  if (i != road_first[i] && mark == "" && !road_lists(i, i - 1, "call", caller))
+    report("the road does not reach " caller ": no row above calls it")
+  # A callback is reached where a row above registers it; a pointer that
+  # the registering call sets, a row above calls.
+  if (mark == "(callback)") {
+    if (!registered_in[i])
+      report("the road does not show where " caller " is registered: no row above calls " row_registrar[i] \
+             " with it")
+    for (s = road_first[i]; s <= road_last[i]; s++) {
+      if (!leads_to(row_registrar[i], row_caller[s])) continue
+      for (p = 1; p <= callee_count[s]; p++)
+        if (callee_kind[s, p] == "set" && !road_lists(i, i - 1, "pointer", callee_name[s, p]))
+          report(row_registrar[i] " sets " callee_name[s, p] ", but no row above calls it")
     }
-    cls = name = caller
-    if (caller ~ /::/) {
-      sub(/::[^:]*$/, "", cls)
-      sub(/.*::/, "", cls)
-      sub(/.*::/, "", name)
-    } else {
-      cls = ""
-    }
+  }
+  for (j = 1; j <= callee_count[i]; j++) {
+    if (callee_kind[i, j] == "pointer" && !road_lists(i, road_last[i], "set", callee_name[i, j]))
+      report("nothing on the road sets the pointer " callee_name[i, j] ": a row of the function that sets it, " \
+             "with `" callee_name[i, j] "` (set), is missing")
+    if (callee_kind[i, j] != "call" && callee_kind[i, j] != "pointer" && callee_kind[i, j] != "set")
+      report("the mark " callee_kind[i, j] " of " callee_name[i, j] " is neither (pointer) nor (set)")
+  }
+}
+
+# Whether the k-th call that calls_of found counts for callee j of row i,
+# whose caller has class `cls` (or none) in `path`.
+function call_fits(i, j, k, cls, path,   callee) {
+  callee = callee_name[i, j]
+  if (callee !~ /::/) {
+    call_types = " "
+    return made_on[k] == "bare"
+  }
+  return call_counts(class_of(callee), made_on[k], cls, path)
+}
+
+# Checks callee j of row i against the caller's body; returns where its
+# first call stands (0 when it was reported).
+function check_callee(i, j, cls, path, body, plain,   callee, last, kind, verb, count, k, fits, at, first_at,
+                      args_seen, class_seen, null_only, wanted) {
+  callee = callee_name[i, j]
+  last = last_name(callee)
+  kind = callee_kind[i, j]
+  verb = kind == "set" ? "sets" : "calls"
+  if (kind != "call" && kind != "pointer" && kind != "set") return 0
+  if (callee !~ /::/ && cls != "" && declares(last, cls, sources_of(path), 0) + declares(last, cls, sources_of(path), 1)) {
+    report("names " callee " bare, but " cls " has a member of that name: the page names it `" cls "::" last "`")
+    return 0
+  }
+  if (kind == "call" && callee ~ /::/ && declares(last, class_of(callee), sources_of(path), 1) &&
+      !declares(last, class_of(callee), sources_of(path), 0)) {
+    report(callee " is data, no function: a pointer is marked (pointer), and a row shows what sets it")
+    return 0
+  }
+  count = calls_of(body, last, kind == "set")
+  if (!count) {
+    report("no longer " verb " " callee ": no \"" last (kind == "set" ? " =" : "(") "\" in its body")
+    return 0
+  }
+  first_at = fits = 0
+  args_seen = !callee_has_args[i, j]
+  wanted = callee_class_wanted[i, j]
+  class_seen = wanted == ""
+  null_only = kind == "set"
+  for (k = 1; k <= count; k++) {
+    if (!call_fits(i, j, k, cls, path)) continue
+    fits = 1
+    if (wanted != "" && index(call_types, " " wanted " ")) class_seen = 1
+    if (kind == "set" && !is_null(made_args[k])) null_only = 0
+    if (callee_has_args[i, j] && !holds_token(without_blanks(made_args[k]), without_blanks(callee_args[i, j]))) continue
+    args_seen = 1
+    if (!first_at) first_at = made_at[k]
+  }
+  if (!fits) {
+    if (callee ~ /::/)
+      report("no longer " verb " " callee ": no \"" last (kind == "set" ? " =" : "(") "\" on " class_of(callee) \
+             " in its body")
+    else report("no longer calls " callee ": its \"" last "(\" are calls of members, not of the free function")
+    return 0
+  }
+  if (!args_seen || is_null(callee_args[i, j])) {
+    report("calls " callee ", but not with " callee_args[i, j])
+    return 0
+  }
+  if (!class_seen) {
+    report("calls " callee ", but on no " wanted ", which the road's callback makes")
+    return 0
+  }
+  if (null_only) {
+    report("sets " callee " only to null")
+    return 0
+  }
+  count = calls_of(plain, last, kind == "set")
+  fits = 0
+  for (k = 1; k <= count && !fits; k++) fits = call_fits(i, j, k, cls, path)
+  if (!fits) {
+    at = grouped_call_line(path, last)
+    report(verb " " callee " only inside a preprocessor group (" group[path, at] ", line " group_line[path, at] \
+           "), which the build may leave out")
+  }
+  return first_at
+}
+
+function check_page(page,   line, n, i, tops, seen, top, path, cls, name, body, plain, j, defs, k, lines_text,
+                    first_at, before_at) {
+  if ((getline line < page) < 0) {
+    print page ": missing"
+    return 1
+  }
+  close(page)
+  n = read_rows(page)
+  if (!n) {
+    print page ": no table of road steps"
+    return 1
+  }
+  tops = ""
+  for (i = 1; i <= n; i++) {
+    top = row_path[i]
+    sub(/\/.*/, "", top)
+    if (!(top in seen)) tops = tops " " top
+    seen[top] = 1
+  }
+  read_class_heads(tops)
+  find_registrations(n)
+
+  bad = 0
+  for (i = 1; i <= n; i++) {
+    path = row_path[i]
+    where = page ": " road_of[i] ", row " row_in_road[i] " (" row_named[i] ", " path ")"
+    check_road_rows(i)
+    cls = class_of(row_caller[i])
+    name = last_name(row_caller[i])
     if (!load(path)) {
       report("no file " path)
       continue
     }
-    defs = definitions_of(cls, name, params, path)
+    defs = definitions_of(cls, name, row_params[i], path)
     if (!defs) {
-      report("no definition of " name params " in " path)
+      report("no definition of " name row_params[i] " in " path)
       continue
     }
     if (defs > 1) {
       lines_text = def_line[1]
       for (k = 2; k <= defs; k++) lines_text = lines_text ", " def_line[k]
-      report(defs " definitions of " name params " (lines " lines_text "): the page names which by its " \
-             "parameters, as `" caller "(int n)`, or one of them goes")
+      report(defs " definitions of " name row_params[i] " (lines " lines_text "): the page names which by its " \
+             "parameters, as `" row_caller[i] "(int n)`, or one of them goes")
       continue
     }
     body = body_of(1, path)
     plain = plain_body
-    list = cells[4]
-    m = 0
-    while (match(list, /`[^`]*`/)) {
-      callees[++m] = substr(list, RSTART + 1, RLENGTH - 2)
-      list = substr(list, RSTART + RLENGTH)
-    }
-    for (j = 1; j <= m; j++) {
-      callee = callees[j]
-      last = callee
-      sub(/.*::/, "", last)
-      callee_cls = callee
-      sub(/::[^:]*$/, "", callee_cls)
-      sub(/.*::/, "", callee_cls)
-      counted = 0
-      count = calls_of(body, last)
-      if (!count) {
-        report("no longer calls " callee ": no \"" last "(\" in its body")
-        continue
-      }
-      for (k = 1; k <= count && !counted; k++) counted = callee !~ /::/ || call_counts(callee_cls, made_on[k], cls, path)
-      if (!counted) {
-        report("no longer calls " callee ": no \"" last "(\" on " callee_cls " in its body")
-        continue
-      }
-      counted = 0
-      count = calls_of(plain, last)
-      for (k = 1; k <= count && !counted; k++) counted = callee !~ /::/ || call_counts(callee_cls, made_on[k], cls, path)
-      if (!counted) {
-        at = grouped_call_line(path, last)
-        report("calls " callee " only inside a preprocessor group (" group[path, at] ", line " group_line[path, at] \
-               "), which the build may leave out")
-      }
+    before_at = 0
+    for (j = 1; j <= callee_count[i]; j++) {
+      first_at = check_callee(i, j, cls, path, body, plain)
+      if (callee_then[i, j] && first_at && before_at && first_at < before_at)
+        report("calls " callee_name[i, j] " before " callee_name[i, j - 1] ": the page says " \
+               callee_name[i, j - 1] ", then " callee_name[i, j])
+      before_at = first_at
     }
   }
   return bad

@@ -52,9 +52,18 @@ int close(int fd) {
   const int result = next(fd);  // the descriptor is gone either way, as on NFS
   return fd > 2 && fail_at(Step::Close) ? -1 : result;
 }
-int rename(const char* from, const char* to) {
-  static const auto next = real<int (*)(const char*, const char*)>("rename");
-  return fail_at(Step::Rename) ? -1 : next(from, to);
+// The mode the file being written had when it was made, before its mode
+// was set: what anyone opening it meanwhile would have found.
+mode_t mode_as_made = 0;
+int fchmod(int fd, mode_t mode) {
+  static const auto next = real<int (*)(int, mode_t)>("fchmod");
+  struct stat made;
+  if (fstat(fd, &made) == 0) mode_as_made = made.st_mode & 07777;
+  return next(fd, mode);
+}
+int renameat(int from_folder, const char* from, int to_folder, const char* to) {
+  static const auto next = real<int (*)(int, const char*, int, const char*)>("renameat");
+  return fail_at(Step::Rename) ? -1 : next(from_folder, from, to_folder, to);
 }
 }
 
@@ -296,6 +305,105 @@ TEST_F(AtomicWrite, OnlyALinkTheUserMadeIsFollowedAndNoOtherUsersFileIsReplaced)
     }
   }
   EXPECT_FALSE(geteuid() == 0 && owner_of(third) != other_user) << "the third user's file was taken";
+}
+
+}  // namespace
+
+namespace {
+
+// A file narrower than the user's umask would make it (a private save, a
+// state of a private battery file) is written through a temporary that is
+// never wider than the file becomes: another user who opened it while it
+// was wider would read every byte written after.
+TEST_F(AtomicWrite, ATemporaryIsNeverMoreOpenThanTheFileItBecomes) {
+  const mode_t old_mask = umask(022);
+  for (const mode_t mode : {mode_t(0600), mode_t(0400), mode_t(0640), mode_t(0604)}) {
+    SCOPED_TRACE(mode);
+    fs::permissions(path, fs::perms(mode));
+    mode_as_made = 07777;
+    EXPECT_EQ(write_file_atomically(path.string(), "new", 3), "");
+    EXPECT_EQ(mode_as_made & ~mode, 0u) << std::oct << mode_as_made;
+    EXPECT_EQ(mode_of(path), fs::perms(mode));
+  }
+  umask(old_mask);
+}
+
+// A file that carries another file's bytes is never more open than that
+// file: a new one, one replaced, and the temporary on the way.
+TEST_F(AtomicWrite, AFileIsNeverMoreOpenThanItsWidestMode) {
+  struct Case {
+    const char* what;
+    bool there;
+    mode_t before, widest, after;
+  };
+  const Case cases[] = {
+      {"a new file, umask 022", false, 0, 0600, 0600},          {"a new file within the widest", false, 0, 0664, 0644},
+      {"a wider file replaced", true, 0644, 0600, 0600},        {"a narrower file replaced", true, 0600, 0644, 0600},
+      {"one its owner could not read", true, 0044, 0640, 0640},
+  };
+  const mode_t old_mask = umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(path);
+    if (c.there) {
+      std::ofstream(path, std::ios::binary) << "old";
+      fs::permissions(path, fs::perms(c.before));
+    }
+    mode_as_made = 07777;
+    AtomicWriteOptions how;
+    how.widest_mode = c.widest;
+    EXPECT_EQ(write_file_atomically(path.string(), "new", 3, how), "");
+    EXPECT_EQ(mode_of(path), fs::perms(c.after));
+    EXPECT_EQ(mode_as_made & ~c.after, 0u) << std::oct << mode_as_made;
+  }
+  umask(old_mask);
+}
+
+// A link anywhere on the path, not only at the file's name: another user
+// who may rename in a shared parent puts a link in the save folder's place.
+// Only the user's own links are followed; the refusal names the link.
+TEST_F(AtomicWrite, ALinkAnotherUserMadeOnTheWayIsNeverFollowed) {
+  const fs::path shared = folder / "shared";
+  const fs::path mine = folder / "mine";  // the player's private folder
+  struct Case {
+    const char* what;
+    bool another_users;
+    const char* relative;  // the link's target, from the shared folder
+  };
+  const Case cases[] = {
+      {"another user's link as the folder", true, "../mine"},
+      {"another user's link through the player's own", true, "../mine"},
+      {"the player's own link as the folder", false, "../mine"},
+      {"the player's own link, named from the root", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.another_users && geteuid() != 0) continue;
+    fs::remove_all(shared);
+    fs::remove_all(mine);
+    fs::create_directories(shared);
+    fs::create_directories(mine);
+    std::ofstream(mine / "game.srm") << "private";
+    const fs::path link = shared / "saves";
+    fs::create_symlink(*c.relative ? fs::path(c.relative) : mine, link);
+    if (c.another_users) {
+      ASSERT_TRUE(give_away(link));
+    }
+    fs::path save = link / "game.srm";
+    if (std::string(c.what).find("through") != std::string::npos) {
+      fs::create_symlink(link, folder / "own");
+      save = folder / "own" / "game.srm";
+    }
+    const std::string error = write_file_atomically(save.string(), "new", 3);
+    if (c.another_users) {
+      EXPECT_EQ(error, "the folder " + link.string() + " is a link another user made");
+      EXPECT_EQ(contents(mine / "game.srm"), "private");
+    } else {
+      EXPECT_EQ(error, "");
+      EXPECT_EQ(contents(mine / "game.srm"), "new");
+    }
+    fs::remove(folder / "own");
+  }
 }
 
 }  // namespace

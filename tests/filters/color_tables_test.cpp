@@ -47,14 +47,18 @@ TEST(ColorTables, TableSizesAndMasks) {
   const struct {
     int format;
     unsigned size;
-  } cases[] = {
-      {ColorFormat::Sms, 64}, {ColorFormat::SmsTms, 16}, {ColorFormat::Sg1000, 16}, {ColorFormat::GameGear, 4096}};
+  } cases[] = {{ColorFormat::Sms, 64},
+               {ColorFormat::SmsTms, 16},
+               {ColorFormat::Sg1000, 16},
+               {ColorFormat::GameGear, 4096},
+               {ColorFormat::GameGearTms, 16}};
   for (const auto& c : cases) {
     EXPECT_EQ(t.table(c.format).xrgb.size(), c.size) << c.format;
     EXPECT_EQ(t.table(c.format).rgb565.size(), c.size) << c.format;
     EXPECT_EQ(t.table(c.format).mask, c.size - 1) << c.format;
   }
-  EXPECT_EQ(&t.table(4), &t.table(ColorFormat::Sms)) << "format codes are masked too";
+  for (int code : {5, 7, -1, INT_MAX, INT_MIN})
+    EXPECT_EQ(&t.table(code), &t.table(ColorFormat::Sms)) << code << ": a code no format has";
 }
 
 TEST(ColorTables, SourceColoursAndRgb565AtNeutralSettings) {
@@ -72,7 +76,11 @@ TEST(ColorTables, SourceColoursAndRgb565AtNeutralSettings) {
       {ColorFormat::Sms, 0x30, 0x0000FF, 0x001F},       {ColorFormat::Sms, 0x15, 0x555555, 0x52AA},
       {ColorFormat::Sms, 0x39, 0x55AAFF, 0x555F},  // --BBGGRR: b 3, g 2, r 1
       {ColorFormat::SmsTms, 0, 0x000000, 0x0000},       {ColorFormat::SmsTms, 1, 0x000000, 0x0000},
-      {ColorFormat::SmsTms, 11, 0xC0C080, 0xC610},      {ColorFormat::SmsTms, 15, 0xE0E0E0, 0xE71C},
+      {ColorFormat::SmsTms, 4, 0x000055, 0x000A},   // dark blue: 0x10
+      {ColorFormat::SmsTms, 10, 0x555500, 0x52A0},  // dark yellow: 0x05
+      {ColorFormat::SmsTms, 11, 0xFFFF00, 0xFFE0},      {ColorFormat::SmsTms, 15, 0xFFFFFF, 0xFFFF},
+      {ColorFormat::GameGearTms, 0, 0x000000, 0x0000},  {ColorFormat::GameGearTms, 1, 0x000000, 0x0000},
+      {ColorFormat::GameGearTms, 11, 0xC0C080, 0xC610}, {ColorFormat::GameGearTms, 15, 0xE0E0E0, 0xE71C},
       {ColorFormat::Sg1000, 2, 0x21C842, 0x2648},       {ColorFormat::Sg1000, 5, 0x7D76FC, 0x7BBF},
       {ColorFormat::Sg1000, 15, 0xFFFFFF, 0xFFFF},      {ColorFormat::GameGear, 0x000, 0x000000, 0x0000},
       {ColorFormat::GameGear, 0xFFF, 0xFFFFFF, 0xFFFF}, {ColorFormat::GameGear, 0x0F0F, 0xFF00FF, 0xF81F},
@@ -129,6 +137,35 @@ TEST(ColorTables, GammaThenContrastThenBrightness) {
   }
 }
 
+// The Master System's chip shows its legacy modes' colours as its own, so
+// they take the very road of its Mode 4 colours to the screen, whatever the
+// settings and the filter: TMS9918 colour i is the chip's colour measured for it.
+TEST(ColorTables, MasterSystemTmsColoursAreItsOwnColours) {
+  constexpr std::uint16_t measured[16] = {0x00, 0x00, 0x08, 0x0C, 0x10, 0x30, 0x01, 0x3C,
+                                          0x02, 0x03, 0x05, 0x0F, 0x04, 0x33, 0x15, 0x3F};
+  std::vector<std::uint16_t> tms(284 * 4), sms(284 * 4);
+  for (std::size_t i = 0; i < tms.size(); ++i) {
+    tms[i] = std::uint16_t((i / 5) & 15);
+    sms[i] = measured[tms[i]];
+  }
+  for (Levels levels : {Levels{0, 0, 100}, Levels{50, 10, 200}, Levels{-30, -20, 70}}) {
+    ColorTables t;
+    set_levels(t, levels);
+    t.rebuild();
+    for (unsigned i = 0; i < 16; ++i) {
+      EXPECT_EQ(t.table(ColorFormat::SmsTms).xrgb[i], t.table(ColorFormat::Sms).xrgb[measured[i]]) << i;
+      EXPECT_EQ(t.table(ColorFormat::SmsTms).rgb565[i], t.table(ColorFormat::Sms).rgb565[measured[i]]) << i;
+    }
+    for (int preset : {Filter_ntsc::Composite, Filter_ntsc::SVideo, Filter_ntsc::Rgb}) {
+      t.select_filter(ColorTables::Ntsc, preset);
+      EXPECT_EQ(render_frame(t, ColorFormat::SmsTms, tms.data(), 284, 4).pixels,
+                render_frame(t, ColorFormat::Sms, sms.data(), 284, 4).pixels)
+          << "NTSC preset " << preset << ", levels " << levels.contrast << "/" << levels.brightness << "/"
+          << levels.gamma;
+    }
+  }
+}
+
 // The library interface passes values on unchecked; they only clamp.
 TEST(ColorTables, ValuesBeyondTheSettingsRangesClamp) {
   const struct {
@@ -159,10 +196,9 @@ TEST(ColorTables, EveryFormatAtItsExtremesAfterAdjustment) {
     std::uint32_t white_xrgb;
     std::uint16_t white_rgb565;
   } cases[] = {
-      {ColorFormat::Sms, 0x00, 0x3F, 0x9B9B9B, 0x9CD3},
-      {ColorFormat::SmsTms, 1, 15, 0x7C7C7C, 0x7BEF},  // 224 - 100
-      {ColorFormat::Sg1000, 1, 15, 0x9B9B9B, 0x9CD3},
-      {ColorFormat::GameGear, 0x000, 0xFFF, 0x9B9B9B, 0x9CD3},
+      {ColorFormat::Sms, 0x00, 0x3F, 0x9B9B9B, 0x9CD3},    {ColorFormat::SmsTms, 1, 15, 0x9B9B9B, 0x9CD3},
+      {ColorFormat::GameGearTms, 1, 15, 0x7C7C7C, 0x7BEF},  // 224 - 100
+      {ColorFormat::Sg1000, 1, 15, 0x9B9B9B, 0x9CD3},      {ColorFormat::GameGear, 0x000, 0xFFF, 0x9B9B9B, 0x9CD3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(t.table(c.format).xrgb[c.black], 0u) << c.format;

@@ -54,10 +54,8 @@ TEST(FilterDirect, PixelValuesAreMaskedToTheirTable) {
     int format;
     std::uint16_t value, same_as;
   } cases[] = {
-      {ColorFormat::Sms, 0xFFC3, 0x03},
-      {ColorFormat::SmsTms, 0xFFF2, 2},
-      {ColorFormat::Sg1000, 0x8015, 5},
-      {ColorFormat::GameGear, 0xF123, 0x123},
+      {ColorFormat::Sms, 0xFFC3, 0x03},       {ColorFormat::SmsTms, 0xFFF2, 2},      {ColorFormat::Sg1000, 0x8015, 5},
+      {ColorFormat::GameGear, 0xF123, 0x123}, {ColorFormat::GameGearTms, 0x7FF7, 7},
   };
   for (const auto& c : cases) {
     ColorTables t;
@@ -69,7 +67,8 @@ TEST(FilterDirect, PixelValuesAreMaskedToTheirTable) {
   ColorTables t;
   set_neutral(t);
   const std::uint16_t in[2] = {0x3F, 0x3F};
-  EXPECT_EQ(render_frame(t, ColorFormat::Sms | 8, in, 2, 1).at(0, 0), 0xFFFFFFu) << "format codes are masked";
+  EXPECT_EQ(render_frame(t, ColorFormat::Sms | 8, in, 2, 1).at(0, 0), 0xFFFFFFu)
+      << "a code no format has reads as the Master System's";
 }
 
 TEST(FilterDirect, AnEmptyFrameWritesNothing) {

@@ -42,10 +42,10 @@ constexpr Golden goldens[] = {
     {"sms_composite", ColorFormat::Sms, ntsc, Filter_ntsc::Composite, 0x4C74D9366C9719F4},
     {"sms_svideo", ColorFormat::Sms, ntsc, Filter_ntsc::SVideo, 0x0DFE80A8A4EB749C},
     {"sms_rgb", ColorFormat::Sms, ntsc, Filter_ntsc::Rgb, 0xF4D301D9856F1978},
-    {"smstms_direct", ColorFormat::SmsTms, direct, 0, 0x45E7FD8AD73FD92C},
-    {"smstms_composite", ColorFormat::SmsTms, ntsc, Filter_ntsc::Composite, 0x263FE896D2711C60},
-    {"smstms_svideo", ColorFormat::SmsTms, ntsc, Filter_ntsc::SVideo, 0xEA30A1E202701EA0},
-    {"smstms_rgb", ColorFormat::SmsTms, ntsc, Filter_ntsc::Rgb, 0x0A7E731694C9618C},
+    {"smstms_direct", ColorFormat::SmsTms, direct, 0, 0x1C4B2AB22046EE8C},
+    {"smstms_composite", ColorFormat::SmsTms, ntsc, Filter_ntsc::Composite, 0x6A4958F6E471A7E4},
+    {"smstms_svideo", ColorFormat::SmsTms, ntsc, Filter_ntsc::SVideo, 0xD90BCAA2F8A6CCE8},
+    {"smstms_rgb", ColorFormat::SmsTms, ntsc, Filter_ntsc::Rgb, 0xE17D3AE812B70AAC},
     {"sg1000_direct", ColorFormat::Sg1000, direct, 0, 0x761AFBF0113BFCBC},
     {"sg1000_composite", ColorFormat::Sg1000, ntsc, Filter_ntsc::Composite, 0xA3CEB256565CFA48},
     {"sg1000_svideo", ColorFormat::Sg1000, ntsc, Filter_ntsc::SVideo, 0x3128598C2EA23914},
@@ -54,6 +54,10 @@ constexpr Golden goldens[] = {
     {"gamegear_composite", ColorFormat::GameGear, ntsc, Filter_ntsc::Composite, 0xCF23939DC72FEEDA},
     {"gamegear_svideo", ColorFormat::GameGear, ntsc, Filter_ntsc::SVideo, 0x02090BB671EA1A8D},
     {"gamegear_rgb", ColorFormat::GameGear, ntsc, Filter_ntsc::Rgb, 0x4FBFF59644483AD4},
+    {"gamegeartms_direct", ColorFormat::GameGearTms, direct, 0, 0x45E7FD8AD73FD92C},
+    {"gamegeartms_composite", ColorFormat::GameGearTms, ntsc, Filter_ntsc::Composite, 0x263FE896D2711C60},
+    {"gamegeartms_svideo", ColorFormat::GameGearTms, ntsc, Filter_ntsc::SVideo, 0xEA30A1E202701EA0},
+    {"gamegeartms_rgb", ColorFormat::GameGearTms, ntsc, Filter_ntsc::Rgb, 0x0A7E731694C9618C},
 };
 
 TEST(Golden, TestCardsThroughEveryFilter) {

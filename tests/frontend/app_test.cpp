@@ -3,28 +3,37 @@
 #include <cerrno>
 #include <cstring>
 
+#include <QAction>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/emulator.h"
 #include "devkit/frontend_harness/fake_drivers.h"
 #include "devkit/frontend_harness/shell_test_util.h"
 #include "frontend/app.h"
+#include "frontend/cheats/cheat_list.h"
 #include "frontend/emulation/emu_host.h"
 #include "frontend/files/system_list.h"
+#include "frontend/main_window/mgui.h"
+#include "frontend/settings/config_file.h"
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/exception.h"
 #include "frontend/support/folder_lock.h"
+#include "frontend/support/language.h"
 #include "frontend/support/user_file.h"
 #include "tests/frontend/app_probe.h"
 #include "tests/support/full_disk.h"
@@ -106,6 +115,22 @@ TEST_F(AppTest, FirstStartWarnsOnceAndWritesACompleteConfig) {
   EXPECT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(shell_test::read_file(base.path() + "config.ini"),
             shell_test::read_file(VANTREL_GOLDEN_DIR "/config_defaults.ini"));
+}
+
+// A setting too long to be used gives way to its default, and the start
+// says which, once, whatever else config.ini holds.
+TEST_F(AppTest, TheSettingsTooLongForConfigAreNamedAtTheStart) {
+  const QByteArray too_long(max_setting_text_length + 1, 'x');
+  base.write("config.ini", "audio_volume = 80\nsms_path_rom = " + too_long + "\nrecent3 = sms | " + too_long + "\n");
+  make_app().init();
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Warning);
+  EXPECT_EQ(boxes.boxes[0].title, "Vantrel Warning");
+  EXPECT_EQ(boxes.boxes[0].text, english("cfg_too_long") + "\n" + base.path() + "config.ini\nlonger than " +
+                                     QString::number(max_setting_text_length) + " characters: sms_path_rom, recent3");
+  EXPECT_NE(english("cfg_too_long"), "cfg_too_long");
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 80);
+  EXPECT_EQ(Settings::get_string(setting::sms_path_rom), "");
 }
 
 TEST_F(AppTest, ConfigIsReadAtStartAndChangesAreWrittenAtExit) {
@@ -375,31 +400,74 @@ TEST_F(AppTest, AStoppedProgramWaitsOnNoBoxAtTheEnd) {
       << told;
 }
 
+// Made after the start, so destroyed at the exit: it notes whether the
+// exit's saves had run by then (config.ini written), in the file `note`.
+class MadeLate {
+ public:
+  explicit MadeLate(QString note, QString config) : note_(std::move(note)), config_(std::move(config)) {}
+  ~MadeLate() {
+    const bool saved = shell_test::read_file(config_).contains("\naudio_volume = 20\n");
+    QFile file(note_);
+    if (file.open(QIODevice::WriteOnly)) file.write(saved ? "after the saves" : "before the saves");
+  }
+
+ private:
+  QString note_, config_;
+};
+
 // Qt ends the program with exit() from inside the event loop when the X
-// server goes away: the battery RAM of the game that runs and config.ini
-// are written all the same, also to a battery folder changed while the
-// game ran, whose road reads files with what the start had not made yet.
-// In a process of its own, which the exit ends.
+// server goes away: what the end saves is saved all the same, each branch
+// the saves take, and before anything is destroyed (a static made after the
+// start too, as the file-type patterns of a battery folder changed while
+// the game ran are). In a process of its own, which the exit ends.
 TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
+  enum class Cheats { Untouched, Added, Emptied, Unwritable };
+  struct Case {
+    const char* what;
+    const char* battery_folder;  // set while the game runs; "sram" is the default
+    Cheats cheats;
+  };
+  const Case cases[] = {
+      {"the battery RAM", "sram", Cheats::Untouched},
+      {"the battery RAM to a folder changed meanwhile", "moved saves", Cheats::Untouched},
+      {"a cheat list written", "sram", Cheats::Added},
+      {"a cheat list emptied", "sram", Cheats::Emptied},
+      // Told through the language and the message-box sink, on standard error.
+      {"a failed write that tells", "sram", Cheats::Unwritable},
+  };
   const QByteArray game = [] {
     const std::vector<std::uint8_t> image = harness::fixture("sram_game", 32 * 1024);
     return QByteArray(reinterpret_cast<const char*>(image.data()), int(image.size()));
   }();
   const QString rom = base.write("roms/game.sms", game);
-  for (const char* folder : {"sram", "moved saves"}) {
-    SCOPED_TRACE(folder);
+  const QString cheats = base.path() + "cheat/game.cht";
+  const QString told = base.path() + "stderr.txt", note = base.path() + "made_late.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     base.write("config.ini", "audio_volume = 80\n");
-    QDir(base.path() + "sram").removeRecursively();
-    const QString moved = folder == std::string("sram") ? QString() : base.path() + folder;
+    for (const char* folder : {"sram", "moved saves", "cheat"}) {
+      QDir(base.path() + folder).removeRecursively();
+      QFile::remove(base.path() + folder);
+    }
+    if (c.cheats == Cheats::Emptied) base.write("cheat/game.cht", "00c000:12|lives\n");
+    if (c.cheats == Cheats::Unwritable) base.write("cheat", "a file where the cheat folder goes");
+    const QString moved = c.battery_folder == std::string("sram") ? QString() : base.path() + c.battery_folder;
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
+      const int err = open(QFile::encodeName(told).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(5);
       App& a = make_app();
       a.init();
+      static MadeLate made_late(note, base.path() + "config.ini");
       if (!EmuHost::instance->load_cart(rom, find_system("sms"))) _exit(3);
       EmuHost::instance->run_frame();  // the game writes its battery RAM
       Settings::set_int(setting::audio_volume, 20);
       Settings::set_string(setting::sms_path_sram, moved);
+      if (c.cheats == Cheats::Added || c.cheats == Cheats::Unwritable)
+        if (!CheatList::instance().add("00c000:12", "lives", true)) _exit(6);
+      if (c.cheats == Cheats::Emptied)
+        if (!CheatList::instance().remove(0)) _exit(6);
       QTimer::singleShot(20, [] { std::exit(1); });
       a.run();
       _exit(4);
@@ -409,10 +477,84 @@ TEST_F(AppTest, AnExitFromInsideTheEventLoopSavesWhatTheEndSaves) {
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(shell_test::read_file(base.path() + "config.ini").contains("\naudio_volume = 20\n"));
-    const QByteArray srm = shell_test::read_file(base.path() + folder + "/game.srm");
+    const QByteArray srm = shell_test::read_file(base.path() + c.battery_folder + "/game.srm");
     ASSERT_EQ(srm.size(), 8192);
     EXPECT_EQ(srm.mid(0, 5), QByteArray("\001SAVE"));
+    const QString stderr_text = QString::fromUtf8(shell_test::read_file(told));
+    switch (c.cheats) {
+      case Cheats::Untouched: EXPECT_FALSE(QFileInfo::exists(cheats)); break;
+      case Cheats::Added: EXPECT_EQ(shell_test::read_file(cheats), "00c000:12|lives\n"); break;
+      case Cheats::Emptied: EXPECT_FALSE(QFileInfo::exists(cheats)) << "an emptied list deletes its file"; break;
+      case Cheats::Unwritable:
+        EXPECT_TRUE(stderr_text.contains("Vantrel Warning: " + english("cheat_save") + "\n" + cheats + "\n"))
+            << stderr_text.toStdString();
+        EXPECT_NE(english("cheat_save"), "cheat_save");
+        break;
+    }
+    if (c.cheats != Cheats::Unwritable) {
+      EXPECT_FALSE(stderr_text.contains("Vantrel Warning")) << stderr_text.toStdString();
+    }
+    EXPECT_EQ(QString::fromLatin1(shell_test::read_file(note)), "after the saves");
   }
+}
+
+// F8 and File > Load state, through the main window and the program's link
+// to the emulation host, on a slot that another game of the same name
+// filled: its label says whose it is, both refuse it in the language's
+// words, and the battery save after the stop is this game's, not the other
+// game's blank RAM.
+TEST_F(AppTest, TheMenuAndF8RefuseAnotherGamesState) {
+  const std::vector<std::uint8_t> image = harness::fixture("sram_game", 32 * 1024);
+  QByteArray game(reinterpret_cast<const char*>(image.data()), int(image.size()));
+  QByteArray other = game;
+  other[0x80] = 1;     // it erases its battery RAM
+  other[0x90] = 0x47;  // a digest of its own
+  const QString rom = base.write("roms/hello.sms", game);
+  const QString other_rom = base.write("elsewhere/hello.sms", other);
+  base.write("config.ini", "\n");
+  make_app().init();
+  EmuHost& host = *EmuHost::instance;
+  MGui* main = main_window();
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(host.load_cart(other_rom, find_system("sms")));
+  host.run_frame();
+  Settings::set_int(setting::save_slot, 3);
+  host.save_state();
+  host.unload();
+  const QByteArray save(8192, 0x5A);
+  base.write("sram/hello.srm", save);
+
+  ASSERT_TRUE(host.load_cart(rom, find_system("sms")));
+  host.run_frame();
+  // The program's language (another Language would take its place).
+  const auto words = [](const char* key) { return Language::instance()->translate(QString::fromLatin1(key)); };
+  const auto action = [&](const QString& text) -> QAction* {
+    for (QAction* a : main->findChildren<QAction*>())
+      if (a->text() == text) return a;
+    return nullptr;
+  };
+  EXPECT_TRUE(action("4 - " + words("slot_other_game"))) << "the slot's label";
+  const std::vector<std::uint8_t> ram = [] {
+    const std::uint8_t* bytes = Emulator::memory_data(MemoryKind::CartRam);
+    return std::vector<std::uint8_t>(bytes, bytes + Emulator::memory_size(MemoryKind::CartRam));
+  }();
+  const std::string refused = (words("state_other_game") + "4").toStdString();
+  QAction* load_state = action(words("load_state"));
+  ASSERT_TRUE(load_state);
+  Settings::set_int(setting::save_slot, 3);
+  load_state->trigger();
+  EXPECT_EQ(drivers.screens[0]->message, refused);
+  drivers.screens[0]->message.clear();
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+  QTest::keyClick(main, Qt::Key_F8);
+  EXPECT_EQ(drivers.screens[0]->message, refused);
+  EXPECT_TRUE(std::equal(ram.begin(), ram.end(), Emulator::memory_data(MemoryKind::CartRam)));
+  main->hide();  // while the host it tells of focus changes is there
+  host.unload();
+  EXPECT_EQ(shell_test::read_file(base.path() + "sram/hello.srm"),
+            QByteArray(reinterpret_cast<const char*>(ram.data()), int(ram.size())));
 }
 
 // Another process holding the base folder as a running copy does.
@@ -452,6 +594,28 @@ TEST_F(AppTest, ASecondCopyOnTheSameFolderEndsAtOnce) {
   app.reset();
   OtherCopy after(base.path());
   EXPECT_TRUE(after.held()) << "released at the end";
+}
+
+// Another user who may read the folder takes the system's lock on it, as
+// anyone may: the player's program starts all the same, and a second copy
+// of the player's is still kept out.
+TEST_F(AppTest, AnotherUsersLockOnTheFolderStopsNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can run a process as another user";
+  ASSERT_EQ(chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+  const QByteArray folder = QFile::encodeName(base.path());
+  OtherHolder other([&folder] {
+    if (setgid(65534) != 0 || setuid(65534) != 0) return false;
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    return fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+  });
+  if (!other.held()) GTEST_SKIP() << "the other user cannot reach " << folder.constData();
+  base.write("config.ini", "audio_volume = 80\n");
+  make_app().init();
+  EXPECT_EQ(Settings::get_int(setting::audio_volume), 80) << "the start stopped at another user's lock";
+  OtherCopy second(base.path());
+  EXPECT_FALSE(second.held()) << "the running copy holds its folder";
+  run_until([] { return true; });
+  app.reset();
 }
 
 // XDG_DATA_HOME and HOME set for the time of one test.

@@ -1,9 +1,11 @@
 // Any bytes as "config.ini": reading must end, stay in bounds, refuse only a
-// file beyond its bound and leave every typed setting a value that the
-// writer and reader then keep unchanged.
+// file beyond its bound, name as too long only text settings it left at
+// their defaults, and leave every typed setting a value that the writer and
+// reader then keep unchanged, and no text the reader then finds too long.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
@@ -36,8 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
   }
   // Refused beyond the bound, read whatever it holds within it.
-  if (ConfigFile::load(input) != (size <= std::size_t(max_text_file_bytes))) std::abort();
+  QStringList too_long;
+  if (ConfigFile::load(input, nullptr, &too_long) != (size <= std::size_t(max_text_file_bytes))) std::abort();
   if (size > std::size_t(max_text_file_bytes)) return 0;
+  for (const QString& name : too_long) {
+    const Setting* s = Settings::lookup(name);
+    if (!s || s->type != SettingType::Text || s->text_value != s->text_default) std::abort();
+  }
 
   std::vector<std::int32_t> values;
   for (const Setting* s : Settings::records()) {
@@ -46,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!ConfigFile::save(written)) std::abort();
   to_defaults();
-  if (!ConfigFile::load(written)) std::abort();
+  too_long.clear();
+  if (!ConfigFile::load(written, nullptr, &too_long) || !too_long.isEmpty()) std::abort();
   for (std::size_t i = 0; i < values.size(); ++i)
     if (Settings::records()[i]->value != values[i]) std::abort();
   return 0;

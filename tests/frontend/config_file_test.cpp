@@ -219,44 +219,76 @@ TEST_F(ConfigFileTest, AFileBeyondOneMebibyteIsRefused) {
   }
 }
 
+// `n` characters outside the Basic Multilingual Plane: two UTF-16 units and
+// four bytes of UTF-8 each.
+QString beyond_the_plane(int n) {
+  QString text;
+  for (int i = 0; i < n; ++i) text += QString::fromUcs4(U"\U0001F3AE");
+  return text;
+}
+
 // A hand-edited folder of about 1 MB was once kept and written back past
 // the reading bound, so that no later start read any setting: a text value
-// beyond its bound gives the default, at reading and at writing.
+// beyond its bound gives the default, at reading (which names it) and at
+// writing. The bound counts characters, not UTF-16 units.
 TEST_F(ConfigFileTest, WhatIsWrittenIsReadAtTheNextStart) {
   const QString at_bound(max_setting_text_length, QLatin1Char('x'));
   struct Case {
     const char* name;
     QString text;
-    int kept_length;  // 0: the default, an empty folder
+    bool kept;  // else the default, an empty folder
   };
   const Case cases[] = {
-      {"at the bound", at_bound, max_setting_text_length},
-      {"one past the bound", at_bound + 'x', 0},
-      {"about 1 MB", QString(1'040'000, QLatin1Char('x')), 0},
+      {"at the bound", at_bound, true},
+      {"one past the bound", at_bound + 'x', false},
+      {"at the bound, beyond the plane", beyond_the_plane(max_setting_text_length), true},
+      {"one past the bound, beyond the plane", beyond_the_plane(max_setting_text_length + 1), false},
+      {"about 1 MB", QString(1'040'000, QLatin1Char('x')), false},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString kept = c.kept ? c.text : QString();
     shell_test::fresh_settings();
-    load("audio_volume = 20\nsms_path_sram = " + c.text.toUtf8() + "\n");
-    EXPECT_EQ(Settings::get_string(setting::sms_path_sram).size(), c.kept_length) << c.name << ", read";
+    QStringList too_long;
+    ASSERT_TRUE(ConfigFile::load(
+        base.write("config.ini", "audio_volume = 20\nsms_path_sram = " + c.text.toUtf8() + "\n"), nullptr, &too_long));
+    EXPECT_TRUE(Settings::get_string(setting::sms_path_sram) == kept) << "read";
+    EXPECT_EQ(too_long, c.kept ? QStringList() : QStringList{"sms_path_sram"});
 
     // Set while running (by a dialog, say): written as it will be read.
     shell_test::fresh_settings();
     Settings::set_int(setting::audio_volume, 20);
     Settings::set_string(setting::sms_path_sram, c.text);
     const QString path = base.path() + "config.ini";
-    ASSERT_TRUE(ConfigFile::save(path)) << c.name;
+    ASSERT_TRUE(ConfigFile::save(path));
     shell_test::fresh_settings();
     QString error;
-    ASSERT_TRUE(ConfigFile::load(path, &error)) << c.name << ": " << error.toStdString();
-    EXPECT_EQ(Settings::get_int(setting::audio_volume), 20) << c.name;
-    EXPECT_EQ(Settings::get_string(setting::sms_path_sram).size(), c.kept_length) << c.name << ", written";
+    too_long.clear();
+    ASSERT_TRUE(ConfigFile::load(path, &error, &too_long)) << error.toStdString();
+    EXPECT_EQ(Settings::get_int(setting::audio_volume), 20);
+    EXPECT_TRUE(Settings::get_string(setting::sms_path_sram) == kept) << "written";
+    EXPECT_TRUE(too_long.isEmpty());
   }
+}
+
+// Each setting that gave way to its default once, in the order of the file;
+// of a key given twice, the last line counts.
+TEST_F(ConfigFileTest, TheSettingsTooLongAreNamed) {
+  const QByteArray too_long_text(max_setting_text_length + 1, 'x');
+  const QString path = base.write("config.ini", "recent3 = " + too_long_text + "\nsms_path_rom = " + too_long_text +
+                                                    "\nsms_path_sram = " + too_long_text + "\nsms_path_sram = short\n" +
+                                                    "gg_path_rom = short\ngg_path_rom = " + too_long_text + "\n");
+  QStringList too_long;
+  ASSERT_TRUE(ConfigFile::load(path, nullptr, &too_long));
+  EXPECT_EQ(too_long, (QStringList{"recent3", "sms_path_rom", "gg_path_rom"}));
+  EXPECT_EQ(Settings::get_string(setting::sms_path_sram), "short");
+  EXPECT_EQ(Settings::get_string(setting::gg_path_rom), "");
 }
 
 // Every text setting at its bound in the widest UTF-8 still makes a file
 // the next start reads whole.
 TEST_F(ConfigFileTest, TheLongestTextsFitTheReadingBound) {
-  const QString widest(max_setting_text_length, QChar(0x20ac));
+  const QString widest = beyond_the_plane(max_setting_text_length);
   for (Setting* s : Settings::records())
     if (s->type == SettingType::Text) s->text_value = widest;
   const QString path = base.path() + "config.ini";

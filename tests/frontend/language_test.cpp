@@ -212,10 +212,22 @@ TEST(Language, EnglishHasEveryKeyTheProgramAsks) {
       "cheat_active_limit", "cheat_description_invalid",
       // the start's words on its folder
       "data_folder_error", "folder_in_use", "cfg_kept", "cfg_kept_at_end",
+      // a battery file another program holds, or replaced during play
+      "sram_locked_elsewhere", "sram_replaced",
       // a slot whose file is there but cannot be read
       "slot_unreadable",
       // a state file cut short, and the slots while Game Gears are linked
       "state_damaged", "state_linked",
+      // a state of another game or console, in a message and a slot's label
+      "state_other_game", "state_other_console", "slot_other_game", "slot_other_console",
+      // a state that cannot be taken now
+      "state_halted",
+      // the BIOS box's word that the game starts without it
+      "bios_not_loaded",
+      // the options page's word that its options wait for the next start
+      "options_next_start",
+      // the settings of config.ini too long to be used
+      "cfg_too_long",
       // the emulated controls, asked by their display names
       "Up", "Down", "Left", "Right", "A", "B", "Start", "X-Axis", "Y-Axis", "Trigger", "Pause"};
   for (const char* key : keys) EXPECT_TRUE(ids.contains(QString::fromLatin1(key).toLower())) << key;

@@ -1,4 +1,4 @@
-# The table of layers of docs/architecture.md and what the three checks of
+# The table of layers of docs/architecture.md and what the checks of
 # upward_includes_test.sh share: where a path lies and whether it may be used.
 
 BEGIN {
@@ -22,13 +22,11 @@ BEGIN {
   # main_window_host.cpp) is the top.
   rank["support"] = 0; rank["settings"] = 1; rank["files"] = 2; rank["cheats"] = 3
   rank["emulation"] = 4; rank["config_window"] = 5; rank["main_window"] = 6; rank["root"] = 7
+  host_windows = "frontend/emulation/host_windows.h"
+  emu_host = "frontend/emulation/emu_host.h"
   emu_host_pages = " frontend/config_window/audio_page.cpp frontend/config_window/video_page.cpp" \
                    " frontend/config_window/input_page.cpp "
   ours = " lib core platform host frontend corelib devkit tests tools bench "
-  # Every file of the tree but the fixtures, which break the rules on purpose.
-  lister = "find" ours "-name fixture -prune -o -type f -print 2>/dev/null"
-  while ((lister | getline f) > 0) exists[f] = 1
-  close(lister)
 }
 
 # `path` with "." and "x/.." taken out; a path that leaves the source folder
@@ -45,6 +43,8 @@ function normalise(path,   parts, n, i, out, k, result) {
   return result
 }
 
+function absolute(path, base) { return path ~ /^\// ? path : base "/" path }
+
 function dir_of(path) {
   sub(/\/[^\/]*$/, "", path)
   return path
@@ -54,6 +54,9 @@ function top_of(path) {
   sub(/\/.*/, "", path)
   return path
 }
+
+# The folder below the top one ("headless" for tests/headless/x.cpp), or "".
+function second_of(path,   parts) { return split(path, parts, "/") > 2 ? parts[2] : "" }
 
 function is_ours(path) { return index(ours, " " top_of(path) " ") > 0 }
 
@@ -78,7 +81,36 @@ function layer_rule(from, to) {
   return ""
 }
 
-function bad(file, target, reason) {
-  print file " -> " target ": " reason
+# Why the file or folder `from` may not use the file or folder `to`, or ""
+# when it may: the layers' rule, but that a tool's own tests (tests/<x>/ of
+# tools/<x>/) may use it, to run it above all.
+function path_rule(from, to) {
+  if (top_of(from) == "tests" && top_of(to) == "tools" && second_of(from "/") != "" &&
+      second_of(from "/") == second_of(to "/"))
+    return ""
+  return layer_rule(layer(from), layer(to))
+}
+
+# Reads the tree's files (scripts/list-sources --files) and its sources, for
+# folder_of_data.
+function read_tree(files, sources,   f) {
+  while ((getline f < files) > 0)
+    for (f = dir_of(f); f ~ /\//; f = dir_of(f)) folder[f] = 1
+  close(files)
+  while ((getline f < sources) > 0)
+    for (f = dir_of(f); f ~ /\//; f = dir_of(f)) has_sources[f] = 1
+  close(sources)
+}
+
+# Whether `path` is a folder of the tree that holds data alone (no source in
+# it, at any depth), which any folder may name: the archive fixtures
+# (tests/arc/fixtures/) are the tests' and the benchmarks' both.
+function folder_of_data(path) { return (path in folder) && !(path in has_sources) }
+
+# Each finding once, however many objects or lines lead to it.
+function bad(file, target, reason,   finding) {
+  finding = file " -> " target ": " reason
+  if (!(finding in said)) print finding
+  said[finding] = 1
   failed = 1
 }

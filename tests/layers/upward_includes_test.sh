@@ -7,38 +7,55 @@
 # used (by host/ only the two that hold the pixel formats and the largest
 # frame), except by devkit/, tests/, tools/ and bench/, which may look
 # inside; none of tests/, tools/ and bench/ uses another of the three, nor
-# names another's file in its CMakeLists.txt or its scripts (their shared
-# support is devkit/'s); inside frontend/ a folder uses only those below it,
-# the main window none of the emulation but what it implements
-# (host_windows.h), and of the configuration window only the audio, video
-# and input pages the emulation host. A folder the page does not place fails
-# too. Change the page and this test together.
+# names another's file by path (their shared support is devkit/'s), but
+# that a tool's own tests (tests/<x>/ of tools/<x>/) may run it, and that a
+# folder of data alone may be named by any; inside frontend/ a folder uses
+# only those below it, the main window none of the emulation but what it
+# implements (host_windows.h), and of the configuration window only the
+# audio, video and input pages the emulation host. A folder the page does
+# not place fails too. Change the page and this test together.
 #
-# It reads text, as the build would take it:
-# - includes.awk: every include of every C, C++ and assembler source (any
-#   ending), found as the compiler finds it (beside the file first, ".."
-#   resolved), so "../core/vdp.h" is judged as core/vdp.h; one through a
-#   macro, or from outside the tree, fails, since it cannot be judged;
-# - links.awk: what each target of a CMakeLists.txt links, by the folders
-#   that define the two;
-# - paths.awk: the paths the CMakeLists.txt files and scripts of tests/,
-#   tools/ and bench/ name.
-# Usage: upward_includes_test.sh <source dir>
+# It judges what the build itself recorded, after the build (build_record.sh
+# says how it reads it, record.awk how it judges it): the files each object's
+# compile opened, however its includes were written (Ninja's dependency log),
+# and each target's sources and the targets it depends on, however its
+# CMakeLists.txt named them (CMake's code model); the paths that tests run
+# and that compile definitions hold. It reads the text of the tree only for
+# what no build shows: the paths the files of tests/, tools/ and bench/ name
+# (paths.awk), and the folders of sources that no build takes up
+# (placed.awk); scripts/sources.txt says which files are sources. The fuzzing
+# build runs it on its own objects too.
+# Usage: upward_includes_test.sh <source dir> <build dir>
+set -u
 here=$(cd "$(dirname "$0")" && pwd)
-cd "$1" || exit 1
-trees="lib core platform host frontend corelib devkit tests tools bench"
-# The test's own fixture trees break the rules on purpose.
-# shellcheck disable=SC2086
-listed() { find $trees -name fixture -prune -o -type f -print 2>/dev/null | grep -E "$1" | sort; }
+list=$here/../../scripts/list-sources
+src=$(cd "$1" && pwd) || exit 1
+bin=$(cd "$2" && pwd) || exit 1
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
+"$list" --files "$src" >"$work/files"
+"$list" "$src" >"$work/sources"
+"$list" --c-cpp "$src" >"$work/c_cpp"
+# judge <checker> [<file>]: the checker's findings, with the table of
+# layers.awk, added to the others; a checker that cannot run stops the test
+# (1 is its verdict, findings printed).
+judge() {
+  checker=$1
+  shift
+  awk -v files="$work/files" -v sources="$work/sources" -v c_cpp="$work/c_cpp" \
+    -f "$here/layers.awk" -f "$here/$checker" "$@" >>"$work/findings"
+  [ $? -le 1 ] || { echo "upward_includes_test.sh: $checker could not judge" >&2; exit 1; }
+}
 
-listed '\.(c|cc|cpp|cxx|c\+\+|h|hh|hpp|hxx|h\+\+|inc|inl|ipp|tcc|S)$' |
-  awk -f "$here/layers.awk" -f "$here/includes.awk"
-includes=$?
-listed '(^|/)CMakeLists\.txt$' | awk -f "$here/layers.awk" -f "$here/links.awk"
-links=$?
-listed '^(tests|tools|bench)/(.*/CMakeLists\.txt|.*\.(sh|bash|py|awk|cmake))$' |
-  awk -f "$here/layers.awk" -f "$here/paths.awk"
-paths=$?
+sh "$here/build_record.sh" "$src" "$bin" >"$work/record" || exit 1
+judge record.awk "$work/record"
+cd "$src" || exit 1
+grep -E '^(tests|tools|bench)/' "$work/files" | tr '\n' '\0' | xargs -0 -r grep -Il '' -- >"$work/texts"
+judge paths.awk "$work/texts"
+judge placed.awk "$work/sources"
 
-[ $includes -eq 0 ] && [ $links -eq 0 ] && [ $paths -eq 0 ] || exit 1
+if [ -s "$work/findings" ]; then
+  LC_ALL=C sort "$work/findings"
+  exit 1
+fi
 echo "every include, link and path keeps to the layers of docs/architecture.md"

@@ -136,7 +136,9 @@ TEST_F(Link, SaveStatesAreRefused) {
   run_frames(1);
   std::vector<std::uint8_t> buffer(1 << 20);
   EXPECT_EQ(Emulator::state_size(), 0u);
-  EXPECT_FALSE(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size())));
+  std::uint32_t length = 0;
+  EXPECT_EQ(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size()), length), StateSave::NoStates);
+  EXPECT_EQ(length, 0u);
   EXPECT_FALSE(Emulator::load_state(buffer.data(), std::uint32_t(buffer.size())));
 }
 

@@ -95,6 +95,13 @@ TEST(Facade, MemoryByKind) {
   Emulator::unload();
   EXPECT_EQ(Emulator::memory_data(MemoryKind::WorkRam), nullptr);
   EXPECT_EQ(Emulator::memory_size(MemoryKind::WorkRam), 1024u);  // answered without a cartridge
+
+  // The battery RAM the unload freed is gone from both answers.
+  Emulator::load_sms(sled.data(), std::uint32_t(sled.size()));
+  ASSERT_EQ(Emulator::memory_size(MemoryKind::CartRam), 8192u);
+  Emulator::unload();
+  EXPECT_EQ(Emulator::memory_data(MemoryKind::CartRam), nullptr);
+  EXPECT_EQ(Emulator::memory_size(MemoryKind::CartRam), 0u);
 }
 
 TEST(Facade, RegionSettingsAndVersion) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/machine/unit_snapshot.h"
+#include "tests/state/saved_image.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -49,12 +50,7 @@ const Case kCases[] = {
 };
 
 // The whole state image, but for its time stamp.
-std::vector<std::uint8_t> state_image() {
-  std::vector<std::uint8_t> image(Emulator::state_size());
-  EXPECT_TRUE(Emulator::save_state(image.data(), std::uint32_t(image.size())));
-  std::fill(image.begin() + 4, image.begin() + 12, 0);
-  return image;
-}
+std::vector<std::uint8_t> state_image() { return state_test::without_stamp(state_test::save()); }
 
 void act_between_frames(Between between, int frame, std::vector<std::uint8_t>& kept) {
   switch (between) {

@@ -1,6 +1,8 @@
 // A state saved in mid-run and loaded into a freshly loaded unit goes on
 // exactly as the run that was never interrupted: the same frames and samples
-// after the save point, and saving itself changes nothing.
+// after the save point, the frame in progress there included (also where a
+// program halted at the frame's end saves deep inside the next frame), and
+// saving itself changes nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +30,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 using hash_cases::fixture;
+using hash_cases::fixture_with;
 using hash_cases::on;
 using hash_cases::testrom;
 using hash_cases::with_devices;
@@ -121,9 +124,9 @@ TEST_P(StateReload, GoesOnAsTheStraightRun) {
   bool loaded = false;
   const Lists after = loaded_run(c, saved.state, loaded);
   ASSERT_TRUE(loaded);
-  // The frame in progress at the save point is sent only from the load on.
   ASSERT_FALSE(after.frames.empty());
-  EXPECT_EQ(tail(after.frames, 1), tail(straight.frames, saved.frames_at_save + 1)) << "frames after the load";
+  EXPECT_EQ(after.frames.front(), straight.frames[saved.frames_at_save]) << "the first frame after the load";
+  EXPECT_EQ(after.frames, tail(straight.frames, saved.frames_at_save)) << "frames after the load";
   // The sound chips come back exactly (the state at the end shows it), but
   // what the band buffer was filtering is no part of a state: the samples
   // after a load are held to those recorded.
@@ -147,6 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"hello_world_game_gear", testrom("sms/HelloWorld.sms"), on(S::GameGear), 0x0f0a52f5913f9745ull},
         Case{"che_man_sg1000", testrom("sg1000/mojon_che_man_ntsc.sg"), on(S::Sg1000), 0x78a94979b1e7945dull},
         Case{"busy", fixture("hash_busy"), on(S::Sms), 0x3141843a79355719ull},
+        Case{"halted_till_the_frame_interrupt", fixture("hash_halted_picture", 32 * 1024), on(S::Sms),
+             0xbb070191128d6705ull},
+        Case{"halted_till_a_line_interrupt_game_gear", fixture_with("hash_halted_picture", 0x100, 47), on(S::GameGear),
+             0xa0591828b4b57fc5ull},
         Case{"phaser_and_paddle", fixture("hash_port_colours"), with_devices(D::Lightgun, D::Paddle, R::Japan),
              0x0f0a52f5913f9745ull}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });

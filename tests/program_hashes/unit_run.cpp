@@ -87,8 +87,11 @@ Hashes Run::hashes() const {
 }
 
 std::vector<std::uint8_t> Run::save() const {
-  std::vector<std::uint8_t> state(Emulator::state_size());
-  if (state.empty() || !Emulator::save_state(state.data(), std::uint32_t(state.size()))) return {};
+  std::vector<std::uint8_t> state(Emulator::state_capacity());
+  std::uint32_t length = 0;
+  if (state.empty() || Emulator::save_state(state.data(), std::uint32_t(state.size()), length) != StateSave::Saved)
+    return {};
+  state.resize(length);
   std::fill(state.begin() + kStampFirst, state.begin() + kStampEnd, 0);
   return state;
 }

@@ -37,8 +37,8 @@ PrivateServer::PrivateServer(Kind kind) : kind_(kind) {
   dir_ = mkdtemp(pattern);
   const std::string run = dir_ + "/run";
   if (kind_ == Kind::PipeWire) {
-    // The configuration the play_pace scripts use, written by them.
-    const std::string script = VANTREL_SOURCE "/tools/play_pace/private_pipewire.sh";
+    // The configuration tools/play_pace's scripts use, written by the script they share.
+    const std::string script = VANTREL_SOURCE "/devkit/sound_servers/private_pipewire.sh";
     std::system(("sh -c '. \"$0\"; pipewire_config \"$1\"' '" + script + "' '" + dir_ + "'").c_str());
     setenv("XDG_CONFIG_HOME", (dir_ + "/config").c_str(), 1);
     setenv("XDG_STATE_HOME", (dir_ + "/state").c_str(), 1);

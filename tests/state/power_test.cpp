@@ -11,6 +11,7 @@
 #include "core/codes.h"
 #include "core/emulator.h"
 #include "devkit/headless/session.h"
+#include "tests/state/saved_image.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ Start run(const Cartridge& cartridge) {
                                 LoadMode::Normal, &error))
       << error;
   session.run_frames(100);
-  start.state.resize(Emulator::state_size());
-  EXPECT_TRUE(Emulator::save_state(start.state.data(), std::uint32_t(start.state.size())));
-  // Bytes 4-11 hold the time of saving.
-  std::fill(start.state.begin() + 4, start.state.begin() + 12, std::uint8_t{0});
+  start.state = state_test::without_stamp(state_test::save());
   return start;
 }
 

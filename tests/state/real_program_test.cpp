@@ -13,6 +13,7 @@
 #include "core/emulator.h"
 #include "core/system.h"
 #include "devkit/headless/session.h"
+#include "tests/state/saved_image.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ TEST_P(RealProgramState, FramesAfterALoadAreTheSavedRunsFromTheFirst) {
   std::vector<Image> images;
   std::vector<std::uint64_t> frames;
   for (long k = 0; k < kSavePoints; ++k) {
-    images.emplace_back(Emulator::state_size());
-    ASSERT_TRUE(Emulator::save_state(images.back().data(), std::uint32_t(images.back().size())));
+    images.push_back(state_test::save());
     frames.push_back(next_frame());
   }
   // Each load finds another picture in the frame buffer, as after a load

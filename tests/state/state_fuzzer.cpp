@@ -36,8 +36,11 @@ void start(std::uint8_t setup) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   start(data[0]);
-  std::vector<std::uint8_t> image(Emulator::state_size());
-  Emulator::save_state(image.data(), std::uint32_t(image.size()));
+  std::vector<std::uint8_t> image(Emulator::state_capacity());
+  std::uint32_t length = 0;
+  Emulator::save_state(image.data(), std::uint32_t(image.size()), length);
+  image.resize(length);
+  if (image.empty()) return 0;  // the unit found no save point
   ++data;
   --size;
   if (size >= image.size()) {

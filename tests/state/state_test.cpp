@@ -16,6 +16,7 @@
 #include "core/system.h"
 #include "lib/bytes/little_endian.h"
 #include "tests/state/busy_cartridge.h"
+#include "tests/state/saved_image.h"
 
 namespace {
 
@@ -73,16 +74,8 @@ void start(std::uint32_t ram_size = 0, int region = Region::Japan) {
   Emulator::power();
 }
 
-Image save() {
-  Image image(Emulator::state_size());
-  EXPECT_TRUE(Emulator::save_state(image.data(), std::uint32_t(image.size())));
-  return image;
-}
-
-Image without_stamp(Image image) {
-  std::fill(image.begin() + 4, image.begin() + 12, 0);
-  return image;
-}
+using state_test::save;
+using state_test::without_stamp;
 
 TEST(StateImage, SizeIsTheBlocksPlusTheCartridgeRam) {
   start();
@@ -161,15 +154,18 @@ TEST_P(StateRefusal, LeavesTheEmulationAsItWas) {
   start(8192);
   run_frames(17);
   save();
-  Image buffer(image.size() + 1, 0xC3);
+  Image buffer(Emulator::state_capacity(), 0xC3);
   const Image untouched = buffer;
   std::uint32_t size = std::uint32_t(image.size());
   switch (GetParam()) {
     case Refusal::WrongVersion: image[0] ^= 1; break;
     case Refusal::LoadShort: --size; break;
     case Refusal::BadRegion: image[kRegionField + 8192] = Region::Auto; break;
-    case Refusal::SaveCapacityShort:
-      EXPECT_FALSE(Emulator::save_state(buffer.data(), Emulator::state_size() - 1));
+    case Refusal::SaveCapacityShort: {
+      std::uint32_t length = 1;
+      EXPECT_EQ(Emulator::save_state(buffer.data(), Emulator::state_capacity() - 1, length), StateSave::NoRoom);
+      EXPECT_EQ(length, 0u);
+    }
       EXPECT_EQ(buffer, untouched);
       break;
   }
@@ -191,7 +187,8 @@ TEST(StateRefusal, NoCartridge) {
   const Image image = save();
   Emulator::unload();
   Image buffer(image.size(), 0xC3);
-  EXPECT_FALSE(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size())));
+  std::uint32_t length = 0;
+  EXPECT_EQ(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size()), length), StateSave::NoStates);
   EXPECT_EQ(buffer, Image(image.size(), 0xC3));
   const std::uint8_t before = System::unit1.work_ram.data[0];
   EXPECT_FALSE(Emulator::load_state(image.data(), std::uint32_t(image.size())));
@@ -205,7 +202,8 @@ TEST(StateRefusal, LinkedGameGear) {
   run_frames(3);
   Image buffer(Emulator::state_size() + 16, 0xC3);
   const Image untouched = buffer;
-  EXPECT_FALSE(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size())));
+  std::uint32_t length = 0;
+  EXPECT_EQ(Emulator::save_state(buffer.data(), std::uint32_t(buffer.size()), length), StateSave::NoStates);
   EXPECT_EQ(buffer, untouched);
   EXPECT_FALSE(Emulator::load_state(buffer.data(), std::uint32_t(buffer.size())));
   Emulator::unload();

@@ -2,7 +2,11 @@
 // during active display, the Game Gear's colour-RAM latch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+
 #include "core/unit_timing.h"
+#include "tests/support/harness.h"
 #include "tests/vdp/script.h"
 
 namespace {
@@ -41,6 +45,55 @@ TEST(VdpAccess, WritesTooCloseInActiveDisplayLoseTheFirst) {
       EXPECT_EQ(written, 32u);
     }
     EXPECT_EQ(vdp().command & VdpCommand::AddressMask, 0x1020);
+  }
+}
+
+// Text mode fetches only a name and a pattern byte a cell, so the CPU finds
+// a slot in every cell: a block streamed with outi / jr nz and read back
+// with ini / jr nz, 28 cycles a byte, arrives whole at every phase of the
+// slots (text_access.s), on each console whose chip has the mode. Graphics
+// I keeps its slot every 32 dots on the SG-1000, which that pace outruns.
+TEST(VdpAccess, TextModeServesEveryByteStreamedAt28Cycles) {
+  const struct {
+    const char* what;
+    int system;
+    bool graphics1;
+  } cases[] = {
+      {"SG-1000", SystemType::Sg1000, false},
+      {"Master System", SystemType::Sms, false},
+      {"Game Gear", SystemType::GameGear, false},
+      {"SG-1000 in Graphics I", SystemType::Sg1000, true},
+  };
+  constexpr unsigned kPasses = 8, kBytes = 40, kApart = 64;
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> image = harness::fixture("text_access", 32 * 1024);
+    if (c.graphics1) {
+      const std::array<std::uint8_t, 2> text_on = {0xD0, 0x81};
+      auto at = std::search(image.begin(), image.end(), text_on.begin(), text_on.end());
+      ASSERT_NE(at, image.end());
+      *at &= std::uint8_t(~VdpReg1::M1);
+    }
+    headless::Session session;
+    session.load(image, c.system, Region::Usa);
+    session.run_frames(20);
+    ASSERT_EQ(harness::ram(0xC000), 0xA5) << c.what << ": the program did not finish";
+    const std::uint8_t* vram = Emulator::memory_data(MemoryKind::VideoRam);
+    // The block is "A" to "Z", then "a" to "n".
+    auto block = [](unsigned i) { return std::uint8_t(i < 26 ? 'A' + i : 'a' + i - 26); };
+    unsigned written = 0, read = 0;
+    for (unsigned k = 0; k < kPasses; ++k) {
+      for (unsigned i = 0; i < kBytes; ++i) {
+        written += vram[0x1000 + k * kApart + i] == block(i);
+        read += harness::ram(std::uint16_t(0xC100 + k * kApart + i)) == block(i);
+      }
+      EXPECT_EQ(vram[0x1000 + k * kApart + kBytes], 0) << c.what << ", pass " << k << ": a byte past the block";
+    }
+    if (c.graphics1) {
+      EXPECT_LT(written, kPasses * kBytes) << c.what;
+    } else {
+      EXPECT_EQ(written, kPasses * kBytes) << c.what << ": bytes written";
+      EXPECT_EQ(read, kPasses * kBytes) << c.what << ": bytes read back";
+    }
   }
 }
 
@@ -102,28 +155,42 @@ TEST(VdpAccess, RegisterWrites) {
 }  // namespace
 
 // The chip skips to the next access slot at once: it must be the first dot
-// the slot rule lets an access through, on every kind of line.
+// the slot rule lets an access through, on every kind of line, in the
+// modes of each slot period and in Text mode, which has slots of its own.
 TEST(VdpAccess, FirstSlotAfterADotIsTheFirstTheSlotRuleLetsThrough) {
-  Vdp& chip = vdp();
-  const int region = chip.v_region;
-  const bool display = chip.display_on;
-  const std::uint32_t period = chip.slot_period;
-  for (int kind : {Vdp::Active, Vdp::BottomBorder, Vdp::Blanking, Vdp::TopBorder}) {
-    for (bool on : {false, true}) {
-      for (std::uint32_t p : {20u, 32u}) {
+  const struct {
+    int system;
+    std::uint8_t reg0, reg1;
+    std::uint8_t mode;
+  } cases[] = {
+      {SystemType::Sms, VdpReg0::M4 | VdpReg0::M2, 0, VdpMode::Mode4},
+      {SystemType::Sg1000, VdpReg0::M2, 0, VdpMode::Graphics2},
+      {SystemType::Sms, 0, VdpReg1::M1, VdpMode::Text},
+      {SystemType::Sg1000, 0, VdpReg1::M1, VdpMode::Text},
+  };
+  for (const auto& c : cases) {
+    Script script;
+    script.reg(0, c.reg0).reg(1, std::uint8_t(c.reg1 | VdpReg1::DisplayEnable));
+    headless::Session session;
+    session.load(script.image(), c.system, Region::Usa);
+    session.run_frames(2);
+    Vdp& chip = vdp();
+    ASSERT_EQ(chip.mode, c.mode);
+    const int region = chip.v_region;
+    const bool display = chip.display_on;
+    for (int kind : {Vdp::Active, Vdp::BottomBorder, Vdp::Blanking, Vdp::TopBorder}) {
+      for (bool on : {false, true}) {
         chip.v_region = kind;
         chip.display_on = on;
-        chip.slot_period = p;
         for (unsigned d = 0; d < UnitTiming::dots_per_line; ++d) {
           unsigned expected = d + 1;
           while (!chip.is_slot(expected)) ++expected;
           ASSERT_EQ(chip.first_slot_after(d), expected)
-              << "line kind " << kind << " display " << on << " period " << p << " dot " << d;
+              << "mode " << int(c.mode) << " line kind " << kind << " display " << on << " dot " << d;
         }
       }
     }
+    chip.v_region = region;
+    chip.display_on = display;
   }
-  chip.v_region = region;
-  chip.display_on = display;
-  chip.slot_period = period;
 }

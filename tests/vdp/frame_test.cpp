@@ -46,7 +46,7 @@ TEST(VdpFrame, PixelsFitTheirFormatAfterAModeSwitch) {
     EXPECT_TRUE(valid);
     ASSERT_EQ(formats.size(), 6u);
     EXPECT_EQ(formats.front(), system == SystemType::Sms ? ColorFormat::Sms : ColorFormat::GameGear);
-    EXPECT_EQ(formats.back(), ColorFormat::SmsTms);
+    EXPECT_EQ(formats.back(), system == SystemType::Sms ? ColorFormat::SmsTms : ColorFormat::GameGearTms);
   }
 }
 

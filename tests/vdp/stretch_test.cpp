@@ -184,6 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"raster_tms_sg1000", [] { return raster::tms_image(); }, on(S::Sg1000, R::Japan), {}},
         Case{"text_stream_sg1000", text_stream, on(S::Sg1000, R::Japan), {}},
         Case{"text_stream_sms", text_stream, on(S::Sms), {}},
+        // Bytes streamed 28 cycles apart, to and from a slot in every cell.
+        Case{"text_access_sg1000", fixture("text_access", 32 * 1024), on(S::Sg1000, R::Japan), {}},
+        Case{"text_access_sms", fixture("text_access", 32 * 1024), on(S::Sms), {}},
         // A linked pair: the link port's quiet stretches counted without its
         // co-thread, against the port run at every catch-up.
         Case{"linked_stream", fixture("hash_link_stream", 32 * 1024), linked(), {}},

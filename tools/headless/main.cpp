@@ -1,14 +1,19 @@
 // vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]
 //   [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]
+//   [--load-state FILE]
 // vantrel_headless_run --help (or -h) prints the usage.
 // Runs the image for N frames (default 600) and writes the last frame as a
 // PNG; with --every K it writes the picture after every Kth frame, and after
 // the last, as FILE with the count of frames run before its extension
 // (FILE-00300.png after 300 frames); --state writes the save state after the
-// run. Prints the frames per second of the run.
+// run. --load-state loads a save state after power and runs the N frames
+// from it, so that a state written after N frames and run for one more
+// gives the picture of frame N + 1; a state the game does not take ends the
+// run with status 1 and the reason. Prints the frames per second of the run.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -19,6 +24,7 @@
 #include "core/emulator.h"
 #include "devkit/headless/session.h"
 #include "devkit/png/png_file.h"
+#include "lib/files/file_limits.h"
 #include "tools/headless/wav_writer.h"
 
 namespace {
@@ -26,6 +32,7 @@ namespace {
 const char usage_text[] =
     "usage: vantrel_headless_run IMAGE [--system sms|gg|gg-sms|sg] [--region usa|japan|europe]\n"
     "       [--frames N] [--png FILE] [--every K] [--wav FILE] [--input SCRIPT] [--state FILE]\n"
+    "       [--load-state FILE]\n"
     "       vantrel_headless_run --help\n"
     "SCRIPT: 60-70:start,200:a+right (buttons up down left right a b start pause)\n";
 
@@ -58,17 +65,50 @@ bool parse_count(const std::string& text, long& count) {
 }
 
 bool write_state(const std::string& path) {
-  std::vector<std::uint8_t> state(Emulator::state_size());
-  if (state.empty() || !Emulator::save_state(state.data(), std::uint32_t(state.size()))) return false;
+  std::vector<std::uint8_t> state(Emulator::state_capacity());
+  std::uint32_t length = 0;
+  if (state.empty() || Emulator::save_state(state.data(), std::uint32_t(state.size()), length) != StateSave::Saved)
+    return false;
   std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(state.data()), std::streamsize(state.size()));
+  out.write(reinterpret_cast<const char*>(state.data()), std::streamsize(length));
   return bool(out);
+}
+
+const char* refusal(int fit) {
+  switch (fit) {
+    case StateFit::OtherCartridge: return "it was made by another game";
+    case StateFit::OtherConsole: return "it was made on another console";
+    case StateFit::CutShort: return "it is cut short";
+    case StateFit::NoStates: return "this game takes no states";
+    default: return "it is damaged or of another version";
+  }
+}
+
+// False, having said why, when the state cannot be read or does not load.
+bool load_state(const std::string& path) {
+  std::vector<std::uint8_t> state;
+  std::string error;
+  if (!headless::read_file(path, max_file_size, state, error)) {
+    std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), error.c_str());
+    return false;
+  }
+  // read_file stops one byte past the program's limit, well within 32 bits.
+  const int fit = Emulator::classify_state(state.data(), std::uint32_t(state.size()));
+  if (fit != StateFit::Fits && fit != StateFit::Unrecorded) {
+    std::fprintf(stderr, "cannot load the state %s: %s\n", path.c_str(), refusal(fit));
+    return false;
+  }
+  if (!Emulator::load_state(state.data(), std::uint32_t(state.size()))) {
+    std::fprintf(stderr, "cannot load the state %s: out of memory\n", path.c_str());
+    return false;
+  }
+  return true;
 }
 
 int run(int argc, char** argv) {
   if (argc < 2) return usage();
   if (is_help(argv[1])) return help();
-  std::string image = argv[1], png, wav, script_text, state;
+  std::string image = argv[1], png, wav, script_text, state, start_state;
   int system = SystemType::Sms, region = Region::Usa, mode = LoadMode::Normal;
   long frames = 600, every = 0;
   for (int i = 2; i < argc; ++i) {
@@ -109,6 +149,8 @@ int run(int argc, char** argv) {
       script_text = value;
     } else if (option == "--state") {
       state = value;
+    } else if (option == "--load-state") {
+      start_state = value;
     } else {
       return usage();
     }
@@ -129,6 +171,7 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "cannot read %s: %s\n", image.c_str(), error.c_str());
     return 1;
   }
+  if (!start_state.empty() && !load_state(start_state)) return 1;
 
   const auto start = std::chrono::steady_clock::now();
   if (every > 0 && !png.empty()) {

@@ -19,7 +19,7 @@
 # cannot be installed beside the package: its daemon and modules run in place
 # of the installed ones.
 # The script sets `repo`, the repository's folder, before sourcing this.
-. "$repo/tools/play_pace/private_pipewire.sh"
+. "$repo/devkit/sound_servers/private_pipewire.sh"
 
 private_server() {
   kind=$1

@@ -22,6 +22,8 @@ Machine::late_brace(int n)
   return n > 0;
 }
 
+[[nodiscard]] int Machine::attributed(int n) { return helper<int>(n); }
+
 void free_function() { Machine().frame(1); }
 
 // The video chip's call moved out; the others of the same name stay.
@@ -80,3 +82,6 @@ void Machine::walk() {
 
 // A member the class inherits, called bare.
 void Relay::forward() { send(1); }
+
+// What sets the pointer Relay::send calls.
+void Relay::aim(void (*to)(int)) { target = to; }

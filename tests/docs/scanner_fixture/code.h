@@ -11,6 +11,7 @@ class Relay final : public Base {
     if (target) target(value);
   }
   void forward();
+  void aim(void (*to)(int));
   void (*target)(int) = nullptr;
 };
 
@@ -48,6 +49,7 @@ class Machine {
  public:
   int frame(int n);
   bool late_brace(int n);
+  int attributed(int n);
   void power();
   void show();
   void show_through();

@@ -57,3 +57,6 @@ void Machine::draw() {
   always();
 #endif
 }
+
+// Where on_target is registered, through the pointer Relay::send calls.
+void hook(Relay& relay) { relay.aim(on_target); }

@@ -6,6 +6,8 @@
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/msg_box.h"
+#include "frontend/support/save_lock.h"
+#include "tests/support/other_holder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +15,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -349,6 +354,81 @@ TEST_F(CheatListTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(read(cheat_file("Game.cht")), "00C0FF:01|old\n");
   EXPECT_EQ(list.count(), 1);
+}
+
+// The cheat file takes the saves' road: a file not the player's alone, or
+// reached through another user's link, is told and neither read nor
+// written; one another copy of the program holds (it plays the game) is
+// left to it, and a changed list says it could not be kept there.
+TEST_F(CheatListTest, TheCheatFileIsReadAndWrittenOnlyAsTheSavesAre) {
+  const QByteArray secret = "00C0FF:01|the player's private notes\n";
+  const QString private_file = folder.path() + "/private/notes.cht";
+  struct Case {
+    const char* what;
+    bool needs_root;
+    std::function<void()> plant;
+    std::string told_at_load;  // empty: nothing
+    std::string told_at_save;
+  };
+  const std::string game = cheat_file("Game.cht").toStdString();
+  std::unique_ptr<OtherHolder> other;
+  const Case cases[] = {
+      {"a second hard link to a private file", false,
+       [&] {
+         QDir().mkpath(folder.path() + "/cheats");
+         ASSERT_EQ(
+             ::link(QFile::encodeName(private_file).constData(), QFile::encodeName(cheat_file("Game.cht")).constData()),
+             0);
+       },
+       "cheat_unreadable\n" + game + "\nthe file has more than one hard link",
+       "cheat_save\n" + game + "\nthe file has more than one hard link"},
+      {"another user's link as the cheat folder", true,
+       [&] {
+         ASSERT_EQ(symlink(QFile::encodeName(folder.path() + "/private").constData(),
+                           QFile::encodeName(folder.path() + "/cheats").constData()),
+                   0);
+         ASSERT_EQ(lchown(QFile::encodeName(folder.path() + "/cheats").constData(), 65534, 65534), 0);
+         ::rename(QFile::encodeName(private_file).constData(), QFile::encodeName(cheat_file("Game.cht")).constData());
+       },
+       "cheat_unreadable\n" + game + "\nthe folder " + (folder.path() + "/cheats").toStdString() +
+           " is a link another user made",
+       "cheat_save\n" + game + "\nthe folder " + (folder.path() + "/cheats").toStdString() +
+           " is a link another user made"},
+      {"another copy of the program playing the game", false,
+       [&] {
+         write(cheat_file("Game.cht"), secret);
+         const QString path = cheat_file("Game.cht");
+         other =
+             std::make_unique<OtherHolder>([path] { return (new SaveLock)->take(path).hold == SaveLock::Hold::Held; });
+         ASSERT_TRUE(other->held());
+       },
+       "", "cheat_save\n" + game + "\nanother copy of Vantrel is playing this game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_root && geteuid() != 0) continue;
+    QDir(folder.path() + "/cheats").removeRecursively();
+    QFile::remove(folder.path() + "/cheats");
+    write(private_file, secret);
+    chmod(QFile::encodeName(private_file).constData(), 0600);
+    c.plant();
+    const QString read_back = QFileInfo(cheat_file("Game.cht")).canonicalFilePath();
+    warnings.clear();
+    list.load("Game", "sms");
+    EXPECT_EQ(list.count(), 0) << "the file was read";
+    if (c.told_at_load.empty())
+      EXPECT_TRUE(warnings.empty());
+    else
+      EXPECT_EQ(warnings, std::vector<std::string>{"Vantrel Warning: " + c.told_at_load});
+    warnings.clear();
+    ASSERT_TRUE(list.add("00C0AA:01", "new", false));
+    EXPECT_FALSE(list.save("Game", "sms"));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Vantrel Warning: " + c.told_at_save});
+    EXPECT_EQ(read(read_back), secret);
+    list.save(QString(), "sms");
+    other.reset();
+    QFile::remove(read_back);
+  }
 }
 
 }  // namespace

@@ -61,6 +61,23 @@ TEST_F(OptionsPageTest, EachConsoleShowsOnlyItsOwnOptions) {
   }
 }
 
+// Power restarts the running game as it started: the page says, wherever
+// it shows a console's options, that they wait for the next cartridge.
+TEST_F(OptionsPageTest, TheOptionsSayTheyTakeEffectAtTheNextCartridgeStart) {
+  base.add_english();
+  build();
+  const QString said = language.translate("options_next_start");
+  ASSERT_NE(said, "options_next_start");
+  EXPECT_TRUE(said.contains("next time a cartridge is loaded") && said.contains("Power")) << said.toStdString();
+  QLabel* note = with_text<QLabel>(widget.get(), said);
+  ASSERT_TRUE(note) << "no word on the page";
+  for (const Visibility& v : {Visibility{0, true, true}, Visibility{1, true, false}, Visibility{2, false, false}}) {
+    SCOPED_TRACE(v.system);
+    selector()->setCurrentIndex(v.system);
+    EXPECT_EQ(note->isVisibleTo(widget.get()), v.bios || v.sms_only) << "shown with the options it is about";
+  }
+}
+
 TEST_F(OptionsPageTest, BiosOffOnTheGameGearStoresOnlyItsOwnSetting) {
   build();
   selector()->setCurrentIndex(1);

@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QSlider>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -424,6 +425,49 @@ TEST_F(PagesOnADesktop, TheKeyThatCompletesACaptureOnlyBinds) {
   user.key("w", false);
   user.key("Control_L", false);
   EXPECT_TRUE(wait_until([&] { return !config->isVisible(); })) << "Ctrl+W left the window open";
+}
+
+// The player moves the gamma slider, then clicks the scanline slider, greyed
+// while scanlines are off: the arrow keys that follow must not change the
+// gamma, unseen. A disabled control never leaves the keys on another one.
+TEST_F(PagesOnADesktop, AClickOnAGreyedSliderTakesTheKeysOffTheLastOne) {
+  ASSERT_FALSE(Settings::get_bool(setting::video_scanlines));
+  ASSERT_TRUE(open_page("adjust_video", CGui::Video));
+  QWidget* video = config->current_page();
+  const QList<QSlider*> sliders = video->findChildren<QSlider*>();  // brightness, contrast, gamma, intensity
+  ASSERT_EQ(sliders.size(), 4);
+  QSlider* const gamma = sliders[2];
+  QSlider* const intensity = sliders[3];
+  ASSERT_FALSE(intensity->isEnabled());
+
+  ASSERT_TRUE(click(centre(gamma)));  // a step towards the click, and the keys
+  ASSERT_TRUE(wait_until([&] { return gamma->hasFocus(); }));
+  idle_ticks(5);
+  const int gamma_set = gamma->value() + 1;
+  user.key("Right", true);
+  user.key("Right", false);
+  ASSERT_TRUE(wait_until([&] { return Settings::get_int(setting::video_gamma) == gamma_set; }))
+      << "the keys reach gamma";
+
+  ASSERT_TRUE(click(centre(intensity)));
+  EXPECT_TRUE(wait_until([&] { return !gamma->hasFocus(); })) << "the keys stayed on gamma";
+  for (const char* key : {"Right", "Left", "Up", "Page_Up", "End"}) {
+    user.key(key, true);
+    user.key(key, false);
+  }
+  idle_ticks(20);
+  EXPECT_EQ(Settings::get_int(setting::video_gamma), gamma_set);
+  EXPECT_EQ(gamma->value(), gamma_set);
+  EXPECT_EQ(Settings::get_int(setting::video_scanline_intensity), 0);
+  EXPECT_TRUE(config->isVisible());
+  EXPECT_TRUE(save_framed(config, "video_page_greyed_click.png"));
+
+  // The options page says when its options act (a picture for the eye).
+  ASSERT_TRUE(open_page("options", CGui::Options));
+  EXPECT_TRUE(config_test::with_text<QLabel>(config->current_page(), english("options_next_start")));
+  EXPECT_TRUE(save_framed(config, "options_page.png"));
+  gamma->setValue(100);
+  config->close();
 }
 
 // A damaged zip chosen from the recent list while a game runs: the game has

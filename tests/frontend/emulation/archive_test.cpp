@@ -1,5 +1,5 @@
 // A cartridge packed in each kind of file the player may have: it starts,
-// and its battery RAM is named after the cartridge inside, so the save comes
+// and its battery save is named after the cartridge inside, so the save comes
 // back at the next start.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using files_test::Bytes;
 struct PackCase {
   const char* file;
   std::function<Bytes(const Bytes&, const std::string& member)> pack;
-  const char* save;  // the battery-RAM file, under "sram/"
+  const char* save;  // the battery save, under "sram/"
 };
 
 class ArchiveTest : public CartTest {};

@@ -8,6 +8,7 @@
 #include "frontend/cheats/cheat_list.h"
 #include "frontend/files/system_list.h"
 #include "frontend/support/base_path.h"
+#include "frontend/support/msg_box.h"
 #include "tests/support/harness.h"
 
 std::vector<std::uint8_t> sram_game(bool erase) {
@@ -63,3 +64,15 @@ std::vector<std::uint8_t> file_bytes(const QString& path) {
 }
 
 bool file_exists(const QString& path) { return QFileInfo::exists(path); }
+
+BoxesThatRunTheLoop::BoxesThatRunTheLoop(int turns, std::function<void()> turn) {
+  MsgBox::set_sink([this, turns, turn](MsgBox::Kind, const QString&, const QString& text) {
+    told.push_back(text);
+    if (open_ == 3) return;  // boxes on boxes: enough to see them
+    ++open_;
+    for (int i = 0; i < turns; ++i) turn();
+    --open_;
+  });
+}
+
+BoxesThatRunTheLoop::~BoxesThatRunTheLoop() { MsgBox::set_sink(nullptr); }

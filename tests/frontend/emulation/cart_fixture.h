@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "frontend/support/save_lock.h"
@@ -48,4 +49,20 @@ class OtherSaveCopy : public OtherHolder {
  public:
   explicit OtherSaveCopy(const QString& save)
       : OtherHolder([save] { return (new SaveLock)->take(save).hold == SaveLock::Hold::Held; }) {}
+};
+
+// Boxes as the program shows them: while one is open its own event loop
+// runs turns of the main loop, so `turn` runs `turns` times inside each
+// box, up to three boxes deep. Every box's text is kept.
+class BoxesThatRunTheLoop {
+ public:
+  BoxesThatRunTheLoop(int turns, std::function<void()> turn);
+  ~BoxesThatRunTheLoop();
+  BoxesThatRunTheLoop(const BoxesThatRunTheLoop&) = delete;
+  BoxesThatRunTheLoop& operator=(const BoxesThatRunTheLoop&) = delete;
+
+  std::vector<QString> told;
+
+ private:
+  int open_ = 0;
 };

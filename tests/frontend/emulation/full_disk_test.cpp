@@ -1,4 +1,4 @@
-// Every writer of a user's file on a disk that is full: battery RAM, a
+// Every writer of a user's file on a disk that is full: a battery save, a
 // state slot, config.ini and the cheat file, each smaller and larger than
 // Qt's 16 KiB write buffer. The old file stays whole, no temporary file is
 // left, and the user is told which file was not written.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/emulator.h"
+#include "frontend/files/state_files.h"
 #include "frontend/settings/settings.h"
 #include "tests/frontend/emulation/cart_fixture.h"
 
@@ -24,8 +25,10 @@ class SlotsTest : public CartTest {
   bool message_red() const { return fakes.screens[0]->message_error; }
   // The whole state but its time stamp, to tell whether the game changed.
   static std::vector<std::uint8_t> state_now() {
-    std::vector<std::uint8_t> image(Emulator::state_size());
-    EXPECT_TRUE(Emulator::save_state(image.data(), std::uint32_t(image.size())));
+    std::vector<std::uint8_t> image(Emulator::state_capacity());
+    std::uint32_t length = 0;
+    EXPECT_EQ(Emulator::save_state(image.data(), std::uint32_t(image.size()), length), StateSave::Saved);
+    image.resize(length);
     std::fill(image.begin() + 4, image.begin() + 12, 0);
     return image;
   }
@@ -95,12 +98,11 @@ TEST_F(SlotsTest, NoStateFilesLeaveTheCurrentSlot) {
 }
 
 TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
-  // A state of another cartridge: the SG-1000 game's, shorter than this
-  // game's, so that as a state of this game it is cut short.
+  // A state of another console: the SG-1000 game's, whole though shorter
+  // than any state of this game.
   ASSERT_TRUE(start(put(QStringLiteral("roms/hello.sg"), test_rom("sg1000/mojon_che_man_ntsc.sg")), "sg"));
   frames(2);
-  std::vector<std::uint8_t> foreign(Emulator::state_size());
-  ASSERT_TRUE(Emulator::save_state(foreign.data(), std::uint32_t(foreign.size())));
+  const std::vector<std::uint8_t> foreign = state_now();
   host->unload();
 
   ASSERT_TRUE(start(rom(), "sms"));
@@ -122,7 +124,7 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
       {"cut in half", half, "state_damaged4"},
       {"one byte short", std::vector<std::uint8_t>(good.begin(), good.end() - 1), "state_damaged4"},
       {"another version", other_version, "state_incompatible4"},
-      {"another cartridge", foreign, "state_damaged4"},
+      {"another console", foreign, "state_other_console4"},
       {"empty", {}, "state_error_load4"},
   };
   for (const Case& c : cases) {
@@ -139,6 +141,77 @@ TEST_F(SlotsTest, ShortDamagedOrForeignFilesAreRefusedAndTheGameGoesOn) {
   EXPECT_EQ(message(), "state_error_load4");
   frames(2);  // and the game runs on
   EXPECT_TRUE(host->is_running());
+}
+
+// A slot file another game made (of the same name, or found where another
+// console's game keeps its slots): the slot list says whose it is and does
+// not make it current, F8 and File > Load state refuse it with that reason,
+// and the game, its battery RAM and its battery save stay this game's, also
+// after the stop. The other game's RAM is blank, as a fresh game's is: taken
+// in, it would have erased the save.
+TEST_F(SlotsTest, AnotherGamesStateIsRefusedAndTheBatterySaveKept) {
+  std::vector<std::uint8_t> other_game = sram_game(true);
+  other_game[0x90] = 0x47;  // a digest of its own
+  using Foreign = FakeWindows::Foreign;
+  struct Case {
+    const char* what;
+    const char* file;
+    std::vector<std::uint8_t> image;
+    const char* system;
+    Foreign label;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"another game", "roms/other.sms", other_game, "sms", Foreign::Game, "state_other_game4"},
+      {"a Game Gear game", "roms/other.gg", sram_game(true), "gg", Foreign::Console, "state_other_console4"},
+  };
+  const QString game = put(QStringLiteral("roms/hello.sms"), sram_game());
+  const QString save = in_base(QStringLiteral("sram/hello.srm"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(QStringLiteral("sram/hello.srm"), std::vector<std::uint8_t>(default_sram_size, 0x5A));
+    ASSERT_TRUE(start(put(QString::fromLatin1(c.file), c.image), c.system));
+    frames(3);
+    Settings::set_int(setting::save_slot, 3);
+    host->save_state();
+    host->unload();
+    const QString made = StateFiles::slot_path(QStringLiteral("other"), QString::fromLatin1(c.system), 3);
+    QFile::remove(slot_file(3));
+    ASSERT_TRUE(QFile::copy(made, slot_file(3)));
+    windows.slot_changes.clear();
+
+    ASSERT_TRUE(start(game, "sms"));
+    EXPECT_EQ(windows.slot_foreign[3], c.label);
+    EXPECT_EQ(windows.slot_stamps[3], 0);
+    EXPECT_TRUE(windows.slot_changes.empty()) << "another game's slot made current";
+    frames(2);
+    const std::vector<std::uint8_t> ram(cart_ram(), cart_ram() + default_sram_size);
+    const std::vector<std::uint8_t> before = state_now();
+    Settings::set_int(setting::save_slot, 3);
+    host->load_state();
+    EXPECT_EQ(message(), c.expected);
+    EXPECT_TRUE(message_red());
+    EXPECT_EQ(state_now(), before);
+    EXPECT_EQ(std::vector<std::uint8_t>(cart_ram(), cart_ram() + default_sram_size), ram);
+    host->unload();
+    EXPECT_EQ(file_bytes(save), ram) << "the battery save after the stop";
+  }
+}
+
+// A program halted with its interrupts off never stops between two
+// instructions, where a state is taken: F5 says so, and writes nothing.
+TEST_F(SlotsTest, AStateThatCannotBeTakenNowSaysWhy) {
+  std::vector<std::uint8_t> halted(32 * 1024, 0xFF);
+  const std::uint8_t program[] = {0xF3, 0x76, 0x18, 0xFD};  // di; halt; jr to the di
+  std::copy(std::begin(program), std::end(program), halted.begin());
+  ASSERT_TRUE(start(put(QStringLiteral("roms/hello.sms"), halted), "sms"));
+  frames(2);
+  Settings::set_int(setting::save_slot, 0);
+  host->save_state();
+  EXPECT_EQ(message(), "Not saved in 1: state_halted");
+  EXPECT_TRUE(message_red());
+  EXPECT_FALSE(file_exists(slot_file(0)));
+  EXPECT_EQ(windows.slot_stamps[0], 0);
 }
 
 // A slot that holds something that cannot be read is not empty: the player
@@ -290,6 +363,50 @@ TEST_F(SlotsTest, LinkModeLeavesTheSlotsAlone) {
   host->save_state();
   EXPECT_EQ(message(), "Saved in 1");
   Settings::set_int(setting::gg_gear_to_gear, 0);
+}
+
+mode_t mode_of(const QString& path) {
+  struct stat info;
+  return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+// A state carries the game's battery RAM: it is never more readable than
+// the battery file, whether the slot's file is new or was wider before;
+// a game whose battery file is not there yet, or that has none, gets the
+// umask's mode as before.
+TEST_F(SlotsTest, AStateIsNoMoreReadableThanTheBatteryFileItCarries) {
+  const mode_t old_mask = umask(022);
+  std::vector<std::uint8_t> save(default_sram_size, 0x5A);
+  const QString srm = put(QStringLiteral("sram/game.srm"), save);
+  chmod(QFile::encodeName(srm).constData(), 0600);
+  const QString wider = put(QStringLiteral("savestate/game.sa1"), {1, 2, 3});
+  chmod(QFile::encodeName(wider).constData(), 0644);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
+  frames(2);
+  struct Case {
+    int slot;
+    mode_t battery, state;
+  };
+  for (const Case& c : {Case{0, 0600, 0600}, Case{1, 0600, 0600}, Case{2, 0640, 0640}, Case{3, 0444, 0444}}) {
+    SCOPED_TRACE(c.slot);
+    chmod(QFile::encodeName(srm).constData(), c.battery);
+    Settings::set_int(setting::save_slot, c.slot);
+    host->save_state();
+    EXPECT_EQ(message(), "Saved in " + std::to_string(c.slot + 1));
+    EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/game.sa%1").arg(c.slot))), c.state);
+  }
+  host->unload();
+  QFile::remove(srm);
+  ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game()), "sms"));
+  Settings::set_int(setting::save_slot, 4);
+  host->save_state();
+  EXPECT_EQ(mode_of(in_base(QStringLiteral("savestate/game.sa4"))), 0644u) << "with no battery file yet";
+  host->unload();
+  ASSERT_TRUE(start(rom(), "sms"));
+  Settings::set_int(setting::save_slot, 5);
+  host->save_state();
+  EXPECT_EQ(mode_of(slot_file(5)), 0644u) << "without battery RAM";
+  umask(old_mask);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Battery RAM through a stop and the next start, for each system: the game's
+// Battery saves through a stop and the next start, for each system: the game's
 // save comes back, an erased save is written too, and a file the RAM does
 // not fit is read as far as it goes.
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 #include "core/md5.h"
 #include "core/system.h"
 #include "frontend/settings/settings.h"
-#include "frontend/support/msg_box.h"
 #include "tests/frontend/emulation/cart_fixture.h"
 #include "tests/support/short_reads.h"
 
@@ -184,7 +183,10 @@ TEST_F(SramTest, ASaveAnotherCopyHoldsIsLeftToIt) {
   // A game that never writes its RAM leaves no file of its hold.
   QDir(in_base(QStringLiteral("sram"))).removeRecursively();
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
-  EXPECT_TRUE(file_exists(srm)) << "held while it runs";
+  {
+    OtherSaveCopy second(srm);
+    EXPECT_FALSE(second.held()) << "held while it runs";
+  }
   host->unload();
   EXPECT_FALSE(file_exists(srm));
 }
@@ -373,7 +375,8 @@ TEST_F(SramTest, AFolderChangedOntoASaveIsWrittenOnlyUnderItsHold) {
   EXPECT_EQ(box_texts().size(), 1u);
 }
 
-// A copy killed while it held a save that was not there left the hold's
+// A copy of an older version, whose hold was the lock of the save file
+// itself, killed while it held a save that was not there left the hold's
 // empty file; the next copy that holds it and still finds it empty at the
 // stop removes it.
 TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
@@ -382,6 +385,7 @@ TEST_F(SramTest, TheEmptyFileOfAKilledCopysHoldGoesAtTheNextStop) {
     OtherSaveCopy killed(srm);
     ASSERT_TRUE(killed.held());
   }
+  put(QStringLiteral("sram/game.srm"), {});
   ASSERT_TRUE(file_exists(srm));
   ASSERT_TRUE(start(put(QStringLiteral("roms/game.sms"), sram_game(true)), "sms"));
   frames(2);
@@ -398,21 +402,11 @@ TEST_F(SramTest, AWriteThatFailsWhileTheGameRunsIsToldOnce) {
   const QString folder = in_base(QStringLiteral("blocker/sram"));
   Settings::set_string(setting::sms_path_sram, folder);
   const std::int64_t start_time = FakeDrivers::now;
-  std::vector<QString> told;
-  int open_boxes = 0;
-  struct SinkReset {
-    ~SinkReset() { MsgBox::set_sink(nullptr); }
-  } sink_reset;
-  MsgBox::set_sink([&](MsgBox::Kind, const QString&, const QString& text) {
-    told.push_back(text);
-    if (open_boxes == 3) return;  // boxes on boxes: enough to see them
-    ++open_boxes;
-    for (int turn = 0; turn < 3; ++turn) {
-      ++FakeDrivers::now;
-      host->save_sram_when_due();
-    }
-    --open_boxes;
+  BoxesThatRunTheLoop boxes_open(3, [&] {
+    ++FakeDrivers::now;
+    host->save_sram_when_due();
   });
+  const std::vector<QString>& told = boxes_open.told;
   ASSERT_TRUE(start(game_path(), "sms"));
   frames(2);
   for (int second = 0; second < 40; ++second) {

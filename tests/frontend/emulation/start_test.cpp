@@ -78,12 +78,33 @@ TEST_F(StartTest, BiosIsTakenWarnedAboutOrLeftOutBySystemRegionSettingAndFile) {
     if (c.expected == Outcome::Warning) {
       EXPECT_EQ(box_texts(),
                 std::vector<QString>{"bios error Warning: load_error:\n" + in_base(QStringLiteral("bios/missing.bin")) +
-                                     "\nthe file does not exist"});
+                                     "\nthe file does not exist\nbios_not_loaded"});
     } else {
       EXPECT_TRUE(boxes.boxes.empty());
     }
     host->unload();
   }
+}
+
+// Power is not a cartridge start: the console options changed while a game
+// runs wait for the next start, as the options page says.
+TEST_F(StartTest, ConsoleOptionsChangedWhileAGameRunsWaitForTheNextStart) {
+  const QString rom = put(QStringLiteral("roms/game.sms"), sram_game());
+  const auto options = [] {
+    return std::vector<int>{System::unit1.fm, System::unit1.disable_3d, int(System::unit1.revision)};
+  };
+  ASSERT_TRUE(start(rom, "sms"));
+  const std::vector<int> started = options();
+  ASSERT_EQ(started, (std::vector<int>{false, false, 1}));
+  Settings::set_bool(setting::sms_use_fm, true);
+  Settings::set_bool(setting::sms_disable_3d, true);
+  Settings::set_int(setting::sms_revision, 0);
+  host->power();
+  EXPECT_EQ(options(), started);
+  host->unload();
+  ASSERT_TRUE(start(rom, "sms"));
+  EXPECT_EQ(options(), (std::vector<int>{true, true, 0}));
+  host->unload();
 }
 
 struct ModeCase {

@@ -1,7 +1,7 @@
 // Every reader of a file the user names takes regular files only: a FIFO
 // (which would wait for a writer for ever), a device without end and a folder
 // are refused at once, with the reason, by config.ini, the language files,
-// the cheat file and the emulator files (battery RAM, state slots, BIOS,
+// the cheat file and the emulator files (battery saves, state slots, BIOS,
 // cartridges).
 #include <gtest/gtest.h>
 

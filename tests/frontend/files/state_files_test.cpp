@@ -99,8 +99,10 @@ class CoreStateTest : public StateFilesTest {
     for (int i = 0; i < frames; ++i) Emulator::run_frame();
   }
   static std::vector<std::uint8_t> state() {
-    std::vector<std::uint8_t> image(Emulator::state_size());
-    EXPECT_TRUE(Emulator::save_state(image.data(), static_cast<std::uint32_t>(image.size())));
+    std::vector<std::uint8_t> image(Emulator::state_capacity());
+    std::uint32_t length = 0;
+    EXPECT_EQ(Emulator::save_state(image.data(), static_cast<std::uint32_t>(image.size()), length), StateSave::Saved);
+    image.resize(length);
     return image;
   }
   // Without the time stamp, which differs between two saves.

@@ -288,6 +288,22 @@ TEST_F(MainWindow, SlotLabelsOnlyForSlotsThatExist) {
   EXPECT_EQ(probe->state_slots()[9]->text(), "10");
 }
 
+// A slot whose file holds no state of this game to load says so in its
+// label, in the language's words.
+TEST_F(MainWindow, SlotLabelsSayWhoseStateASlotHolds) {
+  use_language(FRONTEND_RESOURCES_DIR, "english.xml");
+  window->set_slot_foreign(1, false);
+  window->set_slot_foreign(2, true);
+  window->set_slot_unreadable(3);
+  window->set_slot_foreign(10, true);
+  EXPECT_EQ(probe->state_slots()[1]->text(), "2 - another game's");
+  EXPECT_EQ(probe->state_slots()[2]->text(), "3 - another console's");
+  EXPECT_EQ(probe->state_slots()[3]->text(), "4 - unreadable");
+  EXPECT_EQ(probe->state_slots()[9]->text(), "10");
+  window->set_slot_label(1, 0);
+  EXPECT_EQ(probe->state_slots()[1]->text(), "2");
+}
+
 QStringList texts(const std::vector<QAction*>& actions) {
   QStringList list;
   for (QAction* action : actions) list << action->text();
