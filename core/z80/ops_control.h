@@ -15,12 +15,11 @@ void Z80Engine<Host>::op_jp() {
 template <class Host>
 template <int cc>
 void Z80Engine<Host>::op_jp_cc() {
-  if (condition(cc)) {
-    op_jp();
-    return;
-  }
   fetch_address();
+  const bool taken = condition(cc);
+  if (taken) regs.pc = op_address;
   sampling_cycle();
+  if (taken) jumped();
 }
 
 template <class Host>
