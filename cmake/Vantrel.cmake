@@ -164,6 +164,10 @@ function(vantrel_z80_fixture target name source)
   if(NOT Z80_AS OR NOT Z80_LD OR NOT Z80_OBJCOPY)
     message(FATAL_ERROR "binutils-z80 is missing: run scripts/install-deps")
   endif()
+  # Parts shared by the programs of a folder (`.include "name.inc.s"`): the
+  # assembler runs in the source's folder, and the image follows the parts.
+  get_filename_component(source_dir "${source}" DIRECTORY)
+  file(GLOB includes CONFIGURE_DEPENDS "${source_dir}/*.inc.s")
   set(dir "${CMAKE_BINARY_DIR}/fixtures")
   set(obj "${dir}/${name}.o")
   set(elf "${dir}/${name}.out")
@@ -179,7 +183,8 @@ function(vantrel_z80_fixture target name source)
             -o "${obj}" "${source}"
     COMMAND ${Z80_LD} -Ttext=0 -o "${elf}" "${obj}"
     COMMAND ${Z80_OBJCOPY} -O binary "${elf}" "${bin}"
-    DEPENDS "${source}"
+    DEPENDS "${source}" ${includes}
+    WORKING_DIRECTORY "${source_dir}"
     COMMENT "Assembling Z80 fixture ${name}")
   add_custom_target(${target}_${name} ALL DEPENDS "${bin}")
   if(TARGET ${target})

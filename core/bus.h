@@ -80,6 +80,13 @@ class Bus {
     direct[address & 0xFF] = value;
   }
 
+  // The byte a read at `address` takes from plain memory, or null where the
+  // read may answer otherwise (a window, a cheat code, the regions).
+  const std::uint8_t* plain_byte(std::uint16_t address) const {
+    const std::uint8_t* direct = direct_[address >> 8];
+    return direct ? direct + (address & 0xFF) : nullptr;
+  }
+
   std::uint8_t port_read(std::uint8_t port) {
     const unsigned device = decode_port(port);
     return ports_[device]->read(device);

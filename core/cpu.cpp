@@ -73,6 +73,7 @@ void Cpu::synchronize_fm() {
 }
 void Cpu::synchronize_link() {
   settle();
+  ++turns_;  // the partner may run, and the host through it
   unit_.link.catch_up();
 }
 
@@ -154,6 +155,13 @@ void Cpu::settle() {
   }
   advance(units);
   refresh_event_horizon();
+}
+
+// Exact across settles: a line counts on at its end event, before the
+// position wraps.
+std::uint32_t Cpu::units_into_frame() const {
+  const int lines_begun = int(line) - (h_position >= kLineEndPosition ? 1 : 0);
+  return std::uint32_t(lines_begun * int(kLineLength) + h_position + half_unit) + owed_units_;
 }
 
 void Cpu::charge_chips(std::uint32_t units) {
@@ -248,6 +256,7 @@ void Cpu::line_end() {
     port_b |= 0x10;  // RESET released
     if (unit_.id == 1) {
       catch_up_everything_put_off();
+      ++turns_;
       unit_.yield_to_host();
     }
     line = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/mmio.h"
 #include "core/processor.h"
@@ -65,6 +66,28 @@ class Cpu final : public Z80Engine<Cpu>, public Mmio, public Processor {
   }
   // The tests' reference: a halted processor steps one step at a time.
   static inline bool halt_step_by_step = false;
+
+  // A loop that only reads and leaves the registers as it found them
+  // repeats itself until an interrupt is taken or the host changes memory:
+  // its passes short of the next event go by at once, each counted as it
+  // would have been. The engine tells of every JR and JP it takes; the unit
+  // looks at two in a row now and then (at each while it knows of such a
+  // loop), and at the same registers they are worth a closer look.
+  [[gnu::always_inline]] void jump_taken() {
+    if (--jumps_to_look_ == 0) [[unlikely]]
+      look_at_jump();
+  }
+  // The instruction an IM 0 acceptance takes from the bus runs inside the
+  // service, where no look may start: a jump it makes keeps the main
+  // registers, which then differ from those of the last look.
+  void interrupt_taken() {
+    ++turns_;
+    last_jump_ = main_registers() ^ 1;
+  }
+  // The tests' reference: every pass of such a loop runs; and how many passes
+  // went by at once.
+  static inline bool loop_step_by_step = false;
+  std::uint64_t loop_passes_skipped = 0;
 
   std::uint8_t mem_read(std::uint16_t address);
   void mem_write(std::uint16_t address, std::uint8_t value);
@@ -166,4 +189,50 @@ class Cpu final : public Z80Engine<Cpu>, public Mmio, public Processor {
   NmiSource nmi_source_ = NmiSource::PauseButton;
   PutOff vdp_put_off_;
   PutOff psg_put_off_;
+
+  // A loop found to wait: the registers at its start, the clock units and
+  // the fetches (what R counts) of one pass; found at `turns`.
+  struct IdleLoop {
+    Z80State::Bank start{};
+    std::uint64_t turns = 0;
+    std::uint32_t units = 0;
+    std::uint8_t fetches = 0;
+  };
+  // A, F, BC, DE and HL, which a pass of work changes the most, stand for
+  // all the registers in the first looks.
+  std::uint64_t main_registers() const {
+    std::uint64_t words;
+    std::memcpy(&words, &regs, sizeof words);
+    return words;
+  }
+  [[gnu::noinline]] void look_at_jump();
+  void came_back_unchanged();
+  bool watch_one_pass();
+  bool next_only_reads() const;
+  void run_one_instruction();
+  void pass_idle_loop();
+  std::uint32_t units_into_frame() const;
+  static bool same_registers(const Z80State::Bank& a, const Z80State::Bank& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+  }
+
+  // Jumps between two looks. A loop that uses a port does more than wait:
+  // each port access puts the next look off by as many.
+  static constexpr std::uint8_t jumps_between_looks = 16;
+  void put_off_looks() { jumps_to_look_ = jumps_between_looks; }
+  std::uint8_t jumps_to_look_ = 1;
+  bool second_look_ = false;
+  std::uint64_t last_jump_ = 0;
+  // What the processor reads changes only by its own stores or while the
+  // host holds the unit (between frames, at a save point, through a linked
+  // partner's turn), and an interrupt takes it off its path: each such turn
+  // is counted, and what was found of a loop holds only until the next.
+  std::uint64_t turns_ = 0;
+  IdleLoop idle_loop_;
+  // Where a look found none: the loop's start and the turn it looked in (a
+  // loop is the same code until a turn: the processor's own stores are
+  // outside it).
+  std::uint16_t refused_start_ = 0;
+  std::uint64_t refused_turns_ = ~std::uint64_t{0};
+  bool watching_ = false;
 };

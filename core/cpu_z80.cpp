@@ -11,18 +11,24 @@
 #include "core/z80/z80_engine.h"
 
 void Cpu::main() {
-  // The peripherals may have changed since the last settle (a new power or load).
+  // The peripherals may have changed since the last settle (a new power or
+  // load), and nothing found of a loop before holds.
   refresh_event_horizon();
+  ++turns_;
+  watching_ = false;
   for (;;) {
     // A parked CPU leaves the chips' clocks and its position up to date.
     if (unit_.schedule.sync_state == UnitSchedule::SaveRequested) [[unlikely]] {
       settle();
       catch_up_everything_put_off();
+      ++turns_;
       unit_.schedule.cpu_boundary();
     }
     run_instruction();
   }
 }
+
+void Cpu::run_one_instruction() { run_instruction(); }
 
 [[gnu::always_inline]] inline std::uint8_t Cpu::mem_read(std::uint16_t address) { return bus_.read(address); }
 [[gnu::always_inline]] inline void Cpu::mem_write(std::uint16_t address, std::uint8_t value) {
@@ -31,10 +37,12 @@ void Cpu::main() {
 // A port device may look at the time (the counters, the chips it catches up).
 std::uint8_t Cpu::port_in(std::uint8_t port) {
   settle();
+  put_off_looks();
   return bus_.port_read(port);
 }
 void Cpu::port_out(std::uint8_t port, std::uint8_t value) {
   settle();
+  put_off_looks();
   bus_.port_write(port, value);
 }
 

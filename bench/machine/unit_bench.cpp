@@ -22,14 +22,16 @@ std::vector<std::uint8_t> read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A program of ours, assembled with the benchmark.
-void run_fixture(benchmark::State& state, const char* file) {
+// A program of ours, assembled with the benchmark; `mode` goes to 0x0100
+// for the one that waits in the way it chooses.
+void run_fixture(benchmark::State& state, const char* file, std::uint8_t mode = 0) {
   std::vector<std::uint8_t> image = read_file(std::string(VANTREL_FIXTURES "/") + file);
   if (image.empty()) {
     state.SkipWithError("image missing");
     return;
   }
   image.resize(std::max<std::size_t>(image.size(), 32 * 1024), 0xFF);
+  image[0x0100] = mode;
   Emulator::load_sms_mapped(image.data(), std::uint32_t(image.size()), nullptr, 0, MapperKind::Sega, Region::Usa, 1);
   Emulator::power();
   for (auto _ : state) Emulator::run_frame();
@@ -38,10 +40,16 @@ void run_fixture(benchmark::State& state, const char* file) {
 }
 void BM_BusyProgram(benchmark::State& state) { run_fixture(state, "busy_bench.bin"); }
 // Most of its time halted, waiting for the frame interrupt.
-void BM_HaltingProgram(benchmark::State& state) { run_fixture(state, "frame_wait_bench.bin"); }
+void BM_HaltingProgram(benchmark::State& state) { run_fixture(state, "frame_wait_bench.bin", 0); }
+// Most of their time in a loop of their own that only waits for the frame
+// interrupt: a jump to itself, a flag read again and again.
+void BM_RstWaitProgram(benchmark::State& state) { run_fixture(state, "frame_wait_bench.bin", 1); }
+void BM_FlagWaitProgram(benchmark::State& state) { run_fixture(state, "frame_wait_bench.bin", 2); }
 constexpr long kFrames = 600;
 BENCHMARK(BM_BusyProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 BENCHMARK(BM_HaltingProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_RstWaitProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
+BENCHMARK(BM_FlagWaitProgram)->Unit(benchmark::kMicrosecond)->Iterations(kFrames);
 
 struct Program {
   const char* name;

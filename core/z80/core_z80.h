@@ -254,6 +254,11 @@ class Z80Engine : public Z80State {
     use(uint16_t(hi << 8 | lo));
     sampling_cycle();
   }
+  // A loop that only waits closes with a JR or JP taken: a host that
+  // passes such loops hears of each, once the jump is done.
+  [[gnu::always_inline]] void jumped() {
+    if constexpr (requires(Host & h) { h.jump_taken(); }) host().jump_taken();
+  }
   // The two operand bytes of an absolute address, low first: 3 rd PC 3 rd PC+1.
   [[gnu::always_inline]] uint16_t fetch_address() {
     spend(3);

@@ -9,14 +9,17 @@ void Z80Engine<Host>::op_jp() {
   fetch_address();
   regs.pc = op_address;
   sampling_cycle();
+  jumped();
 }
 
 template <class Host>
 template <int cc>
 void Z80Engine<Host>::op_jp_cc() {
   fetch_address();
-  if (condition(cc)) regs.pc = op_address;
+  const bool taken = condition(cc);
+  if (taken) regs.pc = op_address;
   sampling_cycle();
+  if (taken) jumped();
 }
 
 template <class Host>
@@ -33,6 +36,7 @@ void Z80Engine<Host>::op_jr() {
   spend(5);
   regs.pc = uint16_t(regs.pc + displacement);
   sampling_cycle();
+  jumped();
 }
 
 template <class Host>

@@ -23,6 +23,9 @@ void Z80Engine<Host>::service_slow() {
   nmi_pending = irq_pending = false;
   halted = false;
   count_r();
+  // The processor leaves its path: a host that passes loops which only
+  // wait hears of it.
+  if constexpr (requires(Host & h) { h.interrupt_taken(); }) host().interrupt_taken();
   if (nmi) {
     iff1 = false;
     spend(5);

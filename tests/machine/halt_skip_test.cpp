@@ -56,14 +56,7 @@ TEST(HaltSkip, MatchesHaltingStepByStep) {
     const auto reference = run(c, true, woke);
     EXPECT_TRUE(woke) << "no interrupt was accepted";
     const auto skipped = run(c, false, woke);
-    ASSERT_EQ(skipped.size(), reference.size());
-    for (std::size_t frame = 0; frame < reference.size(); ++frame) {
-      const auto& a = skipped[frame];
-      const auto& b = reference[frame];
-      std::size_t at = 0;
-      while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-      EXPECT_EQ(a, b) << "frame " << frame << ", first difference at byte " << at;
-    }
+    expect_same_frames(skipped, reference);
   }
 }
 

@@ -31,16 +31,7 @@ ack:    in a,(0xbf)
         pop af
         retn
 
-log:    push hl
-        ld hl,(0xc000)
-        ld (hl),a
-        inc l
-        in a,(0x7e)
-        ld (hl),a
-        inc l
-        ld (0xc000),hl
-        pop hl
-        ret
+        .include "log.inc.s"
 
         .org 0x100
 mode:   .byte 0
