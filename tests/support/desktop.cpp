@@ -39,6 +39,25 @@ std::pair<int, int> x_window_size(unsigned long window) {
   return {attributes.width, attributes.height};
 }
 
+XFrame x_frame(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return {};
+  Window top = window, root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  while (XQueryTree(display, top, &root, &parent, &children, &count)) {
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    top = parent;
+  }
+  XWindowAttributes attributes{};
+  XFrame frame;
+  if (XGetWindowAttributes(display, top, &attributes))
+    frame = {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+             attributes.height + 2 * attributes.border_width};
+  XCloseDisplay(display);
+  return frame;
+}
+
 Desktop::Desktop(const char* screen) : server_(screen) {
   if (!server_.running()) return;
   manager_ = fork();

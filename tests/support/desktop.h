@@ -10,6 +10,13 @@
 // Width and height of an X window as the server has it.
 std::pair<int, int> x_window_size(unsigned long window);
 
+// Where the server has the frame around a top-level window (its outermost
+// ancestor below the root), in root coordinates; all 0 for none.
+struct XFrame {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+XFrame x_frame(unsigned long window);
+
 class Desktop {
  public:
   // `screen` as for PrivateXServer.
