@@ -16,15 +16,11 @@
 #include "platform/audio_backend.h"
 #include "platform/audio_ring.h"
 #include "tests/audio_driver/sdl_ring.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
 constexpr unsigned kFrameBytes = 4;
-
-// How long the device may take to write a period it has been let write, or
-// to take the next one: an event bound, which only a fault reaches; a
-// machine however busy takes milliseconds.
-constexpr auto kEventBound = std::chrono::seconds(60);
 
 // More periods than the pipe and the C library's buffer before it hold.
 constexpr unsigned kMostPeriodsHeld = 64;
@@ -65,6 +61,7 @@ class SteppedDevice::Ring final : public SdlRing {
     const std::int64_t deadline = device_.now_ + std::chrono::nanoseconds(timeout).count();
     while (ring_.device_alive() && ring_.playing() && ring_.cursor() < target) {
       if (ring_.taken() >= target) {
+        // Taken: the cursor gets there in real time, up to the event bound.
         ring_.wait_for_cursor(target, std::chrono::duration_cast<std::chrono::milliseconds>(kEventBound));
       } else {
         if (device_.now_ >= deadline) return;
@@ -109,7 +106,8 @@ DSound::BufferMaker SteppedDevice::maker() {
 unsigned SteppedDevice::period_frames(unsigned rate) { return audio_backend::stream_shape("disk", rate).period; }
 
 // Bytes of the pipe; false at its end (no device writes it) or when none
-// came within the bound.
+// came within the event bound: the device writes a period it has been let
+// write in its own time, a machine however busy in milliseconds.
 bool SteppedDevice::read_bytes(unsigned bytes) {
   const auto give_up = std::chrono::steady_clock::now() + kEventBound;
   for (unsigned got = 0; got < bytes;) {
@@ -175,6 +173,7 @@ void SteppedDevice::play_until(std::int64_t time) {
   if (now_ < time) now_ = time;
 }
 
+// Up to the event bound: a closing device ends its writes in its own time.
 void SteppedDevice::read_to_end() {
   const auto give_up = std::chrono::steady_clock::now() + kEventBound;
   while (read_some(4096) != 0) {

@@ -8,11 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <thread>
 
-namespace {
+#include "tests/support/event_bound.h"
 
-bool manager_running() {
+bool window_manager_announced() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
   Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
@@ -27,8 +26,6 @@ bool manager_running() {
   XCloseDisplay(display);
   return found;
 }
-
-}  // namespace
 
 std::pair<int, int> x_window_size(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
@@ -68,10 +65,8 @@ Desktop::Desktop(const char* screen) : server_(screen) {
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     _exit(127);
   }
-  for (int i = 0; i < 200 && manager_ > 0 && !ready_; ++i) {
-    ready_ = manager_running();
-    if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-  }
+  // openbox takes the screen in its own time: up to the event bound.
+  ready_ = manager_ > 0 && await_event(window_manager_announced, std::chrono::milliseconds(25));
 }
 
 Desktop::~Desktop() {

@@ -7,6 +7,9 @@
 
 #include "devkit/x_server/x_server.h"
 
+// Whether a window manager has announced itself on the root window.
+bool window_manager_announced();
+
 // Width and height of an X window as the server has it.
 std::pair<int, int> x_window_size(unsigned long window);
 

@@ -12,6 +12,7 @@
 
 #include "tests/frontend/main_window/mgui_fixture.h"
 #include "tests/support/desktop.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
@@ -33,9 +34,7 @@ QSize x_size(unsigned long window) {
 }
 
 // What the window manager and the X server do in their own time is waited
-// for, the state each step leads to: an event bound, which a wait whose
-// event comes never reaches, however busy the machine.
-constexpr int kEventBoundMs = 60000;
+// for, the state each step leads to, up to the event bound.
 
 class Geometry : public WindowTest {
  protected:
