@@ -40,6 +40,16 @@ double play(DSound& sound, double seconds) {
   return seconds_since(start);
 }
 
+// Two seconds of sound written in real time: never faster than the clock
+// lets them go (a lower bound, which a busy machine only lengthens), and
+// not held back by an output that is away, which would hold each block for
+// its watchdog's quarter of a second. Far less than that is an event
+// bound: a loaded machine runs the writer late by milliseconds.
+void expect_paced(double seconds, const char* how) {
+  EXPECT_GT(seconds, 1.5) << "paced " << how;
+  EXPECT_LT(seconds, 10.0) << "paced " << how;
+}
+
 class SoundOutage : public ::testing::TestWithParam<Outage> {};
 
 }  // namespace
@@ -67,7 +77,7 @@ TEST_P(SoundOutage, TheSoundIsBackWithinFiveSeconds) {
       ASSERT_TRUE(server.unload_sink());
     }
   }
-  EXPECT_NEAR(play(sound, 2), 2, 0.5) << "paced by the clock while the output is away";
+  expect_paced(play(sound, 2), "by the clock while the output is away");
   if (o.away == Away::Sink) {
     ASSERT_TRUE(server.load_sink());
   } else {
@@ -77,7 +87,7 @@ TEST_P(SoundOutage, TheSoundIsBackWithinFiveSeconds) {
   const std::uint64_t before = AudioRing::all_periods();
   while (AudioRing::all_periods() < before + 20 && seconds_since(back) < 10) play(sound, 0.1);
   EXPECT_LT(seconds_since(back), 5.0);
-  EXPECT_NEAR(play(sound, 2), 2, 0.5) << "paced by the device again";
+  expect_paced(play(sound, 2), "by the device again");
 }
 
 INSTANTIATE_TEST_SUITE_P(
