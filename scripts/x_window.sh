@@ -1,4 +1,5 @@
-# Sourced by the scripts that drive the program's windows under Xvfb.
+# Sourced by the scripts that drive the program's windows under Xvfb, each
+# of which names its build folder in `build`.
 #
 # No step waits a fixed time for the program, the window manager or the X
 # server: each waits for what it leads to (a window shown, a menu open, a
