@@ -55,6 +55,12 @@ XFrame x_frame(unsigned long window) {
   return frame;
 }
 
+bool x_framed(unsigned long window) {
+  const auto [width, height] = x_window_size(window);
+  const XFrame frame = x_frame(window);
+  return width > 0 && frame.width * frame.height > width * height;
+}
+
 Desktop::Desktop(const char* screen) : server_(screen) {
   if (!server_.running()) return;
   manager_ = fork();

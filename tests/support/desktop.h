@@ -19,6 +19,10 @@ struct XFrame {
   int x = 0, y = 0, width = 0, height = 0;
 };
 XFrame x_frame(unsigned long window);
+// Whether the window manager has framed the top-level `window` on the
+// server: its outermost ancestor is larger than it. What Qt knows of the
+// frame may lag behind.
+bool x_framed(unsigned long window);
 
 class Desktop {
  public:

@@ -153,15 +153,11 @@ class ConfigWindowX11 : public ::testing::Test {
         },
         std::chrono::milliseconds(5));
   }
-  // `w` shown, framed when a window manager runs, and where the server has
-  // it: the window manager has placed it.
+  // `w` shown, and framed on the server when a window manager runs: the
+  // window manager has placed it.
   bool placed(QWidget& w, const WindowManager& manager) {
-    return settle_until([&] {
-      const XFrame frame = x_frame(w.winId());
-      return w.windowHandle() && w.windowHandle()->isExposed() &&
-             QPoint(frame.x, frame.y) == w.frameGeometry().topLeft() &&
-             (!manager.running || w.frameGeometry().height() > w.height());
-    });
+    return settle_until(
+        [&] { return w.windowHandle() && w.windowHandle()->isExposed() && (!manager.running || x_framed(w.winId())); });
   }
   void frames(EmuHost& host, int n) {
     for (int i = 0; i < n; ++i) {

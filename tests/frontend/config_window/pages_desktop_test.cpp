@@ -169,13 +169,9 @@ class PagesOnADesktop : public DesktopProgram {
     QAction* entry = menu_action(menu_key);
     if (!entry) return false;
     entry->trigger();
-    // Active, framed, and where the server has it: the window manager has
-    // placed it.
+    // Active, and framed on the server: the window manager has placed it.
     return wait_until([&] {
-      const XFrame at = x_frame(config->winId());
-      return config->isActiveWindow() && config->page_list()->currentRow() == panel &&
-             config->frameGeometry().height() > config->height() &&
-             QPoint(at.x, at.y) == config->frameGeometry().topLeft();
+      return config->isActiveWindow() && config->page_list()->currentRow() == panel && x_framed(config->winId());
     });
   }
   // The input page's widgets, once it is open.
@@ -477,7 +473,8 @@ TEST_F(PagesOnADesktop, TheConfigurationWindowOpensWhollyOnTheScreen) {
   ASSERT_TRUE(wait_until([&] { return main->frameGeometry().topLeft() == low; }));
   config->move(desk.right() - 100, desk.bottom() - 100);
   ASSERT_TRUE(open_where_placed("input", CGui::Input));
-  const QRect placed = config->frameGeometry();
+  const XFrame framed = x_frame(config->winId());  // as the server has it, which Qt may lag behind
+  const QRect placed(framed.x, framed.y, framed.width, framed.height);
   EXPECT_TRUE(desk.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                      << placed.height();
   EXPECT_TRUE(placed.intersects(main->frameGeometry())) << "not over the main window";

@@ -200,12 +200,9 @@ class DesktopWindows : public DesktopProgram {
     ASSERT_TRUE(wait_until([&] { return config->isActiveWindow() && !config->frameGeometry().size().isNull(); }));
     ASSERT_TRUE(placed(config));
   }
-  // `w` where the server has it: the window manager has placed it.
+  // `w` framed by the window manager on the server: it has placed it.
   bool placed(QWidget* w) {
-    return wait_until([&] {
-      const XFrame at = x_frame(w->winId());
-      return QPoint(at.x, at.y) == w->frameGeometry().topLeft();
-    });
+    return wait_until([&] { return x_framed(w->winId()); });
   }
   // What the screen of the main window shows, once it is `done`.
   bool screen_shows(const std::function<bool(const Lit&)>& done) {

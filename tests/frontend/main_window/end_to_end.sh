@@ -78,6 +78,7 @@ fills_window() {
   set -- $("$build/tests/frontend/main_window/picture_extent" "$main")
   [ $# -eq 6 ] && [ "$1" -eq 0 ] && [ "$2" -le $(($6 / 10)) ] && [ "$3" -eq "$5" ] && [ $(($2 + $4)) -eq "$6" ]
 }
+width() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
 state_saved() { ls "$work"/savestate/haroldo_NanoWars* >/dev/null 2>&1; }
 
 file_menu
@@ -117,7 +118,11 @@ file_menu
 choose Down Down Down Down Return  # Unload
 until_event titled "$main" 'Vantrel 1.0.3' || fail "the game was not unloaded"
 config_menu
+alone=$(width "$main")
 choose Up Return  # Gear 2 Gear, the last entry
+# Laid out again for two screens, before a click on the menu bar may land.
+wider() { [ "$(width "$main")" -gt "$alone" ]; }
+until_event wider || fail "the window was not laid out for the link: $(width "$main") wide"
 recent 3 bars
 until_event playing || fail "the linked Game Gears show nothing"
 shoot 7-linked-game-gears
