@@ -122,7 +122,10 @@ start_window_manager() {
   openbox >/dev/null 2>&1 &
   wm=$!
   until_event manager_up || fail "openbox did not announce itself on $DISPLAY"
-  kill -0 "$wm" 2>/dev/null || fail "openbox did not start on $DISPLAY"
+  if ! kill -0 "$wm" 2>/dev/null; then
+    wait "$wm"
+    fail "openbox ended with $? on $DISPLAY: another window manager there?"
+  fi
 }
 manager_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 manager_up() { manager_announced || ! kill -0 "$wm" 2>/dev/null; }
