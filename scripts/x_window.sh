@@ -121,14 +121,21 @@ start_window_manager() {
   ! manager_announced || fail "another window manager runs on $DISPLAY"
   openbox >/dev/null 2>&1 &
   wm=$!
-  until_event manager_up || fail "openbox did not announce itself on $DISPLAY"
-  if ! kill -0 "$wm" 2>/dev/null; then
-    wait "$wm"
-    fail "openbox ended with $? on $DISPLAY: another window manager there?"
-  fi
+  until_event manager_started || fail "openbox did not announce itself on $DISPLAY"
 }
 manager_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-manager_up() { manager_announced || ! kill -0 "$wm" 2>/dev/null; }
+# manager_started: true once openbox runs and has announced itself. One that
+# ended at its start ("Failed to open the display", which a busy server
+# now and then answers a new client) is started again.
+manager_started() {
+  if kill -0 "$wm" 2>/dev/null; then
+    manager_announced
+    return
+  fi
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  return 1
+}
 # ends PID: waits up to the event bound for PID to end; its exit code in
 # `code`. One still running then is killed, and ends fails.
 ends() {

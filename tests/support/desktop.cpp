@@ -63,6 +63,19 @@ bool x_framed(unsigned long window) {
 
 Desktop::Desktop(const char* screen) : server_(screen) {
   if (!server_.running()) return;
+  // openbox takes the screen in its own time: up to the event bound. One
+  // that ended at its start (a busy server now and then refuses a new
+  // client) is started again.
+  ready_ = await_event(
+      [this] {
+        if (manager_ > 0 && waitpid(manager_, nullptr, WNOHANG) == 0) return window_manager_announced();
+        start_manager();
+        return false;
+      },
+      std::chrono::milliseconds(25));
+}
+
+void Desktop::start_manager() {
   manager_ = fork();
   if (manager_ == 0) {
     int quiet = open("/dev/null", O_WRONLY);
@@ -71,8 +84,6 @@ Desktop::Desktop(const char* screen) : server_(screen) {
     execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
     _exit(127);
   }
-  // openbox takes the screen in its own time: up to the event bound.
-  ready_ = manager_ > 0 && await_event(window_manager_announced, std::chrono::milliseconds(25));
 }
 
 Desktop::~Desktop() {

@@ -36,6 +36,8 @@ class Desktop {
   bool ready() const { return ready_; }
 
  private:
+  void start_manager();
+
   PrivateXServer server_;
   pid_t manager_ = -1;
   bool ready_ = false;
