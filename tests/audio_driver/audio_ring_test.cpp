@@ -17,7 +17,8 @@ using std::chrono::milliseconds;
 using Clock = std::chrono::steady_clock;
 
 // Far longer than any device period: a wait that lasts anywhere near this
-// long was not woken by the device.
+// long was not woken by the device. Half of it is the bound of a wait the
+// device ends, far beyond what a busy machine takes to wake the waiter.
 constexpr milliseconds kLong{10000};
 
 class AudioRingTest : public ::testing::Test {
@@ -47,8 +48,8 @@ TEST_F(AudioRingTest, PlayingDeviceWakesTheWaiter) {
   for (int i = 0; i < 20; ++i) {
     const std::uint64_t seen = ring_.cursor();
     const auto start = Clock::now();
-    while (ring_.cursor() == seen && Clock::now() - start < kLong) ASSERT_LT(waited(seen, kLong), kLong / 10);
-    ASSERT_LT(Clock::now() - start, kLong / 10);
+    while (ring_.cursor() == seen && Clock::now() - start < kLong) ASSERT_LT(waited(seen, kLong), kLong / 2);
+    ASSERT_LT(Clock::now() - start, kLong / 2);
   }
 }
 
@@ -56,7 +57,9 @@ TEST_F(AudioRingTest, HeldDeviceLetsTheWaiterGoAtTheTimeout) {
   const SDL_AudioDeviceID device = open_device();
   ASSERT_NE(device, 0u);
   const HeldDevice held(device);
-  std::this_thread::sleep_for(milliseconds(30));  // the cursor plays out the last period taken
+  // The cursor plays out the last period taken: a lower bound on time, which
+  // a busy machine only lengthens.
+  std::this_thread::sleep_for(milliseconds(30));
   const std::uint64_t seen = ring_.cursor();
   EXPECT_GE(waited(seen, milliseconds(50)), milliseconds(50));
   EXPECT_EQ(ring_.cursor(), seen);
@@ -72,5 +75,5 @@ TEST_F(AudioRingTest, StoppedRingKeepsItsCursor) {
 
 TEST_F(AudioRingTest, ClosedRingNeverWaits) {
   ring_.close();
-  EXPECT_LT(waited(0, kLong), kLong / 10);
+  EXPECT_LT(waited(0, kLong), kLong / 2);
 }

@@ -1,7 +1,12 @@
 // The sound driver end to end: SDL's disk driver writes what the device
-// plays to a file, which the tests measure.
+// plays, which the tests measure. Where what is heard depends on the writer
+// keeping up with the device, the device runs on the test's clock
+// (stepped_device.h); the tests of a device that stands still or goes away
+// play into a file in real time, the driver's clock skipping its sleeps.
 #include "host/dsound.h"
 #include "tests/audio_driver/open_device.h"
+#include "tests/audio_driver/sdl_ring.h"
+#include "tests/audio_driver/stepped_device.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -16,6 +21,7 @@
 #include <numbers>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -153,10 +159,11 @@ class SkippingClock final : public MonotonicClock {
 
 // Writes a block at a time, as the emulation would, the clock keeping real
 // time, until a device takes the sound again (the reopener tries about once a
-// second); false after ten seconds without one.
+// second). False after a minute without one: an event bound, which a
+// machine however busy does not reach.
 bool plays_again(DSound& sound, SkippingClock& clock) {
   clock.skip(false);
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < until) {
     write_tone(sound, 441, 4000, 4000);
     if (sound.has_device()) return true;
@@ -174,12 +181,15 @@ void expect_paced_again(DSound& sound, SkippingClock& clock, unsigned rate) {
   EXPECT_GT(std::chrono::nanoseconds(clock.now() - start), std::chrono::milliseconds(2400));
 }
 
+std::string output_path() {
+  std::filesystem::create_directories(VANTREL_TEST_OUTPUT);
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  return std::string(VANTREL_TEST_OUTPUT) + "/dsound_" + info->name();
+}
+
 class DSoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(VANTREL_TEST_OUTPUT);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::string(VANTREL_TEST_OUTPUT) + "/dsound_" + info->name() + ".raw";
     std::filesystem::remove(path_);
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path_.c_str(), 1);
@@ -188,32 +198,19 @@ class DSoundTest : public ::testing::Test {
     sound.release();
     return read_frames(path_);
   }
-  // A writer that falls a whole ring behind the device (a machine too busy to
-  // run it for 100 ms) replays a block; such a run is tried again, until
-  // `kept_up` holds, with the disk device taking its periods more slowly,
-  // which leaves the writer more time while changing nothing of what is played.
-  template <class Run, class KeptUp>
-  Frames played_until(Run run, KeptUp kept_up) {
-    Frames f;
-    for (const char* period_ms : {"", "30", "60"}) {
-      if (*period_ms)
-        setenv("SDL_DISKAUDIODELAY", period_ms, 1);
-      else
-        unsetenv("SDL_DISKAUDIODELAY");
-      DSound sound;
-      sound.set_volume(100);
-      run(sound);
-      f = played(sound);
-      if (kept_up(f)) break;
-    }
-    unsetenv("SDL_DISKAUDIODELAY");
-    return f;
+  std::string path_ = output_path() + ".raw";
+};
+
+// The driver on SDL's disk device with the test as its clock.
+class SteppedTest : public ::testing::Test {
+ protected:
+  SteppedTest() : device_(output_path() + ".pipe"), sound_(device_.maker(), device_) { sound_.set_volume(100); }
+  Frames played() {
+    sound_.release();
+    return Frames{device_.heard()};
   }
-  template <class Run>
-  Frames played_in_time(Run run, std::size_t sounding) {
-    return played_until(run, [sounding](const Frames& f) { return sounding_span(f).count == sounding; });
-  }
-  std::string path_;
+  SteppedDevice device_;
+  DSound sound_;
 };
 
 unsigned block_frames(unsigned speed, int correction = 0) {
@@ -222,14 +219,11 @@ unsigned block_frames(unsigned speed, int correction = 0) {
 
 }  // namespace
 
-TEST_F(DSoundTest, FiveSecondsOfToneArriveWholeAtPitch) {
-  const Frames f = played_in_time(
-      [](DSound& sound) {
-        sound.create(0, 100, 0);
-        write_tone(sound, 5 * kRate, 8000, 8000);
-        flush(sound, block_frames(100));
-      },
-      5 * kRate);
+TEST_F(SteppedTest, FiveSecondsOfToneArriveWholeAtPitch) {
+  sound_.create(0, 100, 0);
+  write_tone(sound_, 5 * kRate, 8000, 8000);
+  flush(sound_, block_frames(100));
+  const Frames f = played();
   const Span tone = sounding_span(f);
   // Every block played exactly once: no frame lost, none repeated.
   EXPECT_EQ(tone.count, 5 * kRate);
@@ -238,16 +232,16 @@ TEST_F(DSoundTest, FiveSecondsOfToneArriveWholeAtPitch) {
   EXPECT_NEAR(peak_frequency(f, tone, 0, kRate, 400, 480), kTone, 0.05);
   EXPECT_NEAR(peak_frequency(f, tone, 1, kRate, 400, 480), kTone, 0.05);
   EXPECT_EQ(f.at(tone.first, 0), 8000);
+  // Five seconds of sound took the device five seconds, and the writer
+  // waited for it: a writer that kept no time would be done at once.
+  EXPECT_GT(std::chrono::nanoseconds(device_.now()), std::chrono::milliseconds(5000));
 }
 
-TEST_F(DSoundTest, SpeedOneAndAHalfPlaysAtOneAndAHalfTheRate) {
-  const Frames f = played_in_time(
-      [](DSound& sound) {
-        sound.create(0, 150, 0);
-        write_tone(sound, 2 * kRate, 8000, 8000);
-        flush(sound, block_frames(150));
-      },
-      2 * kRate);
+TEST_F(SteppedTest, SpeedOneAndAHalfPlaysAtOneAndAHalfTheRate) {
+  sound_.create(0, 150, 0);
+  write_tone(sound_, 2 * kRate, 8000, 8000);
+  flush(sound_, block_frames(150));
+  const Frames f = played();
   const Span tone = sounding_span(f);
   EXPECT_EQ(tone.count, 2 * kRate);
   EXPECT_EQ(silent_frames(f, tone), 0u);
@@ -255,30 +249,25 @@ TEST_F(DSoundTest, SpeedOneAndAHalfPlaysAtOneAndAHalfTheRate) {
   EXPECT_NEAR(peak_frequency(f, tone, 0, 66150, 600, 720), 660.0, 0.1);
 }
 
-TEST_F(DSoundTest, FrequencyCorrectionChangesTheRate) {
-  const Frames f = played_in_time(
-      [](DSound& sound) {
-        sound.create(0, 50, -300);
-        write_tone(sound, kRate / 2, 8000, 8000);
-        flush(sound, block_frames(50, -300));
-      },
-      kRate / 2);
+TEST_F(SteppedTest, FrequencyCorrectionChangesTheRate) {
+  sound_.create(0, 50, -300);
+  write_tone(sound_, kRate / 2, 8000, 8000);
+  flush(sound_, block_frames(50, -300));
+  const Frames f = played();
   const Span tone = sounding_span(f);
   EXPECT_EQ(tone.count, kRate / 2);
   EXPECT_NEAR(peak_frequency(f, tone, 0, 21900, 200, 240), 440.0 * 21900 / 44100, 0.2);
 }
 
-TEST_F(DSoundTest, HalfVolumeAttenuatesFifteenDecibels) {
-  DSound sound;
-  sound.set_volume(100);
-  sound.create(0, 100, 0);
-  write_tone(sound, kRate, 16000, 16000);
-  sound.set_volume(50);
-  write_tone(sound, kRate, 16000, 16000);
-  flush(sound, block_frames(100));
-  const Frames f = played(sound);
+TEST_F(SteppedTest, HalfVolumeAttenuatesFifteenDecibels) {
+  sound_.create(0, 100, 0);
+  write_tone(sound_, kRate, 16000, 16000);
+  sound_.set_volume(50);
+  write_tone(sound_, kRate, 16000, 16000);
+  flush(sound_, block_frames(100));
+  const Frames f = played();
   const Span tone = sounding_span(f);
-  ASSERT_GT(tone.count, 2 * kRate - 20000);
+  ASSERT_EQ(tone.count, 2 * kRate);
   // The volume acts at the cursor, some 110 ms behind the writer: measure well
   // inside each second.
   const Span loud{tone.first + kRate / 10, kRate / 2};
@@ -288,69 +277,60 @@ TEST_F(DSoundTest, HalfVolumeAttenuatesFifteenDecibels) {
   EXPECT_NEAR(ratio, 0.1778, 0.001);
 }
 
-TEST_F(DSoundTest, VolumeZeroIsSilentAndSurvivesRecreation) {
-  DSound sound;
-  sound.set_volume(0);
-  sound.create(0, 100, 0);
-  sound.create(0, 150, 0);
-  write_tone(sound, kRate / 2, 16000, 16000);
-  flush(sound, block_frames(150));
-  EXPECT_EQ(sounding_span(played(sound)).count, 0u);
+TEST_F(SteppedTest, VolumeZeroIsSilentAndSurvivesRecreation) {
+  sound_.set_volume(0);
+  sound_.create(0, 100, 0);
+  sound_.create(0, 150, 0);
+  write_tone(sound_, kRate / 2, 16000, 16000);
+  flush(sound_, block_frames(150));
+  const Frames f = played();
+  EXPECT_EQ(sounding_span(f).count, 0u);
+  EXPECT_GT(f.size(), kRate / 2) << "the device played nothing";
 }
 
-TEST_F(DSoundTest, LeftAndRightStayWhereTheyBelong) {
-  const Frames f = played_in_time(
-      [](DSound& sound) {
-        sound.create(0, 100, 0);
-        write_tone(sound, kRate, 6000, 0);
-        flush(sound, block_frames(100));
-      },
-      kRate);
+TEST_F(SteppedTest, LeftAndRightStayWhereTheyBelong) {
+  sound_.create(0, 100, 0);
+  write_tone(sound_, kRate, 6000, 0);
+  flush(sound_, block_frames(100));
+  const Frames f = played();
   const Span tone = sounding_span(f);
   ASSERT_EQ(tone.count, kRate);
   EXPECT_NEAR(rms(f, tone, 0), 6000.0, 1.0);
   EXPECT_EQ(rms(f, tone, 1), 0.0);
 }
 
-TEST_F(DSoundTest, NegativeSamplesKeepTheirChannel) {
-  const Frames f = played_in_time(
-      [](DSound& sound) {
-        sound.create(0, 100, 0);
-        for (unsigned i = 0; i < kRate / 4; ++i) sound.write_sample(pack(-1234, 567));
-        flush(sound, block_frames(100));
-      },
-      kRate / 4);
+TEST_F(SteppedTest, NegativeSamplesKeepTheirChannel) {
+  sound_.create(0, 100, 0);
+  for (unsigned i = 0; i < kRate / 4; ++i) sound_.write_sample(pack(-1234, 567));
+  flush(sound_, block_frames(100));
+  const Frames f = played();
   const Span tone = sounding_span(f);
   ASSERT_EQ(tone.count, kRate / 4);
   EXPECT_EQ(f.at(tone.first, 0), -1234);
   EXPECT_EQ(f.at(tone.first, 1), 567);
 }
 
-TEST_F(DSoundTest, InactiveWritesSilence) {
-  const Frames f = played_in_time(
-      [](DSound& sound) {
-        sound.set_active(false);
-        sound.create(0, 100, 0);
-        write_tone(sound, kRate / 2, 8000, 8000);
-        sound.set_active(true);
-        write_tone(sound, kRate / 2, 8000, 8000);
-        flush(sound, block_frames(100));
-      },
-      kRate / 2);
+TEST_F(SteppedTest, InactiveWritesSilence) {
+  sound_.set_active(false);
+  sound_.create(0, 100, 0);
+  write_tone(sound_, kRate / 2, 8000, 8000);
+  sound_.set_active(true);
+  write_tone(sound_, kRate / 2, 8000, 8000);
+  flush(sound_, block_frames(100));
   // Only the second half sounds; the silent half still took its place.
-  EXPECT_EQ(sounding_span(f).count, kRate / 2);
+  const Frames f = played();
+  const Span tone = sounding_span(f);
+  EXPECT_EQ(tone.count, kRate / 2);
+  EXPECT_GE(tone.first, kRate / 2);
 }
 
-TEST_F(DSoundTest, StallOfThreeHundredMillisecondsPlaysSilenceThenRecovers) {
-  const Frames f = played_until(
-      [](DSound& sound) {
-        sound.create(0, 100, 0);
-        write_tone(sound, kRate, 8000, 8000);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        write_tone(sound, kRate, 8000, 8000);
-        flush(sound, block_frames(100));
-      },
-      [](const Frames& f) { return silent_frames(f, sounding_span(f)) < kRate / 2; });
+TEST_F(SteppedTest, StallOfThreeHundredMillisecondsPlaysSilenceThenRecovers) {
+  sound_.create(0, 100, 0);
+  write_tone(sound_, kRate, 8000, 8000);
+  device_.play_for(std::chrono::milliseconds(300));
+  write_tone(sound_, kRate, 8000, 8000);
+  flush(sound_, block_frames(100));
+  const Frames f = played();
   const Span all = sounding_span(f);
   // The device plays silence where the writer wrote nothing new, never the
   // ring's last 120 ms again; the writer then restarts at the cursor, losing
@@ -363,18 +343,16 @@ TEST_F(DSoundTest, StallOfThreeHundredMillisecondsPlaysSilenceThenRecovers) {
   EXPECT_NEAR(peak_frequency(f, last, 0, kRate, 400, 480), kTone, 0.1);
 }
 
-TEST_F(DSoundTest, StoppedPlaybackNeverBlocksTheWriter) {
-  const Frames f = played_in_time(
-      [](DSound& sound) {
-        sound.create(0, 100, 0);
-        sound.stop();
-        write_tone(sound, 20 * kRate, 8000, 8000);  // would take 20 s if paced
-        sound.play();
-        write_tone(sound, kRate / 4, 8000, 8000);
-        flush(sound, block_frames(100));
-      },
-      kRate / 4);
-  EXPECT_EQ(sounding_span(f).count, kRate / 4);
+TEST_F(SteppedTest, StoppedPlaybackNeverBlocksTheWriter) {
+  sound_.create(0, 100, 0);
+  sound_.stop();
+  const std::int64_t stopped_at = device_.now();
+  write_tone(sound_, 20 * kRate, 8000, 8000);  // would take 20 s if paced
+  EXPECT_EQ(device_.now(), stopped_at) << "the writer waited for a stopped device";
+  sound_.play();
+  write_tone(sound_, kRate / 4, 8000, 8000);
+  flush(sound_, block_frames(100));
+  EXPECT_EQ(sounding_span(played()).count, kRate / 4);
 }
 
 // A device whose thread stops taking frames while SDL still counts it as
@@ -416,26 +394,44 @@ TEST_F(DSoundTest, StuckDeviceKeepsRealTimeAndIsGivenUpPastTheBound) {
   }
 }
 
+// SDL's ring, whose device SDL stops (as when its server goes) once the
+// writer waits for it, from inside that wait.
+class StoppedInAWait final : public SdlRing {
+ public:
+  void wait_for_cursor(std::uint64_t target, std::chrono::milliseconds timeout) override {
+    if (std::exchange(stop_at_next_wait, false)) SDL_PauseAudioDevice(open_device(), 1);
+    ring_.wait_for_cursor(target, timeout);
+  }
+  bool stop_at_next_wait = false;
+};
+
 // A device that stops taking frames behind the driver's back, before or
 // during a wait, counts as lost: the writer neither hangs nor races, it keeps
 // time by its clock while no device opens, and plays again once one does.
 TEST_F(DSoundTest, LostDeviceKeepsRealTime) {
   for (const bool during_a_wait : {false, true}) {
+    AudioSystem service;
+    ASSERT_TRUE(service.open());
     SkippingClock clock;
-    DSound sound(nullptr, clock);
+    StoppedInAWait* ring = nullptr;
+    DSound sound(
+        [&ring] {
+          auto made = std::make_unique<StoppedInAWait>();
+          ring = made.get();
+          return made;
+        },
+        clock);
     sound.create(0, 100, 0);
-    const SDL_AudioDeviceID device = open_device();
-    ASSERT_NE(device, 0u);
+    ASSERT_NE(open_device(), 0u);
     // The server goes: no new device opens either.
     setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
-    if (!during_a_wait) SDL_PauseAudioDevice(device, 1);
+    if (during_a_wait)
+      ring->stop_at_next_wait = true;
+    else
+      SDL_PauseAudioDevice(open_device(), 1);
     const std::int64_t start = clock.now();
-    std::thread writer([&sound] { write_tone(sound, 3 * kRate, 8000, 8000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    // The writer is asleep waiting for room; no wake-up will come from the
-    // device any more.
-    if (during_a_wait) SDL_PauseAudioDevice(device, 1);
-    writer.join();
+    write_tone(sound, 3 * kRate, 8000, 8000);
+    EXPECT_FALSE(ring->stop_at_next_wait) << "the writer never waited";
     // Three seconds of sound, the time it took to notice the loss during a
     // wait (a look at the device every 25 ms) included.
     const std::chrono::nanoseconds took(clock.now() - start);
@@ -496,11 +492,21 @@ TEST_F(DSoundTest, DeviceThatCannotBeOpenedKeepsRealTime) {
   sound.set_volume(40);
 }
 
-TEST_F(DSoundTest, SamplesBeforeCreationAreDropped) {
-  DSound sound;
-  write_tone(sound, kRate, 8000, 8000);
-  sound.clear();
-  SUCCEED();
+// Before its first creation the driver takes samples without a wait and
+// keeps none of them: the first tone is never heard, not even in part.
+TEST_F(SteppedTest, SamplesBeforeCreationAreDropped) {
+  write_tone(sound_, kRate, 8000, 8000);
+  sound_.clear();
+  EXPECT_FALSE(sound_.has_buffer());
+  EXPECT_EQ(device_.now(), 0) << "the writer waited without a buffer";
+  sound_.create(0, 100, 0);
+  write_tone(sound_, kRate / 4, 4000, 4000);
+  flush(sound_, block_frames(100));
+  const Frames f = played();
+  EXPECT_EQ(sounding_span(f).count, kRate / 4);
+  std::size_t first_tone = 0;
+  for (std::size_t i = 0; i < f.size(); ++i) first_tone += std::abs(f.at(i, 0)) == 8000 || std::abs(f.at(i, 1)) == 8000;
+  EXPECT_EQ(first_tone, 0u);
 }
 
 // Without a sound service at the start (no sound server yet) the buffer is

@@ -38,7 +38,11 @@ namespace {
 
 // Takes the ring's device as the reopener's thread does, from a thread of
 // its own, and waits a while for it: long enough for a take that nothing
-// holds back to be done before the owner goes on.
+// holds back to be done before the owner goes on, on a machine however
+// busy. The wait is the one thing here that runs on time, and it cannot
+// turn the test red: a right ring holds the take back, and the owner goes
+// on at the bound; the bound only decides how slow a wrong ring's take may
+// be and still show.
 class Taker {
  public:
   explicit Taker(ReopenedDevice& device)
@@ -48,7 +52,7 @@ class Taker {
           taken_by_reopener_ = device.reopen_lost_device();
           done_ = true;
         }) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!done_ && std::chrono::steady_clock::now() < until)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }

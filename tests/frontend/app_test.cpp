@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -36,6 +36,7 @@
 #include "frontend/support/language.h"
 #include "frontend/support/user_file.h"
 #include "tests/frontend/app_probe.h"
+#include "tests/support/event_bound.h"
 #include "tests/support/full_disk.h"
 #include "tests/support/harness.h"
 #include "tests/support/other_holder.h"
@@ -65,11 +66,13 @@ class AppTest : public ::testing::Test {
     return *app;
   }
   // Runs the event loop, calling `step` every 5 ms until it returns true
-  // (or 5 s have passed), then closes the windows as a user would.
+  // (or the event bound passes: what it awaits comes in the loop's own
+  // time), then closes the windows as a user would.
   int run_until(const std::function<bool()>& step) {
     QTimer poll;
+    const QDeadlineTimer give_up(kEventBoundMs);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (step() || ++polls > 1000) {
+      if (step() || give_up.hasExpired()) {
         poll.stop();
         QApplication::closeAllWindows();
       }
@@ -91,7 +94,6 @@ class AppTest : public ::testing::Test {
   int argc = 1;
   char name[8] = "vantrel";
   char* argv[2] = {name, nullptr};
-  int polls = 0;
   BaseFolder base;
   BoxRecorder boxes;
   FakeDrivers drivers;
@@ -208,7 +210,8 @@ TEST_F(AppTest, AnExceptionInASlotShowsOneBoxAndStillSavesTheConfig) {
   EmuHost::instance->set_running(true);
   Settings::set_int(setting::video_gamma, 300);
   QTimer::singleShot(20, [] { throw Exception("Setting name: nothing is not found"); });
-  QTimer::singleShot(5000, [] { QApplication::exit(2); });  // never reached when it works
+  // The event bound: never reached when it works.
+  QTimer::singleShot(kEventBoundMs, [] { QApplication::exit(2); });
   EXPECT_EQ(app->run(), 0);
   ASSERT_EQ(boxes.boxes.size(), 1u);
   EXPECT_EQ(boxes.boxes[0].kind, MsgBox::Kind::Error);
@@ -368,10 +371,18 @@ TEST_F(AppTest, AStopDuringTheStartEndsItAndSavesWhatWasRead) {
     a.init();
     MGui* window = main_window();
     EXPECT_TRUE(!window || !window->isVisible()) << "the start went on";
-    QElapsedTimer clock;
-    clock.start();
+    // It ends at once: its event loop never turns, which would take the
+    // timer and end with 2.
+    bool turned = false;
+    QTimer first_turn;
+    first_turn.setSingleShot(true);
+    QObject::connect(&first_turn, &QTimer::timeout, [&] {
+      turned = true;
+      QApplication::exit(2);
+    });
+    first_turn.start(0);
     EXPECT_EQ(a.run(), 0);
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(turned) << "the event loop ran";
     const QByteArray written = shell_test::read_file(base.path() + "config.ini");
     if (c.saved.isEmpty())
       EXPECT_TRUE(written.contains("\naudio_volume = 80\n"));

@@ -33,21 +33,18 @@ program=$!
 box=$(window "Vantrel Warning")
 [ -n "$box" ] || fail "no box about the folder"
 [ -z "$(xdotool search --onlyvisible --name '^Vantrel Error$')" ] || fail "an error box"
-xdotool windowactivate --sync "$box"
-sleep 0.3
-"$build/devkit/screenshot/vantrel_screenshot" "$shots/no_home.png"
+shoot_box "$box" "$shots/no_home.png"
 xdotool key Return
 play_first_recent haroldo_NanoWars
-xdotool key F5
-sleep 0.5
-xdotool key alt+F4
-for _ in $(seq 50); do
-  kill -0 "$program" 2>/dev/null || break
+# The close that the window manager sends for Alt+F4 reaches the program
+# after F5, in the order the server sent them.
+xdotool key F5 alt+F4
+ended_without_box() {
   [ -z "$(xdotool search --onlyvisible --name '^Vantrel (Warning|Error)$')" ] || fail "a box at the end"
-  sleep 0.1
-done
-wait "$program"
-code=$?
+  ended "$program"
+}
+until_event ended_without_box
+ends "$program" || fail "still running after Alt+F4"
 kill "$wm" 2>/dev/null
 [ "$code" -eq 0 ] || fail "exit code $code"
 [ "$(ls -lR "$work")" = "$before" ] || fail "files were written beside the program"

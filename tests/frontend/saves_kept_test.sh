@@ -4,7 +4,7 @@
 # - a config.ini of mode 000 and one of 1 GiB (sparse) are warned about and
 #   left exactly as they were at the end;
 # - a stop (SIGTERM, SIGHUP, SIGINT) while a box of the start is open ends
-#   the program within a second, with exit code 0 and config.ini written when
+#   the program with no answer to the box, with exit code 0 and config.ini written when
 #   it was read (no config.ini: the defaults), nothing before it was read;
 #   nor does a box about a config.ini it cannot write hold up the end;
 # - F8 on a slot of mode 000 says so on screen (shot), F5 then saves it as a
@@ -27,13 +27,13 @@ mkdir -p "$shots"
 program_copy "$build"
 second=$(mktemp -d)
 saves=$(mktemp -d)
-trap 'rm -rf "$work" "$second" "$saves"' EXIT
+pictures=$(mktemp -d)
+trap 'rm -rf "$work" "$second" "$saves" "$pictures"' EXIT
 cp "$work/vantrel" "$second/" && cp -r "$work/language" "$second/" || exit 1
 # The battery-RAM test game, at the size of a cartridge.
 cp "$build/fixtures/sram_game.bin" "$work/game.sms" && truncate -s 32768 "$work/game.sms" || exit 1
 chown -R 65534:65534 "$work" "$second" "$saves"
 chmod 755 "$work" "$second" "$saves"
-shot=$build/devkit/screenshot/vantrel_screenshot
 
 start_window_manager
 
@@ -50,7 +50,7 @@ as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 # quit WINDOW: Alt+F4, then the program must end with 0 and no box.
 quit() {
   xdotool windowactivate --sync "$1" key alt+F4
-  ends "$program" 5 || fail "still running after Alt+F4"
+  ends "$program" || fail "still running after Alt+F4"
   [ "$code" -eq 0 ] || fail "exit code $code"
 }
 recent="recent0 = sms | $work/game.sms"
@@ -69,11 +69,7 @@ for kind in mode_000 huge; do
   run_as_nobody "$work"
   box=$(window "Vantrel Warning")
   [ -n "$box" ] || fail "no warning about the $kind config.ini"
-  if [ "$kind" = mode_000 ]; then
-    xdotool windowactivate --sync "$box"
-    sleep 0.3
-    "$shot" "$shots/saves_config_kept.png"
-  fi
+  [ "$kind" = huge ] || shoot_box "$box" "$shots/saves_config_kept.png"
   xdotool windowactivate --sync "$box" key Return
   main=$(window 'Vantrel 1\.0\.3')
   [ -n "$main" ] || fail "no main window with the $kind config.ini"
@@ -95,7 +91,7 @@ for stop in config:TERM sound:TERM sound:HUP sound:INT; do
   run_as_nobody "$work" SDL_AUDIODRIVER=$driver
   [ -n "$(window "Vantrel Warning")" ] || fail "no $box_of box at the start"
   kill -s "$signal" "$program"
-  ends "$program" 1 || fail "still running a second after $signal during the $box_of box"
+  ends "$program" || fail "still running after $signal during the $box_of box"
   [ "$code" -eq 0 ] || fail "exit code $code after $signal during the $box_of box"
   [ "$(grep -c '^; default = ' "$work/config.ini")" -eq 111 ] || fail "no whole config.ini after the $box_of box"
   grep -q '^audio_volume = 80$' "$work/config.ini" || [ "$box_of" = config ] || fail "the settings read were not saved"
@@ -107,7 +103,7 @@ main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || fail "no main window"
 rm "$work/config.ini" && mkdir "$work/config.ini"
 kill -s TERM "$program"
-ends "$program" 1 || fail "still running a second after a stop with an unwritable config.ini"
+ends "$program" || fail "still running after a stop with an unwritable config.ini"
 [ "$code" -eq 0 ] || fail "exit code $code after a stop with an unwritable config.ini"
 rmdir "$work/config.ini"
 # The data-folder warning (a folder nobody may not write to, no home): the
@@ -119,13 +115,13 @@ env -u HOME -u XDG_DATA_HOME -u XAUTHORITY SDL_AUDIODRIVER=dummy \
 program=$!
 [ -n "$(window "Vantrel Warning")" ] || fail "no box about the data folder"
 kill -s TERM "$program"
-ends "$program" 1 || fail "still running a second after a stop during the data-folder box"
+ends "$program" || fail "still running after a stop during the data-folder box"
 [ "$code" -eq 0 ] || fail "exit code $code after a stop during the data-folder box"
 [ "$(ls -lR "$work")" = "$before" ] || fail "files were written after a stop during the data-folder box"
 chown -R 65534:65534 "$work"
 
 # A slot the player cannot read, and the temporary a killed copy left.
-printf '%s\n' "$recent" > "$work/config.ini"
+printf '%s\nshow_fps = false\n' "$recent" > "$work/config.ini"
 mkdir -p "$work/savestate/sms"
 printf 'not a state' > "$work/savestate/sms/game.sa0"
 chmod 000 "$work/savestate/sms/game.sa0"
@@ -133,12 +129,14 @@ printf 'half a state' > "$work/savestate/sms/game.sa0.tmp309525"
 chown -R 65534:65534 "$work"
 run_as_nobody "$work"
 play_first_recent game
+# The game's picture stands still and the frame counter is off: what
+# changes on the screen after F8 is what it says about the slot.
+until_event still_screen "$pictures/game.png" || fail "the screen never stood still"
 xdotool key F8
-sleep 0.3
-"$shot" "$shots/saves_slot_unreadable.png"
+until_event new_screen "$pictures/game.png" "$shots/saves_slot_unreadable.png" || fail "F8 said nothing on screen"
 xdotool key F5
-sleep 0.5
-[ "$(stat -c %a "$work/savestate/sms/game.sa0")" = 600 ] || fail "the saved slot has mode $(stat -c %a "$work/savestate/sms/game.sa0")"
+saved_for_its_owner() { [ "$(stat -c %a "$work/savestate/sms/game.sa0")" = 600 ]; }
+until_event saved_for_its_owner || fail "the saved slot has mode $(stat -c %a "$work/savestate/sms/game.sa0")"
 as_nobody cat "$work/savestate/sms/game.sa0" > /dev/null || fail "the saved slot cannot be read"
 [ ! -e "$work/savestate/sms/game.sa0.tmp309525" ] || fail "the dead copy's temporary is still there"
 quit "$main"
@@ -153,11 +151,9 @@ main=$(window 'Vantrel 1\.0\.3')
 first_recent "$main"
 box=$(window "Vantrel Warning")
 [ -n "$box" ] || fail "no warning about the looping battery save"
-xdotool windowactivate --sync "$box"
-sleep 0.3
-"$shot" "$shots/saves_link_loop.png"
+shoot_box "$box" "$shots/saves_link_loop.png"
 xdotool windowactivate --sync "$box" key Return
-sleep 0.3
+until_event gone "Vantrel Warning" || fail "the box about the looping battery save stayed"
 quit "$main"
 [ -L "$saves/game.srm" ] || fail "the looping link was written over"
 rm "$saves/game.srm"
@@ -175,18 +171,16 @@ first=$program
 main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || fail "no main window of the first copy"
 first_recent "$main"
-[ "$(xdotool getwindowname "$main")" = game ] || fail "the first copy did not load the game"
+until_event titled "$main" game || fail "the first copy did not load the game"
 run_as_nobody "$second"
 other=$(window 'Vantrel 1\.0\.3')
 [ -n "$other" ] || fail "no main window of the second copy"
 first_recent "$other"
 box=$(window "Vantrel Warning")
 [ -n "$box" ] || { kill "$first"; fail "the second copy was not told that the save is in use"; }
-xdotool windowactivate --sync "$box"
-sleep 0.3
-"$shot" "$shots/saves_in_use.png"
+shoot_box "$box" "$shots/saves_in_use.png"
 xdotool windowactivate --sync "$box" key Return
-sleep 0.3
+until_event gone "Vantrel Warning" || fail "the box about the save in use stayed"
 quit "$other"
 program=$first
 quit "$main"

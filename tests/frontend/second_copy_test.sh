@@ -27,12 +27,9 @@ rm "$work/config.ini"
 second=$!
 box=$(window "Vantrel Error")
 [ -n "$box" ] || { kill "$second"; fail "no box for the second copy"; }
-xdotool windowactivate --sync "$box"
-sleep 0.3
-"$build/devkit/screenshot/vantrel_screenshot" "$shots/second_copy.png"
+shoot_box "$box" "$shots/second_copy.png"
 xdotool key Return
-wait "$second"
-code=$?
+ends "$second" || fail "the second copy still runs after its box"
 [ "$code" -eq 1 ] || fail "second copy's exit code $code"
 [ ! -e "$work/config.ini" ] || fail "the second copy wrote config.ini"
 kill -0 "$first" 2>/dev/null || fail "the first copy ended too"
@@ -47,8 +44,7 @@ xdotool windowactivate --sync "$box" key Return
 main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || { kill "$third"; fail "no main window of the third copy"; }
 xdotool windowactivate --sync "$main" key alt+F4
-wait "$third"
-code=$?
+ends "$third" || fail "the third copy still runs after Alt+F4"
 kill "$wm" 2>/dev/null
 [ "$code" -eq 0 ] || fail "third copy's exit code $code"
 [ -e "$work/config.ini" ] || fail "the third copy wrote no config.ini"

@@ -36,13 +36,7 @@ start_and_quit() {
     fail "a warning box with a readable config.ini"
   fi
   xdotool windowactivate --sync "$main" key alt+F4
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program" 2>/dev/null; then kill "$program"; fail "still running after Alt+F4"; fi
-  wait "$program"
-  code=$?
+  ends "$program" || fail "still running after Alt+F4"
   [ "$code" -eq 0 ] || fail "exit code $code"
   [ "$(grep -c '^; default = ' "$config")" -eq 111 ] || fail "config.ini is not complete"
 }
@@ -59,13 +53,7 @@ stopped_by() {
   [ -n "$main" ] || fail "no main window before $1"
   mv "$config" "$config.read"
   kill -s "$1" "$program"
-  for _ in $(seq 100); do
-    kill -0 "$program" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program" 2>/dev/null; then kill -9 "$program"; fail "still running after $1"; fi
-  wait "$program"
-  code=$?
+  ends "$program" || fail "still running after $1"
   [ "$code" -eq 0 ] || fail "exit code $code after $1"
   [ -e "$config" ] || fail "config.ini not written after $1"
   [ "$(grep -c '^; default = ' "$config")" -eq 111 ] || fail "config.ini is not complete after $1"
@@ -82,8 +70,7 @@ program=$!
 box=$(window "Vantrel Error")
 [ -n "$box" ] || fail "no error box without english.xml"
 xdotool windowactivate --sync "$box" key Return
-wait "$program"
-code=$?
+ends "$program" || fail "still running after the error box without english.xml"
 [ "$code" -eq 1 ] || fail "exit code $code without english.xml"
 
 # Without an X display (none named, or one that is not there) the program

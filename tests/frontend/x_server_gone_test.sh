@@ -28,11 +28,7 @@ start_x() {
   rm -f "$work/display"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   x=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "no X server"
+  until_event test -s "$work/display" || fail "no X server"
   DISPLAY=:$(cat "$work/display")
   export DISPLAY
   start_window_manager
@@ -43,18 +39,17 @@ saved() {
 }
 
 # battery_folder_to_default: Configuration > Paths, then Battery RAM's
-# Default (where the page puts it on this screen).
+# Default (where the page puts it on this screen), then Escape, which the
+# program takes after the click: the window closed, the folder is changed.
 battery_folder_to_default() {
   xdotool windowactivate --sync "$main"
-  xdotool mousemove --window "$main" 140 10 click 1
-  sleep 0.4
-  xdotool key Down Down Return
+  open_menu "$main" 140
+  choose Down Down Return
   config=$(window Configuration)
   [ -n "$config" ] || fail "no configuration window"
   xdotool windowactivate --sync "$config"
-  sleep 0.3
-  xdotool mousemove --window "$config" 491 112 click 1
-  sleep 0.3
+  xdotool mousemove --window "$config" 491 112 click 1 key Escape
+  until_event gone Configuration || fail "the configuration window stayed open"
 }
 
 for end in x_killed x_ended log_out program_killed folder_changed; do
@@ -74,15 +69,12 @@ for end in x_killed x_ended log_out program_killed folder_changed; do
     x_ended) kill "$x" ;;
     log_out) kill "$program"; kill -9 "$x" ;;
     program_killed)
-      # Written while the game runs, within a few seconds of its change.
-      for _ in $(seq 100); do
-        saved && break
-        sleep 0.1
-      done
+      # Written while the game runs, a second after its change.
+      until_event saved
       kill -9 "$program"
       ;;
   esac
-  ends "$program" 10 || fail "$end: still running 10 s later"
+  ends "$program" || fail "$end: still running ${EVENT_BOUND} s later"
   kill -9 "$x" 2>/dev/null
   wait "$x" "$wm" 2>/dev/null
   saved || fail "$end: the battery save is $(od -An -tx1 -N8 "$srm" 2>/dev/null) ($(stat -c %s "$srm" 2>/dev/null) bytes)"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lib/files/file_limits.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
@@ -25,8 +26,11 @@ struct Outcome {
 };
 
 Outcome run(const std::string& arguments) {
-  // A runner that hangs (on a pipe without writer, say) ends as a failure.
-  const std::string command = std::string("timeout 60 '") + HEADLESS_RUNNER + "' " + arguments + " 2>&1";
+  // A runner that hangs (on a pipe without writer, say) ends as a failure,
+  // at the event bound: one that works ends far sooner however busy the
+  // machine.
+  const std::string command =
+      "timeout " + std::to_string(kEventBound.count()) + " '" + HEADLESS_RUNNER + "' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return {-1, ""};
   std::string output;

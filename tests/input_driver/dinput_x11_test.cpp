@@ -1,13 +1,12 @@
 // Keyboard and mouse under the test display, driven by synthetic events.
 #include "host/dinput.h"
 #include "platform/input_keyboard.h"
+#include "tests/support/event_bound.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
@@ -207,14 +206,10 @@ TEST_F(DInputX11Test, CaptureGrabsThePointerWhileTheWindowHasTheFocus) {
   EXPECT_EQ(s[HostInput::MouseX], 5);
   EXPECT_EQ(s[HostInput::MouseY], 4);
 
-  // Losing the focus lets go of the pointer at once, polled or not.
+  // Losing the focus lets go of the pointer at once, polled or not: the
+  // driver's thread does it in its own time, up to the event bound.
   focus(other_);
-  bool let_go = false;
-  for (int i = 0; i < 200 && !let_go; ++i) {
-    let_go = !pointer_taken();
-    if (!let_go) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(let_go);
+  EXPECT_TRUE(await_event([&] { return !pointer_taken(); }));
   EXPECT_TRUE(input.mouse_captured());
   move(3, 3);
   s = poll(input);

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "devkit/x_server/x_server.h"
+#include "tests/support/event_bound.h"
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
 #include <X11/Xlib.h>
@@ -59,13 +60,12 @@ int use_after_the_server_crashed() {
   return answered ? 0 : 3;  // the owner's connection is left alone: it is the toolkit's
 }
 
-// The child's end, or -1 when it was still running after `seconds` (a call
-// that waits for ever), and was killed.
-pid_t wait_for(pid_t child, int seconds, int& status) {
-  for (int look = 0; look < seconds * 20; ++look) {
-    if (const pid_t ended = waitpid(child, &status, WNOHANG); ended != 0) return ended;
-    usleep(50 * 1000);
-  }
+// The child's end, or -1 when it was still running after the event bound (a
+// call that waits for ever), and was killed.
+pid_t wait_for(pid_t child, int& status) {
+  pid_t ended = 0;
+  if (await_event([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; }, std::chrono::milliseconds(50)))
+    return ended;
   kill(child, SIGKILL);
   waitpid(child, &status, 0);
   return -1;
@@ -75,7 +75,7 @@ TEST(LostServer, TheInputConnectionsOfAServerThatWentOnlyGoDead) {
   const pid_t child = fork();
   if (child == 0) _exit(use_after_the_server_crashed());
   int status = 0;
-  ASSERT_EQ(wait_for(child, 30, status), child) << "a call on a connection of the gone server waits for ever";
+  ASSERT_EQ(wait_for(child, status), child) << "a call on a connection of the gone server waits for ever";
   if (WIFEXITED(status) && WEXITSTATUS(status) == no_server) GTEST_SKIP() << "no Xvfb";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: Xlib ended the process; 2: not opened; 3: a call answered wrong";

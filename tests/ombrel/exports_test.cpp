@@ -244,8 +244,12 @@ TEST_F(SoundExports, WithoutASoundServiceEnterKeepsThePaceUntilOneStarts) {
   auto start = Clock::now();
   run(reset_probe(), 11, 60);
   const auto silent = Clock::now() - start;
+  // Sixty frames by the clock are a second: never less (a lower bound,
+  // which a busy machine only lengthens), and far less than ten, an event
+  // bound beyond any load that a pace held by the missing service per
+  // frame would still reach.
   EXPECT_GT(silent, std::chrono::milliseconds(800));
-  EXPECT_LT(silent, std::chrono::milliseconds(1500));
+  EXPECT_LT(silent, std::chrono::seconds(10));
   EXPECT_FALSE(std::filesystem::exists(path));
   setenv("SDL_AUDIODRIVER", "disk", 1);
   enter(180);

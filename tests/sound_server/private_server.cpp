@@ -10,21 +10,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/pulse_probe.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-bool wait_until(std::chrono::milliseconds limit, bool (*ready)(const std::string&), const std::string& what) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (!ready(what)) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
+// A server starts, and takes a sink, in its own time: up to the event bound.
+bool wait_until(bool (*ready)(const std::string&), const std::string& what) {
+  return await_event([&] { return ready(what); }, 20ms);
 }
 
 bool exists(const std::string& path) { return std::filesystem::exists(path); }
@@ -96,14 +92,14 @@ bool PrivateServer::start() {
     const std::string run = dir_ + "/run";
     if (bus_ < 0) {
       bus_ = spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + run + "/bus"});
-      if (!wait_until(5s, exists, run + "/bus")) return false;
+      if (!wait_until(exists, run + "/bus")) return false;
     }
     daemons_.push_back(spawn({"pipewire"}));
-    if (!wait_until(5s, exists, run + "/pipewire-0")) return false;
+    if (!wait_until(exists, run + "/pipewire-0")) return false;
     daemons_.push_back(spawn({"wireplumber"}));
     daemons_.push_back(spawn({"pipewire-pulse"}));
   }
-  return wait_until(10s, has_sink, "");
+  return wait_until(has_sink, "");
 }
 
 void PrivateServer::stop() {
@@ -117,6 +113,5 @@ void PrivateServer::stop() {
 bool PrivateServer::unload_sink() { return run({"pactl", "unload-module", "module-null-sink"}); }
 
 bool PrivateServer::load_sink() {
-  return run({"pactl", "load-module", "module-null-sink", "sink_name=out", "rate=44100"}) &&
-         wait_until(5s, has_sink, "");
+  return run({"pactl", "load-module", "module-null-sink", "sink_name=out", "rate=44100"}) && wait_until(has_sink, "");
 }

@@ -10,6 +10,7 @@
 #include "frontend/config_window/cgui.h"
 #include "frontend/main_window/mgui.h"
 #include "tests/frontend/app_probe.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
@@ -70,8 +71,8 @@ void DesktopProgram::tick() {
     std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
 }
 
-bool DesktopProgram::wait_until(const std::function<bool()>& done, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+bool DesktopProgram::wait_until(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + kEventBound;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     tick();

@@ -34,8 +34,10 @@ class DesktopProgram : public ::testing::Test {
 
   // One turn of the main loop; an idle turn waits as its timer would.
   void tick();
-  // Turns of the main loop until `done`; false when `seconds` pass first.
-  bool wait_until(const std::function<bool()>& done, int seconds = 5);
+  // Turns of the main loop until `done`; false when the event bound passes
+  // first. What the desktop, the server and the program do in their own
+  // time is waited for this way.
+  bool wait_until(const std::function<bool()>& done);
   void idle_ticks(int n);
   // `n` emulated frames (which run only while the main window is active).
   bool frames(int n);

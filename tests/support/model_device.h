@@ -1,7 +1,7 @@
 // A model of sound devices sharing one clock, for testing the sound driver
 // without a device: each takes its frames a period at a time at its rate, as
 // a sound server's client does, and the driver's waits move the clock on
-// instead of sleeping.
+// instead of sleeping: the test's clock, which no load can outrun.
 #pragma once
 
 #include <chrono>

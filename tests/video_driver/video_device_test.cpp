@@ -10,6 +10,7 @@
 #include "devkit/x_server/test_window.h"
 #include "platform/video_injection.h"
 #include "platform/video_system.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
@@ -82,9 +83,11 @@ TEST_F(VideoDeviceReset, WindowMadeLargerElsewhereGetsTheWholeBackBuffer) {
   ASSERT_NE(texture, nullptr);
   texture->fill(0xFF00FF00);
   window_.resize(320, 240);
-  // The change reaches the device's own connection in the server's time.
+  // The change reaches the device's own connection in the server's time, up
+  // to the event bound.
+  const auto give_up = std::chrono::steady_clock::now() + kEventBound;
   bool covered = false;
-  for (int tries = 0; tries < 100 && !covered; ++tries) {
+  while (!covered && std::chrono::steady_clock::now() < give_up) {
     ASSERT_EQ(show(*texture), VideoResult::Ok);
     WindowPixels pixels = read_window(window_.id(), 320, 240);
     covered = pixels.at(0, 0) == 0x00FF00u && pixels.at(319, 0) == 0x00FF00u && pixels.at(0, 239) == 0x00FF00u &&

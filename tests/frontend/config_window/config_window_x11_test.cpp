@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QScreen>
@@ -14,14 +15,15 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QWidget>
+#include <QWindow>
 
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <spawn.h>
@@ -36,6 +38,8 @@
 #include "frontend/settings/settings.h"
 #include "frontend/support/base_path.h"
 #include "frontend/support/language.h"
+#include "tests/support/desktop.h"
+#include "tests/support/event_bound.h"
 
 // Last: Xlib's macros (None, Bool) would clash with the names above.
 #include <X11/Xlib.h>
@@ -58,13 +62,15 @@ class Screen final : public QWidget {
   QPaintEngine* paintEngine() const override { return nullptr; }
 };
 
-// The window manager for the screenshots, when there is one to start.
+// The window manager for the screenshots, when there is one to start;
+// running once it has announced itself, which it does in its own time.
 class WindowManager {
  public:
   WindowManager() {
     char name[] = "openbox";
     char* argv[] = {name, nullptr};
     if (posix_spawnp(&pid, name, nullptr, nullptr, argv, environ) != 0) pid = -1;
+    running = pid > 0 && await_event(window_manager_announced, std::chrono::milliseconds(25));
   }
   ~WindowManager() {
     if (pid <= 0) return;
@@ -72,6 +78,27 @@ class WindowManager {
     waitpid(pid, nullptr, 0);
   }
   pid_t pid = -1;
+  bool running = false;
+};
+
+// The mouse events the program's windows have had: what the X server's
+// pointer did has reached Qt once they count it.
+class MouseSeen : public QObject {
+ public:
+  int presses = 0, releases = 0;
+  QPoint last{-1, -1};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWindowType()) return false;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+      last = static_cast<QMouseEvent*>(event)->globalPos();
+      presses += type == QEvent::MouseButtonPress;
+      releases += type == QEvent::MouseButtonRelease;
+    }
+    return false;
+  }
 };
 
 double mean_level(const QImage& image) {
@@ -107,19 +134,30 @@ class ConfigWindowX11 : public ::testing::Test {
     base_path = base.path();
     language.set_path(base.path());
     QDir().mkpath(VANTREL_TEST_OUTPUT);
+    QApplication::instance()->installEventFilter(&mouse);
   }
   void TearDown() override {
+    QApplication::instance()->removeEventFilter(&mouse);
     if (x) XCloseDisplay(x);
     base_path.clear();
   }
 
-  // Lets the X server and Qt catch up.
-  void settle(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-      XSync(x, False);
-      QApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  // Lets the X server and Qt catch up until `done`, which they do in their
+  // own time; false when the event bound passes first.
+  bool settle_until(const std::function<bool()>& done) {
+    return await_event(
+        [&] {
+          XSync(x, False);
+          QApplication::processEvents();
+          return done();
+        },
+        std::chrono::milliseconds(5));
+  }
+  // `w` shown, and framed on the server when a window manager runs: the
+  // window manager has placed it.
+  bool placed(QWidget& w, const WindowManager& manager) {
+    return settle_until(
+        [&] { return w.windowHandle() && w.windowHandle()->isExposed() && (!manager.running || x_framed(w.winId())); });
   }
   void frames(EmuHost& host, int n) {
     for (int i = 0; i < n; ++i) {
@@ -127,13 +165,23 @@ class ConfigWindowX11 : public ::testing::Test {
       QApplication::processEvents();
     }
   }
+  // The pointer moved to `global`, once Qt has the move (none comes where
+  // the pointer already is).
   void pointer_to(QPoint global) {
+    Window root, child;
+    int root_x = 0, root_y = 0, window_x, window_y;
+    unsigned mask;
+    XQueryPointer(x, DefaultRootWindow(x), &root, &child, &root_x, &root_y, &window_x, &window_y, &mask);
+    if (QPoint(root_x, root_y) == global) return;
     XTestFakeMotionEvent(x, DefaultScreen(x), global.x(), global.y(), CurrentTime);
-    settle(2);
+    EXPECT_TRUE(settle_until([&] { return mouse.last == global; })) << "Qt never had the move";
   }
+  // The button pressed or released, once Qt has it.
   void button(bool down) {
+    const int before = down ? mouse.presses : mouse.releases;
     XTestFakeButtonEvent(x, 1, down, CurrentTime);
-    settle(3);
+    EXPECT_TRUE(settle_until([&] { return (down ? mouse.presses : mouse.releases) > before; }))
+        << "Qt never had the button";
   }
   QImage grab(QWidget& w) const { return QGuiApplication::primaryScreen()->grabWindow(w.winId()).toImage(); }
   // The window with the frame the window manager gave it.
@@ -144,6 +192,7 @@ class ConfigWindowX11 : public ::testing::Test {
   static QString output(const QString& name) { return QStringLiteral(VANTREL_TEST_OUTPUT "/") + name; }
 
   Display* x = nullptr;
+  MouseSeen mouse;
   shell_test::TestApp app{"frontend_config_window_test"};
   shell_test::BaseFolder base;
   Language language;
@@ -152,7 +201,6 @@ class ConfigWindowX11 : public ::testing::Test {
 
 TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
   WindowManager manager;
-  settle(40);
 
   QWidget top;
   top.setWindowTitle(QStringLiteral("Vantrel"));
@@ -161,7 +209,7 @@ TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
   screen.setGeometry(0, 0, kWidth, kHeight);
   top.move(0, 40);
   top.show();
-  settle();
+  ASSERT_TRUE(placed(top, manager));
 
   CanvasWindows windows(top, screen);
   EmuHost host(&windows);
@@ -179,7 +227,7 @@ TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
   cgui.load_pages();
   cgui.open_page(CGui::Video);
   cgui.move(kWidth + 40, 40);
-  settle(20);
+  ASSERT_TRUE(placed(cgui, manager));
 
   frames(host, 60);
   const QImage before = grab(screen);
@@ -233,7 +281,7 @@ TEST_F(ConfigWindowX11, BrightnessAndNtscChangeTheRunningPicture) {
                                                {CGui::Audio, "audio"}, {CGui::Options, "options"}};
   for (const auto& [panel, page] : pages) {
     cgui.open_page(panel);
-    settle(10);
+    cgui.repaint();  // on the screen before the grab, which goes the same way
     EXPECT_TRUE(grab_framed(cgui).save(output(QStringLiteral("config_page_%1.png").arg(page)))) << page;
   }
   QGuiApplication::primaryScreen()->grabWindow(0, 0, 0, 1200, 700).toImage().save(output("config_desktop.png"));

@@ -31,7 +31,6 @@
 #include <functional>
 #include <memory>
 #include <set>
-#include <thread>
 
 #include "core/codes.h"
 #include "core/emulator.h"
@@ -49,6 +48,7 @@
 #include "host/input_codes.h"
 #include "tests/frontend/config_window/config_fixture.h"
 #include "tests/support/desktop_program.h"
+#include "tests/support/event_bound.h"
 #include "tests/support/x_user.h"
 
 namespace {
@@ -124,15 +124,14 @@ class PagesOnADesktop : public DesktopProgram {
   }
 
   // The main loop's idle input work alone, without Qt's events, until
-  // `done`; false when 5 s pass first.
+  // `done`; false when the event bound passes first.
   static bool capture_first(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(App::idle_interval_ms));
-      EmuHost::instance->idle_input();
-    }
-    return true;
+    return await_event(
+        [&] {
+          EmuHost::instance->idle_input();
+          return done();
+        },
+        std::chrono::milliseconds(App::idle_interval_ms));
   }
   // A click, over once the program has its release: the window manager
   // loses a press that comes while it still handles the one before.
@@ -172,14 +171,9 @@ class PagesOnADesktop : public DesktopProgram {
     QAction* entry = menu_action(menu_key);
     if (!entry) return false;
     entry->trigger();
-    // Active, and where the window manager finally put it for ten turns on end.
-    QRect last;
-    int steady = 0;
+    // Active, and framed on the server: the window manager has placed it.
     return wait_until([&] {
-      const bool same = config->frameGeometry() == last;
-      last = config->frameGeometry();
-      steady = same ? steady + 1 : 0;
-      return config->isActiveWindow() && config->page_list()->currentRow() == panel && steady >= 10;
+      return config->isActiveWindow() && config->page_list()->currentRow() == panel && x_framed(config->winId());
     });
   }
   // The input page's widgets, once it is open.
@@ -234,7 +228,7 @@ TEST_F(PagesOnADesktop, AKeyBoundByPressingItMovesTheGame) {
   // The double click asks for the capture; its own button is never the binding.
   ASSERT_TRUE(double_click(row_centre(tree, 0)));
   ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Up"; }));
-  idle_ticks(20);
+  idle_ticks(20);  // nothing may be bound meanwhile: a busy machine only makes this miss
   EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_up), 0) << "the starting click was bound";
   EXPECT_EQ(hint->text(), english("press_key") + " Up");
 
@@ -301,7 +295,7 @@ TEST_F(PagesOnADesktop, ACheatTypedOnThePageMovesWhatTheGameShows) {
   // A double click switches it on, once.
   ASSERT_TRUE(double_click(row_centre(tree, 0)));
   ASSERT_TRUE(wait_until([&] { return tree->topLevelItem(0) && tree->topLevelItem(0)->text(0) == english("yes"); }));
-  idle_ticks(5);
+  idle_ticks(5);  // no second switch meanwhile: a busy machine only makes this miss
   EXPECT_EQ(row_texts(tree, 0), (QStringList{english("yes"), cheat_code, "Cursor row"}));
   EXPECT_TRUE(save_framed(config, "cheats_page.png"));
 
@@ -377,7 +371,7 @@ TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
   Settings::set_int(setting::sms_lightgun_1_trigger, 0);
   ASSERT_TRUE(double_click(row_centre(tree, 2)));
   ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Trigger"; }));
-  idle_ticks(20);
+  idle_ticks(20);  // nothing bound meanwhile: a busy machine only makes this miss
   EXPECT_EQ(Settings::get_int(setting::sms_lightgun_1_trigger), 0);
   // Held until taken: the driver reads the buttons as they are at each poll.
   user.move_to(row_centre(tree, 0));
@@ -395,7 +389,7 @@ TEST_F(PagesOnADesktop, TheInputThatAsksForACaptureIsNeverItsBinding) {
   user.key("Return", true);
   ASSERT_TRUE(wait_until([&] { return hint->text() == english("press_key") + " Down"; }));
   user.key("Return", false);
-  idle_ticks(20);
+  idle_ticks(20);  // nothing bound meanwhile: a busy machine only makes this miss
   EXPECT_EQ(Settings::get_int(setting::sms_joypad_1_down), 0);
   user.key("s", true);
   EXPECT_TRUE(wait_until([] { return Settings::get_int(setting::sms_joypad_1_down) == key_s_scan_code; }))
@@ -435,7 +429,9 @@ TEST_F(PagesOnADesktop, TheKeyThatCompletesACaptureOnlyBinds) {
     user.key(c.key, false);
     ASSERT_TRUE(bound);
     EXPECT_EQ(Settings::get_int(setting), c.code);
-    idle_ticks(40);  // the key reaches Qt too, often a turn after the capture had it
+    // The key reaches Qt too, often a turn after the capture had it, and must
+    // do nothing there: a busy machine only makes this miss.
+    idle_ticks(40);
     EXPECT_FALSE(manager.capturing()) << "a capture started again";
     EXPECT_EQ(hint->text(), english("register_input"));
     EXPECT_EQ(tree->indexOfTopLevelItem(tree->currentItem()), row) << "the selection moved";
@@ -447,7 +443,7 @@ TEST_F(PagesOnADesktop, TheKeyThatCompletesACaptureOnlyBinds) {
     user.key("x", true);
     idle_ticks(10);  // held long enough for a waiting capture to take it
     user.key("x", false);
-    idle_ticks(10);
+    idle_ticks(10);  // and nothing bound: a busy machine only makes this miss
     EXPECT_EQ(Settings::get_int(setting), c.code) << "the next key was bound";
   }
 
@@ -533,12 +529,14 @@ TEST_F(PagesOnADesktop, ADamagedZipFromTheRecentListLeavesNoCartridge) {
     ASSERT_TRUE(action) << key;
     EXPECT_FALSE(action->isEnabled()) << key;
   }
-  idle_ticks(10);
-  const QImage screen = picture();
-  int lit = 0;
-  for (int y = 0; y < screen.height(); ++y)
-    for (int x = 0; x < screen.width(); ++x) lit += qGray(screen.pixel(x, y)) != 0;
-  EXPECT_EQ(lit, 0) << "the last picture stayed";
+  const auto lit = [this] {
+    const QImage screen = picture();
+    int n = 0;
+    for (int y = 0; y < screen.height(); ++y)
+      for (int x = 0; x < screen.width(); ++x) n += qGray(screen.pixel(x, y)) != 0;
+    return n;
+  };
+  EXPECT_TRUE(wait_until([&] { return lit() == 0; })) << "the last picture stayed: " << lit() << " pixels lit";
   EXPECT_TRUE(save_desktop("failed_load_desktop.png"));
 }
 
@@ -554,7 +552,8 @@ TEST_F(PagesOnADesktop, TheConfigurationWindowOpensWhollyOnTheScreen) {
   ASSERT_TRUE(wait_until([&] { return main->frameGeometry().topLeft() == low; }));
   config->move(desk.right() - 100, desk.bottom() - 100);
   ASSERT_TRUE(open_where_placed("input", CGui::Input));
-  const QRect placed = config->frameGeometry();
+  const XFrame framed = x_frame(config->winId());  // as the server has it, which Qt may lag behind
+  const QRect placed(framed.x, framed.y, framed.width, framed.height);
   EXPECT_TRUE(desk.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
                                      << placed.height();
   EXPECT_TRUE(placed.intersects(main->frameGeometry())) << "not over the main window";

@@ -203,9 +203,10 @@ TEST_F(EndToEnd, CartridgeRunsThroughTheRealDriversInRealTime) {
   // A machine too busy to run the writer for 110 ms makes the ring replay a
   // block; such a run is tried again with the disk device taking its periods
   // more slowly, which leaves the writer more time and changes nothing of
-  // what is played.
+  // what is played: 3, 7 and 14 times the 5.8 ms of a period, the last far
+  // beyond what a loaded machine holds the writer back.
   Outcome run;
-  for (const char* period_ms : {"", "20", "40"}) {
+  for (const char* period_ms : {"", "20", "40", "80"}) {
     if (*period_ms) setenv("SDL_DISKAUDIODELAY", period_ms, 1);
     run = run_cartridge(app.application(), "banjo_dktest_fm_psg.sms", kFrames, output("emu_host_tune.raw"));
     if (run.played == run.made) break;
@@ -215,7 +216,10 @@ TEST_F(EndToEnd, CartridgeRunsThroughTheRealDriversInRealTime) {
   EXPECT_TRUE(boxes.boxes.empty()) << "the disk device is a real one";
   EXPECT_EQ(tap.frames, kFrames);
   EXPECT_EQ(run.wrong_pixels, 0) << "frame " << tap.width << "x" << tap.height;
-  // Real time: 300 frames at 60 a second, paced by the ring without spinning.
+  // Real time: 300 frames at 60 a second, paced by the ring without
+  // spinning. The wall time is a lower bound, which a busy machine only
+  // lengthens; the processor time is what the emulation takes, which load
+  // does not add to, against that.
   EXPECT_GT(run.wall, 4.0);
   EXPECT_LT(run.cpu, 0.5 * run.wall) << run.cpu << " s of processor in " << run.wall << " s";
   // The sound: about 300 / 59.92 seconds of it, every sample as the core made it.
@@ -261,6 +265,7 @@ TEST_F(EndToEnd, WithoutASoundDeviceTheClockStillPacesTheFrames) {
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall_start).count();
   const double cpu = cpu_seconds() - cpu_start;
   Emulator::unload();
+  // A lower bound on the wall time, and the processor time against it, as above.
   EXPECT_GT(wall, 1.5) << "120 frames are two seconds of sound";
   EXPECT_LT(cpu, 0.5 * wall) << cpu << " s of processor in " << wall << " s";
   EXPECT_EQ(boxes.boxes.size(), 1u);

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <thread>
 
 #include "frontend/cheats/cheat_list.h"
 #include "frontend/files/rom_file.h"
@@ -24,6 +23,7 @@
 #include "frontend/support/language.h"
 #include "frontend/support/msg_box.h"
 #include "tests/frontend/files/settings_fixture.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
@@ -112,7 +112,9 @@ TEST_F(RegularFilesTest, EveryReaderRefusesWhatIsNoRegularFileAtOnce) {
       QFile::remove(path);
       ASSERT_TRUE(kind.make(path.toStdString()));
       auto reading = std::async(std::launch::async, [&] { return reader.read(scratch(), path); });
-      if (reading.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      // A reader that refuses at once ends within the event bound however
+      // busy the machine; one that waits for a writer never does.
+      if (reading.wait_for(kEventBound) != std::future_status::ready) {
         ADD_FAILURE() << "the reader is still waiting";
         std::_Exit(1);  // it never returns: nothing else can run
       }

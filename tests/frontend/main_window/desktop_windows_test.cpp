@@ -23,6 +23,7 @@
 #include <QSlider>
 
 #include <cstdlib>
+#include <functional>
 
 #include "frontend/config_window/cgui.h"
 #include "frontend/emulation/emu_host.h"
@@ -154,6 +155,18 @@ class OtherProgram {
   Window window_ = 0;
 };
 
+// The window states the main window has had, as its window manager set them.
+class StatesSeen : public QObject {
+ public:
+  Qt::WindowStates all;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange) all |= static_cast<QWidget*>(watched)->windowState();
+    return false;
+  }
+};
+
 class DesktopWindows : public DesktopProgram {
  protected:
   static void SetUpTestSuite() {
@@ -166,6 +179,11 @@ class DesktopWindows : public DesktopProgram {
     DesktopProgram::SetUp();
     if (HasFatalFailure()) return;
     QDir().mkpath(output_folder());
+    main->installEventFilter(&states);
+  }
+  void TearDown() override {
+    main->removeEventFilter(&states);
+    DesktopProgram::TearDown();
   }
 
   // A game started from the recent list's slot, running in the active main window.
@@ -180,7 +198,20 @@ class DesktopWindows : public DesktopProgram {
   void open_config(CGui::Panel panel) {
     main->openCfgWindow(panel);
     ASSERT_TRUE(wait_until([&] { return config->isActiveWindow() && !config->frameGeometry().size().isNull(); }));
-    idle_ticks(20);
+    ASSERT_TRUE(placed(config));
+  }
+  // `w` framed by the window manager on the server: it has placed it.
+  bool placed(QWidget* w) {
+    return wait_until([&] { return x_framed(w->winId()); });
+  }
+  // What the screen of the main window shows, once it is `done`.
+  bool screen_shows(const std::function<bool(const Lit&)>& done) {
+    return wait_until([&] { return done(lit(screen_picture(main->screen_window()))); });
+  }
+  // The window manager asked for `state`, which the program has had and taken back.
+  bool taken_back(Qt::WindowState state, const char* x_state) {
+    return wait_until(
+        [&] { return (states.all & state) && !(main->windowState() & state) && !has_state(main->winId(), x_state); });
   }
   // Moved so that its frame's top-left corner is at `at`; then the main loop
   // turns a while without frames (the game waits).
@@ -188,7 +219,7 @@ class DesktopWindows : public DesktopProgram {
     config->move(at);
     ASSERT_TRUE(wait_until([&] { return config->frameGeometry().topLeft() == at; }));
     const long before = frames_run;
-    idle_ticks(30);
+    idle_ticks(30);  // no frame may run meanwhile: a busy machine only makes this miss
     EXPECT_EQ(frames_run, before) << "the game waited";
   }
   // Where the configuration window's frame covers none of `r`: beside it on
@@ -203,6 +234,7 @@ class DesktopWindows : public DesktopProgram {
     return QStringLiteral(VANTREL_TEST_OUTPUT "/desktop_windows/") + QString::fromLatin1(screen_size()) +
            QLatin1Char('/');
   }
+  StatesSeen states;
   QSlider* brightness_slider() const {
     // The first slider of the video page is brightness.
     return config->current_page()->findChild<QSlider*>();
@@ -260,12 +292,12 @@ TEST_F(DesktopWindows, AWaitingGameShowsItsLastPictureAndPictureSettings) {
   QSlider* brightness = brightness_slider();
   ASSERT_TRUE(brightness);
   brightness->setValue(brightness->maximum());
-  idle_ticks(10);
+  EXPECT_TRUE(screen_shows([&](const Lit& now) { return now.mean_gray > shown.mean_gray + 40; }));
   const QImage brighter = screen_picture(main->screen_window());
   EXPECT_TRUE(save(whole_screen(), "waiting_brightness_100.png"));
   EXPECT_GT(lit(brighter).mean_gray, shown.mean_gray + 40);
   brightness->setValue(0);
-  idle_ticks(10);
+  screen_shows([&](const Lit& now) { return now.mean_gray == shown.mean_gray; });
   EXPECT_EQ(lit(screen_picture(main->screen_window())).mean_gray, shown.mean_gray);
 
   // Scanlines at full intensity: every other line of the text goes dark at once.
@@ -275,14 +307,14 @@ TEST_F(DesktopWindows, AWaitingGameShowsItsLastPictureAndPictureSettings) {
   ASSERT_TRUE(scanlines);
   sliders[3]->setValue(100);
   scanlines->setChecked(true);
-  idle_ticks(10);
+  screen_shows([&](const Lit& now) { return now.count < shown.count * 3 / 4; });
   EXPECT_TRUE(save(whole_screen(), "waiting_scanlines.png"));
   const Lit lined = lit(screen_picture(main->screen_window()));
   EXPECT_LT(lined.count, shown.count * 3 / 4);
   EXPECT_GT(lined.count, shown.count / 4);
   scanlines->setChecked(false);
   sliders[3]->setValue(0);
-  idle_ticks(10);
+  screen_shows([&](const Lit& now) { return now.count == shown.count; });
   EXPECT_EQ(lit(screen_picture(main->screen_window())).count, shown.count);
   config->close();
 
@@ -295,8 +327,9 @@ TEST_F(DesktopWindows, AWaitingGameShowsItsLastPictureAndPictureSettings) {
     ASSERT_TRUE(wait_until([&] { return !main->isActiveWindow(); }));
     other.move_to(beside(main->frameGeometry()));
     const long before = frames_run;
-    idle_ticks(40);
+    idle_ticks(40);  // no frame may run meanwhile: a busy machine only makes this miss
     EXPECT_EQ(frames_run, before) << "the game waited";
+    screen_shows([&](const Lit& now) { return now.count == running.count; });
     EXPECT_TRUE(save(whole_screen(), "waiting_other_program_aside.png"));
     EXPECT_EQ(lit(screen_picture(main->screen_window())).count, running.count);
   }
@@ -307,9 +340,9 @@ TEST_F(DesktopWindows, AWaitingGameShowsItsLastPictureAndPictureSettings) {
   QMenu* video_menu = main->menuBar()->actions().at(1)->menu();
   video_menu->popup(main->centralWidget()->mapToGlobal(QPoint(20, 20)));
   ASSERT_TRUE(wait_until([&] { return video_menu->isVisible(); }));
-  idle_ticks(30);
+  idle_ticks(30);  // a while over the picture, as a person looks at the menu
   video_menu->hide();
-  idle_ticks(30);
+  screen_shows([&](const Lit& now) { return now.count == running.count; });
   EXPECT_EQ(lit(screen_picture(main->screen_window())).count, running.count);
 
   // Fullscreen: the configuration window over the picture, then moved aside.
@@ -324,7 +357,7 @@ TEST_F(DesktopWindows, AWaitingGameShowsItsLastPictureAndPictureSettings) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const QSize size = config->frameGeometry().size();
   config->move(screen.center() - QPoint(size.width() / 2, size.height() / 2));
-  idle_ticks(20);
+  ASSERT_TRUE(placed(config));
   ASSERT_NO_FATAL_FAILURE(move_config(beside(screen.adjusted(0, 0, -40, 0))));
   const QImage full_uncovered = whole_screen();
   EXPECT_TRUE(save(full_uncovered, "waiting_fullscreen_uncovered.png"));
@@ -351,7 +384,7 @@ TEST_F(DesktopWindows, BothLinkedScreensShowTheirLastPicturesWhileWaiting) {
   }
   ASSERT_NO_FATAL_FAILURE(open_config(CGui::Video));
   config->move(main->frameGeometry().topLeft());
-  idle_ticks(20);
+  ASSERT_TRUE(placed(config));
   ASSERT_NO_FATAL_FAILURE(move_config(beside(main->frameGeometry())));
   EXPECT_TRUE(save(whole_screen(), "waiting_linked_uncovered.png"));
   for (int i = 0; i < 2; ++i) {
@@ -367,8 +400,9 @@ TEST_F(DesktopWindows, TheWindowManagersFullscreenIsAltReturnWhereAllowed) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
 
   // Nothing runs: taken back.
+  states.all = {};
   ask_state(window, true, "_NET_WM_STATE_FULLSCREEN");
-  idle_ticks(100);
+  EXPECT_TRUE(taken_back(Qt::WindowFullScreen, "_NET_WM_STATE_FULLSCREEN"));
   EXPECT_FALSE(main->isFullScreen());
   EXPECT_FALSE(main->is_fullscreen());
   EXPECT_FALSE(has_state(window, "_NET_WM_STATE_FULLSCREEN"));
@@ -392,13 +426,21 @@ TEST_F(DesktopWindows, TheWindowManagersFullscreenIsAltReturnWhereAllowed) {
   // And back, by the window manager too.
   ask_state(window, false, "_NET_WM_STATE_FULLSCREEN");
   ASSERT_TRUE(wait_until([&] { return !main->is_fullscreen() && !main->isFullScreen(); }));
-  idle_ticks(30);
+  wait_until([&] { return main->size() == windowed; });
   EXPECT_EQ(main->size(), windowed);
   EXPECT_TRUE(save(whole_screen(), "wm_fullscreen_left.png"));
 
   // A maximise request leaves the window as it is.
+  states.all = {};
   ask_state(window, true, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  // The window manager may refuse it outright (the window has its one
+  // size), so nothing may come: a negative wait, which a busy machine only
+  // makes miss; a state that came is awaited until it is taken back.
   idle_ticks(100);
+  if (states.all & Qt::WindowMaximized) {
+    EXPECT_TRUE(taken_back(Qt::WindowMaximized, "_NET_WM_STATE_MAXIMIZED_VERT"));
+  }
+  wait_until([&] { return main->size() == windowed; });
   EXPECT_EQ(main->size(), windowed);
   EXPECT_FALSE(main->isMaximized());
   EXPECT_FALSE(has_state(window, "_NET_WM_STATE_MAXIMIZED_VERT"));
@@ -407,8 +449,9 @@ TEST_F(DesktopWindows, TheWindowManagersFullscreenIsAltReturnWhereAllowed) {
   end_game();
   main->gear2gear();
   ASSERT_NO_FATAL_FAILURE(start(QStringLiteral("gg"), QStringLiteral(VANTREL_FIXTURES "/game_gear_bars.bin")));
+  states.all = {};
   ask_state(window, true, "_NET_WM_STATE_FULLSCREEN");
-  idle_ticks(100);
+  EXPECT_TRUE(taken_back(Qt::WindowFullScreen, "_NET_WM_STATE_FULLSCREEN"));
   EXPECT_FALSE(main->is_fullscreen());
   EXPECT_FALSE(main->isFullScreen());
   EXPECT_FALSE(has_state(window, "_NET_WM_STATE_FULLSCREEN"));

@@ -47,84 +47,88 @@ program=$!
 main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || fail "no main window"
 xdotool windowactivate --sync "$main"
-sleep 0.5
+until_event drawn "$main" || fail "the main window was never painted"
 shoot 1-idle
 
-# A menu of the bar, opened by a click on its title.
-menu() { xdotool mousemove --window "$main" "$1" 10 click 1; sleep 0.4; }
-file_menu() { menu 15; }
-video_menu() { menu 50; }
-config_menu() { menu 110; }
-# Entry $1 (from 1) of the recent submenu: from the bottom of the File menu,
-# Exit then Recent files.
+file_menu() { open_menu "$main" 15; }
+video_menu() { open_menu "$main" 50; }
+config_menu() { open_menu "$main" 110; }
+# Entry $1 (from 1) of the recent submenu, the game $2: from the bottom of
+# the File menu, Exit then Recent files.
 recent() {
   file_menu
   xdotool key Up Up Right
+  until_event menus 2 || fail "no recent list"
   i=1
   while [ "$i" -lt "$1" ]; do xdotool key Down; i=$((i + 1)); done
-  xdotool key Return
-  sleep 2
+  choose Return
+  until_event titled "$main" "$2" || fail "title after loading entry $1: $(xdotool getwindowname "$main")"
 }
+# The game's picture below the menu bar, for a screenshot of it playing.
+playing() {
+  set -- $("$build/tests/frontend/main_window/picture_extent" "$main")
+  [ $# -eq 6 ] && [ $(($2 + $4)) -gt $(($6 / 2)) ]
+}
+# Key $1 held for $2 seconds: a lower bound, of which a busy machine only
+# runs fewer of the game's frames. What the game does with it shows only in
+# the screenshots.
 hold() { xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"; }
+# The screen below the menu bar drawn over the whole window.
+fills_window() {
+  set -- $("$build/tests/frontend/main_window/picture_extent" "$main")
+  [ $# -eq 6 ] && [ "$1" -eq 0 ] && [ "$2" -le $(($6 / 10)) ] && [ "$3" -eq "$5" ] && [ $(($2 + $4)) -eq "$6" ]
+}
+width() { xdotool getwindowgeometry --shell "$1" | sed -n 's/^WIDTH=//p'; }
+state_saved() { ls "$work"/savestate/sms/haroldo_NanoWars* >/dev/null 2>&1; }
 
 file_menu
 shoot 2-file-menu
-xdotool key Escape
+choose Escape
 video_menu
+# Down marks the first entry: the picture changes.
+until_event still_screen "$work/menu.png" || fail "the Video menu never stood still"
 xdotool key Down
-sleep 0.3
-shoot 3-video-menu
-xdotool key Escape Escape
-sleep 0.3
+until_event new_screen "$work/menu.png" "$shots/3-video-menu.png" || fail "Down marked no entry"
+choose Escape Escape
 
-recent 1
-title=$(xdotool getwindowname "$main")
-[ "$title" = haroldo_NanoWars ] || fail "title after the load: $title"
+recent 1 haroldo_NanoWars
+until_event playing || fail "the game shows nothing"
 hold Return 0.2
-sleep 1
+sleep 1  # the game's own time from its title to play, for the screenshot alone
 hold Right 0.8
 hold z 0.2
 hold Down 0.5
-sleep 1
 shoot 4-master-system
 xdotool key F5
-sleep 0.5
-ls "$work"/savestate/sms/haroldo_NanoWars* >/dev/null 2>&1 || fail "no state file after F5"
+until_event state_saved || fail "no state file after F5"
 
 xdotool key alt+Return
-sleep 1.5
+until_event centred_picture || fail "fullscreen picture not over the screen: $("$build/tests/frontend/main_window/picture_extent")"
 shoot 5-fullscreen
-centred_picture || fail "fullscreen picture not over the screen: $("$build/tests/frontend/main_window/picture_extent")"
 xdotool key alt+Return
-sleep 1
-shoot 5b-back-to-window
 # Below the menu bar the screen fills the window to its edges.
-set -- $("$build/tests/frontend/main_window/picture_extent" "$main")
-[ "$1" -eq 0 ] && [ "$2" -le $(($6 / 10)) ] && [ "$3" -eq "$5" ] && [ $(($2 + $4)) -eq "$6" ] ||
-  fail "window picture after fullscreen: $*"
+until_event fills_window || fail "window picture after fullscreen: $("$build/tests/frontend/main_window/picture_extent" "$main")"
+shoot 5b-back-to-window
 
-recent 2
-sleep 2
+recent 2 mojon_che_man_ntsc
+until_event playing || fail "the SG-1000 game shows nothing"
 shoot 6-sg1000
 
 file_menu
-xdotool key Down Down Down Down Return  # Unload
-sleep 0.5
+choose Down Down Down Down Return  # Unload
+until_event titled "$main" 'Vantrel 1.0.3' || fail "the game was not unloaded"
 config_menu
-xdotool key Up Return  # Gear 2 Gear, the last entry
-sleep 1
-recent 3
-sleep 2
+alone=$(width "$main")
+choose Up Return  # Gear 2 Gear, the last entry
+# Laid out again for two screens, before a click on the menu bar may land.
+wider() { [ "$(width "$main")" -gt "$alone" ]; }
+until_event wider || fail "the window was not laid out for the link: $(width "$main") wide"
+recent 3 bars
+until_event playing || fail "the linked Game Gears show nothing"
 shoot 7-linked-game-gears
 
 xdotool windowactivate --sync "$main" key alt+F4
-for _ in $(seq 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "still running after Alt+F4"
-wait "$program"
-code=$?
+ends "$program" || fail "still running after Alt+F4"
 kill "$wm" 2>/dev/null
 [ "$code" -eq 0 ] || fail "exit code $code"
 grep -q "^recent0 = sms | $roms/sms/haroldo_NanoWars.sms" "$work/config.ini" || fail "recent list not kept"

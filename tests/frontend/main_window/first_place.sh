@@ -17,9 +17,7 @@ SDL_AUDIODRIVER=dummy "$work/vantrel" &
 program=$!
 main=$(window 'Vantrel 1\.0\.3')
 [ -n "$main" ] || fail "no main window"
-sleep 1
 screen=$(xdotool getdisplaygeometry | tr ' ' x)
-"$build/devkit/screenshot/vantrel_screenshot" "$shots/size-$index-on-$screen.png"
 # Inside the work area, frame and all: left top right bottom against the area's.
 inside() {
   set -- $("$build/tests/frontend/main_window/frame_extent" "$main")
@@ -27,10 +25,13 @@ inside() {
     [ $(($2 - $6)) -le $(($8 - $4 + 1)) ] && [ $(($8 - $4)) -le $(($2 - $6 + 1)) ]
 }
 # Centred too, where the window's height leaves room (it is cut to the area's height where not).
-inside || fail "size $index on $screen at start: frame $("$build/tests/frontend/main_window/frame_extent" "$main")"
+# Waited for: the window manager frames and places the window in its own time.
+until_event inside || fail "size $index on $screen at start: frame $("$build/tests/frontend/main_window/frame_extent" "$main")"
 at_start=$("$build/tests/frontend/main_window/frame_extent" "$main")
+until_event drawn "$main" || fail "the main window was never painted"
+"$build/devkit/screenshot/vantrel_screenshot" "$shots/size-$index-on-$screen.png"
 
 kill -TERM "$program"
-wait "$program"
+ends "$program" || fail "still running after SIGTERM"
 kill "$wm" 2>/dev/null
 echo "size $index on $screen: frame and work area $at_start"

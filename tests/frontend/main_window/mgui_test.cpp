@@ -6,8 +6,11 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
+
 #include "frontend/files/recent_list.h"
 #include "tests/frontend/main_window/mgui_fixture.h"
+#include "tests/support/event_bound.h"
 
 namespace {
 
@@ -153,9 +156,10 @@ TEST_F(MainWindow, AltWithEitherEnterSwitchesFullscreen) {
 // A fullscreen or maximised state that the desktop set (its fullscreen key,
 // a maximise button), not the program.
 TEST_F(MainWindow, ADesktopsFullscreenIsAltReturnWhereAllowedAndTakenBackElsewhere) {
-  const auto settle = [] {
-    QTest::qWait(20);
-    QApplication::processEvents();
+  // The window follows a state on its next turn of the loop: each wait is
+  // for the state the program leads to, up to the event bound.
+  const auto settle_until = [](const std::function<bool()>& done) {
+    EXPECT_TRUE(QTest::qWaitFor(done, kEventBoundMs)) << "the window never came to the state awaited";
   };
   for (State state : {State::NoCart, State::Cart, State::CartLinked}) {
     SCOPED_TRACE(state_name(state));
@@ -163,22 +167,24 @@ TEST_F(MainWindow, ADesktopsFullscreenIsAltReturnWhereAllowedAndTakenBackElsewhe
     enter(state);
     activate();
     window->setWindowState(window->windowState() | Qt::WindowFullScreen);
-    settle();
     if (state == State::Cart) {
+      settle_until([&] { return window->is_fullscreen() && host.calls.size() >= 2; });
       EXPECT_TRUE(window->is_fullscreen());
       EXPECT_EQ(host.take(), (Calls{"create_video 800x600 full", "create_input"}));
       window->setWindowState(window->windowState() & ~Qt::WindowFullScreen);
-      settle();
+      settle_until(
+          [&] { return !window->is_fullscreen() && !host.calls.empty() && host.calls.back() == "create_input"; });
       EXPECT_FALSE(window->is_fullscreen());
       EXPECT_FALSE(window->isFullScreen());
       EXPECT_EQ(host.take().back(), "create_input");
     } else {
+      settle_until([&] { return !window->isFullScreen(); });  // taken back
       EXPECT_FALSE(window->is_fullscreen());
       EXPECT_FALSE(window->isFullScreen());
       EXPECT_EQ(host.take(), Calls{});
     }
     window->setWindowState(window->windowState() | Qt::WindowMaximized);
-    settle();
+    settle_until([&] { return !window->isMaximized(); });  // taken back
     EXPECT_FALSE(window->isMaximized());
     EXPECT_FALSE(window->is_fullscreen());
   }

@@ -36,24 +36,23 @@ start_window_manager
 env "$@" SDL_AUDIODRIVER=dummy "$work/vantrel" &
 program=$!
 play_first_recent haroldo_NanoWars
+# Start held for a fifth of a second at least: what the game does with it
+# shows only in the screenshots.
 xdotool keydown Return
 sleep 0.2
 xdotool keyup Return
-sleep 2
+until_event fills_window || fail "window: picture $(extent "$main")"
 shoot 1-window
-fills_window || fail "window: picture $(extent "$main")"
 
 xdotool key alt+KP_Enter
-sleep 1.5
+until_event fills_screen || fail "fullscreen after Alt+keypad Enter: picture $(extent)"
 shoot 2-fullscreen
-fills_screen || fail "fullscreen after Alt+keypad Enter: picture $(extent)"
 
 xdotool key alt+Return
-sleep 1.5
+until_event fills_window || fail "window after fullscreen: picture $(extent "$main")"
 shoot 3-window-again
-fills_window || fail "window after fullscreen: picture $(extent "$main")"
 
 kill -TERM "$program"
-wait "$program"
+ends "$program" || fail "still running after SIGTERM"
 kill "$wm" 2>/dev/null
 echo "$name: the picture fills the window, the screen and the window again; screenshots in $shots"
